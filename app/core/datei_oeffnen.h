@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <stdexcept>
+
+namespace quorvel {
+
+// A text that should have been an address, a number or a date is none.
+class FormatFehler : public std::runtime_error
+{
+public:
+    explicit FormatFehler(const QString &text) : std::runtime_error(text.toStdString()), text(text) {}
+    QString text;
+};
+
+namespace datei_oeffnen {
+
+// Writes the bytes to a new file in the app's folder of the temporary folder and opens it with
+// the system's default application. Whether the system accepted the opening; a failure to
+// create the folder or write the file is thrown (std::runtime_error).
+QCoro::Task<bool> dateiOeffnen(QByteArray bytes, QString name);
+
+// Opens an address outside the app. Throws FormatFehler for a text that is no address.
+QCoro::Task<bool> adresseOeffnen(QString adresse);
+
+// The name with umlauts spelt out and every run of other characters than A–Z, a–z, 0–9,
+// ".", "_" and "-" replaced by "-", without "-" at either end.
+QString dateiName(const QString &name);
+
+// dateiName, never empty, with ".bin" appended unless the extension is a known document type,
+// so that the system never runs a downloaded file.
+QString sichererName(const QString &name);
+
+// The folder the opened documents go to: private to the user (0700), created on first use.
+QString ordner();
+
+} // namespace datei_oeffnen
+} // namespace quorvel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <exception>
+#include <stdexcept>
+#include <optional>
+#include <utility>
+
+namespace quorvel {
+
+// The state of an asynchronous provider: loading, data or error. A provider that loads anew
+// keeps its previous value (and error) visible, and a failed reload keeps the previous value,
+// so that screens never blank out while they refresh.
+template<class T>
+class AsyncValue
+{
+public:
+    using ValueType = T;
+
+    static AsyncValue loading() { return AsyncValue(); }
+    static AsyncValue data(T wert)
+    {
+        AsyncValue a;
+        a.m_wert.emplace(std::move(wert));
+        a.m_loading = false;
+        return a;
+    }
+    static AsyncValue error(std::exception_ptr fehler)
+    {
+        AsyncValue a;
+        a.m_fehler = std::move(fehler);
+        a.m_loading = false;
+        return a;
+    }
+
+    bool isLoading() const { return m_loading; }
+    bool hasValue() const { return m_wert.has_value(); }
+    bool hasError() const { return m_fehler != nullptr; }
+
+    // Precondition: hasValue().
+    const T &value() const { return *m_wert; }
+    const T *valueOrNull() const { return m_wert ? &*m_wert : nullptr; }
+    std::exception_ptr error() const { return m_fehler; }
+
+    // The value, or the error thrown when there is none yet.
+    const T &requireValue() const
+    {
+        if (m_wert)
+            return *m_wert;
+        if (m_fehler)
+            std::rethrow_exception(m_fehler);
+        throw std::logic_error("AsyncValue: noch kein Wert");
+    }
+
+    // The same state while the provider loads anew.
+    AsyncValue reloading() const
+    {
+        AsyncValue a = *this;
+        a.m_loading = true;
+        return a;
+    }
+
+    // A failure that keeps the previous value.
+    AsyncValue withError(std::exception_ptr fehler) const
+    {
+        AsyncValue a;
+        a.m_wert = m_wert;
+        a.m_fehler = std::move(fehler);
+        a.m_loading = false;
+        return a;
+    }
+
+private:
+    AsyncValue() = default;
+
+    std::optional<T> m_wert;
+    std::exception_ptr m_fehler;
+    bool m_loading = true;
+};
+
+template<class W>
+inline constexpr bool istAsyncValue = false;
+template<class T>
+inline constexpr bool istAsyncValue<AsyncValue<T>> = true;
+
+} // namespace quorvel

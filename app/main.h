@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/providers/provider.h"
+
+#include <QWidget>
+
+namespace quorvel {
+
+// The app's entry. The host program creates it once its QApplication exists, puts the
+// application view into its window and keeps the App alive for the run. Everything of the app
+// lives under its provider container.
+class App
+{
+public:
+    App();
+    ~App();
+    App(const App &) = delete;
+    App &operator=(const App &) = delete;
+
+    // The application view: the root screen under the German theme and locale.
+    QWidget *anwendungsAnsicht();
+
+    ProviderContainer &container() { return m_container; }
+
+    static QString version();
+
+private:
+    ProviderContainer m_container;
+};
+
+} // namespace quorvel

@@ -1,0 +1,45 @@
+#include "testmain.h"
+#include "support/testumgebung.h"
+
+#include <QApplication>
+
+namespace quorvel::test {
+
+std::vector<TestEintrag> &testRegister()
+{
+    static std::vector<TestEintrag> eintraege;
+    return eintraege;
+}
+
+} // namespace quorvel::test
+
+// Runs every registered class, or the one named as the first argument (further arguments go
+// to QtTest, e.g. a test function).
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    quorvel::test::richteTestumgebungEin();
+
+    QStringList args = app.arguments();
+    QString nur;
+    if (args.size() > 1 && !args.at(1).startsWith(QLatin1Char('-'))) {
+        nur = args.at(1);
+        args.removeAt(1);
+    }
+    int fehler = 0;
+    bool gefunden = false;
+    for (const auto &eintrag : quorvel::test::testRegister()) {
+        if (!nur.isEmpty() && nur != QLatin1String(eintrag.name))
+            continue;
+        gefunden = true;
+        auto objekt = eintrag.fabrik();
+        fehler += QTest::qExec(objekt.get(), args);
+    }
+    if (!gefunden) {
+        qCritical("Keine Testklasse %s", qPrintable(nur));
+        return 2;
+    }
+    return fehler == 0 ? 0 : 1;
+}
