@@ -1,0 +1,162 @@
+#include "core/datei_oeffnen.h"
+#include "core/datei_waehlen.h"
+#include "core/platform/dienste.h"
+#include "support/fakeuhr.h"
+#include "support/testmain.h"
+#include "support/warte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace quorvel;
+
+namespace {
+
+class MerkOeffner final : public Oeffner
+{
+public:
+    bool oeffne(const QUrl &adresse) override
+    {
+        geoeffnet << adresse;
+        return antwort;
+    }
+    QList<QUrl> geoeffnet;
+    bool antwort = true;
+};
+
+class MerkWaehler final : public DateiWaehler
+{
+public:
+    QCoro::Task<QStringList> waehle(QString bezeichnung, QStringList endungen, bool mehrere) override
+    {
+        gefragt << QStringLiteral("%1|%2|%3").arg(bezeichnung, endungen.join(QLatin1Char(',')), mehrere ? QStringLiteral("mehrere") : QStringLiteral("eine"));
+        co_return antwort;
+    }
+    QStringList gefragt;
+    QStringList antwort;
+};
+
+int modus(const QString &pfad)
+{
+    struct stat info{};
+    ::lstat(QFile::encodeName(pfad).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+} // namespace
+
+class DateienTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    MerkOeffner m_oeffner;
+    MerkWaehler m_waehler;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        plattform::setzeOeffner(&m_oeffner);
+        plattform::setzeDateiWaehler(&m_waehler);
+    }
+
+    void cleanupTestCase()
+    {
+        plattform::setzeOeffner(nullptr);
+        plattform::setzeDateiWaehler(nullptr);
+        qunsetenv("TMPDIR");
+    }
+
+    void sichererName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sicher");
+        QTest::newRow("umlaut") << QStringLiteral("Angebot Müller.pdf") << QStringLiteral("Angebot-Mueller.pdf");
+        QTest::newRow("klammern, grosse endung") << QStringLiteral("Bühne (final).PNG") << QStringLiteral("Buehne-final-.PNG");
+        QTest::newRow("programm") << QStringLiteral("setup.exe") << QStringLiteral("setup.exe.bin");
+        QTest::newRow("leer") << QString() << QStringLiteral("datei.bin");
+        QTest::newRow("nur endung") << QStringLiteral(".pdf") << QStringLiteral(".pdf.bin");
+        QTest::newRow("nur verbotenes") << QStringLiteral("???") << QStringLiteral("datei.bin");
+        QTest::newRow("umlaute und leerzeichen") << QStringLiteral("Ä Ö ß") << QStringLiteral("Ae-Oe-ss.bin");
+        QTest::newRow("pfad") << QStringLiteral("../../etc/passwd") << QStringLiteral("..-..-etc-passwd.bin");
+    }
+
+    void sichererName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sicher);
+        QCOMPARE(datei_oeffnen::sichererName(name), sicher);
+    }
+
+    void dateiOeffnenSchreibtPrivatUndOeffnet()
+    {
+        test::FakeUhr uhr(QDateTime::fromMSecsSinceEpoch(1767225600000, Qt::UTC));
+        m_oeffner.geoeffnet.clear();
+        QVERIFY(test::warteAuf(datei_oeffnen::dateiOeffnen("%PDF-1.4", QStringLiteral("Angebot Müller.pdf"))));
+        QCOMPARE(m_oeffner.geoeffnet.size(), 1);
+        const QString pfad = m_oeffner.geoeffnet.first().toLocalFile();
+        QCOMPARE(QFileInfo(pfad).fileName(), QStringLiteral("1767225600000-Angebot-Mueller.pdf"));
+        QCOMPARE(QFileInfo(pfad).absolutePath(), QDir(datei_oeffnen::ordner()).absolutePath());
+        QVERIFY(datei_oeffnen::ordner().startsWith(m_tmp.path()));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), QByteArray("%PDF-1.4"));
+        QCOMPARE(modus(datei_oeffnen::ordner()), 0700);
+        QCOMPARE(modus(pfad), 0600);
+
+        // The same name a moment later never overwrites the first file.
+        uhr.vorspulen(1);
+        QVERIFY(test::warteAuf(datei_oeffnen::dateiOeffnen("zwei", QStringLiteral("Angebot Müller.pdf"))));
+        QCOMPARE(QDir(datei_oeffnen::ordner()).entryList(QDir::Files).size(), 2);
+    }
+
+    void offenerOrdnerWirdGeschuetzt()
+    {
+        QDir().mkpath(datei_oeffnen::ordner());
+        ::chmod(QFile::encodeName(datei_oeffnen::ordner()).constData(), 0777);
+        test::warteAuf(datei_oeffnen::dateiOeffnen("x", QStringLiteral("a.txt")));
+        QCOMPARE(modus(datei_oeffnen::ordner()), 0700);
+    }
+
+    void fremderOrdnerWirdNichtBenutzt()
+    {
+        // A link planted at the folder's place must not redirect the documents.
+        QDir(datei_oeffnen::ordner()).removeRecursively();
+        QTemporaryDir anderswo;
+        QVERIFY(QFile::link(anderswo.path(), datei_oeffnen::ordner()));
+        auto fehler = test::fehlerVon<std::runtime_error>(datei_oeffnen::dateiOeffnen("x", QStringLiteral("a.txt")));
+        QVERIFY(QString::fromUtf8(fehler.what()).contains(QStringLiteral("gehört nicht")));
+        QVERIFY(QDir(anderswo.path()).isEmpty());
+        QFile::remove(datei_oeffnen::ordner());
+    }
+
+    void adresseOeffnen()
+    {
+        m_oeffner.geoeffnet.clear();
+        QVERIFY(test::warteAuf(datei_oeffnen::adresseOeffnen(QStringLiteral("https://firma.example/portal"))));
+        QCOMPARE(m_oeffner.geoeffnet, QList<QUrl>{QUrl(QStringLiteral("https://firma.example/portal"))});
+        test::fehlerVon<FormatFehler>(datei_oeffnen::adresseOeffnen(QStringLiteral("keine adresse")));
+    }
+
+    void dateienWaehlen()
+    {
+        m_waehler.antwort = QStringList{QStringLiteral("/a.pdf")};
+        auto eine = test::warteAuf(datei_waehlen::dateiWaehlen(QStringLiteral("Belege"), {QStringLiteral("pdf"), QStringLiteral("png")}));
+        QCOMPARE(eine, std::optional<QString>(QStringLiteral("/a.pdf")));
+        m_waehler.antwort = {};
+        QCOMPARE(test::warteAuf(datei_waehlen::dateiWaehlen()), std::nullopt);
+        m_waehler.antwort = QStringList{QStringLiteral("/a.png"), QStringLiteral("/b.png")};
+        QCOMPARE(test::warteAuf(datei_waehlen::dateienWaehlen(QStringLiteral("Fotos"), {})).size(), 2);
+        QCOMPARE(m_waehler.gefragt, (QStringList{QStringLiteral("Belege|pdf,png|eine"), QStringLiteral("Dateien||eine"),
+                                                 QStringLiteral("Fotos||mehrere")}));
+    }
+};
+
+QUORVEL_TEST(DateienTest)
+#include "test_dateien.moc"
