@@ -48,6 +48,10 @@ namespace quorvel {
 
 class ProviderContainer;
 class Ref;
+template<class T>
+class Provider;
+template<class T>
+class FutureProvider;
 
 struct ProviderOptionen
 {
@@ -282,6 +286,18 @@ public:
     // Disposes the unwatched auto-disposing nodes now (otherwise done after the current event).
     void raeumeAuf();
 
+    // Replaces a provider for this container (tests, the demo): every use computes `bau` instead.
+    // Call before the provider is first used.
+    template<class T>
+    void ueberschreibe(const Provider<T> &provider, std::type_identity_t<std::function<T(Ref &)>> bau);
+    template<class T>
+    void ueberschreibe(const Provider<T> &provider, std::type_identity_t<T> wert)
+    {
+        ueberschreibe(provider, std::function<T(Ref &)>([wert](Ref &) { return wert; }));
+    }
+    template<class T>
+    void ueberschreibe(const FutureProvider<T> &provider, std::type_identity_t<std::function<QCoro::Task<T>(Ref)>> bau);
+
     // --- the machinery below is used by the typed nodes and Ref ---
     detail::Knoten &knoten(const detail::FabrikBasis &fabrik, const detail::SchluesselPtr &schluessel);
     detail::Knoten *finde(const detail::FabrikBasis &fabrik, const detail::SchluesselPtr &schluessel) const;
@@ -342,6 +358,7 @@ private:
     void flush();
 
     std::unordered_map<Id, std::unique_ptr<detail::Knoten>, IdHash, IdGleich> m_knoten;
+    std::unordered_map<const detail::FabrikBasis *, std::unique_ptr<detail::FabrikBasis>> m_ersatz;
     std::deque<detail::Knoten *> m_warteschlange;
     std::vector<Id> m_kandidaten;
     bool m_aufraeumenGeplant = false;
@@ -1102,6 +1119,21 @@ void ProviderContainer::invalidate(const P &p)
     auto q = p.quelle();
     if (auto *k = finde(*q.fabrik, q.schluessel))
         invalidiere(*k);
+}
+
+template<class T>
+void ProviderContainer::ueberschreibe(const Provider<T> &provider, std::type_identity_t<std::function<T(Ref &)>> bau)
+{
+    Q_ASSERT_X(!finde(provider, nullptr), "ueberschreibe", "provider already in use");
+    m_ersatz[&provider] = std::make_unique<Provider<T>>(provider.name, std::move(bau), provider.optionen);
+}
+
+template<class T>
+void ProviderContainer::ueberschreibe(const FutureProvider<T> &provider,
+                                      std::type_identity_t<std::function<QCoro::Task<T>(Ref)>> bau)
+{
+    Q_ASSERT_X(!finde(provider, nullptr), "ueberschreibe", "provider already in use");
+    m_ersatz[&provider] = std::make_unique<FutureProvider<T>>(provider.name, std::move(bau), provider.optionen);
 }
 
 template<class P>

@@ -76,7 +76,8 @@ detail::Knoten &ProviderContainer::knoten(const detail::FabrikBasis &fabrik, con
     auto it = m_knoten.find(id);
     if (it != m_knoten.end())
         return *it->second;
-    auto neu = fabrik.erzeuge(*this, schluessel);
+    const auto ersatz = m_ersatz.find(&fabrik);
+    auto neu = (ersatz == m_ersatz.end() ? fabrik : *ersatz->second).erzeuge(*this, schluessel);
     auto &k = *neu;
     m_knoten.emplace(std::move(id), std::move(neu));
     return k;

@@ -78,6 +78,12 @@ const FutureProvider<int> summeProvider("summe", [](Ref ref) -> QCoro::Task<int>
     co_return int(a.size()) + ref.watch(zaehlerProvider);
 });
 
+const Provider<int> zaehlerProviderAlsWert("zaehlerWert", [](Ref &) { return 1; });
+const Provider<int> quadratAusWertProvider("quadratAusWert", [](Ref &ref) {
+    const int z = ref.watch(zaehlerProviderAlsWert);
+    return z * z;
+});
+
 } // namespace
 
 class ProviderTest : public QObject
@@ -285,6 +291,18 @@ private Q_SLOTS:
         c.read(zaehlerProvider.notifier()).setze(10);
         uhr.vorspulen(100);
         QCOMPARE(werte.last(), 3 + 10);
+    }
+
+    void ueberschreibenErsetztDieBerechnung()
+    {
+        FakeUhr uhr;
+        ProviderContainer c;
+        c.ueberschreibe(zaehlerProviderAlsWert, 7);
+        c.ueberschreibe(summeProvider, [](Ref) -> QCoro::Task<int> { co_return 99; });
+        QCOMPARE(c.read(quadratAusWertProvider), 49);
+        QCOMPARE(c.read(summeProvider).value(), 99);
+        ProviderContainer ohne;
+        QCOMPARE(ohne.read(quadratAusWertProvider), 1);
     }
 
     void invalidiertGanzeFamilie()
