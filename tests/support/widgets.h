@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+#include <QtTest>
+
+namespace quorvel::test {
+
+// The visible widget with this object name below `wurzel`, or among all top-level widgets when
+// `wurzel` is null (dialogs). nullptr when there is none.
+template<class W = QWidget>
+W *finde(const QString &schluessel, QWidget *wurzel = nullptr)
+{
+    if (wurzel) {
+        if (wurzel->objectName() == schluessel)
+            return qobject_cast<W *>(wurzel);
+        for (W *w : wurzel->findChildren<W *>(schluessel)) {
+            if (w->isVisibleTo(wurzel))
+                return w;
+        }
+        return nullptr;
+    }
+    for (QWidget *oben : QApplication::topLevelWidgets()) {
+        if (!oben->isVisible())
+            continue;
+        if (W *w = finde<W>(schluessel, oben))
+            return w;
+    }
+    return nullptr;
+}
+
+// The open dialog with this object name, after the event loop had the chance to show it.
+QDialog *findeDialog(const QString &schluessel, int ms = 2000);
+
+// Types text into the focused widget (or `ziel`), umlauts included (QTest::keyClicks cannot).
+void tippe(QWidget *ziel, const QString &text);
+
+// Clicks a button (or any widget) in its middle.
+void klicke(QWidget *w);
+
+// Renders a widget to <build>/test-bilder/<name>.png for a look by eye; returns the path.
+QString speichereBild(QWidget *w, const QString &name);
+
+} // namespace quorvel::test
