@@ -1,0 +1,521 @@
+#include "fakeserver.h"
+
+#include "support/testzertifikate.h"
+#include "support/warte.h"
+
+#include <QAbstractHttpServer>
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace quorvel::test {
+
+namespace {
+
+// QAbstractHttpServer parses the requests; routing and answering are ours, so that a route can
+// be replaced, a placeholder matched and an answer delayed, dropped or cut short. Answers are
+// written to the socket directly: QHttpServerResponder knows only the statuses of its table,
+// and QFuture routes crash in Qt 6.4.
+class FakeHttpServer final : public QAbstractHttpServer
+{
+public:
+    using Bearbeiter = std::function<void(const QHttpServerRequest &, QTcpSocket *)>;
+    explicit FakeHttpServer(Bearbeiter bearbeiter) : m_bearbeiter(std::move(bearbeiter)) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest &anfrage, QTcpSocket *socket) override
+    {
+        m_bearbeiter(anfrage, socket);
+        return true;
+    }
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
+
+private:
+    Bearbeiter m_bearbeiter;
+};
+
+QByteArray fakeGrund(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
+    case 423: return "Locked";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "Status";
+    }
+}
+
+QByteArray fakeMethode(QHttpServerRequest::Method methode)
+{
+    const char *name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(methode));
+    return name ? QByteArray(name).toUpper() : QByteArray("UNKNOWN");
+}
+
+bool fakeIstPlatzhalter(const QString &segment)
+{
+    return segment == QLatin1String("*") || (segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}')));
+}
+
+// The value of parameter `name` in a header value like `form-data; name="a"; filename="b.png"`
+// or `multipart/form-data; boundary="x y"`; quoted values may contain ';' and '\"'.
+std::optional<QByteArray> fakeParameter(const QByteArray &wert, const QByteArray &name)
+{
+    qsizetype i = wert.indexOf(';');
+    while (i >= 0 && i < wert.size()) {
+        ++i;
+        while (i < wert.size() && (wert[i] == ' ' || wert[i] == '\t'))
+            ++i;
+        const qsizetype gleich = wert.indexOf('=', i);
+        if (gleich < 0)
+            return std::nullopt;
+        const QByteArray schluessel = wert.mid(i, gleich - i).trimmed().toLower();
+        i = gleich + 1;
+        QByteArray inhalt;
+        if (i < wert.size() && wert[i] == '"') {
+            for (++i; i < wert.size() && wert[i] != '"'; ++i) {
+                if (wert[i] == '\\' && i + 1 < wert.size())
+                    ++i;
+                inhalt += wert[i];
+            }
+            i = wert.indexOf(';', i);
+        } else {
+            const qsizetype ende = wert.indexOf(';', i);
+            inhalt = wert.mid(i, ende < 0 ? -1 : ende - i).trimmed();
+            i = ende;
+        }
+        if (schluessel == name)
+            return inhalt;
+    }
+    return std::nullopt;
+}
+
+QList<FakeServer::Teil> fakeMultipart(const QByteArray &inhaltstyp, const QByteArray &body)
+{
+    QList<FakeServer::Teil> teile;
+    const auto grenze = fakeParameter(inhaltstyp, "boundary");
+    if (!grenze || grenze->isEmpty())
+        return teile;
+    const QByteArray trenner = "--" + *grenze;
+    qsizetype pos = body.startsWith(trenner) ? 0 : body.indexOf("\r\n" + trenner);
+    if (pos < 0)
+        return teile;
+    pos = body.indexOf(trenner, pos) + trenner.size();
+    for (;;) {
+        if (body.mid(pos, 2) == "--")
+            break; // closing delimiter
+        const qsizetype anfang = body.indexOf("\r\n", pos);
+        const qsizetype ende = body.indexOf("\r\n" + trenner, pos);
+        if (anfang < 0 || ende < 0)
+            break;
+        const QByteArray roh = body.mid(anfang + 2, ende - anfang - 2);
+        const qsizetype leerzeile = roh.startsWith("\r\n") ? 0 : roh.indexOf("\r\n\r\n");
+        FakeServer::Teil teil;
+        const QByteArray kopf = leerzeile < 0 ? roh : roh.left(leerzeile);
+        teil.daten = leerzeile < 0 ? QByteArray() : roh.mid(leerzeile + (leerzeile == 0 ? 2 : 4));
+        for (const QByteArray &zeile : kopf.split('\n')) {
+            const qsizetype doppelpunkt = zeile.indexOf(':');
+            if (doppelpunkt < 0)
+                continue;
+            const QByteArray name = zeile.left(doppelpunkt).trimmed().toLower();
+            const QByteArray wert = zeile.mid(doppelpunkt + 1).trimmed();
+            if (name == "content-type") {
+                teil.typ = wert;
+            } else if (name == "content-disposition") {
+                teil.name = QString::fromUtf8(fakeParameter(wert, "name").value_or(QByteArray()));
+                teil.dateiname = QString::fromUtf8(fakeParameter(wert, "filename").value_or(QByteArray()));
+            }
+        }
+        teile.append(teil);
+        pos = ende + 2 + trenner.size();
+    }
+    return teile;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QByteArray FakeServer::Anfrage::header(QByteArrayView name) const
+{
+    for (const auto &[schluessel, wert] : headers) {
+        if (QByteArrayView(schluessel).compare(name, Qt::CaseInsensitive) == 0)
+            return wert;
+    }
+    return {};
+}
+
+bool FakeServer::Anfrage::hatHeader(QByteArrayView name) const
+{
+    for (const auto &kopf : headers) {
+        if (QByteArrayView(kopf.first).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<FakeServer::Teil> FakeServer::Anfrage::teileNamens(const QString &name) const
+{
+    QList<Teil> gefunden;
+    for (const Teil &teil : teile) {
+        if (teil.name == name)
+            gefunden.append(teil);
+    }
+    return gefunden;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FakeServer::Antwort FakeServer::Antwort::json(const QByteArray &json, int status)
+{
+    return daten(json, "application/json", status);
+}
+
+FakeServer::Antwort FakeServer::Antwort::text(const QString &text, int status)
+{
+    return daten(text.toUtf8(), "text/plain; charset=utf-8", status);
+}
+
+FakeServer::Antwort FakeServer::Antwort::daten(const QByteArray &daten, const QByteArray &typ, int status)
+{
+    Antwort a;
+    a.status = status;
+    a.typ = typ;
+    a.body = daten;
+    return a;
+}
+
+FakeServer::Antwort FakeServer::Antwort::leer(int status)
+{
+    Antwort a;
+    a.status = status;
+    return a;
+}
+
+FakeServer::Antwort FakeServer::Antwort::fehler(int status, const QString &code, const QStringList &meldungen)
+{
+    // Built by hand so that "error" comes first, as the server sends it.
+    const QByteArray codeJson = QJsonDocument(QJsonArray{code}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    const QByteArray meldungenJson = QJsonDocument(QJsonArray::fromStringList(meldungen)).toJson(QJsonDocument::Compact);
+    return json("{\"error\":" + codeJson + ",\"messages\":" + meldungenJson + "}", status);
+}
+
+FakeServer::Antwort FakeServer::Antwort::umleitung(const QString &ziel, int status)
+{
+    return leer(status).mitHeader("Location", ziel.toUtf8());
+}
+
+FakeServer::Antwort FakeServer::Antwort::haengen()
+{
+    Antwort a;
+    a.art = Art::Haengen;
+    return a;
+}
+
+FakeServer::Antwort FakeServer::Antwort::abbrechen()
+{
+    Antwort a;
+    a.art = Art::Abbrechen;
+    return a;
+}
+
+FakeServer::Antwort FakeServer::Antwort::mitHeader(const QByteArray &name, const QByteArray &wert) const
+{
+    Antwort a = *this;
+    a.headers.append({name, wert});
+    return a;
+}
+
+FakeServer::Antwort FakeServer::Antwort::verzoegert(int ms) const
+{
+    Antwort a = *this;
+    a.verzoegerungMs = ms;
+    return a;
+}
+
+FakeServer::Antwort FakeServer::Antwort::teilweise(qsizetype bytes) const
+{
+    Antwort a = *this;
+    a.art = Art::Teilweise;
+    a.teilBytes = bytes;
+    return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct FakeServer::Zustand
+{
+    struct Route
+    {
+        QByteArray methode;
+        QStringList segmente;
+        int platzhalter = 0;
+        quint64 nr = 0;
+        Handler handler;
+    };
+
+    TestZertifikate zertifikate;
+    std::unique_ptr<QAbstractHttpServer> http;
+    quint16 port = 0;
+    std::vector<Route> routen;
+    quint64 naechsteNr = 0;
+    Handler sonst;
+    QList<Anfrage> log;
+    QList<QPointer<QTcpSocket>> sockets;
+
+    const Route *finde(const QByteArray &methode, const QString &pfad, QStringList &werte) const
+    {
+        const QStringList segmente = pfad.split(QLatin1Char('/'));
+        const Route *beste = nullptr;
+        for (const Route &r : routen) {
+            if (r.methode != methode || r.segmente.size() != segmente.size())
+                continue;
+            QStringList gefunden;
+            bool passt = true;
+            for (qsizetype i = 0; passt && i < segmente.size(); ++i) {
+                if (fakeIstPlatzhalter(r.segmente[i]) && !segmente[i].isEmpty())
+                    gefunden.append(segmente[i]);
+                else
+                    passt = r.segmente[i] == segmente[i];
+            }
+            if (passt && (!beste || r.platzhalter < beste->platzhalter
+                          || (r.platzhalter == beste->platzhalter && r.nr > beste->nr))) {
+                beste = &r;
+                werte = gefunden;
+            }
+        }
+        return beste;
+    }
+
+    void bearbeite(const QHttpServerRequest &roh, QTcpSocket *socket)
+    {
+        Anfrage a;
+        a.methode = fakeMethode(roh.method());
+        a.pfad = roh.url().path(QUrl::FullyDecoded);
+        a.query = roh.query();
+        a.headers = roh.headers();
+        a.body = roh.body();
+        if (!a.body.isEmpty())
+            a.json = QJsonDocument::fromJson(a.body);
+        const QByteArray inhaltstyp = a.header("Content-Type");
+        if (inhaltstyp.trimmed().toLower().startsWith("multipart/form-data"))
+            a.teile = fakeMultipart(inhaltstyp, a.body);
+
+        const Route *route = finde(a.methode, a.pfad, a.platzhalter);
+        log.append(a);
+        sockets.removeIf([socket](const QPointer<QTcpSocket> &s) { return !s || s == socket; });
+        sockets.append(QPointer<QTcpSocket>(socket));
+
+        Antwort antwort;
+        try {
+            if (route)
+                antwort = route->handler(a);
+            else if (sonst)
+                antwort = sonst(a);
+            else
+                antwort = Antwort::fehler(404, QStringLiteral("not_found"));
+        } catch (const std::exception &e) {
+            // An exception must not cross Qt's event loop; the test sees a 500 and the warning.
+            qWarning("Fake-Server: Handler für %s %s warf: %s", a.methode.constData(), qPrintable(a.pfad), e.what());
+            antwort = Antwort::fehler(500, QStringLiteral("fake_server"), {QString::fromUtf8(e.what())});
+        }
+
+        QPointer<QTcpSocket> ziel(socket);
+        if (antwort.art == Antwort::Art::Normal && antwort.verzoegerungMs <= 0) {
+            sende(ziel, antwort);
+        } else if (antwort.art != Antwort::Art::Haengen || antwort.verzoegerungMs > 0) {
+            // Queued even without a delay: the socket is in the middle of emitting readyRead.
+            QTimer::singleShot(std::max(antwort.verzoegerungMs, 0), Qt::PreciseTimer, http.get(),
+                               [this, ziel, antwort] { sende(ziel, antwort); });
+        }
+    }
+
+    static void sende(const QPointer<QTcpSocket> &socket, const Antwort &a)
+    {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        switch (a.art) {
+        case Antwort::Art::Haengen:
+            return;
+        case Antwort::Art::Abbrechen:
+            socket->abort();
+            return;
+        case Antwort::Art::Normal:
+        case Antwort::Art::Teilweise:
+            break;
+        }
+        QByteArray text = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + fakeGrund(a.status) + "\r\n";
+        if (!a.typ.isEmpty())
+            text += "Content-Type: " + a.typ + "\r\n";
+        text += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        for (const auto &[name, wert] : a.headers)
+            text += name + ": " + wert + "\r\n";
+        text += "\r\n";
+        text += a.art == Antwort::Art::Teilweise ? a.body.left(a.teilBytes) : a.body;
+        socket->write(text);
+    }
+};
+
+FakeServer::FakeServer(quint16 port) : m_z(std::make_unique<Zustand>())
+{
+    m_z->zertifikate = erzeugeTestZertifikate();
+    Zustand *z = m_z.get();
+    m_z->http = std::make_unique<FakeHttpServer>(
+        [z](const QHttpServerRequest &anfrage, QTcpSocket *socket) { z->bearbeite(anfrage, socket); });
+
+    QSslConfiguration konfiguration = QSslConfiguration::defaultConfiguration();
+    konfiguration.setLocalCertificate(m_z->zertifikate.server);
+    konfiguration.setPrivateKey(m_z->zertifikate.serverSchluessel);
+    konfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto *ssl = new QSslServer(m_z->http.get());
+    ssl->setSslConfiguration(konfiguration);
+    if (!ssl->listen(QHostAddress::LocalHost, port))
+        throw std::runtime_error("Fake-Server: kein Port: " + ssl->errorString().toStdString());
+    m_z->port = ssl->serverPort();
+    m_z->http->bind(ssl);
+}
+
+FakeServer::~FakeServer()
+{
+    // Hanging answers keep their connections open until now; a client waiting on one gets an
+    // error instead of waiting for ever.
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_z->sockets)) {
+        if (socket)
+            socket->abort();
+    }
+    m_z->http.reset();
+}
+
+QString FakeServer::adresse() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_z->port);
+}
+
+quint16 FakeServer::port() const
+{
+    return m_z->port;
+}
+
+QList<QSslCertificate> FakeServer::caZertifikate() const
+{
+    return {m_z->zertifikate.ca};
+}
+
+void FakeServer::route(const QByteArray &methode, const QString &pfad, Handler handler)
+{
+    Zustand::Route neu;
+    neu.methode = methode.toUpper();
+    neu.segmente = pfad.split(QLatin1Char('/'));
+    for (QString &segment : neu.segmente) {
+        if (fakeIstPlatzhalter(segment)) {
+            segment = QStringLiteral("*");
+            ++neu.platzhalter;
+        }
+    }
+    neu.nr = ++m_z->naechsteNr;
+    neu.handler = std::move(handler);
+    std::erase_if(m_z->routen, [&](const Zustand::Route &r) {
+        return r.methode == neu.methode && r.segmente == neu.segmente;
+    });
+    m_z->routen.push_back(std::move(neu));
+}
+
+void FakeServer::route(const QByteArray &methode, const QString &pfad, const Antwort &antwort)
+{
+    route(methode, pfad, [antwort](const Anfrage &) { return antwort; });
+}
+
+void FakeServer::sonst(Handler handler)
+{
+    m_z->sonst = std::move(handler);
+}
+
+QList<FakeServer::Anfrage> FakeServer::anfragen() const
+{
+    return m_z->log;
+}
+
+FakeServer::Anfrage FakeServer::letzteAnfrage() const
+{
+    return m_z->log.isEmpty() ? Anfrage() : m_z->log.last();
+}
+
+void FakeServer::leereLog()
+{
+    m_z->log.clear();
+}
+
+void FakeServer::warteAufAnfragen(int anzahl, int ms) const
+{
+    if (!warteBis([&] { return m_z->log.size() >= anzahl; }, ms))
+        haengt(QByteArray("Warten auf " + QByteArray::number(anzahl) + " Anfragen am Fake-Server (gekommen: "
+                          + QByteArray::number(m_z->log.size()) + ")")
+                   .constData());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct StummerServer::Zustand
+{
+    QTcpServer server;
+    int verbindungen = 0;
+};
+
+StummerServer::StummerServer() : m_z(std::make_unique<Zustand>())
+{
+    if (!m_z->server.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("Stummer Server: kein Port: " + m_z->server.errorString().toStdString());
+    Zustand *z = m_z.get();
+    QObject::connect(&m_z->server, &QTcpServer::newConnection, &m_z->server, [z] {
+        // The sockets stay children of the server and close with it.
+        while (z->server.nextPendingConnection())
+            ++z->verbindungen;
+    });
+}
+
+StummerServer::~StummerServer() = default;
+
+QString StummerServer::adresse() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_z->server.serverPort());
+}
+
+int StummerServer::verbindungen() const
+{
+    return m_z->verbindungen;
+}
+
+} // namespace quorvel::test
