@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/formulardaten.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QList>
@@ -21,8 +23,8 @@ namespace quorvel::test {
 //     server.route("GET", "/api/v1/projekte/*", [](const FakeServer::Anfrage &a) {
 //         return FakeServer::Antwort::json(R"({"id":)" + a.platzhalter.at(0).toUtf8() + "}");
 //     });
-//     ApiClient client(server.adresse(), server.caZertifikate());  // the client trusts the CA
-//     ...
+//     // the client under test talks to server.adresse() and trusts server.caZertifikate()
+//     …
 //     server.warteAufAnfragen(1);
 //     QCOMPARE(server.letzteAnfrage().header("Authorization"), "Bearer t0k");
 //
@@ -31,14 +33,7 @@ namespace quorvel::test {
 class FakeServer
 {
 public:
-    // One part of a multipart/form-data body.
-    struct Teil
-    {
-        QString name;
-        QString dateiname; // empty for plain fields
-        QByteArray typ;    // the part's Content-Type, empty when it has none
-        QByteArray daten;
-    };
+    using Teil = FormularTeil;
 
     struct Anfrage
     {
