@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "core/anwendung.h"
+#include "core/ui/thema.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@ namespace quorvel {
 App::App()
 {
     richteSpracheEin();
+    thema::installiere();
 }
 
 App::~App() = default;

@@ -1,7 +1,6 @@
 #include "anwendung.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -22,11 +21,6 @@ void richteSpracheEin()
         QCoreApplication::installTranslator(qtTexte);
     else
         delete qtTexte;
-
-    // A fixed font family keeps the look the same on every machine.
-    QFont schrift(QStringLiteral("DejaVu Sans"));
-    schrift.setPixelSize(13);
-    QApplication::setFont(schrift);
 }
 
 } // namespace quorvel

@@ -2,8 +2,8 @@
 
 namespace quorvel {
 
-// German locale, Qt's own texts in German, and the app's font. Called once at start (and by
-// the tests), after the QApplication exists.
+// German locale and Qt's own texts in German. Called once at start (and by the tests), after
+// the QApplication exists.
 void richteSpracheEin();
 
 } // namespace quorvel

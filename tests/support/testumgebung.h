@@ -2,7 +2,7 @@
 
 namespace quorvel::test {
 
-// German locale, Qt's German texts and the app's font, as the running app has them.
+// German locale, Qt's German texts and the theme, as the running app has them.
 void richteTestumgebungEin();
 
 } // namespace quorvel::test

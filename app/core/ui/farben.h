@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+
+// The one palette of the client (ARGB). Every control takes its colours from here, so that
+// blue always means the primary action, link, focus or selection; green done; amber waiting;
+// red errors and destructive actions; greys text, rules and surfaces; dark navy the snack bars,
+// tooltips and the dimmed background behind dialogs.
+namespace quorvel::farbe {
+
+// The colour scheme.
+inline constexpr QRgb primaer = 0xFF2D6CDF;
+inline constexpr QRgb aufPrimaer = 0xFFFFFFFF;
+inline constexpr QRgb primaerContainer = 0xFFE8F0FE;
+inline constexpr QRgb aufPrimaerContainer = 0xFF1F52B0;
+inline constexpr QRgb sekundaer = 0xFF1A8A52;
+inline constexpr QRgb aufSekundaer = 0xFFFFFFFF;
+inline constexpr QRgb sekundaerContainer = 0xFFE6F5ED;
+inline constexpr QRgb aufSekundaerContainer = 0xFF167A48;
+inline constexpr QRgb tertiaer = 0xFFA26A00;
+inline constexpr QRgb aufTertiaer = 0xFFFFFFFF;
+inline constexpr QRgb tertiaerContainer = 0xFFFDF3DD;
+inline constexpr QRgb aufTertiaerContainer = 0xFF8A5A00;
+inline constexpr QRgb fehler = 0xFFC0392B;
+inline constexpr QRgb aufFehler = 0xFFFFFFFF;
+inline constexpr QRgb fehlerContainer = 0xFFFDECEB;
+inline constexpr QRgb aufFehlerContainer = 0xFFB23427;
+inline constexpr QRgb flaeche = 0xFFFFFFFF;
+inline constexpr QRgb text = 0xFF1C2430;             // on surface: body text
+inline constexpr QRgb flaecheNiedrig = 0xFFFAFBFD;   // surface container low
+inline constexpr QRgb flaecheContainer = 0xFFF4F6F9; // surface container
+inline constexpr QRgb flaecheHoch = 0xFFEDF0F5;      // surface container high and highest
+inline constexpr QRgb textSekundaer = 0xFF5D6B7D;    // on surface variant, outline, hints
+inline constexpr QRgb rand = 0xFFDFE4EC;             // outline variant: borders
+inline constexpr QRgb schatten = 0xFF141E2D;
+inline constexpr QRgb abdunkelung = 0x521B2534; // scrim behind dialogs
+inline constexpr QRgb dunkel = 0xFF1B2534;      // inverse surface: snack bars, tooltips
+inline constexpr QRgb aufDunkel = 0xFFFFFFFF;
+inline constexpr QRgb inversPrimaer = 0xFF9CC0FF;
+
+// Further colours of the shared controls.
+inline constexpr QRgb seite = 0xFFF4F6F9;          // page background
+inline constexpr QRgb trennlinie = 0xFFEDF0F5;     // dividers, rules in cards
+inline constexpr QRgb hoverKnopf = 0xFFF5F7FA;     // buttons, chips
+inline constexpr QRgb hoverZeile = 0xFFF7F9FC;     // rows, entries
+inline constexpr QRgb kopf = 0xFFFAFBFD;           // table headers
+inline constexpr QRgb eingabeRand = 0xFF8794A6;    // input borders
+inline constexpr QRgb gefahrRand = 0xFFF0C4BF;     // outlined destructive button
+inline constexpr QRgb randOk = 0xFFBFE3D0;
+inline constexpr QRgb randWarn = 0xFFF0DCAE;
+inline constexpr QRgb randFehler = 0xFFF3C8C4;
+inline constexpr QRgb randInfo = 0xFFC6D9F8;
+
+// Shadows.
+inline constexpr QRgb schattenKarteNah = 0x0F141E2D;
+inline constexpr QRgb schattenKarteFern = 0x0D141E2D;
+inline constexpr QRgb schattenAufklapper = 0x2E0F1928;
+inline constexpr QRgb schattenDialog = 0x4D0A1423;
+
+// The logo mark.
+inline constexpr QRgb zeichenGrund = 0xFF101114;
+inline constexpr QRgb zeichenRing = 0xFFFAFAFA;
+inline constexpr QRgb zeichenPunkt = 0xFF2454FF;
+
+inline QColor c(QRgb argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+} // namespace quorvel::farbe

@@ -1,0 +1,160 @@
+#include "knopf.h"
+
+#include "farben.h"
+#include "thema.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace quorvel {
+
+namespace {
+constexpr int hoeheNormal = 38;
+constexpr int hoeheKlein = 32;
+} // namespace
+
+QString endeText(KnopfEnde ende)
+{
+    switch (ende) {
+    case KnopfEnde::ohne:
+        return {};
+    case KnopfEnde::dialog:
+        return QStringLiteral(" …");
+    case KnopfEnde::weiter:
+        return QStringLiteral(" ›");
+    }
+    return {};
+}
+
+KnopfFarben knopfFarben(KnopfArt art)
+{
+    switch (art) {
+    case KnopfArt::standard:
+        return {farbe::flaeche, farbe::text, farbe::rand, farbe::hoverKnopf, farbe::rand};
+    case KnopfArt::primaer:
+        return {farbe::primaer, farbe::aufPrimaer, farbe::primaer, farbe::aufPrimaerContainer,
+                farbe::aufPrimaerContainer};
+    case KnopfArt::gefahr:
+        return {farbe::flaeche, farbe::fehler, farbe::gefahrRand, farbe::fehlerContainer, farbe::gefahrRand};
+    }
+    return knopfFarben(KnopfArt::standard);
+}
+
+Knopf::Knopf(KnopfParameter parameter, QWidget *parent)
+    : QAbstractButton(parent),
+      m_text(std::move(parameter.text)),
+      m_art(parameter.art),
+      m_ende(parameter.ende),
+      m_klein(parameter.klein),
+      m_farben(knopfFarben(parameter.art))
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(thema::schrift(m_klein ? 13 : 14, 500));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QAbstractButton::setText(m_text + endeText(m_ende));
+    if (!parameter.tooltip.isEmpty())
+        setToolTip(parameter.tooltip);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onPressed) {
+            auto aktion = m_onPressed; // the action may replace or destroy the button
+            aktion();
+        }
+    });
+    setzeAktion(std::move(parameter.onPressed));
+}
+
+void Knopf::setzeText(const QString &text)
+{
+    m_text = text;
+    QAbstractButton::setText(m_text + endeText(m_ende));
+    updateGeometry();
+    update();
+}
+
+void Knopf::setzeAktion(std::function<void()> onPressed)
+{
+    m_onPressed = std::move(onPressed);
+    const bool aktiv = bool(m_onPressed);
+    setEnabled(aktiv);
+    setCursor(aktiv ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void Knopf::setzeFarben(const KnopfFarben &farben)
+{
+    m_farben = farben;
+    update();
+}
+
+QSize Knopf::sizeHint() const
+{
+    const int innen = m_klein ? 10 : 15;
+    const int breite = fontMetrics().horizontalAdvance(text()) + 2 * innen + 2;
+    return {breite, m_klein ? hoeheKlein : hoeheNormal};
+}
+
+QSize Knopf::minimumSizeHint() const
+{
+    const int innen = m_klein ? 10 : 15;
+    const int breite = std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * innen + 2);
+    return {breite, m_klein ? hoeheKlein : hoeheNormal};
+}
+
+void Knopf::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool aktiv = isEnabled();
+    if (!aktiv)
+        p.setOpacity(0.5);
+    const bool hover = aktiv && underMouse();
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(farbe::c(hover ? m_farben.randHover : m_farben.rand), 1));
+    p.setBrush(farbe::c(hover ? m_farben.hintergrundHover : m_farben.hintergrund));
+    p.drawRoundedRect(r, thema::radius, thema::radius);
+    if (m_tastaturFokus && hasFocus()) {
+        const bool gefuellt = m_farben.hintergrund == m_farben.rand;
+        p.setPen(QPen(farbe::c(gefuellt ? farbe::aufPrimaer : farbe::primaer), gefuellt ? 1.5 : 2));
+        p.setBrush(Qt::NoBrush);
+        const qreal einzug = gefuellt ? 2.5 : 1;
+        p.drawRoundedRect(QRectF(rect()).adjusted(einzug, einzug, -einzug, -einzug), thema::radius - 1,
+                          thema::radius - 1);
+    }
+    const int innen = m_klein ? 10 : 15;
+    const QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
+    p.setPen(farbe::c(m_farben.text));
+    p.setFont(font());
+    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine,
+               fontMetrics().elidedText(text(), Qt::ElideRight, textRaum.width()));
+}
+
+void Knopf::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void Knopf::focusInEvent(QFocusEvent *e)
+{
+    m_tastaturFokus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(e);
+}
+
+void Knopf::focusOutEvent(QFocusEvent *e)
+{
+    m_tastaturFokus = false;
+    QAbstractButton::focusOutEvent(e);
+}
+
+bool Knopf::event(QEvent *e)
+{
+    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+        update();
+    return QAbstractButton::event(e);
+}
+
+} // namespace quorvel

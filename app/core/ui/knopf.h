@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace quorvel {
+
+enum class KnopfArt { standard, primaer, gefahr };
+
+// The suffix of a label that tells what a click leads to.
+enum class KnopfEnde {
+    ohne,
+    dialog, // " …": opens a dialog
+    weiter, // " ›": leads to another page
+};
+
+QString endeText(KnopfEnde ende);
+
+// The colours of a button: normal and under the pointer.
+struct KnopfFarben
+{
+    QRgb hintergrund;
+    QRgb text;
+    QRgb rand;
+    QRgb hintergrundHover;
+    QRgb randHover;
+};
+
+KnopfFarben knopfFarben(KnopfArt art);
+
+struct KnopfParameter
+{
+    QString text = {};
+    // Absent: the button is disabled (drawn at half opacity; a tooltip still shows).
+    std::function<void()> onPressed = {};
+    KnopfArt art = KnopfArt::standard;
+    KnopfEnde ende = KnopfEnde::ohne;
+    bool klein = false; // 32 instead of 38 high
+    QString tooltip = {};
+};
+
+// The outlined button of every screen. Its width follows the label; squeezed, the label is cut
+// with an ellipsis. `text()` is the label with its suffix.
+class Knopf : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit Knopf(KnopfParameter parameter, QWidget *parent = nullptr);
+
+    void setzeText(const QString &text);
+    // An empty action disables the button.
+    void setzeAktion(std::function<void()> onPressed);
+    // Colours beyond the three kinds (the red filled button of a destructive question).
+    void setzeFarben(const KnopfFarben &farben);
+
+    KnopfArt art() const { return m_art; }
+    bool klein() const { return m_klein; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QString m_text;
+    std::function<void()> m_onPressed;
+    KnopfArt m_art;
+    KnopfEnde m_ende;
+    bool m_klein;
+    KnopfFarben m_farben;
+    bool m_tastaturFokus = false;
+};
+
+} // namespace quorvel
