@@ -1,21 +1,12 @@
 #pragma once
 
+#include "core/formatfehler.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <stdexcept>
-
 namespace quorvel {
-
-// A text that should have been an address, a number or a date is none.
-class FormatFehler : public std::runtime_error
-{
-public:
-    explicit FormatFehler(const QString &text) : std::runtime_error(text.toStdString()), text(text) {}
-    QString text;
-};
-
 namespace datei_oeffnen {
 
 // Writes the bytes to a new file in the app's folder of the temporary folder and opens it with

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/json/jsonwert.h"
+
+#include <QMetaType>
+#include <QtTest>
+
+// JsonWert in QtTest data tables and readable in QCOMPARE failures (as compact JSON).
+Q_DECLARE_METATYPE(quorvel::JsonWert)
+
+namespace quorvel {
+inline char *toString(const JsonWert &wert)
+{
+    return qstrdup(wert.alsJson().constData());
+}
+} // namespace quorvel
