@@ -3,12 +3,40 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
 namespace quorvel {
 
 // Shows a dialog modal to its window and waits for its result (QDialog::Accepted, Rejected or
 // a done() code) without a nested event loop, so that nothing blocks: tests find the open
 // dialog by its object name and click its buttons. The caller owns the dialog and reads its
 // fields after the wait; a dialog destroyed while open ends the wait with Abgebrochen.
+// While the dialog is open, the window behind it is dimmed.
 QCoro::Task<int> zeigeDialog(QDialog *dialog);
+
+// A dialog in the theme's look: a white sheet with its title, the content, and a row of
+// actions at the bottom right. At least 480 wide. Escape closes it with Rejected.
+class Dialogfenster : public QDialog
+{
+    Q_OBJECT
+public:
+    Dialogfenster(const QString &titel, QWidget *parent);
+
+    QVBoxLayout *inhalt() const { return m_inhalt; }
+    // Actions are added left to right; the row is aligned right.
+    QHBoxLayout *knoepfe() const { return m_knoepfe; }
+
+    void setzeTitel(const QString &titel);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QLabel *m_titel;
+    QVBoxLayout *m_inhalt;
+    QHBoxLayout *m_knoepfe;
+};
 
 } // namespace quorvel

@@ -56,6 +56,8 @@ inline constexpr QRgb schattenKarteNah = 0x0F141E2D;
 inline constexpr QRgb schattenKarteFern = 0x0D141E2D;
 inline constexpr QRgb schattenAufklapper = 0x2E0F1928;
 inline constexpr QRgb schattenDialog = 0x4D0A1423;
+inline constexpr QRgb schattenLeisteNah = 0x24141E2D; // snack bars
+inline constexpr QRgb schattenLeisteFern = 0x1A141E2D;
 
 // The logo mark.
 inline constexpr QRgb zeichenGrund = 0xFF101114;

@@ -2,6 +2,7 @@
 
 #include "farben.h"
 #include "thema.h"
+#include "zeichnen.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -113,7 +114,7 @@ void Knopf::paintEvent(QPaintEvent *)
     p.setPen(QPen(farbe::c(hover ? m_farben.randHover : m_farben.rand), 1));
     p.setBrush(farbe::c(hover ? m_farben.hintergrundHover : m_farben.hintergrund));
     p.drawRoundedRect(r, thema::radius, thema::radius);
-    if (m_tastaturFokus && hasFocus()) {
+    if (zeichnen::zeigtFokus(this)) {
         const bool gefuellt = m_farben.hintergrund == m_farben.rand;
         p.setPen(QPen(farbe::c(gefuellt ? farbe::aufPrimaer : farbe::primaer), gefuellt ? 1.5 : 2));
         p.setBrush(Qt::NoBrush);
@@ -138,23 +139,72 @@ void Knopf::keyPressEvent(QKeyEvent *e)
     QAbstractButton::keyPressEvent(e);
 }
 
-void Knopf::focusInEvent(QFocusEvent *e)
-{
-    m_tastaturFokus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(e);
-}
-
-void Knopf::focusOutEvent(QFocusEvent *e)
-{
-    m_tastaturFokus = false;
-    QAbstractButton::focusOutEvent(e);
-}
-
 bool Knopf::event(QEvent *e)
 {
     if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
         update();
     return QAbstractButton::event(e);
+}
+
+TextKnopf::TextKnopf(const QString &text, std::function<void()> onPressed, QWidget *parent)
+    : QAbstractButton(parent), m_farbe(farbe::primaer)
+{
+    setText(text);
+    setFont(thema::schrift(14, 500));
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onPressed) {
+            auto aktion = m_onPressed;
+            aktion();
+        }
+    });
+    setzeAktion(std::move(onPressed));
+}
+
+void TextKnopf::setzeAktion(std::function<void()> onPressed)
+{
+    m_onPressed = std::move(onPressed);
+    setEnabled(bool(m_onPressed));
+    setCursor(m_onPressed ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TextKnopf::setzeFarbe(QRgb farbe)
+{
+    m_farbe = farbe;
+    update();
+}
+
+QSize TextKnopf::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + 16, std::max(fontMetrics().height() + 8, hoeheNormal)};
+}
+
+void TextKnopf::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.5);
+    if (zeichnen::zeigtFokus(this)) {
+        p.setPen(QPen(farbe::c(m_farbe), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), thema::radius, thema::radius);
+    }
+    p.setPen(farbe::c(m_farbe));
+    p.setFont(font());
+    const QRect textRaum = rect().adjusted(8, 0, -8, 0);
+    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine,
+               fontMetrics().elidedText(text(), Qt::ElideRight, textRaum.width()));
+}
+
+void TextKnopf::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 } // namespace quorvel

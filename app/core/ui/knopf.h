@@ -63,8 +63,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
     bool event(QEvent *e) override;
 
 private:
@@ -74,7 +72,28 @@ private:
     KnopfEnde m_ende;
     bool m_klein;
     KnopfFarben m_farben;
-    bool m_tastaturFokus = false;
+};
+
+// The theme's text button: a label in the primary colour without border or background, for
+// the quiet action beside a filled one ("Abbrechen" in a question).
+class TextKnopf : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    TextKnopf(const QString &text, std::function<void()> onPressed, QWidget *parent = nullptr);
+
+    void setzeAktion(std::function<void()> onPressed);
+    // The label's colour (the primary colour unless set; the snack bar's action is lighter).
+    void setzeFarbe(QRgb farbe);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    std::function<void()> m_onPressed;
+    QRgb m_farbe;
 };
 
 } // namespace quorvel

@@ -125,6 +125,11 @@ void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qre
     teil(QRectF(l + e, t + e, ziel.width() - 2 * e, ziel.height() - 2 * e), QRectF(e, e, 1, 1));
 }
 
+bool zeigtFokus(const QWidget *w)
+{
+    return w->hasFocus() && w->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 QColor hintergrundHinter(const QWidget *w)
 {
     for (const QWidget *v = w ? w->parentWidget() : nullptr; v; v = v->parentWidget()) {
@@ -141,3 +146,62 @@ QColor hintergrundHinter(const QWidget *w)
 }
 
 } // namespace quorvel::zeichnen
+
+namespace quorvel {
+
+Schattenwurf::Schattenwurf(QWidget *ziel, qreal radius, QList<Schicht> schichten)
+    : QWidget(ziel->parentWidget()), m_ziel(ziel), m_radius(radius), m_schichten(std::move(schichten))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    for (const auto &s : m_schichten)
+        m_rand = std::max(m_rand, int(std::ceil((s.unschaerfe * 0.57735 + 0.5) * 3 + std::abs(s.dy))));
+    ziel->installEventFilter(this);
+    connect(ziel, &QObject::destroyed, this, &QObject::deleteLater);
+    folge();
+}
+
+bool Schattenwurf::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_ziel) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+        case QEvent::ParentChange:
+            folge();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void Schattenwurf::folge()
+{
+    if (!m_ziel)
+        return;
+    if (parentWidget() != m_ziel->parentWidget()) {
+        setParent(m_ziel->parentWidget());
+    }
+    if (!parentWidget() || m_ziel->isWindow() || m_ziel->isHidden()) {
+        hide();
+        return;
+    }
+    setGeometry(m_ziel->geometry().adjusted(-m_rand, -m_rand, m_rand, m_rand));
+    stackUnder(m_ziel);
+    show();
+}
+
+void Schattenwurf::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRectF ziel = QRectF(rect()).adjusted(m_rand, m_rand, -m_rand, -m_rand);
+    for (const auto &s : m_schichten)
+        zeichnen::schatten(p, ziel, m_radius, s.farbe, s.dy, s.unschaerfe);
+}
+
+} // namespace quorvel

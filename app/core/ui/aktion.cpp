@@ -1,0 +1,76 @@
+#include "aktion.h"
+
+#include "dialog.h"
+#include "farben.h"
+#include "knopf.h"
+#include "kuerzel.h"
+#include "meldungsleiste.h"
+#include "schrift.h"
+
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quorvel::aktion {
+
+void melde(QWidget *kontext, const QString &text)
+{
+    Nachricht nachricht;
+    nachricht.text = text;
+    Meldungsleiste::von(kontext)->zeige(std::move(nachricht));
+}
+
+void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void()> onUndo)
+{
+    auto *leiste = Meldungsleiste::von(kontext);
+    leiste->leere();
+    Nachricht nachricht;
+    nachricht.text = text;
+    nachricht.dauerMs = 0;
+    nachricht.aktionText = kuerzel::beschriftung(QStringLiteral("Rückgängig  ⌘Z"), QStringLiteral("Rückgängig  Strg+Z"));
+    nachricht.aktion = std::move(onUndo);
+    leiste->zeige(std::move(nachricht));
+}
+
+namespace {
+
+// Deletes the dialog however the wait ends.
+struct DialogWeg
+{
+    QPointer<QDialog> dialog;
+    ~DialogWeg()
+    {
+        if (dialog)
+            dialog->deleteLater();
+    }
+};
+
+} // namespace
+
+QCoro::Task<bool> frageNach(QWidget *kontext, QString bestaetigen, QString text, QString titel, bool gefaehrlich)
+{
+    auto *dialog = new Dialogfenster(titel, kontext ? kontext->window() : nullptr);
+    DialogWeg weg{dialog};
+    dialog->setObjectName(QStringLiteral("frage"));
+    dialog->setMaximumWidth(560);
+    auto *frage = textLabel(text, Schrift::text(), dialog);
+    frage->setObjectName(QStringLiteral("frage-text"));
+    frage->setWordWrap(true);
+    dialog->inhalt()->addWidget(frage);
+
+    auto *abbrechen = new TextKnopf(QStringLiteral("Abbrechen"), [dialog] { dialog->reject(); }, dialog);
+    abbrechen->setObjectName(QStringLiteral("frage-abbrechen"));
+    dialog->knoepfe()->addWidget(abbrechen);
+    auto *ja = new Knopf({.text = bestaetigen, .onPressed = [dialog] { dialog->accept(); }, .art = KnopfArt::primaer},
+                         dialog);
+    ja->setObjectName(QStringLiteral("frage-bestaetigen"));
+    if (gefaehrlich)
+        ja->setzeFarben({farbe::fehler, farbe::aufFehler, farbe::fehler, farbe::fehler, farbe::fehler});
+    dialog->knoepfe()->addWidget(ja);
+
+    const int ergebnis = co_await zeigeDialog(dialog);
+    co_return ergebnis == QDialog::Accepted;
+}
+
+} // namespace quorvel::aktion

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QGridLayout;
+
+namespace quorvel {
+
+struct BeschreibungsEintrag
+{
+    QString was;    // the label
+    QWidget *wert;  // the value
+};
+
+// Label/value rows: the labels in a column 124 px wide, the values beside them.
+class Beschreibungsliste : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Beschreibungsliste(QList<BeschreibungsEintrag> eintraege = {}, QWidget *parent = nullptr);
+
+    // Replaces the rows. Value widgets that appear again are kept; the others are deleted.
+    void setzeEintraege(QList<BeschreibungsEintrag> eintraege);
+
+    // A value that is just text (plain, wrapping, selectable).
+    static QWidget *text(const QString &wert);
+
+private:
+    QGridLayout *m_raster;
+    QList<BeschreibungsEintrag> m_eintraege;
+};
+
+} // namespace quorvel

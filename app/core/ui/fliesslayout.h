@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace quorvel {
+
+// A row that wraps: items left to right, a new line when the width is used up, each line's
+// items centred vertically.
+class FliessLayout : public QLayout
+{
+public:
+    FliessLayout(int abstandWaagrecht, int abstandSenkrecht, QWidget *parent = nullptr);
+    ~FliessLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect &rechteck) override;
+
+private:
+    int ordne(const QRect &rechteck, bool nurMessen) const;
+
+    QList<QLayoutItem *> m_items;
+    int m_waagrecht;
+    int m_senkrecht;
+};
+
+} // namespace quorvel

@@ -1,0 +1,137 @@
+#include "marke.h"
+
+#include "farben.h"
+#include "thema.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace quorvel {
+
+MarkenFarben markenFarben(MarkenArt art)
+{
+    switch (art) {
+    case MarkenArt::neutral:
+        return {farbe::flaecheHoch, farbe::textSekundaer, farbe::rand};
+    case MarkenArt::ok:
+        return {farbe::sekundaerContainer, farbe::aufSekundaerContainer, farbe::randOk};
+    case MarkenArt::warn:
+        return {farbe::tertiaerContainer, farbe::aufTertiaerContainer, farbe::randWarn};
+    case MarkenArt::fehler:
+        return {farbe::fehlerContainer, farbe::aufFehlerContainer, farbe::randFehler};
+    case MarkenArt::info:
+        return {farbe::primaerContainer, farbe::aufPrimaerContainer, farbe::randInfo};
+    }
+    return markenFarben(MarkenArt::neutral);
+}
+
+namespace marke {
+
+MarkenArt projektStatusArt(const QString &status)
+{
+    if (status == QLatin1String("bestaetigt") || status == QLatin1String("kommissioniert")
+        || status == QLatin1String("unterwegs"))
+        return MarkenArt::ok;
+    if (status == QLatin1String("angebot") || status == QLatin1String("option"))
+        return MarkenArt::warn;
+    if (status == QLatin1String("abgesagt"))
+        return MarkenArt::fehler;
+    return MarkenArt::neutral;
+}
+
+} // namespace marke
+
+namespace {
+QFont markenSchrift()
+{
+    return thema::schrift(12, 500);
+}
+} // namespace
+
+StatusMarke::StatusMarke(const QString &text, MarkenArt art, const QString &tooltip, QWidget *parent)
+    : QWidget(parent), m_text(text), m_art(art)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFont(markenSchrift());
+    if (!tooltip.isEmpty())
+        setToolTip(tooltip);
+    setAccessibleName(text);
+}
+
+void StatusMarke::setze(const QString &text, MarkenArt art)
+{
+    if (text == m_text && art == m_art)
+        return;
+    m_text = text;
+    m_art = art;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize StatusMarke::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(m_text) + 16, fm.height() + 4};
+}
+
+void StatusMarke::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const MarkenFarben f = markenFarben(m_art);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe::c(f.hintergrund));
+    const qreal r = std::min<qreal>(20, height() / 2.0);
+    p.drawRoundedRect(rect(), r, r);
+    p.setPen(farbe::c(f.text));
+    p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
+Meldung::Meldung(const QString &text, MarkenArt art, QWidget *aktion, QWidget *parent)
+    : QWidget(parent), m_art(art)
+{
+    setProperty("quorvelFlaeche", farbe::c(markenFarben(art).hintergrund));
+    auto *zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(14, 11, 14, 11);
+    zeile->setSpacing(10);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("meldung-text"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setFont(thema::schrift(14));
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    zeile->addWidget(m_text, 1);
+    if (aktion)
+        zeile->addWidget(aktion, 0, Qt::AlignVCenter);
+    setze(text, art);
+}
+
+void Meldung::setze(const QString &text, MarkenArt art)
+{
+    m_art = art;
+    m_text->setText(text);
+    QPalette p = m_text->palette();
+    p.setColor(QPalette::WindowText, farbe::c(markenFarben(art).text));
+    m_text->setPalette(p);
+    setProperty("quorvelFlaeche", farbe::c(markenFarben(art).hintergrund));
+    update();
+}
+
+QString Meldung::text() const
+{
+    return m_text->text();
+}
+
+void Meldung::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const MarkenFarben f = markenFarben(m_art);
+    p.setPen(QPen(farbe::c(f.rand), 1));
+    p.setBrush(farbe::c(f.hintergrund));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), thema::radiusKarte, thema::radiusKarte);
+}
+
+} // namespace quorvel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QHBoxLayout;
+
+namespace quorvel {
+
+// The kind of a badge or message, drawn in its three colours.
+enum class MarkenArt { neutral, ok, warn, fehler, info };
+
+struct MarkenFarben
+{
+    QRgb hintergrund;
+    QRgb text;
+    QRgb rand;
+};
+
+MarkenFarben markenFarben(MarkenArt art);
+
+namespace marke {
+
+// The kind of a project status code: confirmed and on the way are ok, offers and options
+// wait, a cancellation is an error, everything else (also "Bestaetigt") is neutral.
+MarkenArt projektStatusArt(const QString &status);
+
+// The kind of a displayed status label ("Bestätigt"), for hits that carry only the label.
+MarkenArt projektStatusArtAusText(const QString &text);
+
+} // namespace marke
+
+// The status pill: a short text on the colour of its kind, on one line.
+class StatusMarke : public QWidget
+{
+    Q_OBJECT
+public:
+    StatusMarke(const QString &text, MarkenArt art, const QString &tooltip = {}, QWidget *parent = nullptr);
+
+    void setze(const QString &text, MarkenArt art);
+    QString text() const { return m_text; }
+    MarkenArt art() const { return m_art; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    MarkenArt m_art;
+};
+
+// The message box: a full-width box in the colours of its kind, with an optional control at
+// its right.
+class Meldung : public QWidget
+{
+    Q_OBJECT
+public:
+    Meldung(const QString &text, MarkenArt art, QWidget *aktion = nullptr, QWidget *parent = nullptr);
+
+    void setze(const QString &text, MarkenArt art);
+    QString text() const;
+    MarkenArt art() const { return m_art; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QLabel *m_text;
+    MarkenArt m_art;
+};
+
+} // namespace quorvel

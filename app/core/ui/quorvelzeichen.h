@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+
+namespace quorvel {
+
+// The product's logo mark: a dark rounded square with an open ring and a blue dot in its gap.
+class QuorvelZeichen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuorvelZeichen(int groesse = 20, QWidget *parent = nullptr);
+
+    // The drawing's measures for a side of `breite`.
+    struct Masse
+    {
+        qreal eckenRadius;
+        QPointF ringMitte;
+        qreal ringRadius;
+        qreal ringBreite;
+        QPointF punktMitte;
+        qreal punktRadius;
+    };
+    static Masse masse(qreal breite);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    int m_groesse;
+};
+
+} // namespace quorvel

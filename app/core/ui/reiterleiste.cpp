@@ -1,0 +1,285 @@
+#include "reiterleiste.h"
+
+#include "farben.h"
+#include "thema.h"
+#include "zeichnen.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace quorvel {
+
+// The count on a tab.
+class ReiterLeiste::Zahl final : public QWidget
+{
+public:
+    explicit Zahl(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("plakette"));
+        setFont(thema::schrift(11.5, 600));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setze(const Plakette &p, bool aufAktivem)
+    {
+        m_text = p.text;
+        if (p.achtung)
+            m_farben = {farbe::fehlerContainer, farbe::aufFehlerContainer};
+        else if (aufAktivem)
+            m_farben = {0xFFE7EEFB, farbe::aufPrimaerContainer};
+        else
+            m_farben = {farbe::flaecheHoch, farbe::textSekundaer};
+        setAccessibleName(m_text);
+        updateGeometry();
+        update();
+    }
+    QRgb hintergrund() const { return m_farben.first; }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        const int hoehe = qRound(fm.capHeight() + 0.5) + 8;
+        return {std::max(fm.horizontalAdvance(m_text) + 12, hoehe), hoehe};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe::c(m_farben.first));
+        p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        p.setPen(farbe::c(m_farben.second));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    std::pair<QRgb, QRgb> m_farben{farbe::flaecheHoch, farbe::textSekundaer};
+};
+
+class ReiterLeiste::Reiter final : public QWidget
+{
+public:
+    Reiter(std::function<void()> onKlick, QWidget *parent) : QWidget(parent), m_onKlick(std::move(onKlick))
+    {
+        setFont(thema::schrift(14, 600));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_zahl = new Zahl(this);
+        m_zahl->hide();
+    }
+
+    void setze(const QString &titel, bool aktiv, const std::optional<Plakette> &plakette)
+    {
+        m_titel = titel;
+        m_aktiv = aktiv;
+        setAccessibleName(titel);
+        if (plakette) {
+            m_zahl->setze(*plakette, aktiv);
+            m_zahl->show();
+        } else {
+            m_zahl->hide();
+        }
+        updateGeometry();
+        platziereZahl();
+        update();
+    }
+    bool aktiv() const { return m_aktiv; }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        int breite = 15 + fm.horizontalAdvance(m_titel) + 15;
+        if (!m_zahl->isHidden())
+            breite += 7 + m_zahl->sizeHint().width();
+        return {breite, 11 + fm.height() + 9 + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool hover = underMouse() && !m_aktiv;
+        if (hover) {
+            QPainterPath form;
+            form.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, thema::radius), thema::radius, thema::radius);
+            p.fillPath(form, farbe::c(farbe::flaecheHoch));
+        }
+        if (m_aktiv)
+            p.fillRect(QRect(0, height() - 2, width(), 2), farbe::c(farbe::primaer));
+        p.setPen(farbe::c(m_aktiv ? farbe::primaer : hover ? farbe::text : farbe::textSekundaer));
+        p.setFont(font());
+        const QFontMetrics fm(font());
+        p.drawText(QRect(15, 11, fm.horizontalAdvance(m_titel) + 1, fm.height()), Qt::AlignLeft | Qt::TextSingleLine,
+                   m_titel);
+    }
+    void resizeEvent(QResizeEvent *) override { platziereZahl(); }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+            update();
+        return QWidget::event(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onKlick) {
+            auto aktion = m_onKlick;
+            aktion();
+        }
+    }
+
+private:
+    void platziereZahl()
+    {
+        const QFontMetrics fm(font());
+        const QSize g = m_zahl->sizeHint();
+        m_zahl->setGeometry(15 + fm.horizontalAdvance(m_titel) + 7, 11 + (fm.height() - g.height()) / 2, g.width(),
+                            g.height());
+    }
+
+    std::function<void()> m_onKlick;
+    QString m_titel;
+    bool m_aktiv = false;
+    Zahl *m_zahl;
+};
+
+ReiterLeiste::ReiterLeiste(QStringList titel, QStringList schluessel, int aktiv, std::function<void(int)> onWahl,
+                           QList<std::optional<Plakette>> plaketten, QWidget *parent)
+    : QWidget(parent), m_onWahl(std::move(onWahl))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *haupt = new QHBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 1);
+    m_bereich = new QScrollArea(this);
+    m_bereich->setFrameShape(QFrame::NoFrame);
+    m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bereich->setWidgetResizable(true);
+    m_bereich->viewport()->setAutoFillBackground(false);
+    m_bereich->viewport()->installEventFilter(this);
+    m_zeile = new QWidget;
+    m_zeile->setAutoFillBackground(false);
+    m_layout = new QHBoxLayout(m_zeile);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(2);
+    m_layout->addStretch(1);
+    m_bereich->setWidget(m_zeile);
+    haupt->addWidget(m_bereich);
+
+    m_maske = new QGraphicsOpacityEffect(m_bereich);
+    m_maske->setOpacity(1.0);
+    m_maske->setEnabled(false);
+    m_bereich->setGraphicsEffect(m_maske);
+    connect(m_bereich->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { pruefen(); });
+
+    setze(std::move(titel), std::move(schluessel), aktiv, std::move(plaketten));
+}
+
+void ReiterLeiste::setze(QStringList titel, QStringList schluessel, int aktiv, QList<std::optional<Plakette>> plaketten)
+{
+    m_titel = std::move(titel);
+    m_schluessel = std::move(schluessel);
+    m_plaketten = std::move(plaketten);
+    m_aktiv = aktiv;
+    // Tabs are few: keep as many as are needed and give them their new names and texts.
+    while (m_reiter.size() > m_titel.size())
+        delete m_reiter.takeLast();
+    while (m_reiter.size() < m_titel.size()) {
+        const int i = int(m_reiter.size());
+        auto *r = new Reiter(
+            [this, i] {
+                if (m_onWahl) {
+                    auto wahl = m_onWahl;
+                    wahl(i);
+                }
+            },
+            m_zeile);
+        m_layout->insertWidget(i, r);
+        m_reiter.append(r);
+    }
+    for (int i = 0; i < m_titel.size(); ++i) {
+        m_reiter[i]->setObjectName(QStringLiteral("reiter-")
+                                   + (i < m_schluessel.size() ? m_schluessel.at(i) : QString::number(i)));
+        m_reiter[i]->setze(m_titel.at(i), i == aktiv, i < m_plaketten.size() ? m_plaketten.at(i) : std::nullopt);
+    }
+    if (aktiv >= 0 && aktiv < m_reiter.size())
+        m_bereich->ensureWidgetVisible(m_reiter[aktiv], 0, 0);
+    m_bereich->setFixedHeight(m_zeile->sizeHint().height());
+    updateGeometry();
+}
+
+void ReiterLeiste::setzeAktiv(int aktiv)
+{
+    setze(m_titel, m_schluessel, aktiv, m_plaketten);
+}
+
+void ReiterLeiste::setzePlaketten(QList<std::optional<Plakette>> plaketten)
+{
+    setze(m_titel, m_schluessel, m_aktiv, std::move(plaketten));
+}
+
+void ReiterLeiste::showEvent(QShowEvent *)
+{
+    QMetaObject::invokeMethod(this, [this] { pruefen(); }, Qt::QueuedConnection);
+}
+
+void ReiterLeiste::pruefen()
+{
+    if (!isVisible())
+        return;
+    const bool ueber = m_bereich->horizontalScrollBar()->maximum() > 0;
+    if (ueber == m_ueberlaeuft)
+        return;
+    m_ueberlaeuft = ueber;
+    aktualisiereMaske();
+}
+
+void ReiterLeiste::aktualisiereMaske()
+{
+    m_maske->setEnabled(m_ueberlaeuft);
+    if (!m_ueberlaeuft)
+        return;
+    const qreal breite = std::max(1, m_bereich->width());
+    QLinearGradient verlauf(0, 0, breite, 0);
+    verlauf.setColorAt(0, Qt::black);
+    verlauf.setColorAt(std::max(0.0, 1 - 16 / breite), Qt::black);
+    verlauf.setColorAt(1, Qt::transparent);
+    m_maske->setOpacityMask(verlauf);
+}
+
+void ReiterLeiste::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::rand));
+}
+
+bool ReiterLeiste::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_bereich->viewport()) {
+        if (e->type() == QEvent::Wheel) {
+            // A plain wheel scrolls the row sideways.
+            auto *rad = static_cast<QWheelEvent *>(e);
+            const int schritt = rad->angleDelta().x() != 0 ? rad->angleDelta().x() : rad->angleDelta().y();
+            auto *leiste = m_bereich->horizontalScrollBar();
+            leiste->setValue(leiste->value() - schritt / 2);
+            return true;
+        }
+        if (e->type() == QEvent::Resize) {
+            aktualisiereMaske();
+            QMetaObject::invokeMethod(this, [this] { pruefen(); }, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace quorvel

@@ -1,0 +1,251 @@
+#include "core/ui/aktion.h"
+#include "core/ui/farben.h"
+#include "core/ui/formular_knoepfe.h"
+#include "core/ui/knopf.h"
+#include "core/ui/meldungsleiste.h"
+#include "support/fakeuhr.h"
+#include "support/testmain.h"
+#include "support/warte.h"
+#include "support/widgets.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+// A window with one widget that acts.
+struct Fenster
+{
+    Fenster()
+    {
+        fenster.resize(700, 500);
+        knopf = new QWidget(&fenster);
+        fenster.show();
+        (void)QTest::qWaitForWindowExposed(&fenster);
+    }
+    QWidget fenster;
+    QWidget *knopf;
+};
+
+QString gezeigterText()
+{
+    auto *leiste = finde<Meldungsleiste>(QStringLiteral("meldungsleiste"));
+    return leiste ? finde<QLabel>(QStringLiteral("meldungsleiste-text"), leiste)->text() : QString();
+}
+
+} // namespace
+
+class MeldungTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void meldungVerschwindetNachVierSekunden()
+    {
+        FakeUhr uhr;
+        Fenster f;
+        aktion::melde(f.knopf, QStringLiteral("Gespeichert."));
+        QCOMPARE(gezeigterText(), QStringLiteral("Gespeichert."));
+        auto *leiste = finde<Meldungsleiste>(QStringLiteral("meldungsleiste"));
+        QCOMPARE(leiste->parentWidget(), &f.fenster);
+        QCOMPARE(leiste->geometry().left(), 15);
+        QCOMPARE(leiste->geometry().bottom(), f.fenster.height() - 1 - 18);
+        QVERIFY(!finde(QStringLiteral("meldungsleiste-aktion"), leiste));
+        uhr.vorspulen(3999);
+        QCOMPARE(gezeigterText(), QStringLiteral("Gespeichert."));
+        uhr.vorspulen(1);
+        QVERIFY(gezeigterText().isEmpty());
+    }
+
+    void meldungenWartenAufeinander()
+    {
+        FakeUhr uhr;
+        Fenster f;
+        aktion::melde(f.knopf, QStringLiteral("Erste"));
+        aktion::melde(f.knopf, QStringLiteral("Zweite"));
+        QCOMPARE(gezeigterText(), QStringLiteral("Erste"));
+        uhr.vorspulen(4000);
+        QCOMPARE(gezeigterText(), QStringLiteral("Zweite"));
+        uhr.vorspulen(4000);
+        QVERIFY(gezeigterText().isEmpty());
+    }
+
+    void eineLeisteJeFensterAuchAusDemDialog()
+    {
+        Fenster f;
+        QDialog dialog(&f.fenster);
+        dialog.show();
+        QCOMPARE(Meldungsleiste::von(&dialog), Meldungsleiste::von(f.knopf));
+    }
+
+    void rueckwegZweimalZeigtNurDenZweiten()
+    {
+        FakeUhr uhr;
+        Fenster f;
+        int rueckgaengig = 0;
+        aktion::melde(f.knopf, QStringLiteral("Davor"));
+        aktion::meldeMitRueckweg(f.knopf, QStringLiteral("Position gelöscht."), [&] { rueckgaengig += 1; });
+        aktion::meldeMitRueckweg(f.knopf, QStringLiteral("Zwei Positionen gelöscht."), [&] { rueckgaengig += 10; });
+        QCOMPARE(gezeigterText(), QStringLiteral("Zwei Positionen gelöscht."));
+        auto *leiste = finde<Meldungsleiste>(QStringLiteral("meldungsleiste"));
+        QCOMPARE(leiste->wartend(), 0);
+
+        // It stays until its action is used.
+        uhr.vorspulen(60000);
+        auto *knopf = finde<TextKnopf>(QStringLiteral("meldungsleiste-aktion"), leiste);
+        QVERIFY(knopf);
+        QCOMPARE(knopf->text(), QStringLiteral("Rückgängig  Strg+Z"));
+        klicke(knopf);
+        QCOMPARE(rueckgaengig, 10);
+        QVERIFY(gezeigterText().isEmpty());
+    }
+
+    void bleibendeMeldungMachtDerNaechstenPlatz()
+    {
+        FakeUhr uhr;
+        Fenster f;
+        aktion::meldeMitRueckweg(f.knopf, QStringLiteral("Gelöscht."), [] {});
+        aktion::melde(f.knopf, QStringLiteral("Gespeichert."));
+        QCOMPARE(gezeigterText(), QStringLiteral("Gespeichert."));
+    }
+
+    void bleibendeMeldungLaesstSichSchliessen()
+    {
+        Fenster f;
+        int rueckgaengig = 0;
+        aktion::meldeMitRueckweg(f.knopf, QStringLiteral("Gelöscht."), [&] { ++rueckgaengig; });
+        klicke(finde(QStringLiteral("meldungsleiste-schliessen")));
+        QVERIFY(gezeigterText().isEmpty());
+        QCOMPARE(rueckgaengig, 0);
+    }
+
+    void serverTextIstKlartext()
+    {
+        Fenster f;
+        aktion::melde(f.knopf, QStringLiteral("<b>x</b>"));
+        QCOMPARE(finde<QLabel>(QStringLiteral("meldungsleiste-text"))->textFormat(), Qt::PlainText);
+    }
+};
+
+class FrageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void escapeAntwortetNein()
+    {
+        Fenster f;
+        auto lauf = starte(aktion::frageNach(f.knopf, QStringLiteral("Löschen"), QStringLiteral("Wirklich?"),
+                                             QStringLiteral("Projekt löschen?"), true));
+        QDialog *dialog = findeDialog(QStringLiteral("frage"));
+        QVERIFY(dialog);
+        QVERIFY(finde(QStringLiteral("abdunkelung"), &f.fenster));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(warteAuf(lauf), false);
+        QVERIFY(!finde(QStringLiteral("abdunkelung"), &f.fenster));
+    }
+
+    void bestaetigenAntwortetJa()
+    {
+        Fenster f;
+        auto lauf = starte(aktion::frageNach(f.knopf, QStringLiteral("Entfernen"), QStringLiteral("Die Zeile wird entfernt."),
+                                             QStringLiteral("Zeile entfernen?")));
+        QDialog *dialog = findeDialog(QStringLiteral("frage"));
+        QVERIFY(dialog);
+        QCOMPARE(finde<QLabel>(QStringLiteral("dialog-titel"), dialog)->text(), QStringLiteral("Zeile entfernen?"));
+        QCOMPARE(finde<QLabel>(QStringLiteral("frage-text"), dialog)->text(), QStringLiteral("Die Zeile wird entfernt."));
+        QVERIFY(dialog->width() >= 480);
+        auto *ja = finde<Knopf>(QStringLiteral("frage-bestaetigen"), dialog);
+        QCOMPARE(ja->text(), QStringLiteral("Entfernen"));
+        klicke(ja);
+        QCOMPARE(warteAuf(lauf), true);
+    }
+
+    void abbrechenAntwortetNein()
+    {
+        Fenster f;
+        auto lauf = starte(formular_knoepfe::frageVerwerfen(f.knopf));
+        QDialog *dialog = findeDialog(QStringLiteral("frage"));
+        QVERIFY(dialog);
+        QCOMPARE(finde<QLabel>(QStringLiteral("dialog-titel"), dialog)->text(), QStringLiteral("Änderungen verwerfen?"));
+        QCOMPARE(finde<QLabel>(QStringLiteral("frage-text"), dialog)->text(),
+                 QStringLiteral("Was hier eingetragen ist, wird nicht gespeichert."));
+        QCOMPARE(finde<Knopf>(QStringLiteral("frage-bestaetigen"), dialog)->text(), QStringLiteral("Verwerfen"));
+        klicke(finde(QStringLiteral("frage-abbrechen"), dialog));
+        QCOMPARE(warteAuf(lauf), false);
+    }
+
+    void gefaehrlichIstRot_data()
+    {
+        QTest::addColumn<bool>("gefaehrlich");
+        QTest::addColumn<QRgb>("farbe");
+        QTest::newRow("gefährlich") << true << farbe::fehler;
+        QTest::newRow("gewöhnlich") << false << farbe::primaer;
+    }
+    void gefaehrlichIstRot()
+    {
+        QFETCH(bool, gefaehrlich);
+        QFETCH(QRgb, farbe);
+        Fenster f;
+        auto lauf = starte(aktion::frageNach(f.knopf, QStringLiteral("Ja"), QStringLiteral("?"), QStringLiteral("?"),
+                                             gefaehrlich));
+        QDialog *dialog = findeDialog(QStringLiteral("frage"));
+        QVERIFY(dialog);
+        auto *ja = finde<Knopf>(QStringLiteral("frage-bestaetigen"), dialog);
+        QCOMPARE(ja->grab().toImage().pixelColor(3, ja->height() / 2).rgba(), farbe);
+        dialog->reject();
+        QCOMPARE(warteAuf(lauf), false);
+    }
+};
+
+class FormularKnoepfeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void speichernUndAbbrechen()
+    {
+        int gespeichert = 0;
+        int abgebrochen = 0;
+        auto *mitte = new QLabel(QStringLiteral("Mitte"));
+        FormularKnoepfe k({.onSpeichern = [&] { ++gespeichert; },
+                           .onAbbrechen = [&] { ++abgebrochen; },
+                           .speichernText = QStringLiteral("Anlegen"),
+                           .mitte = {mitte}});
+        k.resize(600, 60);
+        k.show();
+        auto *speichern = finde<Knopf>(QStringLiteral("formular-speichern"), &k);
+        auto *abbrechen = finde<Knopf>(QStringLiteral("formular-abbrechen"), &k);
+        QCOMPARE(speichern->text(), QStringLiteral("Anlegen"));
+        QCOMPARE(speichern->art(), KnopfArt::primaer);
+        QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
+        QVERIFY(speichern->geometry().right() < mitte->geometry().left());
+        QVERIFY(mitte->geometry().right() < abbrechen->geometry().left());
+        QCOMPARE(abbrechen->geometry().left() - mitte->geometry().right() - 1, 10);
+        klicke(speichern);
+        klicke(abbrechen);
+        QCOMPARE(gespeichert, 1);
+        QCOMPARE(abgebrochen, 1);
+
+        k.setzeBeschaeftigt(true);
+        QVERIFY(!speichern->isEnabled());
+        QVERIFY(!abbrechen->isEnabled());
+        k.setzeBeschaeftigt(false);
+        QVERIFY(speichern->isEnabled());
+    }
+
+    void schmalUmbrechen()
+    {
+        FormularKnoepfe k({.onSpeichern = [] {}, .onAbbrechen = [] {}});
+        k.resize(120, k.heightForWidth(120));
+        k.show();
+        auto *speichern = finde(QStringLiteral("formular-speichern"), &k);
+        auto *abbrechen = finde(QStringLiteral("formular-abbrechen"), &k);
+        QCOMPARE(abbrechen->geometry().top(), speichern->geometry().bottom() + 1 + 8);
+    }
+};
+
+QUORVEL_TEST(MeldungTest)
+QUORVEL_TEST(FrageTest)
+QUORVEL_TEST(FormularKnoepfeTest)
+#include "test_aktion.moc"

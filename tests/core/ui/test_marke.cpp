@@ -1,0 +1,167 @@
+#include "core/ui/farben.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/beschreibungsliste.h"
+#include "core/ui/marke.h"
+#include "core/ui/schalterchip.h"
+#include "core/ui/verweis.h"
+#include "support/testmain.h"
+#include "support/widgets.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+Q_DECLARE_METATYPE(quorvel::MarkenArt)
+
+class MarkeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void projektStatusArt_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<MarkenArt>("art");
+        QTest::newRow("bestaetigt") << QStringLiteral("bestaetigt") << MarkenArt::ok;
+        QTest::newRow("kommissioniert") << QStringLiteral("kommissioniert") << MarkenArt::ok;
+        QTest::newRow("unterwegs") << QStringLiteral("unterwegs") << MarkenArt::ok;
+        QTest::newRow("angebot") << QStringLiteral("angebot") << MarkenArt::warn;
+        QTest::newRow("option") << QStringLiteral("option") << MarkenArt::warn;
+        QTest::newRow("abgesagt") << QStringLiteral("abgesagt") << MarkenArt::fehler;
+        QTest::newRow("konzept") << QStringLiteral("konzept") << MarkenArt::neutral;
+        QTest::newRow("zurueck") << QStringLiteral("zurueck") << MarkenArt::neutral;
+        QTest::newRow("abgerechnet") << QStringLiteral("abgerechnet") << MarkenArt::neutral;
+        QTest::newRow("leer") << QString() << MarkenArt::neutral;
+        QTest::newRow("gross geschrieben") << QStringLiteral("Bestaetigt") << MarkenArt::neutral;
+        QTest::newRow("unbekannt") << QStringLiteral("irgendwas") << MarkenArt::neutral;
+    }
+    void projektStatusArt()
+    {
+        QFETCH(QString, status);
+        QFETCH(MarkenArt, art);
+        QCOMPARE(marke::projektStatusArt(status), art);
+    }
+
+    void markenFarbenSindDieContainerDerPalette()
+    {
+        QCOMPARE(markenFarben(MarkenArt::ok).hintergrund, farbe::sekundaerContainer);
+        QCOMPARE(markenFarben(MarkenArt::warn).text, farbe::aufTertiaerContainer);
+        QCOMPARE(markenFarben(MarkenArt::fehler).rand, QRgb(0xFFF3C8C4));
+        QCOMPARE(markenFarben(MarkenArt::info).hintergrund, farbe::primaerContainer);
+        QCOMPARE(markenFarben(MarkenArt::neutral).text, QRgb(0xFF5D6B7D));
+    }
+
+    void statusMarkeBleibtEinzeilig()
+    {
+        const QString lang = QStringLiteral("Ein sehr langer Status, der nicht umbrechen darf");
+        StatusMarke m(lang, MarkenArt::warn, QStringLiteral("Erklärung"));
+        const QFontMetrics fm(m.font());
+        QCOMPARE(m.sizeHint().width(), fm.horizontalAdvance(lang) + 16);
+        QCOMPARE(m.sizeHint().height(), fm.height() + 4);
+        QCOMPARE(m.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        QCOMPARE(m.toolTip(), QStringLiteral("Erklärung"));
+        m.resize(m.sizeHint());
+        const QImage bild = m.grab().toImage();
+        QCOMPARE(bild.pixelColor(bild.width() / 2, 1).rgba(), farbe::tertiaerContainer);
+    }
+
+    void meldungZeigtServertextAlsKlartext()
+    {
+        auto *knopf = new QLabel(QStringLiteral("Aktion"));
+        Meldung m(QStringLiteral("<b>nicht fett</b>"), MarkenArt::fehler, knopf);
+        m.resize(400, 60);
+        m.show();
+        auto *text = finde<QLabel>(QStringLiteral("meldung-text"), &m);
+        QVERIFY(text);
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+        QCOMPARE(text->palette().color(QPalette::WindowText).rgba(), farbe::aufFehlerContainer);
+        QCOMPARE(m.layout()->contentsMargins(), QMargins(14, 11, 14, 11));
+        QVERIFY(knopf->geometry().left() - text->geometry().right() - 1 == 10);
+    }
+};
+
+class SchalterChipTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void tippenSchaltetNichtSelbst()
+    {
+        int getippt = 0;
+        SchalterChip chip(QStringLiteral("Nur Engpässe"), false, [&] { ++getippt; });
+        chip.show();
+        klicke(&chip);
+        QCOMPARE(getippt, 1);
+        QVERIFY(!chip.an());
+        chip.setzeAn(true);
+        QVERIFY(chip.an());
+        QCOMPARE(chip.sizeHint().height(), 32);
+    }
+
+    void istEinUmschaltknopfFuerHilfsmittel()
+    {
+        SchalterChip chip(QStringLiteral("Technik"), true, [] {});
+        chip.show();
+        QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(&chip);
+        QVERIFY(zugang);
+        QVERIFY(zugang->state().checkable);
+        QVERIFY(zugang->state().checked);
+        chip.setzeAn(false);
+        QVERIFY(!zugang->state().checked);
+    }
+};
+
+class TexteTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void hinweiseSindKlartext()
+    {
+        Hinweis h(QStringLiteral("<i>Text</i>"));
+        QCOMPARE(h.textFormat(), Qt::PlainText);
+        QCOMPARE(h.contentsMargins().bottom(), 12);
+        LeerHinweis l(QStringLiteral("Noch keine Einträge."));
+        QCOMPARE(l.textFormat(), Qt::PlainText);
+        QCOMPARE(l.alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(l.contentsMargins(), QMargins(18, 34, 18, 34));
+    }
+
+    void beschreibungslisteBeschriftungsspalte()
+    {
+        auto *wert = Beschreibungsliste::text(QStringLiteral("030 1234567"));
+        Beschreibungsliste liste({{QStringLiteral("Telefon"), wert}, {QStringLiteral("E-Mail"), Beschreibungsliste::text(QStringLiteral("a@b.de"))}});
+        liste.resize(500, 100);
+        liste.show();
+        QCOMPARE(wert->geometry().left(), 124 + 10);
+        // Values that come back are kept, the others go.
+        QPointer<QWidget> alt = liste.findChildren<QLabel *>().last();
+        liste.setzeEintraege({{QStringLiteral("Telefon"), wert}});
+        QVERIFY(wert->parent() == &liste);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alt);
+    }
+
+    void verweisMitUndOhneAktion()
+    {
+        int getippt = 0;
+        Verweis mit(QStringLiteral("Zum Kunden"), [&] { ++getippt; }, KnopfEnde::weiter, 12.5);
+        QCOMPARE(mit.text(), QStringLiteral("Zum Kunden ›"));
+        QCOMPARE(mit.cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(mit.palette().color(QPalette::WindowText).rgba(), farbe::primaer);
+        mit.show();
+        klicke(&mit);
+        QCOMPARE(getippt, 1);
+
+        Verweis ohne(QStringLiteral("Nichts"), {});
+        QCOMPARE(ohne.cursor().shape(), Qt::ArrowCursor);
+        ohne.show();
+        QEnterEvent hinein(QPointF(2, 2), QPointF(2, 2), ohne.mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(&ohne, &hinein);
+        QVERIFY(ohne.font().underline());
+    }
+};
+
+QUORVEL_TEST(MarkeTest)
+QUORVEL_TEST(SchalterChipTest)
+QUORVEL_TEST(TexteTest)
+#include "test_marke.moc"

@@ -1,0 +1,273 @@
+#include "core/ui/aufklapper.h"
+#include "core/ui/farben.h"
+#include "core/ui/kinder.h"
+#include "core/ui/quorvelzeichen.h"
+#include "core/ui/reiterleiste.h"
+#include "core/ui/schrift.h"
+#include "support/testmain.h"
+#include "support/widgets.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+class ReiterLeisteTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void schluesselOderPosition()
+    {
+        ReiterLeiste leiste({QStringLiteral("Übersicht"), QStringLiteral("Dokumente"), QStringLiteral("Prüfungen")},
+                            {QStringLiteral("uebersicht"), QStringLiteral("dokumente")}, 0, {});
+        leiste.show();
+        QVERIFY(finde(QStringLiteral("reiter-uebersicht"), &leiste));
+        QVERIFY(finde(QStringLiteral("reiter-dokumente"), &leiste));
+        QVERIFY(finde(QStringLiteral("reiter-2"), &leiste));
+    }
+
+    void klickMeldetPosition()
+    {
+        QList<int> gewaehlt;
+        ReiterLeiste leiste({QStringLiteral("A"), QStringLiteral("B")}, {}, 0, [&](int i) { gewaehlt << i; });
+        leiste.show();
+        klicke(finde(QStringLiteral("reiter-1"), &leiste));
+        QCOMPARE(gewaehlt, QList<int>{1});
+        // The page decides; the bar shows what it is told.
+        QCOMPARE(leiste.aktiv(), 0);
+        leiste.setzeAktiv(1);
+        QCOMPARE(leiste.aktiv(), 1);
+    }
+
+    void ohneAktivenAlleInaktiv()
+    {
+        ReiterLeiste leiste({QStringLiteral("A"), QStringLiteral("B")}, {}, -1, {});
+        leiste.resize(300, leiste.sizeHint().height());
+        leiste.show();
+        for (const QString &name : {QStringLiteral("reiter-0"), QStringLiteral("reiter-1")}) {
+            QWidget *r = finde(name, &leiste);
+            const QImage bild = r->grab().toImage();
+            // No blue underline.
+            QVERIFY(bild.pixelColor(r->width() / 2, r->height() - 1).rgba() != farbe::primaer);
+        }
+        leiste.setzeAktiv(0);
+        QWidget *r = finde(QStringLiteral("reiter-0"), &leiste);
+        QCOMPARE(r->grab().toImage().pixelColor(r->width() / 2, r->height() - 1).rgba(), farbe::primaer);
+    }
+
+    void plakettenFarben_data()
+    {
+        QTest::addColumn<bool>("achtung");
+        QTest::addColumn<int>("aktiv");
+        QTest::addColumn<QRgb>("grund");
+        QTest::newRow("achtung auf aktivem") << true << 0 << farbe::fehlerContainer;
+        QTest::newRow("achtung auf anderem") << true << 1 << farbe::fehlerContainer;
+        QTest::newRow("aktiv") << false << 0 << QRgb(0xFFE7EEFB);
+        QTest::newRow("inaktiv") << false << 1 << farbe::flaecheHoch;
+    }
+    void plakettenFarben()
+    {
+        QFETCH(bool, achtung);
+        QFETCH(int, aktiv);
+        QFETCH(QRgb, grund);
+        ReiterLeiste leiste({QStringLiteral("Personal"), QStringLiteral("Zeitplan")}, {QStringLiteral("personal")}, aktiv,
+                            {}, {Plakette{achtung, QStringLiteral("3")}});
+        leiste.show();
+        QWidget *plakette = finde(QStringLiteral("plakette"), finde(QStringLiteral("reiter-personal"), &leiste));
+        QVERIFY(plakette);
+        QCOMPARE(plakette->grab().toImage().pixelColor(plakette->width() / 2, 1).rgba(), grund);
+        QVERIFY(!finde(QStringLiteral("plakette"), finde(QStringLiteral("reiter-1"), &leiste)));
+    }
+
+    void ueberlaufBlendetAus()
+    {
+        QStringList titel;
+        for (int i = 0; i < 12; ++i)
+            titel << QStringLiteral("Reiter Nummer %1").arg(i);
+        ReiterLeiste passt({QStringLiteral("A"), QStringLiteral("B")}, {}, 0, {});
+        passt.resize(600, passt.sizeHint().height());
+        passt.show();
+        ReiterLeiste zuViel(titel, {}, 0, {});
+        zuViel.resize(600, zuViel.sizeHint().height());
+        zuViel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zuViel));
+        QTRY_VERIFY(zuViel.ueberlaeuft());
+        QVERIFY(!passt.ueberlaeuft());
+        auto *bereich = zuViel.findChild<QScrollArea *>();
+        QVERIFY(bereich->graphicsEffect()->isEnabled());
+        QVERIFY(!passt.findChild<QScrollArea *>()->graphicsEffect()->isEnabled());
+        // Fully visible at the left, fading out over the last 16 at the right.
+        const QImage bild = zuViel.grab().toImage();
+        const int mitte = finde(QStringLiteral("reiter-0"), &zuViel)->height() - 1;
+        QCOMPARE(bild.pixelColor(20, mitte).rgba(), farbe::primaer);
+        // The last tab scrolled into view when it becomes the active one.
+        zuViel.setzeAktiv(11);
+        QVERIFY(bereich->horizontalScrollBar()->value() > 0);
+        // Narrowing and widening switches the fade.
+        zuViel.resize(6000, zuViel.height());
+        QTRY_VERIFY(!zuViel.ueberlaeuft());
+    }
+};
+
+class ZeichenUndSchriftTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void zeichenMasseBeiZwanzig()
+    {
+        const auto m = QuorvelZeichen::masse(20);
+        QCOMPARE(m.ringRadius, 6.25);
+        QCOMPARE(qRound(m.punktRadius * 100), 133);
+        QCOMPARE(m.punktMitte.x(), 16.25);
+        QCOMPARE(m.punktMitte.y(), 10.0);
+        QuorvelZeichen z(20);
+        QCOMPARE(z.size(), QSize(20, 20));
+        const QImage bild = z.grab().toImage();
+        QCOMPARE(bild.pixelColor(qRound(m.punktMitte.x() - 0.5), qRound(m.punktMitte.y() - 0.5)).rgba(), farbe::zeichenPunkt);
+        QCOMPARE(bild.pixelColor(10, 3).rgba(), farbe::zeichenRing); // top of the ring
+    }
+
+    void ziffernGleichBreit_data()
+    {
+        QTest::addColumn<bool>("nummer");
+        QTest::newRow("zahl") << false;
+        QTest::newRow("nummer") << true;
+    }
+    void ziffernGleichBreit()
+    {
+        QFETCH(bool, nummer);
+        const TextStil stil = nummer ? Schrift::nummer() : Schrift::zahl();
+        const QFontMetricsF fm(stil.schrift);
+        const qreal eins = fm.horizontalAdvance(QStringLiteral("1"));
+        for (const QChar c : QStringLiteral("0123456789"))
+            QCOMPARE(fm.horizontalAdvance(c), eins);
+        QCOMPARE(qRound(fm.height() * 0 + QFontInfo(stil.schrift).pixelSize()), 13);
+    }
+
+    void nummerFarbeUndZahlFarbe()
+    {
+        QCOMPARE(Schrift::nummer().farbe.rgba(), QRgb(0xFF5D6B7D));
+        QCOMPARE(Schrift::nummer(farbe::c(farbe::primaer)).farbe.rgba(), farbe::primaer);
+        QCOMPARE(Schrift::zahl().farbe.rgba(), QRgb(0xFF1C2430));
+        QVERIFY(QFontInfo(Schrift::nummer().schrift).fixedPitch());
+    }
+};
+
+namespace {
+struct Zeile
+{
+    int id;
+    QString name;
+};
+
+// A row with an input, so that a kept row shows by its typed text.
+class ZeilenWidget : public QLineEdit
+{
+public:
+    QString gezeigt;
+};
+} // namespace
+
+class GeschluesselteKinderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gleicherSchluesselBehaeltEingabe()
+    {
+        QWidget liste;
+        auto *layout = new QVBoxLayout(&liste);
+        layout->addWidget(new QLabel(QStringLiteral("Kopf")));
+        GeschluesselteKinder<Zeile, ZeilenWidget, int> kinder(
+            layout, [](const Zeile &z) { return z.id; }, [](const Zeile &) { return new ZeilenWidget; },
+            [](ZeilenWidget *w, const Zeile &z) { w->gezeigt = z.name; }, 1);
+        kinder.setze(QList<Zeile>{{1, QStringLiteral("Bühne")}, {2, QStringLiteral("Licht")}});
+        auto *licht = kinder.kind(2);
+        licht->setText(QStringLiteral("getippt"));
+
+        // Reload: same keys, new data, new order.
+        kinder.setze(QList<Zeile>{{2, QStringLiteral("Licht neu")}, {1, QStringLiteral("Bühne")}});
+        QCOMPARE(kinder.kind(2), licht);
+        QCOMPARE(licht->text(), QStringLiteral("getippt"));
+        QCOMPARE(licht->gezeigt, QStringLiteral("Licht neu"));
+        QCOMPARE(layout->indexOf(licht), 1);
+        QCOMPARE(layout->indexOf(kinder.kind(1)), 2);
+    }
+
+    void neuerSchluesselBeginntFrisch()
+    {
+        QWidget liste;
+        auto *layout = new QVBoxLayout(&liste);
+        GeschluesselteKinder<Zeile, ZeilenWidget, int> kinder(
+            layout, [](const Zeile &z) { return z.id; }, [](const Zeile &) { return new ZeilenWidget; },
+            [](ZeilenWidget *w, const Zeile &z) { w->gezeigt = z.name; });
+        kinder.setze(QList<Zeile>{{1, QStringLiteral("Bühne")}, {2, QStringLiteral("Licht")}});
+        QPointer<ZeilenWidget> alt = kinder.kind(1);
+        alt->setText(QStringLiteral("getippt"));
+
+        // Same place, another identity: the row starts afresh; a vanished row goes.
+        kinder.setze(QList<Zeile>{{3, QStringLiteral("Bühne")}});
+        QCOMPARE(kinder.anzahl(), 1);
+        QVERIFY(kinder.kind(3) != alt);
+        QVERIFY(kinder.kind(3)->text().isEmpty());
+        QCOMPARE(layout->count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alt);
+        QVERIFY(!kinder.kind(1));
+    }
+};
+
+class AufklapperTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void markiertWerdenRolltInDieMitte()
+    {
+        QScrollArea bereich;
+        bereich.resize(300, 200);
+        auto *inhalt = new QWidget;
+        auto *layout = new QVBoxLayout(inhalt);
+        QList<AufklapperEintrag *> eintraege;
+        for (int i = 0; i < 40; ++i) {
+            auto *e = new AufklapperEintrag(new QLabel(QStringLiteral("Eintrag %1").arg(i)), [] {}, i == 30);
+            layout->addWidget(e);
+            eintraege << e;
+        }
+        bereich.setWidget(inhalt);
+        bereich.setWidgetResizable(true);
+        bereich.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bereich));
+        QCoreApplication::processEvents();
+        // Built already highlighted: no scrolling.
+        QCOMPARE(bereich.verticalScrollBar()->value(), 0);
+
+        eintraege[20]->setzeMarkiert(true);
+        QTRY_VERIFY(bereich.verticalScrollBar()->value() > 0);
+        const QPoint mitte = eintraege[20]->mapTo(&bereich, eintraege[20]->rect().center());
+        QVERIFY(qAbs(mitte.y() - bereich.viewport()->height() / 2) <= 2);
+    }
+
+    void tippenUndFlaeche()
+    {
+        int getippt = 0;
+        QWidget fenster;
+        auto *eintrag = new AufklapperEintrag(new QLabel(QStringLiteral("Bühne")), [&] { ++getippt; });
+        auto *flaeche = new AufklapperFlaeche(eintrag, 8, 6, 300, &fenster);
+        fenster.resize(500, 300);
+        fenster.show();
+        QCOMPARE(flaeche->width(), 300);
+        klicke(eintrag);
+        QCOMPARE(getippt, 1);
+        QCOMPARE(eintrag->cursor().shape(), Qt::PointingHandCursor);
+    }
+};
+
+QUORVEL_TEST(ReiterLeisteTest)
+QUORVEL_TEST(ZeichenUndSchriftTest)
+QUORVEL_TEST(GeschluesselteKinderTest)
+QUORVEL_TEST(AufklapperTest)
+#include "test_reiterleiste.moc"
