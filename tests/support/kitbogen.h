@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QGridLayout;
 class QVBoxLayout;
 
 namespace quorvel::test {
@@ -12,17 +11,16 @@ namespace quorvel::test {
 class Kitbogen : public QWidget
 {
 public:
-    explicit Kitbogen(int spalten = 2);
+    Kitbogen();
 
-    // A new section with a small heading; put its controls into the returned layout. A section
-    // spans `breite` columns of the sheet.
-    QVBoxLayout *abschnitt(const QString &titel, int breite = 1);
+    // A new section with a small heading; put its controls into the returned layout. Sections go
+    // into the shorter of two columns; a wide one spans the sheet below them.
+    QVBoxLayout *abschnitt(const QString &titel, bool breit = false);
 
 private:
-    QGridLayout *m_raster;
-    int m_spalten;
-    int m_zeile = 0;
-    int m_spalte = 0;
+    QVBoxLayout *m_links;
+    QVBoxLayout *m_rechts;
+    QVBoxLayout *m_breit;
 };
 
 // The whole sheet: every section of the kit.

@@ -40,8 +40,13 @@ void Beschreibungsliste::setzeEintraege(QList<BeschreibungsEintrag> eintraege)
         was->setFixedWidth(124);
         was->setWordWrap(true);
         m_raster->addWidget(was, zeile, 0, Qt::AlignTop | Qt::AlignLeft);
-        if (e.wert)
-            m_raster->addWidget(e.wert, zeile, 1, Qt::AlignTop);
+        if (e.wert) {
+            // A value that cannot grow keeps to the left instead of limiting the column.
+            Qt::Alignment ausrichtung = Qt::AlignTop;
+            if (!(e.wert->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag))
+                ausrichtung |= Qt::AlignLeft;
+            m_raster->addWidget(e.wert, zeile, 1, ausrichtung);
+        }
         ++zeile;
     }
 }

@@ -25,8 +25,10 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         fenster->installEventFilter(this);
         setGeometry(fenster->rect());
-        raise();
         show();
+        raise();
+        // Above the snack bar too, which raises itself when a child is added.
+        QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
     }
 
 protected:

@@ -177,7 +177,7 @@ void TextKnopf::setzeFarbe(QRgb farbe)
 
 QSize TextKnopf::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 16, std::max(fontMetrics().height() + 8, hoeheNormal)};
+    return {fontMetrics().horizontalAdvance(text()) + 16 + 2, std::max(fontMetrics().height() + 8, hoeheNormal)};
 }
 
 void TextKnopf::paintEvent(QPaintEvent *)

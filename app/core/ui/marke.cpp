@@ -1,5 +1,6 @@
 #include "marke.h"
 
+#include "core/format.h"
 #include "farben.h"
 #include "thema.h"
 
@@ -37,6 +38,15 @@ MarkenArt projektStatusArt(const QString &status)
         return MarkenArt::warn;
     if (status == QLatin1String("abgesagt"))
         return MarkenArt::fehler;
+    return MarkenArt::neutral;
+}
+
+MarkenArt projektStatusArtAusText(const QString &text)
+{
+    for (const QStringView code : format::projektStatus) {
+        if (format::statusText(code.toString()) == text)
+            return projektStatusArt(code.toString());
+    }
     return MarkenArt::neutral;
 }
 

@@ -4,7 +4,6 @@
 #include "thema.h"
 #include "zeichnen.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -153,6 +152,30 @@ private:
     Zahl *m_zahl;
 };
 
+// The last 16 of an overflowing row fade into the background behind the bar.
+class ReiterLeiste::Ausblendung final : public QWidget
+{
+public:
+    explicit Ausblendung(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("reiter-ausblendung"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QColor grund = zeichnen::hintergrundHinter(parentWidget());
+        QLinearGradient verlauf(0, 0, width(), 0);
+        QColor durchsichtig = grund;
+        durchsichtig.setAlpha(0);
+        verlauf.setColorAt(0, durchsichtig);
+        verlauf.setColorAt(1, grund);
+        QPainter p(this);
+        p.fillRect(rect(), verlauf);
+    }
+};
+
 ReiterLeiste::ReiterLeiste(QStringList titel, QStringList schluessel, int aktiv, std::function<void(int)> onWahl,
                            QList<std::optional<Plakette>> plaketten, QWidget *parent)
     : QWidget(parent), m_onWahl(std::move(onWahl))
@@ -176,10 +199,8 @@ ReiterLeiste::ReiterLeiste(QStringList titel, QStringList schluessel, int aktiv,
     m_bereich->setWidget(m_zeile);
     haupt->addWidget(m_bereich);
 
-    m_maske = new QGraphicsOpacityEffect(m_bereich);
-    m_maske->setOpacity(1.0);
-    m_maske->setEnabled(false);
-    m_bereich->setGraphicsEffect(m_maske);
+    m_ausblendung = new Ausblendung(this);
+    m_ausblendung->hide();
     connect(m_bereich->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { pruefen(); });
 
     setze(std::move(titel), std::move(schluessel), aktiv, std::move(plaketten));
@@ -241,20 +262,15 @@ void ReiterLeiste::pruefen()
     if (ueber == m_ueberlaeuft)
         return;
     m_ueberlaeuft = ueber;
-    aktualisiereMaske();
+    platziereAusblendung();
 }
 
-void ReiterLeiste::aktualisiereMaske()
+void ReiterLeiste::platziereAusblendung()
 {
-    m_maske->setEnabled(m_ueberlaeuft);
-    if (!m_ueberlaeuft)
-        return;
-    const qreal breite = std::max(1, m_bereich->width());
-    QLinearGradient verlauf(0, 0, breite, 0);
-    verlauf.setColorAt(0, Qt::black);
-    verlauf.setColorAt(std::max(0.0, 1 - 16 / breite), Qt::black);
-    verlauf.setColorAt(1, Qt::transparent);
-    m_maske->setOpacityMask(verlauf);
+    const QRect bereich = m_bereich->geometry();
+    m_ausblendung->setGeometry(bereich.right() + 1 - 16, bereich.top(), 16, bereich.height());
+    m_ausblendung->setVisible(m_ueberlaeuft);
+    m_ausblendung->raise();
 }
 
 void ReiterLeiste::paintEvent(QPaintEvent *)
@@ -275,7 +291,7 @@ bool ReiterLeiste::eventFilter(QObject *o, QEvent *e)
             return true;
         }
         if (e->type() == QEvent::Resize) {
-            aktualisiereMaske();
+            platziereAusblendung();
             QMetaObject::invokeMethod(this, [this] { pruefen(); }, Qt::QueuedConnection);
         }
     }

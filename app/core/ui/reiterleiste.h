@@ -9,7 +9,6 @@
 
 class QScrollArea;
 class QHBoxLayout;
-class QGraphicsOpacityEffect;
 
 namespace quorvel {
 
@@ -48,14 +47,15 @@ protected:
 private:
     class Reiter;
     class Zahl;
+    class Ausblendung;
 
     void pruefen();
-    void aktualisiereMaske();
+    void platziereAusblendung();
 
     QScrollArea *m_bereich;
     QWidget *m_zeile;
     QHBoxLayout *m_layout;
-    QGraphicsOpacityEffect *m_maske;
+    Ausblendung *m_ausblendung;
     QList<Reiter *> m_reiter;
     QStringList m_titel;
     QStringList m_schluessel;

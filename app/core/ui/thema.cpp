@@ -71,6 +71,58 @@ public:
         }
     }
 
+    // Drop-down boxes are drawn here rather than by the style sheet, which could give them no
+    // arrow of their own: the input box of the theme with a chevron at its right.
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *option, QPainter *p,
+                            const QWidget *widget) const override
+    {
+        if (cc != CC_ComboBox) {
+            QProxyStyle::drawComplexControl(cc, option, p, widget);
+            return;
+        }
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const bool aktiv = option->state & State_Enabled;
+        QRgb rand = farbe::eingabeRand;
+        if (!aktiv)
+            rand = farbe::rand;
+        else if (widget && widget->property("fehler").toBool())
+            rand = farbe::fehler;
+        else if (option->state & State_HasFocus)
+            rand = farbe::primaer;
+        p->setPen(QPen(farbe::c(rand), 1));
+        p->setBrush(farbe::c(farbe::flaeche));
+        p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        p->restore();
+        QStyleOption pfeil(*option);
+        pfeil.rect = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
+        zeichneWinkel(false, &pfeil, p);
+    }
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *option, SubControl sc,
+                         const QWidget *widget) const override
+    {
+        if (cc != CC_ComboBox)
+            return QProxyStyle::subControlRect(cc, option, sc, widget);
+        const QRect r = option->rect;
+        switch (sc) {
+        case SC_ComboBoxEditField:
+            return r.adjusted(12, 1, -29, -1);
+        case SC_ComboBoxArrow:
+            return QRect(r.right() - 28, r.top(), 28, r.height());
+        default:
+            return r;
+        }
+    }
+
+    QSize sizeFromContents(ContentsType typ, const QStyleOption *option, const QSize &inhalt,
+                           const QWidget *widget) const override
+    {
+        if (typ == CT_ComboBox)
+            return {inhalt.width() + 12 + 29 + 6, inhalt.height() + 16};
+        return QProxyStyle::sizeFromContents(typ, option, inhalt, widget);
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *p,
                        const QWidget *widget) const override
     {
@@ -80,12 +132,32 @@ public:
         case PE_IndicatorCheckBox:
             zeichneHaken(option, p);
             return;
+        case PE_IndicatorArrowDown:
+        case PE_IndicatorArrowUp:
+            zeichneWinkel(element == PE_IndicatorArrowUp, option, p);
+            return;
         default:
             QProxyStyle::drawPrimitive(element, option, p, widget);
         }
     }
 
 private:
+    // A thin chevron instead of a filled triangle.
+    static void zeichneWinkel(bool hoch, const QStyleOption *option, QPainter *p)
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QPointF m = QRectF(option->rect).center();
+        const qreal b = 4.5;
+        const qreal h = hoch ? -2.5 : 2.5;
+        QPen stift(farbe::c(option->state & State_Enabled ? farbe::textSekundaer : farbe::rand), 1.6);
+        stift.setCapStyle(Qt::RoundCap);
+        stift.setJoinStyle(Qt::RoundJoin);
+        p->setPen(stift);
+        p->drawPolyline(QPolygonF({QPointF(m.x() - b, m.y() - h), QPointF(m.x(), m.y() + h), QPointF(m.x() + b, m.y() - h)}));
+        p->restore();
+    }
+
     static void zeichneHaken(const QStyleOption *option, QPainter *p)
     {
         p->save();
@@ -156,18 +228,16 @@ QMenu::item { color: %text; padding: 7px 14px; border-radius: 6px; }
 QMenu::item:selected { background-color: %hoverZeile; }
 QMenu::item:disabled { color: %textDeaktiviert; }
 QMenu::separator { height: 1px; background: %trennlinie; margin: 5px 4px; }
-QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox {
+QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
   background-color: %flaeche; color: %text; border: 1px solid %eingabeRand; border-radius: 6px;
   selection-background-color: %auswahl; selection-color: %text; }
-QLineEdit, QAbstractSpinBox, QComboBox { padding: 7px 11px; }
+QLineEdit, QAbstractSpinBox { padding: 7px 11px; }
 QPlainTextEdit, QTextEdit { padding: 3px 7px; }
-QComboBox { padding-right: 28px; }
-QComboBox::drop-down { border: none; width: 26px; subcontrol-origin: padding; subcontrol-position: center right; }
-QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus { border-color: %primaer; }
-QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled {
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus { border-color: %primaer; }
+QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled {
   border-color: %rand; color: %textSekundaer; }
-QLineEdit[fehler="true"], QPlainTextEdit[fehler="true"], QTextEdit[fehler="true"], QAbstractSpinBox[fehler="true"],
-QComboBox[fehler="true"] { border-color: %fehler; }
+QLineEdit[fehler="true"], QPlainTextEdit[fehler="true"], QTextEdit[fehler="true"],
+QAbstractSpinBox[fehler="true"] { border-color: %fehler; }
 QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; padding: 0; background: transparent; }
 QComboBox QAbstractItemView { background-color: %flaeche; border: 1px solid %rand; outline: none;
   selection-background-color: %primaerContainer; selection-color: %text; padding: 4px; }

@@ -1,9 +1,11 @@
+#include "core/ui/aktion.h"
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "support/kitbogen.h"
 #include "support/testmain.h"
+#include "support/warte.h"
 #include "support/widgets.h"
 
 #include <QApplication>
@@ -186,6 +188,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(bogen.get()));
         const QString pfad = speichereBild(bogen.get(), QStringLiteral("kitbogen"));
         QVERIFY(QFile::exists(pfad));
+    }
+
+    void frageAlsBild()
+    {
+        auto bogen = baueKitbogen();
+        bogen->resize(1180, bogen->sizeHint().height());
+        bogen->show();
+        auto lauf = starte(aktion::frageNach(bogen.get(), QStringLiteral("Löschen"),
+                                             QStringLiteral("Das Projekt „Sommerfest Stadtwerke“ wird mit allen Positionen gelöscht."),
+                                             QStringLiteral("Projekt löschen?"), true));
+        QDialog *dialog = findeDialog(QStringLiteral("frage"));
+        QVERIFY(dialog);
+        QVERIFY(QFile::exists(speichereBild(dialog, QStringLiteral("kitbogen-frage"))));
+        QVERIFY(QFile::exists(speichereBild(bogen.get(), QStringLiteral("kitbogen-abgedunkelt"))));
+        dialog->reject();
+        QCOMPARE(warteAuf(lauf), false);
     }
 };
 

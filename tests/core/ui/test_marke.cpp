@@ -3,12 +3,16 @@
 #include "core/ui/beschreibungsliste.h"
 #include "core/ui/marke.h"
 #include "core/ui/schalterchip.h"
+#include "core/format.h"
+#include "core/platform/dienste.h"
+#include "core/ui/telefontext.h"
 #include "core/ui/verweis.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -41,6 +45,24 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(MarkenArt, art);
         QCOMPARE(marke::projektStatusArt(status), art);
+    }
+
+    void projektStatusArtAusText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<MarkenArt>("art");
+        QTest::newRow("Option") << format::statusText(QStringLiteral("option")) << MarkenArt::warn;
+        QTest::newRow("Bestätigt") << QStringLiteral("Bestätigt") << MarkenArt::ok;
+        QTest::newRow("Abgesagt") << QStringLiteral("Abgesagt") << MarkenArt::fehler;
+        QTest::newRow("Konzept") << QStringLiteral("Konzept") << MarkenArt::neutral;
+        QTest::newRow("Code statt Beschriftung") << QStringLiteral("angebot") << MarkenArt::neutral;
+        QTest::newRow("kein Status") << QStringLiteral("Irgendwas") << MarkenArt::neutral;
+    }
+    void projektStatusArtAusText()
+    {
+        QFETCH(QString, text);
+        QFETCH(MarkenArt, art);
+        QCOMPARE(marke::projektStatusArtAusText(text), art);
     }
 
     void markenFarbenSindDieContainerDerPalette()
@@ -161,7 +183,76 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+class MerkOeffner final : public Oeffner
+{
+public:
+    bool oeffne(const QUrl &adresse) override
+    {
+        geoeffnet << adresse;
+        return true;
+    }
+    QList<QUrl> geoeffnet;
+};
+} // namespace
+
+class TelefonTextTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { plattform::setzeOeffner(&m_oeffner); }
+    void cleanup()
+    {
+        plattform::setzeOeffner(nullptr);
+        m_oeffner.geoeffnet.clear();
+    }
+
+    void waehlbareNummerIstVerweis()
+    {
+        QWidget flaeche;
+        auto *t = new TelefonText(QStringLiteral("  030 1234567 "), {}, &flaeche);
+        flaeche.show();
+        QVERIFY(t->isVisible());
+        QCOMPARE(t->text(), QStringLiteral("030 1234567"));
+        QCOMPARE(t->toolTip(), QStringLiteral("Anrufen: +49301234567"));
+        QCOMPARE(t->palette().color(QPalette::WindowText).rgba(), farbe::primaer);
+        QCOMPARE(t->cursor().shape(), Qt::PointingHandCursor);
+        klicke(t);
+        QCOMPARE(m_oeffner.geoeffnet, QList<QUrl>{QUrl(QStringLiteral("tel:+49301234567"))});
+        QCOMPARE(m_oeffner.geoeffnet.first().scheme(), QStringLiteral("tel"));
+    }
+
+    void zuKurzIstKlartext()
+    {
+        QWidget flaeche;
+        auto *t = new TelefonText(QStringLiteral("110"), Schrift::klein(), &flaeche);
+        flaeche.show();
+        QCOMPARE(t->text(), QStringLiteral("110"));
+        QVERIFY(t->toolTip().isEmpty());
+        QCOMPARE(t->palette().color(QPalette::WindowText), Schrift::klein().farbe);
+        klicke(t);
+        QVERIFY(m_oeffner.geoeffnet.isEmpty());
+    }
+
+    void leerZeigtNichts()
+    {
+        QWidget flaeche;
+        auto *layout = new QVBoxLayout(&flaeche);
+        auto *t = new TelefonText(QStringLiteral("   "));
+        layout->addWidget(t);
+        flaeche.show();
+        QVERIFY(!t->isVisible());
+        t->setzeNummer(QStringLiteral("+49 (0)30 1234567"));
+        QVERIFY(t->isVisible());
+        QCOMPARE(t->waehlbar(), QStringLiteral("+49301234567"));
+    }
+
+private:
+    MerkOeffner m_oeffner;
+};
+
 QUORVEL_TEST(MarkeTest)
+QUORVEL_TEST(TelefonTextTest)
 QUORVEL_TEST(SchalterChipTest)
 QUORVEL_TEST(TexteTest)
 #include "test_marke.moc"

@@ -7,7 +7,6 @@
 #include "support/testmain.h"
 #include "support/widgets.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -99,12 +98,17 @@ private Q_SLOTS:
         QTRY_VERIFY(zuViel.ueberlaeuft());
         QVERIFY(!passt.ueberlaeuft());
         auto *bereich = zuViel.findChild<QScrollArea *>();
-        QVERIFY(bereich->graphicsEffect()->isEnabled());
-        QVERIFY(!passt.findChild<QScrollArea *>()->graphicsEffect()->isEnabled());
-        // Fully visible at the left, fading out over the last 16 at the right.
+        QWidget *ausblendung = finde(QStringLiteral("reiter-ausblendung"), &zuViel);
+        QVERIFY(ausblendung);
+        QCOMPARE(ausblendung->geometry(), QRect(600 - 16, 0, 16, bereich->height()));
+        QVERIFY(!finde(QStringLiteral("reiter-ausblendung"), &passt));
+        // Fully visible at the left, faded into the background at the right end.
         const QImage bild = zuViel.grab().toImage();
-        const int mitte = finde(QStringLiteral("reiter-0"), &zuViel)->height() - 1;
-        QCOMPARE(bild.pixelColor(20, mitte).rgba(), farbe::primaer);
+        const int unten = finde(QStringLiteral("reiter-0"), &zuViel)->height() - 1;
+        QCOMPARE(bild.pixelColor(20, unten).rgba(), farbe::primaer);
+        const QColor rechts = bild.pixelColor(599, 20);
+        const QColor grund = zuViel.palette().color(QPalette::Window);
+        QVERIFY2(qAbs(rechts.red() - grund.red()) <= 2 && qAbs(rechts.blue() - grund.blue()) <= 2, qPrintable(rechts.name()));
         // The last tab scrolled into view when it becomes the active one.
         zuViel.setzeAktiv(11);
         QVERIFY(bereich->horizontalScrollBar()->value() > 0);
