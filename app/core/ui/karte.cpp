@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace quorvel {
 
 namespace {
@@ -41,9 +43,9 @@ public:
     {
         const QFontMetrics t(m_titelSchrift);
         const QFontMetrics u(m_unterSchrift);
-        int breite = t.horizontalAdvance(m_titel);
+        int breite = breiteVon(m_titelSchrift, m_titel);
         if (!m_untertitel.isEmpty())
-            breite += 7 + u.horizontalAdvance(m_untertitel);
+            breite += 7 + breiteVon(m_unterSchrift, m_untertitel);
         return {breite, std::max(t.height(), u.height())};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
@@ -55,8 +57,8 @@ protected:
         const QFontMetrics t(m_titelSchrift);
         const QFontMetrics u(m_unterSchrift);
         const int grundlinie = (height() - std::max(t.height(), u.height())) / 2 + std::max(t.ascent(), u.ascent());
-        const int titelBreite = t.horizontalAdvance(m_titel);
-        const int unterBreite = m_untertitel.isEmpty() ? 0 : u.horizontalAdvance(m_untertitel) + 7;
+        const int titelBreite = breiteVon(m_titelSchrift, m_titel);
+        const int unterBreite = m_untertitel.isEmpty() ? 0 : breiteVon(m_unterSchrift, m_untertitel) + 7;
         int fuerTitel = titelBreite;
         if (titelBreite + unterBreite > width()) {
             // Both share the width; a short one leaves the rest to the other.
@@ -65,17 +67,26 @@ protected:
         }
         p.setFont(m_titelSchrift);
         p.setPen(farbe::c(farbe::text));
-        const QString titel = t.elidedText(m_titel, Qt::ElideRight, fuerTitel);
+        const QString titel = titelBreite <= fuerTitel ? m_titel : t.elidedText(m_titel, Qt::ElideRight, fuerTitel);
         p.drawText(0, grundlinie, titel);
         if (!m_untertitel.isEmpty()) {
-            const int x = t.horizontalAdvance(titel) + 7;
+            const int x = breiteVon(m_titelSchrift, titel) + 7;
             p.setFont(m_unterSchrift);
             p.setPen(farbe::c(farbe::textSekundaer));
-            p.drawText(x, grundlinie, u.elidedText(m_untertitel, Qt::ElideRight, std::max(0, width() - x)));
+            const int rest = std::max(0, width() - x);
+            p.drawText(x, grundlinie,
+                       breiteVon(m_unterSchrift, m_untertitel) <= rest ? m_untertitel
+                                                                       : u.elidedText(m_untertitel, Qt::ElideRight, rest));
         }
     }
 
 private:
+    // Whole pixels, rounded up, so that a text measured to fit is never cut.
+    static int breiteVon(const QFont &schrift, const QString &text)
+    {
+        return int(std::ceil(QFontMetricsF(schrift).horizontalAdvance(text)));
+    }
+
     QFont m_titelSchrift;
     QFont m_unterSchrift;
     QString m_titel;

@@ -12,6 +12,15 @@ namespace quorvel {
 namespace {
 constexpr int hoeheNormal = 38;
 constexpr int hoeheKlein = 32;
+
+// The label, cut with an ellipsis only when it really does not fit (elidedText cuts a text
+// whose fractional width rounds up past the room).
+QString beschnitten(const QString &text, const QFontMetrics &fm, int raum)
+{
+    if (QFontMetricsF(fm).horizontalAdvance(text) <= raum + 1)
+        return text;
+    return fm.elidedText(text, Qt::ElideRight, raum);
+}
 } // namespace
 
 QString endeText(KnopfEnde ende)
@@ -126,8 +135,7 @@ void Knopf::paintEvent(QPaintEvent *)
     const QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
     p.setPen(farbe::c(m_farben.text));
     p.setFont(font());
-    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, textRaum.width()));
+    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text(), fontMetrics(), textRaum.width()));
 }
 
 void Knopf::keyPressEvent(QKeyEvent *e)
@@ -194,8 +202,7 @@ void TextKnopf::paintEvent(QPaintEvent *)
     p.setPen(farbe::c(m_farbe));
     p.setFont(font());
     const QRect textRaum = rect().adjusted(8, 0, -8, 0);
-    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, textRaum.width()));
+    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text(), fontMetrics(), textRaum.width()));
 }
 
 void TextKnopf::keyPressEvent(QKeyEvent *e)
