@@ -256,6 +256,10 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QProgressBar { background-color: %flaecheHoch; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
 QProgressBar::chunk { background-color: %primaer; border-radius: 2px; }
 QDialog { background-color: %flaeche; }
+QTabWidget::pane { border: none; border-top: 1px solid %rand; }
+QTabBar::tab { background: transparent; color: %textSekundaer; border: none; border-bottom: 2px solid transparent;
+  padding: 11px 15px 9px 15px; font-weight: 600; }
+QTabBar::tab:selected { color: %primaer; border-bottom-color: %primaer; }
 )");
     const std::pair<const char *, QString> ersetzungen[] = {
         {"%aufDunkel", css(farbe::aufDunkel)},
