@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLatin1String>
+
+namespace quorvel::einstellungen {
+
+// The fixed addresses of the product. They live here and nowhere else.
+
+// The product's domain: a bare firm name typed at sign-in becomes a sub-domain of it, and
+// the trust question tells whether an address lies below it.
+inline constexpr QLatin1String produktDomain{"quorvel.app"};
+
+// The maker's own domain.
+inline constexpr QLatin1String herstellerDomain{"quorvel.de"};
+
+// The server used while nobody has chosen one (canonical form).
+inline constexpr QLatin1String standardServer{"https://server.quorvel.app"};
+
+// A server under the maker's domain that has moved to the default address; a stored address
+// that still names it is read as the default address (canonical form).
+inline constexpr QLatin1String alteAdresse{"https://server.quorvel.de"};
+
+// The service under which the app's entries are kept in the system keychain.
+inline constexpr QLatin1String schluesselbundDienst{"Quorvel"};
+
+} // namespace quorvel::einstellungen
