@@ -145,7 +145,7 @@ QCoro::Task<std::optional<QString>> SchluesselbundMitNotbehelf::lesen(QString sc
 {
     const auto it = m_imSpeicher.constFind(schluessel);
     if (it != m_imSpeicher.cend())
-        co_return *it;
+        co_return std::optional<QString>(*it);
     std::optional<QString> wert = co_await m_system->lesen(schluessel);
     co_return wert;
 }

@@ -30,10 +30,12 @@ ServerSpeicher::ServerSpeicher(std::shared_ptr<Schluesselbund> schluesselbund)
 {
 }
 
+// QCoro 0.8 moves from a non-const lvalue in `co_return`: the caches are returned as copies.
+
 QCoro::Task<QString> ServerSpeicher::lesen()
 {
     if (m_aktuell)
-        co_return *m_aktuell;
+        co_return QString(*m_aktuell);
     QString ergebnis = einstellungen::standardServer;
     try {
         const std::optional<QString> roh = co_await m_schluesselbund->lesen(serverEintrag);
@@ -73,7 +75,7 @@ QCoro::Task<bool> ServerSpeicher::gewaehlt()
 QCoro::Task<QString> ServerSpeicher::tokenServer()
 {
     if (m_tokenServer)
-        co_return *m_tokenServer;
+        co_return QString(*m_tokenServer);
     try {
         const std::optional<QString> roh = co_await m_schluesselbund->lesen(tokenServerEintrag);
         QString ergebnis;
@@ -134,7 +136,7 @@ QCoro::Task<> ServerSpeicher::bestaetigen(QString adresse)
 QCoro::Task<QStringList> ServerSpeicher::bestaetigte()
 {
     const QStringList *menge = co_await bestaetigteMenge();
-    co_return *menge;
+    co_return QStringList(*menge);
 }
 
 // The confirmed set. When the entry is missing (a fresh installation, or an update from a

@@ -98,8 +98,13 @@ private Q_SLOTS:
         m_sb->setze(kServer, QStringLiteral("https://a.de"));
         QCOMPARE(warteAuf(m_speicher->lesen()), QStringLiteral("https://a.de"));
         m_sb->setze(kServer, QStringLiteral("https://b.de"));
-        QCOMPARE(warteAuf(m_speicher->lesen()), QStringLiteral("https://a.de"));
+        m_sb->setze(kTokenServer, QStringLiteral("https://a.de"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(warteAuf(m_speicher->lesen()), QStringLiteral("https://a.de"));
+            QCOMPARE(warteAuf(m_speicher->tokenServer()), QStringLiteral("https://a.de"));
+        }
         QCOMPARE(m_sb->leseZugriffe(kServer), 1);
+        QCOMPARE(m_sb->leseZugriffe(kTokenServer), 1);
     }
 
     void unlesbarerSchluesselbundFaelltZurueck()
