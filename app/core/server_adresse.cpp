@@ -9,7 +9,7 @@ namespace quorvel {
 
 namespace {
 
-const QLatin1String kHttps("https://");
+const QLatin1String kHttpsVorsatz("https://");
 
 bool hatLeerraum(const QString &text)
 {
@@ -36,14 +36,14 @@ std::optional<QString> normalisiereServer(const QString &eingabe)
         return std::nullopt;
 
     if (text.contains(QLatin1String("://"))) {
-        if (!text.toLower().startsWith(kHttps))
+        if (!text.toLower().startsWith(kHttpsVorsatz))
             return std::nullopt;
     } else {
         const qsizetype schraegstrich = text.indexOf(QLatin1Char('/'));
         const QString vorne = schraegstrich < 0 ? text : text.left(schraegstrich);
         if (!vorne.contains(QLatin1Char('.')) && !vorne.contains(QLatin1Char(':')))
             text.insert(vorne.size(), QLatin1Char('.') + einstellungen::produktDomain);
-        text.prepend(kHttps);
+        text.prepend(kHttpsVorsatz);
     }
 
     const QUrl url(text, QUrl::StrictMode);
@@ -59,7 +59,7 @@ std::optional<QString> normalisiereServer(const QString &eingabe)
     if (port == 0 || port > 65535)
         return std::nullopt;
 
-    QString ergebnis = kHttps + host;
+    QString ergebnis = kHttpsVorsatz + host;
     if (port > 0 && port != 443)
         ergebnis += QLatin1Char(':') + QString::number(port);
     return ergebnis;
@@ -75,7 +75,7 @@ QString serverName(const QString &adresse)
 
 QString serverOhneSchema(const QString &adresse)
 {
-    return adresse.startsWith(kHttps) ? adresse.mid(kHttps.size()) : adresse;
+    return adresse.startsWith(kHttpsVorsatz) ? adresse.mid(kHttpsVorsatz.size()) : adresse;
 }
 
 bool istQuorvelAdresse(const QString &adresse)

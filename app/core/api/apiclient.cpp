@@ -1,0 +1,357 @@
+#include "apiclient.h"
+
+#include "core/api/zeitwaechter.h"
+#include "core/async/taskscope.h"
+#include "core/async/warten.h"
+#include "core/einstellungen.h"
+#include "core/formatfehler.h"
+#include "core/storage/storage_providers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quorvel {
+
+namespace {
+
+// Frees a reply when the request ends, however it ends: a running one is aborted (never
+// deleted, so that nobody waits for it in vain), then deleted from the event loop.
+class AntwortHalter
+{
+public:
+    explicit AntwortHalter(QNetworkReply *reply) : m_reply(reply) {}
+    ~AntwortHalter()
+    {
+        if (!m_reply)
+            return;
+        if (!m_reply->isFinished())
+            m_reply->abort();
+        m_reply->deleteLater();
+    }
+    AntwortHalter(const AntwortHalter &) = delete;
+    AntwortHalter &operator=(const AntwortHalter &) = delete;
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+bool istJsonTyp(const QByteArray &typ)
+{
+    const QByteArray art = typ.split(';').first().trimmed().toLower();
+    return art == "application/json" || art == "text/json" || art.endsWith("+json");
+}
+
+// Whether an answer that arrived with a status broke off on the way (dropped, cut short,
+// aborted). Qt also reports most error statuses through error(); those are answers, read by
+// their status.
+bool istTransportFehler(QNetworkReply::NetworkError fehler)
+{
+    switch (fehler) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::InsecureRedirectError: // a refused redirect: its answer is the result
+    case QNetworkReply::TooManyRedirectsError:
+        return false;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return int(fehler) < 200; // network and proxy errors
+    }
+}
+
+QString wertAlsText(const QVariant &wert)
+{
+    if (wert.typeId() == QMetaType::Bool)
+        return wert.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return wert.toString();
+}
+
+QByteArray kodiereQuery(const ApiClient::Werte &werte)
+{
+    QByteArray ergebnis;
+    for (const auto &[name, wert] : werte) {
+        if (!ergebnis.isEmpty())
+            ergebnis += '&';
+        ergebnis += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(wertAlsText(wert));
+    }
+    return ergebnis;
+}
+
+// A name or file name inside a quoted header parameter: line breaks and quotes encoded, so
+// that nothing leaves the parameter.
+QByteArray headerParameter(const QString &text)
+{
+    QByteArray utf8 = text.toUtf8();
+    utf8.replace('\r', "%0D").replace('\n', "%0A").replace('"', "%22");
+    return utf8;
+}
+
+bool istHeaderWert(const QString &wert)
+{
+    for (const QChar c : wert) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+QHttpPart textTeil(const QString &name, const QVariant &wert)
+{
+    QHttpPart teil;
+    teil.setRawHeader("Content-Disposition", "form-data; name=\"" + headerParameter(name) + '"');
+    teil.setBody(wertAlsText(wert).toUtf8());
+    return teil;
+}
+
+// Opens the file before anything is sent; a file that cannot be read is the caller's error.
+QHttpPart dateiTeil(const QString &name, const QString &pfad, QHttpMultiPart *formular)
+{
+    auto *datei = new QFile(pfad, formular);
+    if (!datei->open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Datei nicht lesbar: %1: %2").arg(pfad, datei->errorString()).toStdString());
+    static const QMimeDatabase mimeDatenbank;
+    const QString typ = mimeDatenbank.mimeTypeForFile(pfad, QMimeDatabase::MatchExtension).name();
+    QHttpPart teil;
+    teil.setRawHeader("Content-Disposition", "form-data; name=\"" + headerParameter(name) + "\"; filename=\""
+                                                 + headerParameter(QFileInfo(pfad).fileName()) + '"');
+    teil.setRawHeader("Content-Type", typ.toLatin1());
+    teil.setBodyDevice(datei);
+    return teil;
+}
+
+JsonWert alsTextAntwort(const QByteArray &daten)
+{
+    return JsonWert(QString::fromUtf8(daten));
+}
+
+} // namespace
+
+ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<TokenStorage> tokenStore,
+                     std::shared_ptr<ServerSpeicher> serverStore, QList<QSslCertificate> zusaetzlicheCas)
+    : m_onUnauthorized(std::move(onUnauthorized)),
+      m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(systemSchluesselbund())),
+      m_serverStore(std::move(serverStore)),
+      m_zusaetzlicheCas(std::move(zusaetzlicheCas)),
+      m_nam(std::make_unique<QNetworkAccessManager>())
+{
+    // A redirect never takes the token to another server, nor from https to http.
+    m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+ApiClient::~ApiClient() = default;
+
+QCoro::Task<QNetworkRequest> ApiClient::anfrage(QString pfad, Werte query)
+{
+    QString server = einstellungen::standardServer;
+    bool tokenErlaubt = true;
+    if (m_serverStore) {
+        server = co_await m_serverStore->lesen();
+        tokenErlaubt = co_await m_serverStore->tokenPasst(server);
+    }
+
+    QUrl url(server + QStringLiteral("/api/v1") + pfad);
+    if (!query.isEmpty())
+        url.setQuery(QString::fromLatin1(kodiereQuery(query)), QUrl::StrictMode);
+    QNetworkRequest anfrage(url);
+    if (!m_zusaetzlicheCas.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(m_zusaetzlicheCas);
+        anfrage.setSslConfiguration(ssl);
+    }
+
+    if (tokenErlaubt) {
+        std::optional<QString> token;
+        try {
+            token = co_await m_tokenStore->readToken();
+        } catch (const SchluesselbundFehler &fehler) {
+            qCWarning(quorvelLog).noquote() << QStringLiteral("Token nicht lesbar: ") + fehler.text();
+        }
+        if (token && !token->isEmpty() && istHeaderWert(*token))
+            anfrage.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    }
+    co_return anfrage;
+}
+
+QCoro::Task<ApiClient::Rohantwort> ApiClient::sende(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
+                                                     Zeitgrenzen grenzen, bool istPost)
+{
+    QNetworkReply *reply = nullptr;
+    if (formular) {
+        reply = m_nam->post(anfrage, formular);
+        formular->setParent(reply);
+    } else if (istPost) {
+        // As a custom verb, so that a POST without body carries no invented content type.
+        reply = m_nam->sendCustomRequest(anfrage, "POST", koerper);
+    } else {
+        reply = m_nam->get(anfrage);
+    }
+    AntwortHalter halter(reply);
+    Zeitwaechter waechter(reply, grenzen, formular || !koerper.isEmpty());
+
+    co_await antwort(reply);
+
+    const QVariant statusWert = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const qint64 status = statusWert.isValid() ? statusWert.toLongLong() : waechter.status().value_or(0);
+    if (waechter.abgelaufen() && reply->error() != QNetworkReply::NoError)
+        throw ApiException(status, QStringLiteral("network_error"), {}, JsonWert(*waechter.abgelaufen()));
+    if (!statusWert.isValid() || istTransportFehler(reply->error()))
+        throw ApiException(status, QStringLiteral("network_error"), {}, JsonWert(reply->errorString()));
+
+    Rohantwort ergebnis;
+    ergebnis.status = status;
+    ergebnis.typ = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    ergebnis.daten = reply->readAll();
+    co_return ergebnis;
+}
+
+QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
+                                              Zeitgrenzen grenzen, bool istPost)
+{
+    const Rohantwort roh = co_await sende(std::move(anfrage), std::move(koerper), formular, grenzen, istPost);
+
+    JsonWert body;
+    bool lesbar = true;
+    if (!istJsonTyp(roh.typ)) {
+        body = alsTextAntwort(roh.daten);
+    } else if (!roh.daten.isEmpty()) {
+        try {
+            body = JsonWert::ausJson(roh.daten);
+        } catch (const FormatFehler &) {
+            body = alsTextAntwort(roh.daten);
+            lesbar = false;
+        }
+    }
+    if (roh.status >= 200 && roh.status <= 299) {
+        if (!lesbar)
+            throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, body);
+        co_return body;
+    }
+    meldeUnauthorized(roh.status);
+    throw fehlerAusAntwort(roh.status, body);
+}
+
+void ApiClient::meldeUnauthorized(qint64 status) const
+{
+    if (status == 401 && m_onUnauthorized)
+        m_onUnauthorized();
+}
+
+QCoro::Task<JsonWert> ApiClient::get(QString pfad, Werte query)
+{
+    QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
+    const Zeitgrenzen grenzen;
+    JsonWert ergebnis = co_await sendeUndLies(std::move(request), QByteArray(), nullptr, grenzen, false);
+    co_return ergebnis;
+}
+
+QCoro::Task<JsonWert> ApiClient::post(QString pfad, JsonWert data, QString idempotenzSchluessel, std::optional<Dauer> wartezeit)
+{
+    if (!istHeaderWert(idempotenzSchluessel))
+        throw std::invalid_argument("idempotenzSchluessel");
+    QNetworkRequest request = co_await anfrage(std::move(pfad), {});
+    QByteArray koerper;
+    if (!data.isNull()) {
+        koerper = data.alsJson();
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    }
+    if (!idempotenzSchluessel.isEmpty())
+        request.setRawHeader("Idempotency-Key", idempotenzSchluessel.toUtf8());
+    Zeitgrenzen grenzen;
+    if (wartezeit)
+        grenzen.empfangen = wartezeit->count();
+    JsonWert ergebnis = co_await sendeUndLies(std::move(request), std::move(koerper), nullptr, grenzen, true);
+    co_return ergebnis;
+}
+
+QCoro::Task<QByteArray> ApiClient::getBytes(QString pfad, Werte query)
+{
+    QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
+    const Zeitgrenzen grenzen;
+    const Rohantwort roh = co_await sende(std::move(request), QByteArray(), nullptr, grenzen, false);
+    if (roh.status >= 200 && roh.status <= 299)
+        co_return roh.daten;
+
+    meldeUnauthorized(roh.status);
+    JsonWert body;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(roh.daten);
+    if (!utf8.hasError()) {
+        try {
+            body = JsonWert::ausJson(text.toUtf8());
+        } catch (const FormatFehler &) {
+            body = JsonWert();
+        }
+    }
+    throw fehlerAusAntwort(roh.status, body);
+}
+
+QCoro::Task<JsonWert> ApiClient::hochladen(QString pfad, Dateien dateien, Werte felder, MehrereDateien mehrere,
+                                           QString idempotenzSchluessel, std::optional<Dauer> wartezeit)
+{
+    if (!istHeaderWert(idempotenzSchluessel))
+        throw std::invalid_argument("idempotenzSchluessel");
+
+    // The parts are made before the request hook, so that an unreadable file stops everything
+    // before a byte goes out. A file replaces a plain field of the same name in its place.
+    auto formular = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    QList<std::pair<QString, QHttpPart>> teile;
+    for (const auto &[name, wert] : felder)
+        teile.append({name, textTeil(name, wert)});
+    for (const auto &datei : dateien) {
+        const QString &name = datei.first;
+        QHttpPart teil = dateiTeil(name, datei.second, formular.get());
+        const auto gleich = std::find_if(teile.begin(), teile.end(), [&name](const auto &t) { return t.first == name; });
+        if (gleich != teile.end())
+            gleich->second = teil;
+        else
+            teile.append({name, teil});
+    }
+    for (const auto &[name, teil] : teile)
+        formular->append(teil);
+    for (const auto &[name, pfade] : mehrere) {
+        for (const QString &pfadDerDatei : pfade)
+            formular->append(dateiTeil(name, pfadDerDatei, formular.get()));
+    }
+
+    QNetworkRequest request = co_await anfrage(std::move(pfad), {});
+    if (!idempotenzSchluessel.isEmpty())
+        request.setRawHeader("Idempotency-Key", idempotenzSchluessel.toUtf8());
+    Zeitgrenzen grenzen;
+    const qint64 grenze = wartezeit.value_or(hochladenGrenze).count();
+    grenzen.senden = grenze;
+    grenzen.empfangen = grenze;
+    JsonWert ergebnis = co_await sendeUndLies(std::move(request), QByteArray(), formular.release(), grenzen, true);
+    co_return ergebnis;
+}
+
+ApiException ApiClient::fehlerAusAntwort(qint64 status, const JsonWert &body)
+{
+    if (!body.isMap())
+        return ApiException(status, QStringLiteral("unknown_error"), {}, body);
+
+    const JsonWert code = body["error"];
+    const QString error = code.isText() ? code.toText() : QStringLiteral("unknown_error");
+    QStringList messages;
+    for (const char *liste : {"messages", "errors"}) {
+        const JsonWert eintraege = body[liste];
+        if (!eintraege.isList())
+            continue;
+        for (const JsonWert &eintrag : eintraege.toList())
+            messages << eintrag.alsText();
+        if (!messages.isEmpty())
+            break;
+    }
+    return ApiException(status, error, messages, body);
+}
+
+} // namespace quorvel

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/api/apiexception.h"
+#include "core/json/jsonwert.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+namespace quorvel {
+
+class ServerSpeicher;
+class TokenStorage;
+struct Zeitgrenzen;
+
+// The one road to the firm's server. Every repository holds the same instance (from
+// apiClientProvider). Before each request the client reads the chosen server (base address:
+// server + "/api/v1") and sends the stored token only to the server that issued it; so a
+// sign-in to another server needs no new client.
+//
+// Every failure arrives as ApiException, except programming errors and, in `hochladen`, a
+// local file that cannot be read. An HTTP 401 calls `onUnauthorized` before the throw. The
+// client never repeats a request by itself.
+//
+//     const JsonWert projekt = co_await client->get(QStringLiteral("/projekte/12"));
+//     const JsonWert koerper = JsonWert::objekt({{"name", name}});
+//     const JsonWert neu = co_await client->post(QStringLiteral("/projekte"), koerper, schluessel);
+//
+// g++ 12 miscompiles aggregates and capturing lambdas made inside a co_await operand: build
+// bodies, query lists and file lists in their own statement first, as above.
+class ApiClient
+{
+public:
+    using Dauer = std::chrono::milliseconds;
+    // Query parameters and form fields, in order; values are sent in their text form.
+    using Werte = QList<std::pair<QString, QVariant>>;
+    // Field name and path of a local file, in order.
+    using Dateien = QList<std::pair<QString, QString>>;
+    // Field name and the paths of several files sent under it.
+    using MehrereDateien = QList<std::pair<QString, QStringList>>;
+
+    static constexpr Dauer verbindenGrenze{15000};
+    static constexpr Dauer empfangenGrenze{15000};
+    static constexpr Dauer hochladenGrenze{180000};
+
+    // Without a token store the client makes its own over the app's keychain; without a
+    // server store it talks to the default server and attaches any stored token. The app
+    // passes both. `zusaetzlicheCas` are trusted besides the system's (tests only).
+    explicit ApiClient(std::function<void()> onUnauthorized = {}, std::shared_ptr<TokenStorage> tokenStore = {},
+                       std::shared_ptr<ServerSpeicher> serverStore = {}, QList<QSslCertificate> zusaetzlicheCas = {});
+    ~ApiClient();
+    ApiClient(const ApiClient &) = delete;
+    ApiClient &operator=(const ApiClient &) = delete;
+
+    // GET of `pfad` (beginning with "/"): the decoded answer. A JSON answer becomes its value
+    // (an empty body null), any other answer its text.
+    QCoro::Task<JsonWert> get(QString pfad, Werte query = {});
+
+    // POST of `data` as a JSON object (null: no body). `idempotenzSchluessel` goes into the
+    // header "Idempotency-Key"; `wartezeit` replaces the receive limit for this call.
+    QCoro::Task<JsonWert> post(QString pfad, JsonWert data = {}, QString idempotenzSchluessel = {},
+                               std::optional<Dauer> wartezeit = {});
+
+    // GET whose answer is taken as raw bytes.
+    QCoro::Task<QByteArray> getBytes(QString pfad, Werte query = {});
+
+    // Multipart POST: `dateien` one file per field, `felder` plain fields, `mehrere` several
+    // files under one field name. `wartezeit` (180 s unless given) limits sending and receiving.
+    QCoro::Task<JsonWert> hochladen(QString pfad, Dateien dateien, Werte felder = {}, MehrereDateien mehrere = {},
+                                    QString idempotenzSchluessel = {}, std::optional<Dauer> wartezeit = {});
+
+    // The exception for an answer outside 2xx.
+    static ApiException fehlerAusAntwort(qint64 status, const JsonWert &body);
+
+private:
+    struct Rohantwort
+    {
+        qint64 status = 0;
+        QByteArray typ;
+        QByteArray daten;
+    };
+
+    QCoro::Task<QNetworkRequest> anfrage(QString pfad, Werte query);
+    QCoro::Task<Rohantwort> sende(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
+                                  Zeitgrenzen grenzen, bool istPost);
+    QCoro::Task<JsonWert> sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
+                                       Zeitgrenzen grenzen, bool istPost);
+    void meldeUnauthorized(qint64 status) const;
+
+    std::function<void()> m_onUnauthorized;
+    std::shared_ptr<TokenStorage> m_tokenStore;
+    std::shared_ptr<ServerSpeicher> m_serverStore;
+    QList<QSslCertificate> m_zusaetzlicheCas;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+};
+
+} // namespace quorvel

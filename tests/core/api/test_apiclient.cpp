@@ -1,0 +1,520 @@
+#include "core/api/apiclient.h"
+#include "core/api/api_providers.h"
+#include "core/async/taskscope.h"
+#include "core/storage/storage_providers.h"
+#include "core/einstellungen.h"
+#include "support/apitest.h"
+#include "support/fakeserver.h"
+#include "support/fakeuhr.h"
+#include "support/testmain.h"
+#include "support/warte.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace std::chrono_literals;
+
+using Antwort = FakeServer::Antwort;
+
+namespace {
+
+// The address of a port on which nobody listens.
+QString geschlossenerPort()
+{
+    QTcpServer frei;
+    frei.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = frei.serverPort();
+    frei.close();
+    return QStringLiteral("https://localhost:%1").arg(port);
+}
+
+QString schreibeDatei(const QTemporaryDir &ordner, const QString &name, const QByteArray &inhalt)
+{
+    const QString pfad = ordner.filePath(name);
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size())
+        qFatal("Testdatei nicht geschrieben: %s", qPrintable(pfad));
+    return pfad;
+}
+
+} // namespace
+
+class ApiClientTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void getSchicktTokenUndLiestJsonInDerReihenfolgeDesServers()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/projekte/12", Antwort::json(R"({"zeta":1,"alpha":{"b":2,"a":[true,null]}})"));
+        ApiZugang zugang(server);
+
+        const JsonWert antwort = warteAuf(zugang.client->get(QStringLiteral("/projekte/12")));
+        QStringList schluessel;
+        for (const auto &mitglied : antwort.toMap())
+            schluessel << mitglied.schluessel;
+        QCOMPARE(schluessel, (QStringList{QStringLiteral("zeta"), QStringLiteral("alpha")}));
+        QCOMPARE(antwort.alsJson(), QByteArray(R"({"zeta":1,"alpha":{"b":2,"a":[true,null]}})"));
+        const auto anfrage = server.letzteAnfrage();
+        QCOMPARE(anfrage.methode, QByteArray("GET"));
+        QCOMPARE(anfrage.header("Authorization"), QByteArray("Bearer t0k"));
+        QVERIFY(!anfrage.hatHeader("Idempotency-Key"));
+    }
+
+    void queryWirdSauberKodiert()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/projekte", Antwort::json("[]"));
+        ApiZugang zugang(server);
+        const ApiClient::Werte query{{QStringLiteral("seite"), 2},
+                                     {QStringLiteral("suche"), QStringLiteral("a+b &c=d/ä#")},
+                                     {QStringLiteral("archiv"), false}};
+        warteAuf(zugang.client->get(QStringLiteral("/projekte"), query));
+        const auto anfrage = server.letzteAnfrage();
+        QCOMPARE(anfrage.query.queryItemValue(QStringLiteral("seite")), QStringLiteral("2"));
+        QCOMPARE(anfrage.query.queryItemValue(QStringLiteral("suche"), QUrl::FullyDecoded), QStringLiteral("a+b &c=d/ä#"));
+        QCOMPARE(anfrage.query.queryItemValue(QStringLiteral("archiv")), QStringLiteral("false"));
+    }
+
+    void antwortenOhneJson()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/leer-json", Antwort::daten(QByteArray(), "application/json"));
+        server.route("POST", "/api/v1/leer-json", Antwort::daten(QByteArray(), "application/json; charset=utf-8"));
+        server.route("POST", "/api/v1/nichts", Antwort::leer(204));
+        server.route("GET", "/api/v1/text", Antwort::daten("gr\xc3\xbc\xff\xdf", "text/plain"));
+        server.route("GET", "/api/v1/problem", Antwort::daten(R"({"a":1})", "application/problem+json"));
+        ApiZugang zugang(server);
+
+        QVERIFY(warteAuf(zugang.client->get(QStringLiteral("/leer-json"))).isNull());
+        QVERIFY(warteAuf(zugang.client->post(QStringLiteral("/leer-json"))).isNull());
+        QCOMPARE(warteAuf(zugang.client->post(QStringLiteral("/nichts"))), JsonWert(QString()));
+        QCOMPARE(warteAuf(zugang.client->get(QStringLiteral("/text"))), JsonWert(QStringLiteral("grü\uFFFD\uFFFD")));
+        QCOMPARE(warteAuf(zugang.client->get(QStringLiteral("/problem")))["a"], JsonWert(1));
+    }
+
+    void kaputtesJsonIstEinFehler()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/kaputt", Antwort::daten("{\"a\":", "application/json"));
+        ApiZugang zugang(server);
+        const auto fehler = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/kaputt")));
+        QCOMPARE(fehler.statusCode(), 200);
+        QCOMPARE(fehler.error(), QStringLiteral("unknown_error"));
+        QCOMPARE(fehler.data(), JsonWert("{\"a\":"));
+    }
+
+    void postSchicktJsonInDerGegebenenReihenfolge()
+    {
+        FakeServer server;
+        server.route("POST", "/api/v1/projekte", Antwort::json(R"({"id":5})", 201));
+        ApiZugang zugang(server);
+        const JsonWert koerper = JsonWert::objekt({{"name", "Bühne Süd"}, {"menge", 2}, {"aktiv", true}});
+        const JsonWert antwort = warteAuf(zugang.client->post(QStringLiteral("/projekte"), koerper, QStringLiteral("k-1")));
+        QCOMPARE(antwort["id"], JsonWert(5));
+        const auto anfrage = server.letzteAnfrage();
+        QCOMPARE(anfrage.body, QByteArray(R"({"name":"Bühne Süd","menge":2,"aktiv":true})"));
+        QVERIFY(anfrage.header("Content-Type").startsWith("application/json"));
+        QCOMPARE(anfrage.header("Idempotency-Key"), QByteArray("k-1"));
+    }
+
+    void postOhneKoerper()
+    {
+        FakeServer server;
+        server.route("POST", "/api/v1/auth/logout", Antwort::json("{}"));
+        ApiZugang zugang(server);
+        warteAuf(zugang.client->post(QStringLiteral("/auth/logout")));
+        const auto anfrage = server.letzteAnfrage();
+        QCOMPARE(anfrage.methode, QByteArray("POST"));
+        QVERIFY(anfrage.body.isEmpty());
+        QVERIFY(!anfrage.hatHeader("Content-Type"));
+        QCOMPARE(anfrage.header("Content-Length"), QByteArray("0"));
+    }
+
+    void fehlerAntwortenDesServers()
+    {
+        FakeServer server;
+        server.route("POST", "/api/v1/projekte", Antwort::fehler(422, QStringLiteral("validation"),
+                                                                 {QStringLiteral("Name fehlt."), QStringLiteral("Datum ungültig.")}));
+        server.route("GET", "/api/v1/proxy", Antwort::daten("<html><body>Bad Gateway</body></html>", "text/html", 502));
+        ApiZugang zugang(server);
+
+        const JsonWert koerper = JsonWert::objekt({{"name", ""}});
+        const auto validierung = fehlerVon<ApiException>(zugang.client->post(QStringLiteral("/projekte"), koerper));
+        QCOMPARE(validierung.statusCode(), 422);
+        QCOMPARE(validierung.error(), QStringLiteral("validation"));
+        QCOMPARE(validierung.displayMessage(), QStringLiteral("Name fehlt.\nDatum ungültig."));
+
+        const auto proxy = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/proxy")));
+        QCOMPARE(proxy.displayMessage(), QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 502)."));
+        QCOMPARE(proxy.data(), JsonWert("<html><body>Bad Gateway</body></html>"));
+
+        const auto unbekannt = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/gibt-es-nicht")));
+        QCOMPARE(unbekannt.statusCode(), 404);
+        QCOMPARE(unbekannt.displayMessage(), QStringLiteral("Nicht gefunden."));
+        QCOMPARE(zugang.abgemeldet, 0);
+    }
+
+    void unerreichbarerServer()
+    {
+        ApiZugang zugang(geschlossenerPort(), {});
+        const auto fehler = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(fehler.statusCode(), 0);
+        QCOMPARE(fehler.error(), QStringLiteral("network_error"));
+        QVERIFY(fehler.messages().isEmpty());
+        QVERIFY(fehler.data().isText() && !fehler.data().toText().isEmpty());
+        QCOMPARE(fehler.displayMessage(), QStringLiteral("Keine Verbindung zum Server möglich."));
+    }
+
+    void fremdesZertifikatIstKeineVerbindung()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/auth/me", Antwort::json("{}"));
+        ApiZugang zugang(server.adresse(), {}); // the fake server's CA is not trusted
+        const auto fehler = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(fehler.error(), QStringLiteral("network_error"));
+        QCOMPARE(server.anfragen().size(), 0);
+    }
+
+    void abgebrocheneVerbindung()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/weg", Antwort::abbrechen());
+        ApiZugang zugang(server);
+        const auto fehler = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/weg")));
+        QCOMPARE(fehler.error(), QStringLiteral("network_error"));
+        QCOMPARE(fehler.statusCode(), 0);
+    }
+
+    void unauthorizedMeldetSichVorDemWurf()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/auth/me", Antwort::fehler(401, QStringLiteral("unauthenticated")));
+        server.route("GET", "/api/v1/datei", Antwort::fehler(401, QStringLiteral("unauthenticated")));
+        ApiZugang zugang(server);
+        std::shared_ptr<Lauf<JsonWert>::Zustand> laufZustand;
+        bool nochOffen = false;
+        zugang.beiAbmeldung = [&] { nochOffen = laufZustand && !laufZustand->fertig; };
+
+        Lauf<JsonWert> lauf = starte(zugang.client->get(QStringLiteral("/auth/me")));
+        laufZustand = lauf.zustand();
+        QVERIFY(warteBis([&] { return lauf.fertig(); }));
+        QVERIFY(nochOffen);
+        QCOMPARE(zugang.abgemeldet, 1);
+        try {
+            std::rethrow_exception(lauf.fehler());
+        } catch (const ApiException &fehler) {
+            QCOMPARE(fehler.statusCode(), 401);
+            QCOMPARE(fehler.displayMessage(), QStringLiteral("Bitte erneut anmelden."));
+        }
+
+        fehlerVon<ApiException>(zugang.client->getBytes(QStringLiteral("/datei")));
+        QCOMPARE(zugang.abgemeldet, 2);
+    }
+
+    void tokenNurFuerDenServerDerIhnAusgab()
+    {
+        FakeServer a;
+        FakeServer b;
+        b.route("GET", "/api/v1/auth/me", Antwort::json("{}"));
+        auto cas = a.caZertifikate();
+        cas += b.caZertifikate();
+        ApiZugang zugang(a.adresse(), cas);
+
+        // A sign-in to server B: the address changes, the token is still A's.
+        warteAuf(zugang.serverSpeicher->bestaetigen(b.adresse()));
+        warteAuf(zugang.serverSpeicher->setzen(b.adresse()));
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(b.anfragen().size(), 1);
+        QVERIFY(!b.letzteAnfrage().hatHeader("Authorization"));
+        QCOMPARE(a.anfragen().size(), 0);
+
+        // Once B issued the token, it goes along.
+        warteAuf(zugang.tokenStorage->saveToken(QStringLiteral("b-token")));
+        warteAuf(zugang.serverSpeicher->tokenGehoertZuAktuellem());
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(b.letzteAnfrage().header("Authorization"), QByteArray("Bearer b-token"));
+    }
+
+    void tokenWirdVorJederAnfrageGelesen()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/auth/me", Antwort::json("{}"));
+        ApiZugang zugang(server);
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        warteAuf(zugang.tokenStorage->deleteToken());
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QVERIFY(!server.letzteAnfrage().hatHeader("Authorization"));
+        QCOMPARE(zugang.schluesselbund->leseZugriffe(TokenStorage::eintrag), 2);
+        QCOMPARE(zugang.schluesselbund->leseZugriffe(ServerSpeicher::serverEintrag), 1);
+
+        SpeicherSchluesselbund::Stoerung stoerung;
+        stoerung.lesen = true;
+        zugang.schluesselbund->stoere(stoerung, TokenStorage::eintrag);
+        QTest::ignoreMessage(QtWarningMsg, "Token nicht lesbar: Testschlüsselbund gestört beim Lesen");
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QVERIFY(!server.letzteAnfrage().hatHeader("Authorization"));
+    }
+
+    void umleitungZuAnderemServerNimmtKeinenTokenMit()
+    {
+        FakeServer a;
+        FakeServer b;
+        a.route("GET", "/api/v1/weiter", Antwort::umleitung(b.adresse() + QStringLiteral("/api/v1/fang")));
+        a.route("GET", "/api/v1/hier", Antwort::umleitung(QStringLiteral("/api/v1/ziel")));
+        a.route("GET", "/api/v1/ziel", Antwort::json(R"({"ok":true})"));
+        b.route("GET", "/api/v1/fang", Antwort::json("{}"));
+        auto cas = a.caZertifikate();
+        cas += b.caZertifikate();
+        ApiZugang zugang(a.adresse(), cas);
+
+        const auto fehler = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/weiter")));
+        QCOMPARE(fehler.statusCode(), 302);
+        QCOMPARE(fehler.error(), QStringLiteral("unknown_error"));
+        QCOMPARE(b.anfragen().size(), 0);
+
+        // Within the same server the redirect is followed, token and all.
+        QCOMPARE(warteAuf(zugang.client->get(QStringLiteral("/hier")))["ok"], JsonWert(true));
+        QCOMPARE(a.letzteAnfrage().pfad, QStringLiteral("/api/v1/ziel"));
+        QCOMPARE(a.letzteAnfrage().header("Authorization"), QByteArray("Bearer t0k"));
+    }
+
+    void getBytes()
+    {
+        FakeServer server;
+        const QByteArray pdf("%PDF-1.7\x00\xff\x10 binär", 18);
+        server.route("GET", "/api/v1/belege/3/pdf", Antwort::daten(pdf, "application/pdf"));
+        server.route("GET", "/api/v1/leer", Antwort::leer(200));
+        server.route("GET", "/api/v1/fehlt", Antwort::fehler(404, QStringLiteral("not_found")));
+        server.route("GET", "/api/v1/muell", Antwort::daten("\xff\xfe{", "application/octet-stream", 500));
+        server.route("GET", "/api/v1/gesperrt", Antwort::daten(R"({"error":"in_use"})", "text/plain", 409));
+        ApiZugang zugang(server);
+
+        const ApiClient::Werte query{{QStringLiteral("fassung"), 2}};
+        QCOMPARE(warteAuf(zugang.client->getBytes(QStringLiteral("/belege/3/pdf"), query)), pdf);
+        QCOMPARE(server.letzteAnfrage().query.queryItemValue(QStringLiteral("fassung")), QStringLiteral("2"));
+        QCOMPARE(warteAuf(zugang.client->getBytes(QStringLiteral("/leer"))), QByteArray());
+
+        QCOMPARE(fehlerVon<ApiException>(zugang.client->getBytes(QStringLiteral("/fehlt"))).displayMessage(),
+                 QStringLiteral("Nicht gefunden."));
+        const auto muell = fehlerVon<ApiException>(zugang.client->getBytes(QStringLiteral("/muell")));
+        QCOMPARE(muell.error(), QStringLiteral("unknown_error"));
+        QVERIFY(muell.data().isNull());
+        // The error body is read as JSON whatever its declared type.
+        QCOMPARE(fehlerVon<ApiException>(zugang.client->getBytes(QStringLiteral("/gesperrt"))).error(), QStringLiteral("in_use"));
+    }
+
+    void hochladenMitMehrerenDateienUnterEinemNamen()
+    {
+        QTemporaryDir ordner;
+        const QString vertrag = schreibeDatei(ordner, QStringLiteral("Vertrag Süd.pdf"), "%PDF vertrag");
+        const QString a = schreibeDatei(ordner, QStringLiteral("a.jpg"), "jpeg a");
+        const QString b = schreibeDatei(ordner, QStringLiteral("b.xyzq"), "unbekannt b");
+        FakeServer server;
+        server.route("POST", "/api/v1/venues/4/dateien", Antwort::json(R"({"gespeichert":3})"));
+        ApiZugang zugang(server);
+
+        const ApiClient::Dateien dateien{{QStringLiteral("datei"), vertrag}};
+        const ApiClient::Werte felder{{QStringLiteral("titel"), QStringLiteral("Bühne")}, {QStringLiteral("datei"), QStringLiteral("ersetzt")},
+                                      {QStringLiteral("seite"), 3}};
+        const ApiClient::MehrereDateien mehrere{{QStringLiteral("fotos"), {a, b}}};
+        const JsonWert antwort = warteAuf(
+            zugang.client->hochladen(QStringLiteral("/venues/4/dateien"), dateien, felder, mehrere, QStringLiteral("k-7")));
+        QCOMPARE(antwort["gespeichert"], JsonWert(3));
+
+        const auto anfrage = server.letzteAnfrage();
+        QCOMPARE(anfrage.header("Idempotency-Key"), QByteArray("k-7"));
+        QCOMPARE(anfrage.header("Authorization"), QByteArray("Bearer t0k"));
+        QStringList namen;
+        for (const auto &teil : anfrage.teile)
+            namen << teil.name;
+        QCOMPARE(namen, (QStringList{QStringLiteral("titel"), QStringLiteral("datei"), QStringLiteral("seite"),
+                                     QStringLiteral("fotos"), QStringLiteral("fotos")}));
+        QCOMPARE(anfrage.teile[0].daten, QByteArray("Bühne"));
+        QVERIFY(anfrage.teile[0].dateiname.isEmpty());
+        QCOMPARE(anfrage.teile[1].dateiname, QStringLiteral("Vertrag Süd.pdf"));
+        QCOMPARE(anfrage.teile[1].typ, QByteArray("application/pdf"));
+        QCOMPARE(anfrage.teile[1].daten, QByteArray("%PDF vertrag"));
+        QCOMPARE(anfrage.teile[2].daten, QByteArray("3"));
+        const auto fotos = anfrage.teileNamens(QStringLiteral("fotos"));
+        QCOMPARE(fotos.size(), 2);
+        QCOMPARE(fotos[0].dateiname, QStringLiteral("a.jpg"));
+        QCOMPARE(fotos[0].typ, QByteArray("image/jpeg"));
+        QCOMPARE(fotos[0].daten, QByteArray("jpeg a"));
+        QCOMPARE(fotos[1].dateiname, QStringLiteral("b.xyzq"));
+        QCOMPARE(fotos[1].typ, QByteArray("application/octet-stream"));
+    }
+
+    void unlesbareDateiSchicktNichts()
+    {
+        FakeServer server;
+        ApiZugang zugang(server);
+        const ApiClient::Dateien dateien{{QStringLiteral("datei"), QStringLiteral("/gibt/es/nicht.pdf")}};
+        const auto fehler = fehlerVon<std::runtime_error>(zugang.client->hochladen(QStringLiteral("/x"), dateien));
+        QVERIFY(QString::fromUtf8(fehler.what()).contains(QStringLiteral("/gibt/es/nicht.pdf")));
+        QCOMPARE(server.anfragen().size(), 0);
+    }
+
+    void besitzerEndeBrichtDieAnfrageAb()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/lange", Antwort::haengen());
+        server.route("GET", "/api/v1/kurz", Antwort::json(R"({"ok":1})"));
+        ApiZugang zugang(server);
+        bool weiter = false;
+        {
+            TaskScope scope;
+            auto client = zugang.client;
+            scope.starte([client, &weiter]() -> QCoro::Task<> {
+                co_await client->get(QStringLiteral("/lange"));
+                weiter = true;
+            });
+            server.warteAufAnfragen(1);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!weiter);
+        QCOMPARE(warteAuf(zugang.client->get(QStringLiteral("/kurz")))["ok"], JsonWert(1));
+    }
+
+    void apiClientProviderTeiltEinenClient()
+    {
+        FakeServer server;
+        ApiZugang zugang(server);
+        ProviderContainer container;
+        zugang.ueberschreibe(container);
+        QCOMPARE(container.read(apiClientProvider), zugang.client);
+        QCOMPARE(container.read(apiClientProvider), container.read(apiClientProvider));
+    }
+
+    void appProviderBautDenClientUeberDenStores()
+    {
+        ProviderContainer container;
+        auto sb = std::make_shared<SpeicherSchluesselbund>();
+        container.ueberschreibe(schluesselbundProvider, std::shared_ptr<Schluesselbund>(sb));
+        const auto client = container.read(apiClientProvider);
+        QVERIFY(client);
+        QCOMPARE(container.read(apiClientProvider), client);
+        QCOMPARE(warteAuf(container.read(serverSpeicherProvider)->lesen()), QString(einstellungen::standardServer));
+    }
+};
+
+// Time limits, on the test clock.
+class ZeitgrenzenTest : public QObject
+{
+    Q_OBJECT
+
+    // Advances the clock to one millisecond before the limit and then to the limit: the request
+    // must end exactly there, with "network_error" and the description of the limit.
+    template<class T>
+    static std::optional<ApiException> pruefeGrenze(FakeUhr &uhr, Lauf<T> &lauf, qint64 grenze, const QString &beschreibung)
+    {
+        uhr.vorspulen(grenze - 1);
+        if (lauf.fertig()) {
+            QTest::qFail("zu früh beendet", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        uhr.vorspulen(1);
+        if (!warteBis([&] { return lauf.fertig(); }) || !lauf.fehler()) {
+            QTest::qFail("nicht an der Grenze beendet", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        try {
+            std::rethrow_exception(lauf.fehler());
+        } catch (const ApiException &fehler) {
+            if (fehler.error() != QLatin1String("network_error")
+                || fehler.displayMessage() != QStringLiteral("Keine Verbindung zum Server möglich.")
+                || !fehler.data().toText().startsWith(beschreibung)) {
+                QTest::qFail(qPrintable(fehler.error() + QStringLiteral(": ") + fehler.data().alsText()), __FILE__, __LINE__);
+                return std::nullopt;
+            }
+            return fehler;
+        } catch (const std::exception &anderer) {
+            QTest::qFail(anderer.what(), __FILE__, __LINE__);
+        }
+        return std::nullopt;
+    }
+
+private Q_SLOTS:
+    void empfangNach15Sekunden()
+    {
+        FakeUhr uhr;
+        FakeServer server;
+        server.route("GET", "/api/v1/haengt", Antwort::haengen());
+        ApiZugang zugang(server);
+        auto lauf = starte(zugang.client->get(QStringLiteral("/haengt")));
+        server.warteAufAnfragen(1);
+        zugang.nachziehen(server);
+        pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort"));
+    }
+
+    void postMitWartezeitWartetSoLangeUndNichtLaenger()
+    {
+        FakeUhr uhr;
+        FakeServer server;
+        server.route("POST", "/api/v1/import/lauf", Antwort::haengen());
+        ApiZugang zugang(server);
+        const JsonWert koerper = JsonWert::objekt({{"art", "kunden"}});
+        auto lauf = starte(zugang.client->post(QStringLiteral("/import/lauf"), koerper, QStringLiteral("k"), 600s));
+        server.warteAufAnfragen(1);
+        zugang.nachziehen(server);
+        pruefeGrenze(uhr, lauf, 600000, QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort"));
+    }
+
+    void postMitSchluesselOhneWartezeitBleibtBei15Sekunden()
+    {
+        FakeUhr uhr;
+        FakeServer server;
+        server.route("POST", "/api/v1/projekte", Antwort::haengen());
+        ApiZugang zugang(server);
+        const JsonWert koerper = JsonWert::objekt({{"name", "x"}});
+        auto lauf = starte(zugang.client->post(QStringLiteral("/projekte"), koerper, QStringLiteral("k")));
+        server.warteAufAnfragen(1);
+        zugang.nachziehen(server);
+        pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort"));
+    }
+
+    void hochladenWartet180Sekunden()
+    {
+        FakeUhr uhr;
+        QTemporaryDir ordner;
+        const QString datei = schreibeDatei(ordner, QStringLiteral("plan.pdf"), "%PDF");
+        FakeServer server;
+        server.route("POST", "/api/v1/plaene", Antwort::haengen());
+        ApiZugang zugang(server);
+        const ApiClient::Dateien dateien{{QStringLiteral("datei"), datei}};
+        auto lauf = starte(zugang.client->hochladen(QStringLiteral("/plaene"), dateien));
+        server.warteAufAnfragen(1);
+        zugang.nachziehen(server);
+        pruefeGrenze(uhr, lauf, 180000, QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort"));
+    }
+
+    void verbindungsaufbauNach15SekundenAuchBeiLangerWartezeit()
+    {
+        FakeUhr uhr;
+        StummerServer stumm;
+        ApiZugang zugang(stumm.adresse(), {});
+        auto lauf = starte(zugang.client->post(QStringLiteral("/import/lauf"), JsonWert(), QString(), 600s));
+        QVERIFY(warteBis([&] { return stumm.verbindungen() == 1; }));
+        const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau"));
+        QVERIFY(fehler);
+        QCOMPARE(fehler->statusCode(), 0);
+    }
+
+    void schnelleAntwortLaesstKeinenWeckerZurueck()
+    {
+        FakeUhr uhr;
+        FakeServer server;
+        server.route("GET", "/api/v1/schnell", Antwort::json("{}"));
+        ApiZugang zugang(server);
+        warteAuf(zugang.client->get(QStringLiteral("/schnell")));
+        QCOMPARE(uhr.wartendeWecker(), 0);
+    }
+};
+
+QUORVEL_TEST(ApiClientTest)
+QUORVEL_TEST(ZeitgrenzenTest)
+#include "test_apiclient.moc"
