@@ -3,6 +3,7 @@
 #include "farben.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
