@@ -3,8 +3,10 @@
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/knopf.h"
+#include "core/api/apiexception.h"
 #include "core/format.h"
 #include "core/ui/aktion.h"
+#include "core/ui/asyncview.h"
 #include "core/ui/aufklapper.h"
 #include "core/ui/beschreibungsliste.h"
 #include "core/ui/formular_knoepfe.h"
@@ -235,6 +237,35 @@ void fuelleKitbogenTeil1(Kitbogen &bogen)
     flaeche->move(0, 4);
     flaeche->resize(360, flaeche->sizeHint().height());
     aufklapper->addWidget(flaecheHalter);
+
+    auto *async = bogen.abschnitt(QStringLiteral("Async-Ansicht"));
+    auto *zustaende = new QWidget;
+    auto *zl2 = new QHBoxLayout(zustaende);
+    zl2->setContentsMargins(0, 0, 0, 0);
+    zl2->setSpacing(12);
+    const auto baueAnsicht = [](const AsyncValue<QString> &wert) {
+        auto *ansicht = new AsyncView<QString>(
+            [](const QString &text, QWidget *bisher) {
+                auto *label = static_cast<QLabel *>(bisher);
+                if (!label) {
+                    label = textLabel(QString(), Schrift::text());
+                    label->setWordWrap(true);
+                    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+                }
+                label->setText(text);
+                return label;
+            },
+            QStringLiteral("Die Daten liessen sich nicht laden."), [] {});
+        ansicht->setFixedHeight(130);
+        ansicht->setzeWert(wert);
+        return ansicht;
+    };
+    const auto fehler = std::make_exception_ptr(ApiException(0, QStringLiteral("network_error")));
+    zl2->addWidget(new Karte({.kompakt = true, .titel = QStringLiteral("Lädt"), .kind = baueAnsicht(AsyncValue<QString>::loading())}), 1);
+    zl2->addWidget(new Karte({.kompakt = true, .titel = QStringLiteral("Neu ladend"),
+                              .kind = baueAnsicht(AsyncValue<QString>::data(QStringLiteral("Der letzte Wert bleibt stehen.")).reloading())}), 1);
+    zl2->addWidget(new Karte({.kompakt = true, .titel = QStringLiteral("Fehler"), .kind = baueAnsicht(AsyncValue<QString>::error(fehler))}), 1);
+    async->addWidget(zustaende);
 
     auto *eingaben = bogen.abschnitt(QStringLiteral("Eingaben im Thema"));
     auto *feld = new QLineEdit;

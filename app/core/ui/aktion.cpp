@@ -1,5 +1,6 @@
 #include "aktion.h"
 
+#include "core/api/apiexception.h"
 #include "dialog.h"
 #include "farben.h"
 #include "knopf.h"
@@ -32,6 +33,36 @@ void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void(
     nachricht.aktion = std::move(onUndo);
     leiste->zeige(std::move(nachricht));
 }
+
+namespace detail {
+
+QPointer<QWidget> meldungsleisteFuer(QWidget *kontext)
+{
+    return Meldungsleiste::von(kontext);
+}
+
+void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler)
+{
+    Nachricht nachricht;
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const ApiException &e) {
+        nachricht.text = e.displayMessage();
+    } catch (const std::exception &e) {
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Unerwarteter Fehler bei einer Schreibaktion: ")
+                                               + QString::fromUtf8(e.what());
+        nachricht.text = QStringLiteral("Unerwarteter Fehler. Die Änderung wurde nicht gespeichert.");
+        nachricht.dauerMs = 4000;
+    } catch (...) {
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Unerwarteter Fehler bei einer Schreibaktion: unbekannter Fehler");
+        nachricht.text = QStringLiteral("Unerwarteter Fehler. Die Änderung wurde nicht gespeichert.");
+        nachricht.dauerMs = 4000;
+    }
+    if (auto *meldungen = qobject_cast<Meldungsleiste *>(leiste.data()))
+        meldungen->zeige(std::move(nachricht));
+}
+
+} // namespace detail
 
 namespace {
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/async/taskscope.h"
+
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 // The routines with which a screen tells the user something or asks first. `kontext` is the
 // widget that acts: messages go to its window's snack bar, questions are dialogs over its window.
@@ -16,6 +22,44 @@ void melde(QWidget *kontext, const QString &text);
 // Removes every message shown or waiting and shows `text` until it is closed or replaced, with
 // the action "Rückgängig  Strg+Z" that runs `onUndo`.
 void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void()> onUndo);
+
+// What a write under mitFehleranzeige gave: for an action without a result, whether it
+// succeeded; otherwise its result, or nothing when it failed (a result that is itself empty,
+// such as an empty optional, still counts as success).
+template<class T>
+using Ausgang = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
+
+namespace detail {
+QPointer<QWidget> meldungsleisteFuer(QWidget *kontext);
+// Shows (and for unexpected errors logs) a failed write.
+void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler);
+} // namespace detail
+
+// Runs a write and reports its failure: an ApiException shows its German message, any other
+// error is logged and shows "Unerwarteter Fehler. Die Änderung wurde nicht gespeichert." for
+// 4 seconds. The messages go to the window of `kontext` as it was when the write began, also
+// when `kontext` is gone by the time it fails. Abgebrochen (the owner died) passes through.
+template<class T>
+QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion)
+{
+    const QPointer<QWidget> leiste = detail::meldungsleisteFuer(kontext);
+    std::exception_ptr fehler;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(aktion);
+            co_return true;
+        } else {
+            T ergebnis = co_await std::move(aktion);
+            co_return std::optional<T>(std::move(ergebnis));
+        }
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    detail::zeigeSchreibfehler(leiste, fehler);
+    co_return Ausgang<T>{};
+}
 
 // Asks for a confirmation: true when the user confirmed, false for "Abbrechen" or Escape. The
 // confirming button is red when `gefaehrlich` is set.

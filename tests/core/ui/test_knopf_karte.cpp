@@ -183,7 +183,7 @@ private Q_SLOTS:
     void bogenAlsBild()
     {
         auto bogen = baueKitbogen();
-        bogen->resize(1180, bogen->sizeHint().height());
+        bogen->resize(std::max(1180, bogen->minimumSizeHint().width()), bogen->sizeHint().height());
         bogen->show();
         QVERIFY(QTest::qWaitForWindowExposed(bogen.get()));
         const QString pfad = speichereBild(bogen.get(), QStringLiteral("kitbogen"));
@@ -193,7 +193,7 @@ private Q_SLOTS:
     void frageAlsBild()
     {
         auto bogen = baueKitbogen();
-        bogen->resize(1180, bogen->sizeHint().height());
+        bogen->resize(std::max(1180, bogen->minimumSizeHint().width()), bogen->sizeHint().height());
         bogen->show();
         auto lauf = starte(aktion::frageNach(bogen.get(), QStringLiteral("Löschen"),
                                              QStringLiteral("Das Projekt „Sommerfest Stadtwerke“ wird mit allen Positionen gelöscht."),

@@ -1,0 +1,295 @@
+#include "core/api/apiexception.h"
+#include "core/providers/provider.h"
+#include "core/ui/aktion.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/knopf.h"
+#include "core/ui/meldungsleiste.h"
+#include "support/fakeuhr.h"
+#include "support/testmain.h"
+#include "support/warte.h"
+#include "support/widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+std::exception_ptr apiFehler()
+{
+    return std::make_exception_ptr(ApiException(422, QStringLiteral("validation_failed"), {QStringLiteral("Der Name fehlt.")}));
+}
+
+// A view of texts whose content is a line edit, so that a kept content shows by its typed text.
+struct TextAnsicht
+{
+    int gebaut = 0;
+    int nochmal = 0;
+    AsyncView<QString> ansicht{[this](const QString &wert, QWidget *bisher) {
+                                   auto *feld = static_cast<QLineEdit *>(bisher);
+                                   if (!feld) {
+                                       feld = new QLineEdit;
+                                       feld->setObjectName(QStringLiteral("inhalt"));
+                                       ++gebaut;
+                                   }
+                                   feld->setPlaceholderText(wert);
+                                   return feld;
+                               },
+                               QStringLiteral("Das Projekt konnte nicht geladen werden."), [this] { ++nochmal; }};
+};
+
+QWidget *sichtbar(const QString &name, QWidget *wurzel)
+{
+    return finde(name, wurzel);
+}
+
+} // namespace
+
+class AsyncViewTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void spinnerNurVorDemErstenWert()
+    {
+        TextAnsicht t;
+        t.ansicht.show();
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::laden);
+        QVERIFY(sichtbar(QStringLiteral("ladekreis"), &t.ansicht));
+
+        t.ansicht.setzeWert(AsyncValue<QString>::data(QStringLiteral("A")));
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::daten);
+        auto *feld = finde<QLineEdit>(QStringLiteral("inhalt"), &t.ansicht);
+        QVERIFY(feld);
+        feld->setText(QStringLiteral("getippt"));
+
+        // Reloading, then a reload that fails: the data stays, without spinner or error.
+        t.ansicht.setzeWert(AsyncValue<QString>::data(QStringLiteral("A")).reloading());
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::daten);
+        QVERIFY(!sichtbar(QStringLiteral("ladekreis"), &t.ansicht));
+        t.ansicht.setzeWert(AsyncValue<QString>::data(QStringLiteral("B")).withError(apiFehler()));
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::daten);
+        QVERIFY(!sichtbar(QStringLiteral("ladefehler"), &t.ansicht));
+
+        // The same content, updated in place.
+        QCOMPARE(finde<QLineEdit>(QStringLiteral("inhalt"), &t.ansicht), feld);
+        QCOMPARE(feld->text(), QStringLiteral("getippt"));
+        QCOMPARE(feld->placeholderText(), QStringLiteral("B"));
+        QCOMPARE(t.gebaut, 1);
+    }
+
+    void fehlerOhneWert_data()
+    {
+        QTest::addColumn<bool>("api");
+        QTest::newRow("ApiException") << true;
+        QTest::newRow("anderer Fehler") << false;
+    }
+    void fehlerOhneWert()
+    {
+        QFETCH(bool, api);
+        TextAnsicht t;
+        t.ansicht.show();
+        const auto fehler = api ? apiFehler() : std::make_exception_ptr(std::runtime_error("kaputt"));
+        t.ansicht.setzeWert(AsyncValue<QString>::error(fehler));
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::fehler);
+        auto *text = finde<QLabel>(QStringLiteral("ladefehler"), &t.ansicht);
+        QVERIFY(text);
+        const QString erwartet = api ? ApiException(422, QStringLiteral("validation_failed"), {QStringLiteral("Der Name fehlt.")}).displayMessage()
+                                     : QStringLiteral("Das Projekt konnte nicht geladen werden.");
+        QCOMPARE(text->text(), erwartet);
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+        auto *knopf = finde<Knopf>(QStringLiteral("erneut-versuchen"), &t.ansicht);
+        QVERIFY(knopf);
+        QCOMPARE(knopf->text(), QStringLiteral("Erneut versuchen"));
+        klicke(knopf);
+        QCOMPARE(t.nochmal, 1);
+    }
+
+    void ohneNochmalKeinKnopf()
+    {
+        AsyncView<int> ansicht([](const int &, QWidget *bisher) { return bisher ? bisher : new QLabel; },
+                               QStringLiteral("Fehler"));
+        ansicht.show();
+        ansicht.setzeWert(AsyncValue<int>::error(apiFehler()));
+        QVERIFY(!finde(QStringLiteral("erneut-versuchen"), &ansicht));
+    }
+
+    void nullWertZaehltAlsKeinWert()
+    {
+        AsyncView<std::optional<int>> ansicht([](const std::optional<int> &, QWidget *bisher) { return bisher ? bisher : new QLabel; },
+                                              QStringLiteral("Fehler"));
+        ansicht.show();
+        ansicht.setzeWert(AsyncValue<std::optional<int>>::data(std::nullopt));
+        QCOMPARE(ansicht.zeigt(), AsyncViewBasis::Zeigt::laden);
+        ansicht.setzeWert(AsyncValue<std::optional<int>>::data(std::nullopt).withError(apiFehler()));
+        QCOMPARE(ansicht.zeigt(), AsyncViewBasis::Zeigt::fehler);
+        ansicht.setzeWert(AsyncValue<std::optional<int>>::data(3));
+        QCOMPARE(ansicht.zeigt(), AsyncViewBasis::Zeigt::daten);
+    }
+
+    void beobachtetEinenProvider()
+    {
+        FakeUhr uhr;
+        ProviderContainer container;
+        static int versuche = 0;
+        versuche = 0;
+        static const FutureProvider<QString> textProvider("kit-text", [](Ref) -> QCoro::Task<QString> {
+            co_await schlafe(100);
+            if (++versuche == 1)
+                throw ApiException(0, QStringLiteral("network_error"));
+            co_return QStringLiteral("geladen");
+        }, {.retry = false});
+        TextAnsicht t;
+        t.ansicht.beobachte(textProvider, container);
+        t.ansicht.show();
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::laden);
+        uhr.vorspulen(100);
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::fehler);
+        QCOMPARE(finde<QLabel>(QStringLiteral("ladefehler"), &t.ansicht)->text(),
+                 ApiException(0, QStringLiteral("network_error")).displayMessage());
+        container.invalidate(textProvider);
+        uhr.vorspulen(100);
+        QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::daten);
+        QCOMPARE(finde<QLineEdit>(QStringLiteral("inhalt"), &t.ansicht)->placeholderText(), QStringLiteral("geladen"));
+    }
+};
+
+namespace {
+
+struct SchreibFenster
+{
+    SchreibFenster()
+    {
+        fenster.resize(700, 500);
+        knopf = new QWidget(&fenster);
+        fenster.show();
+        (void)QTest::qWaitForWindowExposed(&fenster);
+    }
+    QWidget fenster;
+    QWidget *knopf;
+};
+
+QString gezeigt()
+{
+    auto *leiste = finde<Meldungsleiste>(QStringLiteral("meldungsleiste"));
+    return leiste ? leiste->text() : QString();
+}
+
+QCoro::Task<int> liefert(int wert)
+{
+    co_await schlafe(10);
+    co_return wert;
+}
+
+QCoro::Task<std::optional<int>> liefertNichts()
+{
+    co_await schlafe(10);
+    co_return std::nullopt;
+}
+
+QCoro::Task<> gelingt()
+{
+    co_await schlafe(10);
+}
+
+QCoro::Task<> scheitertMit(std::exception_ptr fehler)
+{
+    co_await schlafe(10);
+    std::rethrow_exception(fehler);
+}
+
+QCoro::Task<> wirdAbgebrochen()
+{
+    co_await schlafe(10);
+    throw Abgebrochen{};
+}
+
+} // namespace
+
+class FehleranzeigeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void erfolgMitUndOhneErgebnis()
+    {
+        FakeUhr uhr;
+        SchreibFenster f;
+        auto mitWert = starte(aktion::mitFehleranzeige(f.knopf, liefert(7)));
+        auto leer = starte(aktion::mitFehleranzeige(f.knopf, liefertNichts()));
+        auto ohne = starte(aktion::mitFehleranzeige(f.knopf, gelingt()));
+        uhr.vorspulen(10);
+        QCOMPARE(warteAuf(mitWert), std::optional<int>(7));
+        // A write that succeeds with an empty result is no failure.
+        const auto nichts = warteAuf(leer);
+        QVERIFY(nichts.has_value());
+        QVERIFY(!nichts->has_value());
+        QCOMPARE(warteAuf(ohne), true);
+        QVERIFY(gezeigt().isEmpty());
+    }
+
+    void apiFehlerZeigtSeineMeldung()
+    {
+        FakeUhr uhr;
+        SchreibFenster f;
+        auto lauf = starte(aktion::mitFehleranzeige(f.knopf, scheitertMit(apiFehler())));
+        uhr.vorspulen(10);
+        QCOMPARE(warteAuf(lauf), false);
+        QCOMPARE(gezeigt(), ApiException(422, QStringLiteral("validation_failed"), {QStringLiteral("Der Name fehlt.")}).displayMessage());
+    }
+
+    void unerwarteterFehlerWirdProtokolliert()
+    {
+        FakeUhr uhr;
+        SchreibFenster f;
+        auto lauf = starte(aktion::mitFehleranzeige(f.knopf, liefertNachFehler()));
+        QTest::ignoreMessage(QtWarningMsg, "Unerwarteter Fehler bei einer Schreibaktion: Index falsch");
+        uhr.vorspulen(10);
+        QCOMPARE(warteAuf(lauf), std::optional<int>());
+        QCOMPARE(gezeigt(), QStringLiteral("Unerwarteter Fehler. Die Änderung wurde nicht gespeichert."));
+        uhr.vorspulen(3999);
+        QCOMPARE(gezeigt(), QStringLiteral("Unerwarteter Fehler. Die Änderung wurde nicht gespeichert."));
+        uhr.vorspulen(1);
+        QVERIFY(gezeigt().isEmpty());
+    }
+
+    void meldungAuchWennDerKontextWegIst()
+    {
+        FakeUhr uhr;
+        SchreibFenster f;
+        auto lauf = starte(aktion::mitFehleranzeige(f.knopf, scheitertMit(apiFehler())));
+        delete f.knopf;
+        uhr.vorspulen(10);
+        QCOMPARE(warteAuf(lauf), false);
+        QVERIFY(!gezeigt().isEmpty());
+    }
+
+    void abgebrochenGehtDurch()
+    {
+        FakeUhr uhr;
+        SchreibFenster f;
+        auto lauf = starte(aktion::mitFehleranzeige(f.knopf, wirdAbgebrochen()));
+        uhr.vorspulen(10);
+        QVERIFY(warteBis([&] { return lauf.fertig(); }));
+        // The test runner reports a coroutine that ended with Abgebrochen as "Aufgabe abgebrochen".
+        QVERIFY(lauf.fehler());
+        try {
+            std::rethrow_exception(lauf.fehler());
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Aufgabe abgebrochen"));
+        }
+        QVERIFY(gezeigt().isEmpty());
+    }
+
+private:
+    static QCoro::Task<int> liefertNachFehler()
+    {
+        co_await schlafe(10);
+        throw std::out_of_range("Index falsch");
+        co_return 0;
+    }
+};
+
+QUORVEL_TEST(AsyncViewTest)
+QUORVEL_TEST(FehleranzeigeTest)
+#include "test_asyncview.moc"
