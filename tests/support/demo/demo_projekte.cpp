@@ -1,0 +1,459 @@
+// Demo projects of an event-production firm: galas, congresses, tours and dry hires with their
+// customers, periods, states and a few totals; served on the routes of the project repository
+// and kept in memory for the run.
+#include "demorouten.h"
+
+#include "core/json/jsonwert.h"
+#include "core/parse.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace quorvel::test {
+
+namespace {
+
+struct DemoKunde
+{
+    qint64 id;
+    const char *firma;
+    const char *nummer;
+    double rabatt;
+    const char *vorname;
+    const char *nachname;
+    const char *position;
+    const char *email;
+};
+
+const DemoKunde demoKunden[] = {
+    {501, "Stadtwerke Lindenau GmbH", "K-10031", 5, "Sabine", "Krüger", "Unternehmenskommunikation", "s.krueger@stadtwerke-lindenau.de"},
+    {502, "Nordbank AG", "K-10044", 0, "Thomas", "Behrendt", "Investor Relations", "thomas.behrendt@nordbank.de"},
+    {503, "Brauerei Kessler KG", "K-10052", 3, "Markus", "Kessler", "Geschäftsführung", "m.kessler@brauerei-kessler.de"},
+    {504, "Velora Mobility GmbH", "K-10058", 0, "Lea", "Marquardt", "Marketing", "lea.marquardt@velora.bike"},
+    {505, "Kammerphilharmonie Rhein e. V.", "K-10061", 10, "Johannes", "Albers", "Orchestermanagement", "albers@kammerphilharmonie-rhein.de"},
+    {506, "IHK Oberfranken", "K-10063", 0, "Claudia", "Seitz", "Veranstaltungen", "seitz@ihk-oberfranken.de"},
+    {507, "Deutscher Pflegeverband e. V.", "K-10070", 7.5, "Ayşe", "Demir", "Kongressorganisation", "a.demir@pflegeverband.de"},
+    {508, "Hofmann Maschinenbau GmbH", "K-10072", 0, "Frank", "Hofmann", "Vorstand", "frank.hofmann@hofmann-mb.de"},
+    {509, "Stadt Lindenau, Kulturamt", "K-10075", 0, "Petra", "Lindner", "Kulturamt", "kultur@lindenau.de"},
+    {510, "Medtec Solutions AG", "K-10081", 2.5, "Daniel", "Wu", "Events", "daniel.wu@medtec-solutions.de"},
+    {511, "Lumatec GmbH", "K-10083", 0, "Sven", "Ohlsen", "Messen", "ohlsen@lumatec.de"},
+    {512, "Förderverein Gymnasium am Park e. V.", "K-10090", 0, "Miriam", "Vogt", "Vorsitz", "vorstand@gap-foerderverein.de"},
+    {513, "Jazzclub Unterfahrt e. V.", "K-10093", 0, "Konrad", "Reiter", "Technik", "technik@jazzclub-unterfahrt.de"},
+};
+
+struct DemoProjekt
+{
+    qint64 id;
+    const char *nummer;
+    const char *name;
+    const char *status;
+    qint64 kundeId;
+    const char *ort;
+    const char *stadt;
+    const char *von;
+    const char *bis;
+    const char *abrechnung;
+    int positionen;
+    double netto;
+    int belege;
+    int plaetze;
+    int plaetzeOffen;
+};
+
+const DemoProjekt demoProjekte[] = {
+    {1014, "P-2026-014", "Frühjahrsgala Stadtwerke", "bestaetigt", 501, "Kongresshalle am Zoo", "Leipzig", "2026-03-19", "2026-03-21", "beides", 48, 38420.50, 2, 9, 2},
+    {1015, "P-2026-015", "Hauptversammlung Nordbank AG", "angebot", 502, "Messe Hamburg, Halle B6", "Hamburg", "2026-04-22", "2026-04-23", "beides", 63, 71980.00, 1, 14, 14},
+    {1016, "P-2026-016", "Sommerfest Brauerei Kessler", "option", 503, "Brauereihof", "Bamberg", "2026-06-12", "2026-06-14", "beides", 31, 18760.00, 1, 6, 6},
+    {1011, "P-2026-011", "Produktlaunch Velora E-Bike", "kommissioniert", 504, "Kraftwerk Berlin", "Berlin", "2026-03-09", "2026-03-11", "beides", 72, 54310.80, 3, 11, 0},
+    {1009, "P-2026-009", "Tournee Kammerphilharmonie – Leg 2", "unterwegs", 505, "", "Köln", "2026-03-02", "2026-03-08", "vodedev", 26, 12950.00, 2, 0, 0},
+    {1004, "P-2026-004", "Neujahrsempfang IHK", "abgerechnet", 506, "Konzerthalle", "Bayreuth", "2026-01-14", "2026-01-15", "beides", 22, 9870.00, 4, 4, 0},
+    {1006, "P-2026-006", "Fachkongress Pflege 2026", "zurueck", 507, "Congress Center", "Nürnberg", "2026-02-24", "2026-02-26", "beides", 95, 88640.25, 3, 18, 0},
+    {1017, "P-2026-017", "Firmenjubiläum 100 Jahre Hofmann", "konzept", 508, "Werkshalle 3", "Chemnitz", "2026-05-08", "2026-05-09", "beides", 0, 0, 0, 0, 0},
+    {1018, "P-2026-018", "Stadtfest Lindenau – Hauptbühne", "angebot", 509, "Marktplatz", "Lindenau", "2026-07-03", "2026-07-05", "dienstleistung", 40, 26300.00, 1, 12, 12},
+    {1012, "P-2026-012", "Roadshow Medtec – Station München", "bestaetigt", 510, "MOC Veranstaltungscenter", "München", "2026-03-25", "2026-03-26", "beides", 37, 21440.00, 2, 5, 1},
+    {1010, "P-2026-010", "Messestand ISE Barcelona", "abgerechnet", 511, "Fira Gran Via", "Barcelona", "2026-02-03", "2026-02-06", "vodedev", 54, 33150.00, 5, 0, 0},
+    {1008, "P-2026-008", "Abiball Gymnasium am Park", "abgesagt", 512, "Stadthalle", "Fulda", "2026-06-27", "2026-06-28", "beides", 18, 7420.00, 0, 3, 3},
+    {1019, "P-2026-019", "Dry-Hire Tonanlage Jazzclub", "option", 513, "", "", "2026-03-13", "2026-03-15", "vodedev", 9, 1180.00, 0, 0, 0},
+    {1020, "P-2026-020", "Betriebsversammlung Q2", "konzept", 501, "Kantine Hauptverwaltung", "Leipzig", "2026-04-10", "2026-04-10", "dienstleistung", 6, 2240.00, 0, 2, 2},
+};
+
+// Articles that run short when a project is confirmed.
+const std::map<qint64, std::vector<std::pair<const char *, int>>> demoEngpaesse{
+    {1015, {{"Moving Head Spot 350", 4}, {"LED-Wand 3,9 mm (m²)", 12}}},
+    {1016, {{"Biertischgarnitur", 20}}},
+    {1018, {{"Line-Array Top", 4}, {"Subwoofer 2×18\"", 2}, {"Bühnenpodest 2×1 m", 6}, {"Traverse 3 m", 8},
+            {"Funkstrecke", 2}, {"Nebelmaschine", 1}}},
+};
+
+const char *const demoStatusCodes[] = {"konzept",   "angebot", "option",      "bestaetigt", "kommissioniert",
+                                       "unterwegs", "zurueck", "abgerechnet", "abgesagt"};
+const char *const demoStatusTexte[] = {"Konzept",   "Angebot",    "Option",        "Bestätigt", "Kommissioniert",
+                                       "Unterwegs", "Zurück",     "Abgerechnet",   "Abgesagt"};
+
+QString demoTagVerschoben(const char *iso, int tage)
+{
+    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate).addDays(tage).toString(Qt::ISODate);
+}
+
+const DemoKunde *demoKundeMit(qint64 id)
+{
+    for (const DemoKunde &k : demoKunden) {
+        if (k.id == id)
+            return &k;
+    }
+    return nullptr;
+}
+
+struct DemoProjektStand
+{
+    JsonObjekt roh;                // the project as lists return it
+    QList<JsonWert> kontakte;      // further people of the project
+    int belege = 0;
+    int plaetze = 0;
+    int plaetzeOffen = 0;
+};
+
+struct DemoProjektDaten
+{
+    std::map<qint64, DemoProjektStand> projekte;
+    std::map<QString, QByteArray> angelegt; // idempotency key → answer
+    qint64 naechsteId = 1021;
+    int naechsteNummer = 21;
+};
+
+JsonObjekt demoRoh(const DemoProjekt &p)
+{
+    const DemoKunde *k = demoKundeMit(p.kundeId);
+    const bool dryHire = std::strcmp(p.abrechnung, "vodedev") == 0;
+    JsonWert roh = JsonWert::objekt({
+        {"id", p.id},
+        {"number", p.nummer},
+        {"name", p.name},
+        {"status", p.status},
+        {"company", k ? JsonWert(k->firma) : JsonWert()},
+        {"customer_id", p.kundeId},
+        {"contact_id", p.kundeId * 10 + 1},
+        {"location", p.ort},
+        {"location_city", p.stadt},
+        {"reserve_start", demoTagVerschoben(p.von, -1)},
+        {"reserve_end", demoTagVerschoben(p.bis, 1)},
+        {"usage_start", p.von},
+        {"usage_end", p.bis},
+        {"service_start", dryHire ? JsonWert() : JsonWert(p.von)},
+        {"service_end", dryHire ? JsonWert() : JsonWert(p.bis)},
+        {"billing_type", p.abrechnung},
+        {"discount_percent", k ? k->rabatt : 0.0},
+        {"vat_percent", 19},
+        {"letterhead_id", 1},
+        {"cover_new_page", 0},
+        {"positionen_anzahl", p.positionen},
+        {"summe_netto", p.netto},
+        {"summe_brutto", std::round(p.netto * 119) / 100},
+    });
+    return roh.toMap();
+}
+
+JsonWert demoDetail(const DemoProjektStand &s)
+{
+    const qint64 kundeId = parse::asInt(s.roh["customer_id"]).value_or(0);
+    const DemoKunde *k = demoKundeMit(kundeId);
+    const QString status = s.roh["status"].toText();
+    const qint64 positionen = parse::asInt(s.roh["positionen_anzahl"]).value_or(0);
+
+    JsonWert punkte = JsonWert::liste();
+    if (s.plaetzeOffen > 0)
+        punkte.haengeAn(JsonWert::objekt({{"stufe", "warn"},
+                                          {"text", QStringLiteral("%1 Personalplätze noch offen").arg(s.plaetzeOffen)},
+                                          {"ziel", "personal"}}));
+    if (demoEngpaesse.count(parse::asInt(s.roh["id"]).value_or(0)) && (status == u"angebot" || status == u"option"))
+        punkte.haengeAn(JsonWert::objekt(
+            {{"stufe", "err"}, {"text", "Technik reicht im Zeitraum nicht aus"}, {"ziel", "positionen"}}));
+    if (positionen == 0)
+        punkte.haengeAn(JsonWert::objekt({{"stufe", "info"}, {"text", "Noch keine Positionen"}, {"ziel", "positionen"}}));
+    QString stufe = QStringLiteral("ok");
+    for (const JsonWert &punkt : punkte.toList()) {
+        if (punkt["stufe"].toText() == u"err")
+            stufe = QStringLiteral("err");
+        else if (punkt["stufe"].toText() == u"warn" && stufe == u"ok")
+            stufe = QStringLiteral("warn");
+    }
+
+    JsonWert ansprechpartner = JsonWert::liste();
+    if (k)
+        ansprechpartner.haengeAn(JsonWert::objekt({{"rolle", "Kunde"},
+                                                   {"name", QString::fromUtf8(k->vorname) + u' ' + QString::fromUtf8(k->nachname)},
+                                                   {"email", k->email}}));
+    ansprechpartner.haengeAn(
+        JsonWert::objekt({{"rolle", "Projektleitung"}, {"name", "Jonas Weber"}, {"email", "j.weber@quorvel-demo.de"}}));
+
+    JsonListe kontakte;
+    for (const JsonWert &kontakt : s.kontakte)
+        kontakte.append(kontakt);
+
+    return JsonWert::objekt({
+        {"projekt", s.roh},
+        {"kunde", k ? JsonWert::objekt({{"id", k->id}, {"company", k->firma}, {"number", k->nummer}}) : JsonWert()},
+        {"kontakte", kontakte},
+        {"seitenspalte", JsonWert::objekt({{"abrechnung", s.roh["billing_type"]},
+                                           {"briefkopf", "Quorvel Demo Veranstaltungstechnik"},
+                                           {"ansprechpartner", ansprechpartner},
+                                           {"naechste", JsonWert::liste()}})},
+        {"anzahl", JsonWert::objekt({{"positionen", positionen},
+                                     {"belege", s.belege},
+                                     {"plaetze", s.plaetze},
+                                     {"plaetze_offen", s.plaetzeOffen},
+                                     {"zeitplan", positionen > 0 ? 3 : 0},
+                                     {"zeitplan_spaet", status == u"bestaetigt" ? 1 : 0},
+                                     {"unterlagen", s.belege > 0 ? 1 : 0}})},
+        {"nachberechnen", JsonWert::objekt({{"sichtbar", status == u"abgerechnet"}})},
+        {"ampel", JsonWert::objekt({{"stufe", stufe}, {"punkte", punkte}})},
+    });
+}
+
+bool demoOffen(const QString &status)
+{
+    return status != u"abgerechnet" && status != u"abgesagt";
+}
+
+bool demoPasst(const JsonObjekt &roh, const QString &suche)
+{
+    for (const char *feld : {"number", "name", "company", "location_city"}) {
+        if (roh[feld].toText().contains(suche, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+JsonWert demoTreffer(const JsonObjekt &roh)
+{
+    return JsonWert::objekt({{"id", roh["id"]},
+                             {"nummer", roh["number"]},
+                             {"name", roh["name"]},
+                             {"kunde", roh["company"]},
+                             {"status", roh["status"]}});
+}
+
+FakeServer::Antwort demoJson(const JsonWert &wert, int status = 200)
+{
+    return FakeServer::Antwort::json(wert.alsJson(), status);
+}
+
+FakeServer::Antwort demoNichtGefunden()
+{
+    return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+}
+
+// The keys of the project form that the demo takes over into its projects.
+void demoUebernimm(JsonObjekt &roh, const JsonWert &werte)
+{
+    for (const auto &[schluessel, wert] : werte.toMap()) {
+        if (schluessel == u"id" || schluessel == u"number")
+            continue;
+        if (schluessel == u"customer_id") {
+            const DemoKunde *k = demoKundeMit(parse::asInt(wert).value_or(0));
+            roh.setze(QStringLiteral("company"), k ? JsonWert(k->firma) : JsonWert());
+        }
+        roh.setze(schluessel, wert);
+    }
+}
+
+void demoProjektRouten(FakeServer &server)
+{
+    auto daten = std::make_shared<DemoProjektDaten>();
+    for (const DemoProjekt &p : demoProjekte) {
+        DemoProjektStand s{demoRoh(p), {}, p.belege, p.plaetze, p.plaetzeOffen};
+        if (p.plaetze > 0)
+            s.kontakte.append(JsonWert::objekt({{"first_name", "Ole"},
+                                                {"name", "Brandt"},
+                                                {"role", "Haustechnik"},
+                                                {"company", p.ort},
+                                                {"mobile", "+49 170 5550123"},
+                                                {"show_portal", 0},
+                                                {"show_delivery", 1}}));
+        daten->projekte.emplace(p.id, std::move(s));
+    }
+
+    server.route("GET", "/api/v1/projekte", [daten](const FakeServer::Anfrage &a) {
+        const QString suche = a.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+        const QString status = a.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
+        const int seite = std::max(1, a.query.queryItemValue(QStringLiteral("seite")).toInt());
+        const int anzahl = std::clamp(a.query.queryItemValue(QStringLiteral("anzahl")).toInt(), 1, 100);
+        QList<JsonObjekt> passend;
+        // Newest numbers first, as the list shows them.
+        for (auto it = daten->projekte.rbegin(); it != daten->projekte.rend(); ++it) {
+            const JsonObjekt &roh = it->second.roh;
+            const QString s = roh["status"].toText();
+            if (status == u"offen" ? !demoOffen(s) : (!status.isEmpty() && s != status))
+                continue;
+            if (!suche.isEmpty() && !demoPasst(roh, suche))
+                continue;
+            passend.append(roh);
+        }
+        JsonListe projekte;
+        for (const JsonObjekt &roh : passend.mid((seite - 1) * anzahl, anzahl))
+            projekte.append(roh);
+        JsonListe codes;
+        for (const char *code : demoStatusCodes)
+            codes.append(code);
+        const qsizetype seiten = std::max<qsizetype>(1, (passend.size() + anzahl - 1) / anzahl);
+        return demoJson(JsonWert::objekt(
+            {{"projekte", projekte}, {"seite", seite}, {"seiten", seiten}, {"gesamt", passend.size()}, {"status_liste", codes}}));
+    });
+
+    server.route("GET", "/api/v1/projekte/vorschlaege", [daten](const FakeServer::Anfrage &a) {
+        JsonWert treffer = JsonWert::liste();
+        const QString suche = a.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+        if (!suche.isEmpty()) {
+            for (auto it = daten->projekte.rbegin(); it != daten->projekte.rend() && treffer.size() < 12; ++it) {
+                if (demoPasst(it->second.roh, suche))
+                    treffer.haengeAn(demoTreffer(it->second.roh));
+            }
+        } else if (a.query.queryItemValue(QStringLiteral("laufend")) == u"1") {
+            for (const auto &[id, s] : daten->projekte) {
+                const QString status = s.roh["status"].toText();
+                if (status == u"bestaetigt" || status == u"kommissioniert" || status == u"unterwegs")
+                    treffer.haengeAn(demoTreffer(s.roh));
+            }
+        } else {
+            for (const QString &id : a.query.queryItemValue(QStringLiteral("ids")).split(u',', Qt::SkipEmptyParts)) {
+                const auto it = daten->projekte.find(id.toLongLong());
+                if (it != daten->projekte.end())
+                    treffer.haengeAn(demoTreffer(it->second.roh));
+            }
+        }
+        return demoJson(JsonWert::objekt({{"treffer", treffer}}));
+    });
+
+    server.route("GET", "/api/v1/projekte/{id}", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        return it == daten->projekte.end() ? demoNichtGefunden() : demoJson(demoDetail(it->second));
+    });
+
+    server.route("GET", "/api/v1/projektformular", [](const FakeServer::Anfrage &a) {
+        const qint64 kundeId = a.query.queryItemValue(QStringLiteral("kunde")).toLongLong();
+        JsonWert status = JsonWert::liste();
+        for (size_t i = 0; i < std::size(demoStatusCodes); ++i)
+            status.haengeAn(JsonWert::objekt({{"wert", demoStatusCodes[i]}, {"text", demoStatusTexte[i]}}));
+        JsonWert kunden = JsonWert::liste();
+        JsonWert kontakte = JsonWert::liste();
+        for (const DemoKunde &k : demoKunden) {
+            kunden.haengeAn(JsonWert::objekt(
+                {{"id", k.id}, {"company", k.firma}, {"number", k.nummer}, {"discount_percent", k.rabatt}}));
+            if (k.id == kundeId)
+                kontakte.haengeAn(JsonWert::objekt({{"id", k.id * 10 + 1},
+                                                    {"first_name", k.vorname},
+                                                    {"last_name", k.nachname},
+                                                    {"position", k.position}}));
+        }
+        return demoJson(JsonWert::objekt({
+            {"abrechnung", JsonWert::liste({JsonWert::objekt({{"wert", "vodedev"}, {"text", "Nur Technik (Dry-Hire)"}}),
+                                            JsonWert::objekt({{"wert", "dienstleistung"}, {"text", "Nur Dienstleistung"}}),
+                                            JsonWert::objekt({{"wert", "beides"}, {"text", "Dienstleistung und Technik"}})})},
+            {"steuer", JsonWert::liste({JsonWert::objekt({{"wert", "standard"}, {"text", "Inland, 19 %"}}),
+                                        JsonWert::objekt({{"wert", "reverse_charge"}, {"text", "EU, Steuerschuldnerschaft des Leistungsempfängers"}}),
+                                        JsonWert::objekt({{"wert", "drittland"}, {"text", "Drittland, steuerfrei"}})})},
+            {"status", status},
+            {"kunden", kunden},
+            {"kontakte", kontakte},
+            {"briefkoepfe", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Quorvel Demo Veranstaltungstechnik"}}),
+                                             JsonWert::objekt({{"id", 2}, {"name", "Quorvel Demo Rental"}})})},
+            {"vorgaben", JsonWert::objekt({
+                             {"vat_percent", 19},
+                             {"heute", QDate::currentDate().toString(Qt::ISODate)},
+                             {"payment_terms", "Zahlbar innerhalb von 14 Tagen ohne Abzug."},
+                             {"intro_text", "Vielen Dank für eure Anfrage. Gern bieten wir an:"},
+                             {"outro_text", "Wir freuen uns auf die Zusammenarbeit."},
+                             {"anschreiben", JsonWert::objekt({{"betreff_max", 190}, {"text_max", 8000}, {"hinweis", ""}})},
+                         })},
+        }));
+    });
+
+    server.route("POST", "/api/v1/projekte", [daten](const FakeServer::Anfrage &a) {
+        const QString schluessel = QString::fromUtf8(a.header("Idempotency-Key"));
+        if (const auto it = daten->angelegt.find(schluessel); !schluessel.isEmpty() && it != daten->angelegt.end())
+            return FakeServer::Antwort::json(it->second);
+        const JsonWert werte = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+        if (werte["name"].toText().trimmed().isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"),
+                                               {QStringLiteral("Bitte einen Projektnamen angeben.")});
+        DemoProjektStand s;
+        const qint64 id = daten->naechsteId++;
+        s.roh.setze(QStringLiteral("id"), id);
+        s.roh.setze(QStringLiteral("number"), QStringLiteral("P-2026-%1").arg(daten->naechsteNummer++, 3, 10, QLatin1Char('0')));
+        demoUebernimm(s.roh, werte);
+        s.roh.setze(QStringLiteral("positionen_anzahl"), 0);
+        const QByteArray antwort = demoDetail(s).alsJson();
+        daten->projekte.emplace(id, std::move(s));
+        if (!schluessel.isEmpty())
+            daten->angelegt.emplace(schluessel, antwort);
+        return FakeServer::Antwort::json(antwort, 201);
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/bearbeiten", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        const JsonWert werte = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+        if (werte.size() == 0)
+            return FakeServer::Antwort::fehler(422, QStringLiteral("nothing_to_update"));
+        if (werte.enthaelt("name") && werte["name"].toText().trimmed().isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"),
+                                               {QStringLiteral("Bitte einen Projektnamen angeben.")});
+        demoUebernimm(it->second.roh, werte);
+        return demoJson(demoDetail(it->second));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/loeschen", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        if (it->second.belege > 0)
+            return demoJson(JsonWert::objekt({{"error", "hat_belege"}, {"messages", JsonWert::liste()}, {"belege", it->second.belege}}),
+                            409);
+        daten->projekte.erase(it);
+        return FakeServer::Antwort::json("{\"ok\":true}");
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/status", [daten](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        const auto it = daten->projekte.find(id);
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        const QString status = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body)["status"].toText();
+        bool bekannt = false;
+        for (const char *code : demoStatusCodes)
+            bekannt = bekannt || status == QLatin1String(code);
+        if (!bekannt)
+            return FakeServer::Antwort::fehler(422, QStringLiteral("unknown_status"));
+        it->second.roh.setze(QStringLiteral("status"), status);
+        JsonWert konflikte = JsonWert::liste();
+        const auto engpass = demoEngpaesse.find(id);
+        if (engpass != demoEngpaesse.end() && (status == u"bestaetigt" || status == u"kommissioniert")) {
+            for (const auto &[name, fehlt] : engpass->second)
+                konflikte.haengeAn(JsonWert::objekt({{"name", name}, {"short", fehlt}}));
+        }
+        return demoJson(JsonWert::objekt({{"ok", true}, {"konflikte", konflikte}}));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/kontakte", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        const JsonWert kontakte = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body)["kontakte"];
+        it->second.kontakte.clear();
+        for (const JsonWert &k : kontakte.toList())
+            it->second.kontakte.append(k);
+        return demoJson(JsonWert::objekt({{"kontakte", kontakte.toList()}}));
+    });
+}
+
+} // namespace
+
+QUORVEL_DEMO_ROUTEN(demoProjektRouten)
+
+} // namespace quorvel::test
