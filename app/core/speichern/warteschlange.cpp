@@ -1,0 +1,292 @@
+#include "warteschlange.h"
+
+#include "core/api/apiexception.h"
+#include "core/storage/storage_providers.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+const NotifierProvider<Warteschlange> warteschlangeProvider{QStringLiteral("warteschlange")};
+const Provider<QList<qint64>> speicherAbstaendeProvider{QStringLiteral("speicherAbstaende"), [](Ref &) {
+                                                            return QList<qint64>{5000, 15000, 30000, 60000};
+                                                        }};
+
+namespace {
+
+QString speicherFehlertext(std::exception_ptr fehler)
+{
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const ApiException &e) {
+        return e.displayMessage();
+    } catch (const std::exception &e) {
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Änderung nicht gespeichert: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Änderung nicht gespeichert: unbekannter Fehler");
+    }
+    return QStringLiteral("Die Änderung liess sich nicht speichern.");
+}
+
+QString verworfenWegenServerwechsel(int anzahl)
+{
+    return anzahl == 1
+        ? QStringLiteral("1 Änderung wurde nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.")
+        : QStringLiteral("%1 Änderungen wurden nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.")
+              .arg(anzahl);
+}
+
+} // namespace
+
+Warteschlange::~Warteschlange() = default;
+
+SpeicherStand Warteschlange::build(Ref ref)
+{
+    m_sitzung = ref.read(sitzungProvider);
+    ref.listen(sitzungProvider, [this](int sitzung) { neueSitzung(sitzung); });
+    ref.onDispose([this] { m_wecker.reset(); });
+    return {};
+}
+
+bool Warteschlange::heiltVonSelbst(std::exception_ptr fehler)
+{
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const ApiException &e) {
+        if (e.wiederholbar())
+            return true;
+        // A passing state of the server or of the session: timed out, too many requests, signed
+        // out (the job goes through after the sign-in), a server or proxy failure.
+        const qint64 status = e.statusCode();
+        return status == 401 || status == 408 || status == 429 || status >= 500;
+    } catch (...) {
+        // A malformed answer or a programming error comes back the same way.
+        return false;
+    }
+}
+
+std::vector<Warteschlange::Eintrag>::iterator Warteschlange::finde(const AuftragPtr &auftrag)
+{
+    return std::find_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) { return e.auftrag == auftrag; });
+}
+
+void Warteschlange::melde(AuftragPtr auftrag)
+{
+    // The job being sent is never replaced; a waiting one, also a failed one, is.
+    auto gleich = std::find_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) {
+        return e.auftrag != m_laeuft && e.auftrag->schluessel == auftrag->schluessel;
+    });
+    m_hinweis.reset();
+    Eintrag neu{std::move(auftrag), m_sitzung};
+    if (gleich != m_offen.end())
+        *gleich = std::move(neu);
+    else
+        m_offen.push_back(std::move(neu));
+    zeige();
+    weiter();
+}
+
+void Warteschlange::zeige()
+{
+    const bool sendbar = std::any_of(m_offen.begin(), m_offen.end(), [](const Eintrag &e) { return !e.beiseite; });
+    if (sendbar) {
+        setState({SpeicherLage::speichert, anzahlOffen(), std::nullopt, false});
+        return;
+    }
+    if (!m_offen.empty()) {
+        zeigeFehler(m_offen.front().meldung, true); // only jobs set aside are left
+        return;
+    }
+    if (m_hinweis) {
+        zeigeFehler(*m_hinweis, true);
+        return;
+    }
+    setState({SpeicherLage::gespeichert, 0, std::nullopt, false});
+}
+
+void Warteschlange::zeigeFehler(const QString &meldung, bool endgueltig)
+{
+    setState({SpeicherLage::fehler, anzahlOffen(), meldung, endgueltig});
+}
+
+void Warteschlange::weiter()
+{
+    if (m_laeuft)
+        return;
+    const auto naechster = std::find_if(m_offen.begin(), m_offen.end(), [](const Eintrag &e) { return !e.beiseite; });
+    if (naechster == m_offen.end())
+        return;
+    m_laeuft = naechster->auftrag;
+    m_laeuftSitzung = naechster->sitzung;
+    zeige();
+    AuftragPtr auftrag = m_laeuft;
+    m_scope.starte([this, auftrag]() { return sende(auftrag); });
+}
+
+QCoro::Task<> Warteschlange::sende(AuftragPtr auftrag)
+{
+    std::exception_ptr fehler;
+    try {
+        co_await auftrag->speichern();
+    } catch (const Abgebrochen &) {
+        throw; // the queue is gone
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    gesendet(auftrag, fehler);
+}
+
+void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehler)
+{
+    m_laeuft.reset();
+    const auto eintrag = finde(auftrag);
+    // Discarded by the user while it was sent: its result is of no concern any more, but what
+    // was queued since goes on.
+    const bool verworfen = eintrag == m_offen.end();
+    // Sent to the server of the session before: it is not repeated on the new one, nor undone.
+    const bool alteSitzung = m_laeuftSitzung != m_sitzung;
+
+    if (!fehler) {
+        m_fehlversuche = 0;
+        if (!verworfen) {
+            m_offen.erase(eintrag);
+            if (auftrag->rueckgaengig && !alteSitzung) {
+                m_getan.insert(m_getan.begin(), {auftrag, m_laeuftSitzung});
+                if (m_getan.size() > size_t(getanGrenze))
+                    m_getan.pop_back();
+            }
+            zeige();
+        }
+        weiter();
+        return;
+    }
+
+    if (verworfen) {
+        weiter();
+        return;
+    }
+    if (alteSitzung) {
+        m_offen.erase(eintrag);
+        m_hinweis = verworfenWegenServerwechsel(1);
+        zeige();
+        weiter();
+        return;
+    }
+    eintrag->meldung = speicherFehlertext(fehler);
+    if (heiltVonSelbst(fehler)) {
+        // It stays first and blocks the others until it goes through.
+        zeigeFehler(eintrag->meldung, false);
+        spaeterNochmal();
+        return;
+    }
+    // Set the failed job aside for the user and go on with the others; its message shows again
+    // once they are through.
+    eintrag->beiseite = true;
+    zeigeFehler(eintrag->meldung, true);
+    weiter();
+}
+
+void Warteschlange::spaeterNochmal()
+{
+    const QList<qint64> abstaende = ref().read(speicherAbstaendeProvider);
+    const qint64 ms = abstaende.isEmpty() ? 60000
+        : m_fehlversuche < abstaende.size() ? abstaende.at(m_fehlversuche)
+                                            : abstaende.constLast();
+    ++m_fehlversuche;
+    m_wecker = Uhr::aktuell().wecke(ms, [this] {
+        // A timer that fires during a send does nothing.
+        weiter();
+    });
+}
+
+void Warteschlange::jetztNochmal()
+{
+    m_wecker.reset();
+    m_fehlversuche = 0;
+    bool freigegeben = false;
+    for (Eintrag &e : m_offen) {
+        freigegeben = freigegeben || e.beiseite;
+        e.beiseite = false;
+    }
+    if (m_laeuft) {
+        // The send under way goes first; the freed jobs wait behind it.
+        if (freigegeben)
+            zeige();
+        return;
+    }
+    weiter();
+}
+
+void Warteschlange::verwirf()
+{
+    m_wecker.reset();
+    m_hinweis.reset();
+    m_offen.clear();
+    m_fehlversuche = 0;
+    setState({});
+}
+
+void Warteschlange::verwirfGescheiterte()
+{
+    const auto weg = std::remove_if(m_offen.begin(), m_offen.end(), [](const Eintrag &e) { return e.beiseite; });
+    if (weg == m_offen.end())
+        return;
+    m_offen.erase(weg, m_offen.end());
+    if (m_offen.empty())
+        setState({});
+    else
+        zeige();
+}
+
+void Warteschlange::neueSitzung(int sitzung)
+{
+    if (sitzung == m_sitzung)
+        return;
+    m_sitzung = sitzung;
+    m_getan.erase(std::remove_if(m_getan.begin(), m_getan.end(), [sitzung](const Erledigt &e) { return e.sitzung != sitzung; }),
+                  m_getan.end());
+    // The job under way has left already; its answer decides (see gesendet).
+    const auto weg = std::remove_if(m_offen.begin(), m_offen.end(), [this, sitzung](const Eintrag &e) {
+        return e.sitzung != sitzung && e.auftrag != m_laeuft;
+    });
+    const int verworfen = int(std::distance(weg, m_offen.end()));
+    if (verworfen == 0)
+        return;
+    m_offen.erase(weg, m_offen.end());
+    m_wecker.reset();
+    m_fehlversuche = 0;
+    m_hinweis = verworfenWegenServerwechsel(verworfen);
+    zeige();
+}
+
+QList<AuftragPtr> Warteschlange::getan() const
+{
+    QList<AuftragPtr> liste;
+    for (const Erledigt &e : m_getan)
+        liste.append(e.auftrag);
+    return liste;
+}
+
+void Warteschlange::vergiss(const AuftragPtr &auftrag)
+{
+    m_getan.erase(std::remove_if(m_getan.begin(), m_getan.end(), [&](const Erledigt &e) { return e.auftrag == auftrag; }),
+                  m_getan.end());
+}
+
+void Warteschlange::vergissVerlauf()
+{
+    m_getan.clear();
+}
+
+void Warteschlange::nimmNeuestesZurueck()
+{
+    if (m_getan.empty())
+        return;
+    const AuftragPtr auftrag = m_getan.front().auftrag;
+    if (!auftrag->rueckgaengig)
+        return;
+    vergiss(auftrag);
+    m_scope.starte([auftrag]() { return auftrag->rueckgaengig(); }, QStringLiteral("Rückgängig gescheitert"));
+}
+
+} // namespace quorvel

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "auftrag.h"
+#include "speicherstand.h"
+
+#include "core/async/taskscope.h"
+#include "core/async/uhr.h"
+#include "core/providers/provider.h"
+
+#include <QList>
+
+#include <exception>
+#include <optional>
+#include <memory>
+#include <vector>
+
+namespace quorvel {
+
+// The one save queue: pages hand it their changes as jobs, it sends one job at a time in
+// order, lets a newer job replace a waiting one with the same key (never the one being sent)
+// and keeps the last 20 finished jobs that can be undone.
+//
+// A failure that a repetition may heal (no connection, the server still at work, a passing
+// server error) keeps its job first and blocks the jobs behind it; the queue retries after 5,
+// 15 and 30 seconds and then every 60 seconds. A failure that a repetition cannot heal (the
+// server refused the change: invalid input, a missing right, a locked list) is not retried by
+// itself: its job is set aside with its message, the jobs behind it go on, and the user retries
+// ("Erneut versuchen") or discards it ("Verwerfen").
+//
+// A job belongs to the session it was made in: after a sign-in to another server it is never
+// sent there, but dropped with a message. The queue itself is never reset.
+class Warteschlange final : public Notifier<SpeicherStand>
+{
+public:
+    static constexpr int getanGrenze = 20;
+
+    ~Warteschlange() override;
+
+    SpeicherStand build(Ref ref) override;
+
+    // Queues a job and starts sending.
+    void melde(AuftragPtr auftrag);
+    // Sends at once, also the jobs set aside, and restarts the retry delays.
+    void jetztNochmal();
+    // Drops every waiting job; a job being sent is not interrupted.
+    void verwirf();
+    // Drops the jobs set aside after a failure that a repetition cannot heal.
+    void verwirfGescheiterte();
+
+    // The jobs not yet saved (the one being sent and those set aside included): what a leave
+    // check and the sign-out ask before the user goes.
+    int anzahlOffen() const { return int(m_offen.size()); }
+
+    // The undo history, newest first.
+    QList<AuftragPtr> getan() const;
+    void vergiss(const AuftragPtr &auftrag);
+    void vergissVerlauf();
+    // Undoes the newest job of the undo history (the shortcut Strg+Z): takes it out of the
+    // history and runs its undo action.
+    void nimmNeuestesZurueck();
+
+    // Whether a failure may heal when the same job is sent again.
+    static bool heiltVonSelbst(std::exception_ptr fehler);
+
+private:
+    struct Eintrag
+    {
+        AuftragPtr auftrag;
+        int sitzung;
+        bool beiseite = false; // failed for good; waits for the user
+        QString meldung;
+    };
+    struct Erledigt
+    {
+        AuftragPtr auftrag;
+        int sitzung;
+    };
+
+    void zeige();
+    void zeigeFehler(const QString &meldung, bool endgueltig);
+    void weiter();
+    QCoro::Task<> sende(AuftragPtr auftrag);
+    void gesendet(const AuftragPtr &auftrag, std::exception_ptr fehler);
+    void spaeterNochmal();
+    void neueSitzung(int sitzung);
+    std::vector<Eintrag>::iterator finde(const AuftragPtr &auftrag);
+
+    std::vector<Eintrag> m_offen;
+    AuftragPtr m_laeuft;
+    int m_laeuftSitzung = 0;
+    std::unique_ptr<Wecker> m_wecker;
+    int m_fehlversuche = 0;
+    std::vector<Erledigt> m_getan;
+    int m_sitzung = 0;
+    // Why jobs were dropped without being sent; shown until the next job or a discard.
+    std::optional<QString> m_hinweis;
+    TaskScope m_scope{QStringLiteral("Speichern gescheitert")};
+};
+
+extern const NotifierProvider<Warteschlange> warteschlangeProvider;
+// The delays before the queue retries a failed job, in milliseconds; the last one repeats.
+extern const Provider<QList<qint64>> speicherAbstaendeProvider;
+
+} // namespace quorvel

@@ -1,0 +1,401 @@
+#include "core/api/apiclient.h"
+#include "core/api/apiexception.h"
+#include "core/speichern/warteschlange.h"
+#include "core/storage/storage_providers.h"
+#include "support/apitest.h"
+#include "support/fakeserver.h"
+#include "support/fakeuhr.h"
+#include "support/testmain.h"
+#include "support/warte.h"
+
+#include <QtTest>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+QCoro::Task<> schickePosition(std::shared_ptr<ApiClient> client, qint64 id, QString wert)
+{
+    const JsonWert koerper = JsonWert::objekt({{"wert", wert}});
+    co_await client->post(QStringLiteral("/positionen/") + QString::number(id), koerper);
+}
+
+QCoro::Task<> dauertLokal(qint64 ms, int *gezaehlt)
+{
+    if (ms > 0)
+        co_await schlafe(ms);
+    if (gezaehlt)
+        ++*gezaehlt;
+}
+
+// What the server saw: "<id>=<wert>" per request, in order.
+QStringList gesendet(const FakeServer &server)
+{
+    QStringList liste;
+    for (const FakeServer::Anfrage &a : server.anfragen())
+        liste.append(a.pfad.section(u'/', -1) + u'=' + JsonWert::ausJson(a.body)["wert"].toText());
+    return liste;
+}
+
+FakeServer::Antwort inArbeit()
+{
+    return FakeServer::Antwort::fehler(409, QStringLiteral("in_arbeit"));
+}
+
+const char *lageText(SpeicherLage lage)
+{
+    switch (lage) {
+    case SpeicherLage::ruhig:
+        return "ruhig";
+    case SpeicherLage::gespeichert:
+        return "gespeichert";
+    case SpeicherLage::speichert:
+        return "speichert";
+    case SpeicherLage::fehler:
+        return "fehler";
+    }
+    return "?";
+}
+
+} // namespace
+
+namespace quorvel {
+char *toString(const SpeicherStand &s)
+{
+    return qstrdup(QStringLiteral("SpeicherStand(%1, %2, %3, %4)")
+                       .arg(QString::fromLatin1(lageText(s.lage)), QString::number(s.anzahl),
+                            s.meldung.value_or(QStringLiteral("–")), s.endgueltig ? QStringLiteral("endgültig") : QString())
+                       .toUtf8()
+                       .constData());
+}
+} // namespace quorvel
+
+// The queue against the fake server; time runs on the FakeUhr.
+class WarteschlangeTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeUhr> m_uhr;
+    std::unique_ptr<FakeServer> m_server;
+    std::unique_ptr<ApiZugang> m_zugang;
+    std::unique_ptr<ProviderContainer> m_container;
+    // The planned answers of "POST /positionen/{id}" in order; then 200.
+    QList<FakeServer::Antwort> m_antworten;
+
+    Warteschlange &schlange() { return m_container->read(warteschlangeProvider.notifier()); }
+    SpeicherStand stand() { return m_container->read(warteschlangeProvider); }
+
+    AuftragPtr position(qint64 id, const QString &wert, Auftrag::Aktion rueckgaengig = {})
+    {
+        auto client = m_zugang->client;
+        return neuerAuftrag({QStringLiteral("position"), id},
+                            [client, id, wert] { return schickePosition(client, id, wert); }, std::move(rueckgaengig));
+    }
+
+    bool warteAufLage(SpeicherLage lage)
+    {
+        const bool ok = warteBis([&] { return stand().lage == lage; });
+        if (!ok)
+            qWarning("Lage ist %s statt %s", lageText(stand().lage), lageText(lage));
+        return ok;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_uhr = std::make_unique<FakeUhr>();
+        m_server = std::make_unique<FakeServer>();
+        m_antworten.clear();
+        m_server->route("POST", "/api/v1/positionen/{id}", [this](const FakeServer::Anfrage &) {
+            return m_antworten.isEmpty() ? FakeServer::Antwort::json("{}") : m_antworten.takeFirst();
+        });
+        m_zugang = std::make_unique<ApiZugang>(*m_server);
+        m_container = std::make_unique<ProviderContainer>();
+        m_zugang->ueberschreibe(*m_container);
+    }
+    void cleanup()
+    {
+        m_container.reset();
+        m_zugang.reset();
+        m_server.reset();
+        m_uhr.reset();
+    }
+
+    void beginntRuhig()
+    {
+        QCOMPARE(stand(), SpeicherStand{});
+        QCOMPARE(schlange().anzahlOffen(), 0);
+    }
+
+    void gleicherSchluesselWaehrendDesSendensLaesstEinenWartenden()
+    {
+        m_antworten = {FakeServer::Antwort::json("{}").verzoegert(300)};
+        schlange().melde(position(1, "a"));
+        m_server->warteAufAnfragen(1);
+        schlange().melde(position(2, "x"));
+        schlange().melde(position(2, "y"));
+        schlange().melde(position(2, "z"));
+        QCOMPARE(stand().anzahl, 2);
+        QCOMPARE(stand().lage, SpeicherLage::speichert);
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "2=z"}));
+        QCOMPARE(stand(), (SpeicherStand{SpeicherLage::gespeichert, 0, std::nullopt, false}));
+    }
+
+    void neueFassungDesGesendetenWartetDahinter()
+    {
+        m_antworten = {FakeServer::Antwort::json("{}").verzoegert(300)};
+        schlange().melde(position(1, "a"));
+        m_server->warteAufAnfragen(1);
+        schlange().melde(position(1, "b"));
+        QCOMPARE(stand().anzahl, 2);
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "1=b"}));
+    }
+
+    void wiederholtNach5_15_30_60_60Sekunden()
+    {
+        for (int i = 0; i < 5; ++i)
+            m_antworten.append(inArbeit());
+        schlange().melde(position(1, "a"));
+        schlange().melde(position(2, "b")); // waits behind the failing one
+        for (const qint64 abstand : {5000, 15000, 30000, 60000, 60000}) {
+            QVERIFY(warteAufLage(SpeicherLage::fehler));
+            QCOMPARE(stand().meldung, std::optional<QString>("Diese Aktion läuft am Server noch. Bitte einen Moment "
+                                                             "warten und dann erneut versuchen."));
+            QVERIFY(!stand().endgueltig);
+            QCOMPARE(stand().anzahl, 2);
+            const int vorher = int(m_server->anfragen().size());
+            m_uhr->vorspulen(abstand - 1);
+            QCOMPARE(m_server->anfragen().size(), vorher);
+            m_uhr->vorspulen(1);
+            m_server->warteAufAnfragen(vorher + 1);
+        }
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "1=a", "1=a", "1=a", "1=a", "1=a", "2=b"}));
+
+        // A success starts the sequence afresh.
+        m_antworten = {inArbeit(), inArbeit()};
+        schlange().melde(position(3, "c"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        m_uhr->vorspulen(5000);
+        m_server->warteAufAnfragen(9);
+        QVERIFY(warteBis([&] { return stand().lage == SpeicherLage::fehler && m_uhr->wartendeWecker() > 0; }));
+        m_uhr->vorspulen(14999);
+        QCOMPARE(m_server->anfragen().size(), 9);
+    }
+
+    void erneutVersuchenSchicktSofortUndBeginntBeiFuenf()
+    {
+        m_antworten = {inArbeit(), inArbeit(), inArbeit(), inArbeit()};
+        schlange().melde(position(1, "a"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        for (const qint64 abstand : {5000, 15000, 30000}) {
+            const int vorher = int(m_server->anfragen().size());
+            m_uhr->vorspulen(abstand);
+            m_server->warteAufAnfragen(vorher + 1);
+            QVERIFY(warteBis([&] { return stand().lage == SpeicherLage::fehler && !m_server->anfragen().isEmpty(); }));
+        }
+        QVERIFY(warteBis([&] { return m_uhr->wartendeWecker() > 0; }));
+        m_uhr->vorspulen(20000); // inside the 60-second wait
+        schlange().jetztNochmal();
+        m_server->warteAufAnfragen(5);
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(m_server->anfragen().size(), 5);
+        m_uhr->vorspulen(60000); // the old timer is gone
+        QCOMPARE(m_server->anfragen().size(), 5);
+    }
+
+    void keineVerbindungWirdWiederholt()
+    {
+        m_server->route("POST", "/api/v1/positionen/{id}", FakeServer::Antwort::abbrechen());
+        schlange().melde(position(1, "a"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(stand().meldung, std::optional<QString>("Keine Verbindung zum Server möglich."));
+        QVERIFY(!stand().endgueltig);
+        const int vorher = int(m_server->anfragen().size());
+        m_uhr->vorspulen(5000);
+        m_server->warteAufAnfragen(vorher + 1);
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(schlange().anzahlOffen(), 1);
+    }
+
+    void verwerfenLeertDieSchlange()
+    {
+        m_antworten = {inArbeit()};
+        schlange().melde(position(1, "a"));
+        schlange().melde(position(2, "b"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        schlange().verwirf();
+        QCOMPARE(stand(), SpeicherStand{});
+        QCOMPARE(schlange().anzahlOffen(), 0);
+        m_uhr->vorspulen(120000);
+        QCOMPARE(m_server->anfragen().size(), 1);
+    }
+
+    void rueckgaengigHaeltZwanzig()
+    {
+        QList<AuftragPtr> auftraege;
+        int rueckgaengig = 0;
+        for (int i = 1; i <= 21; ++i) {
+            auftraege.append(neuerAuftrag({QStringLiteral("position"), i}, [] { return dauertLokal(0, nullptr); },
+                                          [&rueckgaengig] { return dauertLokal(0, &rueckgaengig); }));
+            schlange().melde(auftraege.last());
+        }
+        schlange().melde(neuerAuftrag({QStringLiteral("ohne"), 1}, [] { return dauertLokal(0, nullptr); }));
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        const QList<AuftragPtr> getan = schlange().getan();
+        QCOMPARE(getan.size(), 20);
+        QCOMPARE(getan.first(), auftraege.last());
+        QCOMPARE(getan.last(), auftraege.at(1)); // the first one fell out
+
+        schlange().nimmNeuestesZurueck();
+        QVERIFY(warteBis([&] { return rueckgaengig == 1; }));
+        QCOMPARE(schlange().getan().size(), 19);
+        QCOMPARE(schlange().getan().first(), auftraege.at(19));
+        schlange().vergiss(auftraege.at(5));
+        QCOMPARE(schlange().getan().size(), 18);
+        schlange().vergissVerlauf();
+        schlange().nimmNeuestesZurueck();
+        QVERIFY(schlange().getan().isEmpty());
+        QCOMPARE(rueckgaengig, 1);
+    }
+
+    // A refused change is not retried by itself and does not hold up the others.
+    void abgelehnteAenderungHaeltDieAnderenNichtAuf()
+    {
+        m_antworten = {FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Menge ungültig.")})};
+        schlange().melde(position(1, "-3"));
+        schlange().melde(position(2, "b"));
+        schlange().melde(position(3, "c"));
+        QVERIFY(warteBis([&] { return m_server->anfragen().size() == 3 && stand().lage == SpeicherLage::fehler; }));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=-3", "2=b", "3=c"}));
+        QCOMPARE(stand(), (SpeicherStand{SpeicherLage::fehler, 1, QStringLiteral("Menge ungültig."), true}));
+        QCOMPARE(schlange().anzahlOffen(), 1);
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(m_server->anfragen().size(), 3);
+
+        // The user retries it …
+        schlange().jetztNochmal();
+        m_server->warteAufAnfragen(4);
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server).last(), "1=-3");
+    }
+
+    void abgelehnteAenderungVerwerfenOderErsetzen()
+    {
+        m_antworten = {FakeServer::Antwort::fehler(403, QStringLiteral("forbidden")),
+                       FakeServer::Antwort::fehler(423, QStringLiteral("positionen_gesperrt"))};
+        schlange().melde(position(1, "a"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(stand().meldung, std::optional<QString>("Keine Berechtigung für diese Aktion."));
+        QVERIFY(stand().endgueltig);
+
+        // A newer version of the same thing takes its place and is sent.
+        schlange().melde(position(1, "b"));
+        m_server->warteAufAnfragen(2);
+        QVERIFY(warteBis([&] { return stand().lage == SpeicherLage::fehler && stand().meldung != std::nullopt
+                                      && stand().meldung->startsWith("Diese Rechnung ist festgeschrieben."); }));
+        QCOMPARE(schlange().anzahlOffen(), 1);
+
+        schlange().verwirfGescheiterte();
+        QCOMPARE(stand(), SpeicherStand{});
+        QCOMPARE(schlange().anzahlOffen(), 0);
+    }
+
+    void heiltVonSelbst_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("heilt");
+        QTest::newRow("keine Verbindung") << 0 << "network_error" << true;
+        QTest::newRow("in Arbeit") << 409 << "in_arbeit" << true;
+        QTest::newRow("Server-Fehler") << 502 << "unknown_error" << true;
+        QTest::newRow("zu viele") << 429 << "unknown_error" << true;
+        QTest::newRow("abgemeldet") << 401 << "unknown_error" << true;
+        QTest::newRow("ungültig") << 422 << "validation" << false;
+        QTest::newRow("keine Berechtigung") << 403 << "unknown_error" << false;
+        QTest::newRow("gesperrt") << 423 << "positionen_gesperrt" << false;
+        QTest::newRow("nicht gefunden") << 404 << "not_found" << false;
+        QTest::newRow("Konflikt") << 409 << "konflikt" << false;
+    }
+    void heiltVonSelbst()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(bool, heilt);
+        QCOMPARE(Warteschlange::heiltVonSelbst(std::make_exception_ptr(ApiException(status, code))), heilt);
+        QVERIFY(!Warteschlange::heiltVonSelbst(std::make_exception_ptr(std::logic_error("kaputt"))));
+    }
+
+    void anderesProgrammFehlerZeigtFestenText()
+    {
+        schlange().melde(neuerAuftrag({QStringLiteral("x"), 1}, []() -> QCoro::Task<> {
+            throw std::runtime_error("Antwort unlesbar");
+            co_return;
+        }));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(stand().meldung, std::optional<QString>("Die Änderung liess sich nicht speichern."));
+        QVERIFY(stand().endgueltig);
+    }
+
+    // Jobs belong to the server they were made for.
+    void serverwechselVerwirftWartendeAuftraege()
+    {
+        m_antworten = {FakeServer::Antwort::fehler(401, QStringLiteral("unauthenticated"))};
+        int rueckgaengig = 0;
+        schlange().melde(neuerAuftrag({QStringLiteral("alt"), 1}, [] { return dauertLokal(0, nullptr); },
+                                      [&rueckgaengig] { return dauertLokal(0, &rueckgaengig); }));
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(schlange().getan().size(), 1);
+        schlange().melde(position(1, "a"));
+        schlange().melde(position(2, "b"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(stand().meldung, std::optional<QString>("Bitte erneut anmelden."));
+
+        m_container->read(sitzungProvider.notifier()).neu();
+        QCOMPARE(stand(), (SpeicherStand{SpeicherLage::fehler, 0,
+                                         QStringLiteral("2 Änderungen wurden nicht gespeichert, weil ihr euch an einem "
+                                                        "anderen Server angemeldet habt."),
+                                         true}));
+        QCOMPARE(schlange().anzahlOffen(), 0);
+        QVERIFY(schlange().getan().isEmpty()); // no undo sends old changes to the new server
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(m_server->anfragen().size(), 1);
+
+        // What is made afterwards belongs to the new session.
+        schlange().melde(position(3, "c"));
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "3=c"}));
+    }
+
+    // The job under way has left already: its answer decides.
+    void serverwechselWaehrendDesSendens_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("gelingt") << 200 << "";
+        QTest::newRow("scheitert")
+            << 503 << "1 Änderung wurde nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.";
+    }
+    void serverwechselWaehrendDesSendens()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, meldung);
+        m_antworten = {FakeServer::Antwort::json("{}", status).verzoegert(300)};
+        schlange().melde(position(1, "a", [] { return dauertLokal(0, nullptr); }));
+        m_server->warteAufAnfragen(1);
+        m_container->read(sitzungProvider.notifier()).neu();
+        QCOMPARE(stand().lage, SpeicherLage::speichert);
+        QVERIFY(warteBis([&] { return stand().lage != SpeicherLage::speichert; }));
+        QCOMPARE(stand().meldung.value_or(QString()), meldung);
+        QCOMPARE(schlange().anzahlOffen(), 0);
+        QVERIFY(schlange().getan().isEmpty());
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(m_server->anfragen().size(), 1);
+    }
+};
+
+QUORVEL_TEST(WarteschlangeTest)
+#include "test_warteschlange.moc"
