@@ -50,6 +50,9 @@ inline constexpr QRgb randOk = 0xFFBFE3D0;
 inline constexpr QRgb randWarn = 0xFFF0DCAE;
 inline constexpr QRgb randFehler = 0xFFF3C8C4;
 inline constexpr QRgb randInfo = 0xFFC6D9F8;
+inline constexpr QRgb fokusHalo = 0x212D6CDF;    // the primary blue at 13 %, around a focused input
+inline constexpr QRgb feldRandRuhig = 0xFFCDD5E1; // inline number and unit cells at rest
+inline constexpr QRgb auswahlPfeil = 0xFF6B7280;  // the chevron of dropdowns
 
 // Shadows.
 inline constexpr QRgb schattenKarteNah = 0x0F141E2D;

@@ -231,8 +231,11 @@ QMenu::separator { height: 1px; background: %trennlinie; margin: 5px 4px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
   background-color: %flaeche; color: %text; border: 1px solid %eingabeRand; border-radius: 6px;
   selection-background-color: %auswahl; selection-color: %text; }
-QLineEdit, QAbstractSpinBox { padding: 7px 11px; }
-QPlainTextEdit, QTextEdit { padding: 3px 7px; }
+QLineEdit, QAbstractSpinBox { padding: 6px 10px; }
+QPlainTextEdit, QTextEdit { padding: 2px 6px; }
+QLineEdit[klein="true"] { padding: 0px 9px; }
+QLineEdit[tabellenfeld="true"] { border: none; background: transparent; padding: 0px; }
+QLineEdit[tabellenfeld="true"]:disabled { color: %text; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus { border-color: %primaer; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled {
   border-color: %rand; color: %textSekundaer; }

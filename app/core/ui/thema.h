@@ -17,6 +17,12 @@ inline constexpr int radius = 6; // buttons, inputs, chips, tooltips
 inline constexpr int radiusKarte = 8; // cards, message boxes, snack bars, menus
 inline constexpr int radiusDialog = 12;
 
+// Inputs stand as high as the buttons beside them: a 24 px line, 7 above and below. The kit's
+// inputs set their height themselves (a style sheet's min-height would undo fixed heights).
+inline constexpr int eingabeHoehe = 38;
+// The halo around a focused input.
+inline constexpr int haloBreite = 3;
+
 // The interface font at `px` logical pixels (fractions allowed) and a CSS weight (400, 500, 600).
 QFont schrift(qreal px, int gewicht = 400);
 

@@ -1,0 +1,153 @@
+#include "auswahlfeld.h"
+
+#include "farben.h"
+#include "fokusring.h"
+#include "symbol.h"
+#include "thema.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+
+namespace quorvel {
+
+AuswahlPfeil::AuswahlPfeil(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(11, 8);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(QString());
+}
+
+void AuswahlPfeil::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    zeichneAuswahlPfeil(p, QRectF(rect()));
+}
+
+Auswahlbox::Auswahlbox(QWidget *parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(thema::schrift(14));
+    setFixedHeight(thema::eingabeHoehe);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(4);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    view()->setTextElideMode(Qt::ElideRight);
+}
+
+void Auswahlbox::paintEvent(QPaintEvent *e)
+{
+    QComboBox::paintEvent(e);
+    QPainter p(this);
+    const QRectF pfeil(width() - 11 - 11, (height() - 8) / 2.0, 11, 8);
+    if (!isEnabled())
+        p.setOpacity(0.5);
+    zeichneAuswahlPfeil(p, pfeil);
+}
+
+void Auswahlbox::showPopup()
+{
+    // The list is at least as wide as the box; longer entries are cut.
+    view()->setMinimumWidth(width());
+    QComboBox::showPopup();
+}
+
+AuswahlFeld::AuswahlFeld(AuswahlFeldParameter p, QWidget *parent)
+    : FeldHuelle({.label = p.label, .pflicht = p.pflicht, .hinweis = p.hinweis, .mitAbstand = p.mitAbstand}, parent),
+      m_p(std::move(p))
+{
+    m_box = new Auswahlbox;
+    m_ring = new FokusRing(false, m_box);
+    setzeKind(m_ring);
+    setFocusProxy(m_box);
+    m_box->installEventFilter(this);
+    connect(m_box, &QComboBox::activated, this, [this](int index) {
+        const QString gewaehlt = m_box->itemData(index).toString();
+        m_p.wert = gewaehlt;
+        baueEintraege();
+        if (m_p.onChanged)
+            m_p.onChanged(gewaehlt);
+    });
+    baueEintraege();
+}
+
+bool AuswahlFeld::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_box && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        m_ring->setzeAktiv(m_box->hasFocus());
+    return FeldHuelle::eventFilter(o, e);
+}
+
+void AuswahlFeld::setzeWert(const QString &wert)
+{
+    m_p.wert = wert;
+    baueEintraege();
+}
+
+void AuswahlFeld::setzeOptionen(const QList<AuswahlOption> &optionen)
+{
+    m_p.optionen = optionen;
+    baueEintraege();
+}
+
+void AuswahlFeld::baueEintraege()
+{
+    const QSignalBlocker sperre(m_box);
+    m_box->clear();
+    bool bekannt = false;
+    for (const AuswahlOption &o : std::as_const(m_p.optionen))
+        bekannt = bekannt || o.wert == m_p.wert;
+    if (!bekannt) {
+        const QString text = m_p.unbekanntText.isEmpty()
+                                 ? QStringLiteral("(gespeicherter Wert: %1)").arg(m_p.wert)
+                                 : m_p.unbekanntText;
+        m_box->addItem(text, m_p.wert);
+        auto *modell = qobject_cast<QStandardItemModel *>(m_box->model());
+        QStandardItem *eintrag = modell->item(0);
+        eintrag->setFlags(eintrag->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
+    for (const AuswahlOption &o : std::as_const(m_p.optionen))
+        m_box->addItem(o.text, o.wert);
+    m_box->setCurrentIndex(bekannt ? m_box->findData(m_p.wert) : 0);
+}
+
+KleinAuswahl::KleinAuswahl(KleinAuswahlParameter p, QWidget *parent) : Auswahlbox(parent), m_p(std::move(p))
+{
+    setProperty("klein", true);
+    setFont(thema::schrift(13));
+    setFixedHeight(32);
+    if (m_p.breite)
+        setFixedWidth(*m_p.breite);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const int gewaehlt = itemData(index).toInt();
+        m_p.aktuell = gewaehlt;
+        if (m_p.onChanged)
+            m_p.onChanged(gewaehlt);
+    });
+    baueEintraege();
+}
+
+void KleinAuswahl::setzeAktuell(int aktuell)
+{
+    m_p.aktuell = aktuell;
+    const QSignalBlocker sperre(this);
+    setCurrentIndex(findData(aktuell));
+}
+
+void KleinAuswahl::setzeOptionen(const QList<KleinOption> &optionen)
+{
+    m_p.optionen = optionen;
+    baueEintraege();
+}
+
+void KleinAuswahl::baueEintraege()
+{
+    const QSignalBlocker sperre(this);
+    clear();
+    for (const KleinOption &o : std::as_const(m_p.optionen))
+        addItem(o.text, o.wert);
+    setCurrentIndex(findData(m_p.aktuell));
+}
+
+} // namespace quorvel

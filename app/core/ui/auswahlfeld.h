@@ -1,0 +1,114 @@
+#pragma once
+
+#include "feldhuelle.h"
+
+#include <QComboBox>
+
+#include <functional>
+
+namespace quorvel {
+
+class FokusRing;
+
+// One entry of a dropdown: the value and the text shown for it.
+struct AuswahlOption
+{
+    QString wert;
+    QString text;
+};
+
+// The chevron of dropdowns, 11 × 8, pointing down; hidden from assistive technology.
+class AuswahlPfeil : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AuswahlPfeil(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {11, 8}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// The dropdown box of the kit: Qt's combo box in the theme's input look, with the chevron at
+// its right end and entries cut with an ellipsis.
+class Auswahlbox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit Auswahlbox(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void showPopup() override;
+};
+
+struct AuswahlFeldParameter
+{
+    QString label = {};
+    QString wert = {};
+    QList<AuswahlOption> optionen = {};
+    std::function<void(const QString &)> onChanged = {};
+    QString hinweis = {};
+    bool pflicht = false;
+    bool mitAbstand = false;
+    QString unbekanntText = {}; // empty: "(gespeicherter Wert: <wert>)"
+};
+
+// The labelled dropdown of forms. A stored value that no option has stays visible as a first
+// entry that cannot be chosen, so that it is not silently replaced.
+class AuswahlFeld : public FeldHuelle
+{
+    Q_OBJECT
+public:
+    explicit AuswahlFeld(AuswahlFeldParameter parameter, QWidget *parent = nullptr);
+
+    void setzeWert(const QString &wert);
+    void setzeOptionen(const QList<AuswahlOption> &optionen);
+    QString wert() const { return m_p.wert; }
+    Auswahlbox *box() const { return m_box; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void baueEintraege();
+
+    AuswahlFeldParameter m_p;
+    Auswahlbox *m_box;
+    FokusRing *m_ring;
+};
+
+// One entry of a compact dropdown.
+struct KleinOption
+{
+    int wert;
+    QString text;
+};
+
+struct KleinAuswahlParameter
+{
+    int aktuell = 0;
+    QList<KleinOption> optionen = {};
+    std::function<void(int)> onChanged = {};
+    std::optional<int> breite = {};
+};
+
+// The compact dropdown of toolbars and quick-entry rows, 32 px high. A current value that no
+// option has leaves the box empty.
+class KleinAuswahl : public Auswahlbox
+{
+    Q_OBJECT
+public:
+    explicit KleinAuswahl(KleinAuswahlParameter parameter, QWidget *parent = nullptr);
+
+    void setzeAktuell(int aktuell);
+    void setzeOptionen(const QList<KleinOption> &optionen);
+    int aktuell() const { return m_p.aktuell; }
+
+private:
+    void baueEintraege();
+
+    KleinAuswahlParameter m_p;
+};
+
+} // namespace quorvel

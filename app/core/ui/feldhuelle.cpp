@@ -1,0 +1,101 @@
+#include "feldhuelle.h"
+
+#include "farben.h"
+#include "schrift.h"
+#include "thema.h"
+
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+constexpr int abstandUnterFeld = 15;
+} // namespace
+
+Beschriftung::Beschriftung(const QString &titel, bool pflicht, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    TextStil{thema::schrift(13, 600), farbe::c(farbe::text)}.wendeAn(this);
+    setContentsMargins(0, 0, 0, 5);
+    setze(titel, pflicht);
+}
+
+void Beschriftung::setze(const QString &titel, bool pflicht)
+{
+    setText(pflicht ? titel + QStringLiteral(" *") : titel);
+}
+
+FeldHinweis::FeldHinweis(const QString &hinweis, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    Schrift::klein().wendeAn(this);
+    setContentsMargins(0, 0, 0, abstandUnterFeld);
+    setText(hinweis);
+}
+
+FeldHuelle::FeldHuelle(FeldHuellenParameter p, QWidget *parent)
+    : QWidget(parent), m_kind(p.kind), m_hinweis(p.hinweis), m_fehler(p.fehler)
+{
+    auto *spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, p.mitAbstand ? abstandUnterFeld : 0);
+    spalte->setSpacing(0);
+    if (!p.label.isEmpty()) {
+        m_beschriftung = new Beschriftung(p.label, p.pflicht, this);
+        spalte->addWidget(m_beschriftung);
+    }
+    if (m_kind)
+        spalte->addWidget(m_kind);
+    m_unten = new QLabel(this);
+    m_unten->setTextFormat(Qt::PlainText);
+    m_unten->setWordWrap(true);
+    m_unten->setContentsMargins(0, 4, 0, 0);
+    spalte->addWidget(m_unten);
+    zeigeZeileUnten();
+}
+
+void FeldHuelle::setzeFehler(const QString &fehler)
+{
+    m_fehler = fehler;
+    zeigeZeileUnten();
+}
+
+void FeldHuelle::setzeHinweis(const QString &hinweis)
+{
+    m_hinweis = hinweis;
+    zeigeZeileUnten();
+}
+
+void FeldHuelle::setzeKind(QWidget *kind)
+{
+    auto *spalte = static_cast<QVBoxLayout *>(layout());
+    if (m_kind) {
+        spalte->removeWidget(m_kind);
+        m_kind->deleteLater();
+    }
+    m_kind = kind;
+    spalte->insertWidget(m_beschriftung ? 1 : 0, kind);
+}
+
+QLabel *FeldHuelle::zeileUnten() const
+{
+    return m_unten->isVisibleTo(this) ? m_unten : nullptr;
+}
+
+void FeldHuelle::zeigeZeileUnten()
+{
+    if (!m_fehler.isEmpty()) {
+        TextStil{thema::schrift(12.5), farbe::c(farbe::aufFehlerContainer)}.wendeAn(m_unten);
+        m_unten->setText(m_fehler);
+        m_unten->setVisible(true);
+    } else if (!m_hinweis.isEmpty()) {
+        Schrift::klein().wendeAn(m_unten);
+        m_unten->setText(m_hinweis);
+        m_unten->setVisible(true);
+    } else {
+        m_unten->clear();
+        m_unten->setVisible(false);
+    }
+}
+
+} // namespace quorvel

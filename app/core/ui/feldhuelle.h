@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace quorvel {
+
+// The label of a field: the title, " *" when the field is required; 5 px below it.
+class Beschriftung : public QLabel
+{
+    Q_OBJECT
+public:
+    Beschriftung(const QString &titel, bool pflicht, QWidget *parent = nullptr);
+
+    void setze(const QString &titel, bool pflicht);
+};
+
+// A hint paragraph between fields, 15 px free below it.
+class FeldHinweis : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit FeldHinweis(const QString &hinweis, QWidget *parent = nullptr);
+};
+
+struct FeldHuellenParameter
+{
+    QWidget *kind = nullptr;
+    QString label = {}; // empty: no label
+    bool pflicht = false;
+    QString hinweis = {};
+    QString fehler = {}; // shown instead of the hint
+    bool mitAbstand = false; // 15 px free below
+};
+
+// What gives any field its label above and its error or hint line below, stretched to the
+// available width.
+class FeldHuelle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FeldHuelle(FeldHuellenParameter parameter, QWidget *parent = nullptr);
+
+    void setzeFehler(const QString &fehler);
+    void setzeHinweis(const QString &hinweis);
+    QString fehler() const { return m_fehler; }
+
+    QWidget *kind() const { return m_kind; }
+    // The line under the field: the error when there is one, else the hint; nullptr when
+    // neither is shown.
+    QLabel *zeileUnten() const;
+
+protected:
+    // For fields that build their control after the frame: puts `kind` between label and line.
+    void setzeKind(QWidget *kind);
+
+private:
+    void zeigeZeileUnten();
+
+    QWidget *m_kind;
+    Beschriftung *m_beschriftung = nullptr;
+    QLabel *m_unten;
+    QString m_hinweis;
+    QString m_fehler;
+};
+
+} // namespace quorvel

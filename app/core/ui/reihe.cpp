@@ -1,0 +1,129 @@
+#include "reihe.h"
+
+#include <QLayout>
+#include <QWidgetItem>
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+int hoeheBei(QLayoutItem *item, int breite)
+{
+    const int h = item->hasHeightForWidth() ? item->heightForWidth(breite) : item->sizeHint().height();
+    return std::max(h, item->minimumSize().height());
+}
+
+class ReihenLayout final : public QLayout
+{
+public:
+    using QLayout::QLayout;
+    ~ReihenLayout() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int i) const override { return m_items.value(i); }
+    QLayoutItem *takeAt(int i) override
+    {
+        if (i < 0 || i >= m_items.size())
+            return nullptr;
+        return m_items.takeAt(i);
+    }
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override { return ordne(QRect(0, 0, breite, 0), false); }
+
+    QSize sizeHint() const override
+    {
+        int breite = 0;
+        for (QLayoutItem *item : sichtbare())
+            breite += item->sizeHint().width();
+        breite += std::max<int>(0, int(sichtbare().size()) - 1) * Reihe::luecke;
+        // Narrow children would rather stand one below the other.
+        return {breite, heightForWidth(breite)};
+    }
+
+    QSize minimumSize() const override
+    {
+        int breite = 0;
+        for (QLayoutItem *item : sichtbare())
+            breite = std::max(breite, item->minimumSize().width());
+        return {breite, 0};
+    }
+
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        ordne(r, true);
+    }
+
+private:
+    QList<QLayoutItem *> sichtbare() const
+    {
+        QList<QLayoutItem *> liste;
+        for (QLayoutItem *item : m_items) {
+            if (!item->isEmpty())
+                liste.append(item);
+        }
+        return liste;
+    }
+
+    int ordne(const QRect &r, bool setzen) const
+    {
+        const QList<QLayoutItem *> kinder = sichtbare();
+        if (kinder.isEmpty())
+            return 0;
+        if (r.width() >= Reihe::mindestBreiteNebeneinander) {
+            const int n = int(kinder.size());
+            const double anteil = double(r.width() - (n - 1) * Reihe::luecke) / n;
+            int hoehe = 0;
+            for (int i = 0; i < n; ++i) {
+                const int links = r.x() + int(std::lround(i * (anteil + Reihe::luecke)));
+                const int rechts = r.x() + int(std::lround(i * (anteil + Reihe::luecke) + anteil));
+                const int h = hoeheBei(kinder[i], rechts - links);
+                hoehe = std::max(hoehe, h);
+                if (setzen)
+                    kinder[i]->setGeometry(QRect(links, r.y(), rechts - links, h));
+            }
+            return hoehe;
+        }
+        int y = r.y();
+        for (QLayoutItem *item : kinder) {
+            const int h = hoeheBei(item, r.width());
+            if (setzen)
+                item->setGeometry(QRect(r.x(), y, r.width(), h));
+            y += h;
+        }
+        return y - r.y();
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
+} // namespace
+
+Reihe::Reihe(const QList<QWidget *> &kinder, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new ReihenLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *kind : kinder)
+        fuegeHinzu(kind);
+}
+
+void Reihe::fuegeHinzu(QWidget *kind)
+{
+    layout()->addWidget(kind);
+}
+
+bool Reihe::nebeneinander() const
+{
+    return width() >= mindestBreiteNebeneinander;
+}
+
+} // namespace quorvel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorvel {
+
+// Fields side by side in equal shares of the width, 12 px apart and aligned at their top, when
+// at least 620 px are available; below that, stacked, each as wide as the row.
+class Reihe : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int mindestBreiteNebeneinander = 620;
+    static constexpr int luecke = 12;
+
+    explicit Reihe(const QList<QWidget *> &kinder, QWidget *parent = nullptr);
+
+    void fuegeHinzu(QWidget *kind);
+    // Whether the children stand side by side at the current width.
+    bool nebeneinander() const;
+};
+
+} // namespace quorvel

@@ -1,0 +1,98 @@
+#include "symbol.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorvel {
+
+namespace {
+
+class SymbolMaschine final : public QIconEngine
+{
+public:
+    SymbolMaschine(Symbol symbol, QColor farbe) : m_symbol(symbol), m_farbe(farbe) {}
+
+    void paint(QPainter *p, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor farbe = m_farbe;
+        if (mode == QIcon::Disabled)
+            farbe.setAlphaF(farbe.alphaF() * 0.5f);
+        const int seite = std::min(rect.width(), rect.height());
+        const QRectF quadrat(rect.x() + (rect.width() - seite) / 2.0, rect.y() + (rect.height() - seite) / 2.0,
+                             seite, seite);
+        zeichneSymbol(*p, m_symbol, quadrat, farbe);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap bild(size);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return bild;
+    }
+
+    QIconEngine *clone() const override { return new SymbolMaschine(m_symbol, m_farbe); }
+
+private:
+    Symbol m_symbol;
+    QColor m_farbe;
+};
+
+} // namespace
+
+void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QColor &farbe)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(rechteck.topLeft());
+    const qreal e = rechteck.width() / 24.0;
+    p.scale(e, e);
+    QPen stift(farbe, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(stift);
+    p.setBrush(Qt::NoBrush);
+    switch (symbol) {
+    case Symbol::schliessen:
+        p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+        p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+        break;
+    case Symbol::kalender: {
+        stift.setWidthF(1.8);
+        p.setPen(stift);
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+        p.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        for (const qreal x : {8.0, 12.0, 16.0})
+            p.drawEllipse(QPointF(x, 14.5), 1.1, 1.1);
+        break;
+    }
+    }
+    p.restore();
+}
+
+QIcon symbolIcon(Symbol symbol, const QColor &farbe)
+{
+    return QIcon(new SymbolMaschine(symbol, farbe));
+}
+
+void zeichneAuswahlPfeil(QPainter &p, const QRectF &r)
+{
+    const qreal u = r.width() / 12.0;
+    const qreal o = (r.height() - 8 * u) / 2.0;
+    QPainterPath pfad;
+    pfad.moveTo(r.left() + u, r.top() + 1.5 * u + o);
+    pfad.lineTo(r.left() + 6 * u, r.top() + 6.5 * u + o);
+    pfad.lineTo(r.left() + 11 * u, r.top() + 1.5 * u + o);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(farbe::c(farbe::auswahlPfeil), 1.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(pfad);
+    p.restore();
+}
+
+} // namespace quorvel

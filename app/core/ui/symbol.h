@@ -1,0 +1,27 @@
+#pragma once
+
+#include "farben.h"
+
+#include <QIcon>
+
+class QPainter;
+
+namespace quorvel {
+
+// The kit's line icons, drawn rather than loaded, so that they are sharp at every size and take
+// any colour of the palette.
+enum class Symbol {
+    schliessen, // an "x": remove, close
+    kalender,
+};
+
+// Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).
+void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QColor &farbe);
+
+// The same as an icon for buttons.
+QIcon symbolIcon(Symbol symbol, const QColor &farbe = farbe::c(farbe::textSekundaer));
+
+// The chevron of dropdowns, pointing down, into a box of 11 × 8 (or any box of that shape).
+void zeichneAuswahlPfeil(QPainter &p, const QRectF &rechteck);
+
+} // namespace quorvel
