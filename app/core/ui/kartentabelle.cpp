@@ -1,0 +1,208 @@
+#include "kartentabelle.h"
+
+#include "querroller.h"
+#include "zeilenstapel.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvel {
+
+// Header and rows, one above the other. The header's shift is no layout: on every scroll of the
+// page only the header is moved, the rows stay where they are.
+class KartenTabelle::Flaeche final : public QWidget
+{
+public:
+    Flaeche(TabellenKopf *kopf, ZeilenStapel *zeilen) : m_kopf(kopf), m_zeilen(zeilen)
+    {
+        kopf->setParent(this);
+        zeilen->setParent(this);
+        kopf->raise();
+        QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        politik.setHeightForWidth(true);
+        setSizePolicy(politik);
+    }
+
+    int versatz() const { return m_versatz; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override
+    {
+        return m_kopf->sizeHint().height() + m_zeilen->heightForWidth(breite);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize kopf = m_kopf->sizeHint();
+        return {kopf.width(), kopf.height() + m_zeilen->sizeHint().height()};
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::LayoutRequest:
+            updateGeometry();
+            ordne();
+            break;
+        case QEvent::Show:
+        case QEvent::ParentChange:
+            beobachte();
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(e);
+    }
+
+    void resizeEvent(QResizeEvent *) override { ordne(); }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            folgeRollen();
+        else if (e->type() == QEvent::ParentChange)
+            beobachte();
+        return QWidget::eventFilter(o, e);
+    }
+
+private:
+    void ordne()
+    {
+        const int kopf = m_kopf->sizeHint().height();
+        const int zeilen = m_zeilen->hasHeightForWidth() ? m_zeilen->heightForWidth(width()) : m_zeilen->sizeHint().height();
+        m_zeilen->setGeometry(0, kopf, width(), zeilen);
+        m_kopf->resize(width(), kopf);
+        folgeRollen();
+    }
+
+    // The nearest vertical scroll view, and the widgets whose moves shift the table in it.
+    void beobachte()
+    {
+        for (const auto &w : std::as_const(m_beobachtet)) {
+            if (w)
+                w->removeEventFilter(this);
+        }
+        m_beobachtet.clear();
+        if (m_roll)
+            disconnect(m_roll->verticalScrollBar(), nullptr, this, nullptr);
+        m_roll = tabelle::vertikalerRollbereich(this);
+        if (m_roll) {
+            connect(m_roll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { folgeRollen(); });
+            for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+                w->installEventFilter(this);
+                m_beobachtet.append(w);
+                if (w == m_roll->viewport())
+                    break;
+            }
+        }
+        folgeRollen();
+    }
+
+    void folgeRollen()
+    {
+        const int kopf = m_kopf->height();
+        int versatz = 0;
+        if (m_roll && isVisible() && height() - kopf > 0) {
+            const int y = mapTo(m_roll->viewport(), QPoint(0, 0)).y();
+            versatz = std::clamp(-y, 0, height() - kopf);
+        }
+        m_versatz = versatz;
+        if (m_kopf->y() != versatz)
+            m_kopf->move(0, versatz);
+    }
+
+    TabellenKopf *m_kopf;
+    ZeilenStapel *m_zeilen;
+    QPointer<QAbstractScrollArea> m_roll;
+    QList<QPointer<QWidget>> m_beobachtet;
+    int m_versatz = 0;
+};
+
+KartenTabelle::KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen, QWidget *parent)
+    : QWidget(parent), m_spalten(std::move(spalten))
+{
+    m_kopf = new TabellenKopf(m_spalten, false);
+    m_zeilen = new ZeilenStapel;
+    m_flaeche = new Flaeche(m_kopf, m_zeilen);
+    m_roller = new QuerRoller(m_flaeche, int(std::ceil(mindestBreite())), 0, false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_roller);
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
+    if (!zeilen.isEmpty())
+        m_zeilen->setzeZeilen(zeilen);
+}
+
+int KartenTabelle::kopfVersatz() const
+{
+    return m_flaeche->versatz();
+}
+
+double KartenTabelle::mindestBreite() const
+{
+    return tabelle::mindestTabellenBreite(m_spalten);
+}
+
+TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder, QWidget *parent)
+    : QWidget(parent), m_spalten(std::move(spalten))
+{
+    if (!kinder.isEmpty())
+        m_kopf = qobject_cast<TabellenKopf *>(kinder.first());
+    if (m_kopf)
+        kinder.removeFirst();
+
+    m_roll = new QScrollArea;
+    m_roll->setWidgetResizable(true);
+    m_roll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_roll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_roll->setFrameShape(QFrame::NoFrame);
+    auto *inhalt = new QWidget;
+    m_inhalt = new QVBoxLayout(inhalt);
+    m_inhalt->setContentsMargins(0, 4 + (m_kopf ? m_kopf->sizeHint().height() : 0), 0, 24);
+    m_inhalt->setSpacing(0);
+    for (QWidget *kind : std::as_const(kinder))
+        m_inhalt->addWidget(kind);
+    m_inhalt->addStretch(1);
+    m_roll->setWidget(inhalt);
+    if (m_kopf) {
+        // The header lies over the top of the view; the children scroll under it.
+        m_kopf->setParent(m_roll->viewport());
+        m_kopf->raise();
+        m_roll->viewport()->installEventFilter(this);
+        connect(m_roll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { setzeKopf(); });
+        setzeKopf();
+    }
+
+    m_roller = new QuerRoller(m_roll, int(std::ceil(mindestBreite())), 18, true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_roller);
+}
+
+double TabellenBereich::mindestBreite() const
+{
+    return tabelle::mindestTabellenBreite(m_spalten);
+}
+
+void TabellenBereich::setzeKopf()
+{
+    const int y = std::max(0, 4 - m_roll->verticalScrollBar()->value());
+    m_kopf->setGeometry(0, y, m_roll->viewport()->width(), m_kopf->sizeHint().height());
+}
+
+bool TabellenBereich::eventFilter(QObject *o, QEvent *e)
+{
+    if (m_kopf && o == m_roll->viewport() && e->type() == QEvent::Resize)
+        setzeKopf();
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace quorvel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tabelle.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractScrollArea;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class QuerRoller;
+class TabellenKopf;
+class ZeilenStapel;
+
+// A table inside a card: the header above the rows, and while the page scrolls the header stays
+// at the top of the visible part as long as any row of the table is below it; it leaves with
+// the table's last row. Narrower than the table's minimum width, the table keeps that width
+// and scrolls sideways.
+//
+// The rows are a ZeilenStapel: hand it widgets (`setzeZeilen`) for a short table, or a source
+// (`setzeQuelle`, `setzeDaten`) for a long one, whose rows are then built as they come into
+// view.
+class KartenTabelle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen = {}, QWidget *parent = nullptr);
+
+    const QList<Spalte> &spalten() const { return m_spalten; }
+    TabellenKopf *kopf() const { return m_kopf; }
+    ZeilenStapel *zeilen() const { return m_zeilen; }
+    QuerRoller *roller() const { return m_roller; }
+    // How far the header is moved down from the table's top right now.
+    int kopfVersatz() const;
+    double mindestBreite() const;
+
+private:
+    class Flaeche;
+
+    QList<Spalte> m_spalten;
+    TabellenKopf *m_kopf;
+    ZeilenStapel *m_zeilen;
+    Flaeche *m_flaeche;
+    QuerRoller *m_roller;
+};
+
+// A table that is the whole page body, with its own vertical scroll view: a TabellenKopf as the
+// first child stays pinned at the top while the other children scroll under it. 18 px free at
+// the left and right, 4 above, 24 below. Narrower than the minimum width (plus the 36 px of the
+// sides), the scroll view keeps the minimum width and scrolls sideways.
+class TabellenBereich : public QWidget
+{
+    Q_OBJECT
+public:
+    TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder, QWidget *parent = nullptr);
+
+    double mindestBreite() const;
+    TabellenKopf *kopf() const { return m_kopf; }
+    QScrollArea *rollbereich() const { return m_roll; }
+    QuerRoller *roller() const { return m_roller; }
+    // The column of children under the header (to add more later).
+    QVBoxLayout *inhalt() const { return m_inhalt; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void setzeKopf();
+
+    QList<Spalte> m_spalten;
+    TabellenKopf *m_kopf = nullptr;
+    QScrollArea *m_roll;
+    QVBoxLayout *m_inhalt;
+    QuerRoller *m_roller;
+};
+
+} // namespace quorvel

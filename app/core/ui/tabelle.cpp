@@ -1,0 +1,234 @@
+#include "tabelle.h"
+
+#include "farben.h"
+#include "thema.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QWidgetItem>
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace tabelle {
+
+double mindestTabellenBreite(const QList<Spalte> &spalten)
+{
+    double summe = 0;
+    for (const Spalte &s : spalten)
+        summe += s.breite.value_or(120.0) + 24 + s.abstand;
+    return summe;
+}
+
+QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int innenH)
+{
+    double fest = 0;
+    int anteile = 0;
+    for (const Spalte &s : spalten) {
+        Q_ASSERT_X(s.breite || s.flex, "zellenPlaetze", "Spalte ohne Breite und ohne Anteil");
+        if (s.breite)
+            fest += *s.breite + 2 * innenH;
+        else
+            anteile += std::max(1, s.flex.value_or(1));
+    }
+    const double rest = std::max(0.0, breite - fest);
+    QList<ZellenPlatz> plaetze;
+    plaetze.reserve(spalten.size());
+    double x = 0;
+    for (const Spalte &s : spalten) {
+        const double w = s.breite ? *s.breite + 2 * innenH : rest * std::max(1, s.flex.value_or(1)) / anteile;
+        const int links = int(std::lround(x));
+        x += w;
+        plaetze.append({links, int(std::lround(x)) - links});
+    }
+    return plaetze;
+}
+
+QAbstractScrollArea *vertikalerRollbereich(const QWidget *w)
+{
+    for (QWidget *v = w ? w->parentWidget() : nullptr; v; v = v->parentWidget()) {
+        auto *roll = qobject_cast<QAbstractScrollArea *>(v);
+        if (roll && roll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && roll->viewport()->isAncestorOf(w))
+            return roll;
+    }
+    return nullptr;
+}
+
+} // namespace tabelle
+
+ZellenLayout::ZellenLayout(QList<Spalte> spalten, QMargins innen, QWidget *parent)
+    : QLayout(parent), m_spalten(std::move(spalten)), m_innen(innen)
+{
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(0);
+}
+
+ZellenLayout::~ZellenLayout()
+{
+    for (const Zelle &z : std::as_const(m_zellen))
+        delete z.item;
+}
+
+void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
+{
+    addChildWidget(w);
+    auto *item = new QWidgetItem(w);
+    item->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    spanne = std::max(1, std::min<int>(spanne, int(m_spalten.size()) - m_naechsteSpalte));
+    m_zellen.append({item, m_naechsteSpalte, spanne});
+    m_naechsteSpalte += spanne;
+    invalidate();
+}
+
+void ZellenLayout::leere()
+{
+    while (QLayoutItem *item = takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_naechsteSpalte = 0;
+}
+
+void ZellenLayout::addItem(QLayoutItem *item)
+{
+    // Items added by QLayout's generic calls take the next column.
+    item->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_zellen.append({item, m_naechsteSpalte, 1});
+    ++m_naechsteSpalte;
+}
+
+int ZellenLayout::count() const
+{
+    return int(m_zellen.size());
+}
+
+QLayoutItem *ZellenLayout::itemAt(int i) const
+{
+    return i >= 0 && i < m_zellen.size() ? m_zellen[i].item : nullptr;
+}
+
+QLayoutItem *ZellenLayout::takeAt(int i)
+{
+    if (i < 0 || i >= m_zellen.size())
+        return nullptr;
+    QLayoutItem *item = m_zellen.takeAt(i).item;
+    invalidate();
+    return item;
+}
+
+QRect ZellenLayout::inhalt(const QList<tabelle::ZellenPlatz> &plaetze, const Zelle &z, int y, int hoehe) const
+{
+    if (z.spalte >= plaetze.size())
+        return {};
+    const int letzte = std::min<int>(z.spalte + z.spanne, int(plaetze.size())) - 1;
+    const int links = plaetze[z.spalte].x;
+    const int rechts = plaetze[letzte].x + plaetze[letzte].breite;
+    const int abstand = int(std::lround(m_spalten[letzte].abstand));
+    const int breite = std::max(0, rechts - links - m_innen.left() - m_innen.right() - abstand);
+    return QRect(links + m_innen.left(), y, breite, hoehe);
+}
+
+int ZellenLayout::hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetzeAus) const
+{
+    const QMargins rand = contentsMargins();
+    const QList<tabelle::ZellenPlatz> plaetze =
+        tabelle::zellenPlaetze(m_spalten, breite - rand.left() - rand.right(), m_innen.left());
+    int hoechste = 0;
+    for (const Zelle &z : m_zellen) {
+        if (z.item->isEmpty())
+            continue;
+        const int w = inhalt(plaetze, z, 0, 0).width();
+        const int h = z.item->hasHeightForWidth() ? z.item->heightForWidth(w) : z.item->sizeHint().height();
+        hoechste = std::max({hoechste, h, z.item->minimumSize().height()});
+    }
+    if (plaetzeAus)
+        *plaetzeAus = plaetze;
+    return hoechste + m_innen.top() + m_innen.bottom() + rand.top() + rand.bottom();
+}
+
+int ZellenLayout::heightForWidth(int breite) const
+{
+    return hoehe(breite);
+}
+
+QSize ZellenLayout::sizeHint() const
+{
+    const int breite = int(std::ceil(tabelle::mindestTabellenBreite(m_spalten)));
+    return {breite, hoehe(breite)};
+}
+
+QSize ZellenLayout::minimumSize() const
+{
+    return {0, 0};
+}
+
+void ZellenLayout::setGeometry(const QRect &r)
+{
+    QLayout::setGeometry(r);
+    const QRect innen = r.marginsRemoved(contentsMargins());
+    const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(m_spalten, innen.width(), m_innen.left());
+    const int y = innen.y() + m_innen.top();
+    const int h = std::max(0, innen.height() - m_innen.top() - m_innen.bottom());
+    for (const Zelle &z : std::as_const(m_zellen)) {
+        const QRect platz = inhalt(plaetze, z, y, h);
+        z.item->setGeometry(platz.translated(innen.x(), 0));
+    }
+}
+
+TabellenKopf::TabellenKopf(QList<Spalte> spalten, bool kompakt, QWidget *parent)
+    : QWidget(parent), m_spalten(std::move(spalten)), m_kompakt(kompakt)
+{
+    m_schrift = thema::schrift(kompakt ? 11 : 11.5, 600);
+    m_schrift.setLetterSpacing(QFont::AbsoluteSpacing, kompakt ? 0.55 : 0.575);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QStringList titel;
+    for (const Spalte &s : std::as_const(m_spalten)) {
+        if (!s.titel.isEmpty())
+            titel.append(s.titel);
+    }
+    setAccessibleName(titel.join(QStringLiteral(", ")));
+}
+
+QSize TabellenKopf::sizeHint() const
+{
+    const int innenV = m_kompakt ? 7 : 9;
+    const int zeile = int(std::lround((m_kompakt ? 11 : 11.5) * 1.5)); // line height 1.5
+    return {int(std::ceil(tabelle::mindestTabellenBreite(m_spalten))), 2 * innenV + zeile + 1};
+}
+
+QSize TabellenKopf::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void TabellenKopf::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), farbe::c(farbe::kopf));
+    p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::trennlinie));
+    const int innenH = m_kompakt ? 5 : 12;
+    const int innenV = m_kompakt ? 7 : 9;
+    const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(m_spalten, width(), innenH);
+    p.setFont(m_schrift);
+    p.setPen(farbe::c(farbe::textSekundaer));
+    for (int i = 0; i < m_spalten.size(); ++i) {
+        const Spalte &s = m_spalten[i];
+        if (s.titel.isEmpty())
+            continue;
+        const int abstand = int(std::lround(s.abstand));
+        const QRect zelle(plaetze[i].x + innenH, innenV, plaetze[i].breite - 2 * innenH - abstand,
+                          height() - 1 - 2 * innenV);
+        p.save();
+        p.setClipRect(zelle);
+        p.drawText(zelle, (s.rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
+                   s.titel.toUpper());
+        p.restore();
+    }
+}
+
+} // namespace quorvel

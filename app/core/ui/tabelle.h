@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+#include <QMargins>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractScrollArea;
+
+namespace quorvel {
+
+// One column of a table. A screen declares its columns once and hands the same list to the
+// header and to every row, so that the cells line up without measuring each other.
+struct Spalte
+{
+    QString titel = {};
+    // A column with `breite` is fixed (the width of its content); one without takes the share
+    // `flex` of the width left over. One of the two is required.
+    std::optional<double> breite = {};
+    std::optional<int> flex = {};
+    bool rechts = false; // the header title right-aligned (cells align themselves)
+    double abstand = 0; // extra space at the right of every cell of the column
+};
+
+// The state of a body row; every row of the client is `normal`, without a coloured edge.
+enum class ZeilenZustand { normal };
+
+namespace tabelle {
+
+// The width below which a table scrolls sideways: per column its fixed width (120 for a share
+// column), 24 for the cell's inner spacing, and its `abstand`.
+double mindestTabellenBreite(const QList<Spalte> &spalten);
+
+// Where the cell of each column lies in a row `breite` wide, with `innenH` inner spacing left
+// and right: a fixed column takes `breite` + 2 × `innenH` (its `abstand` inside that), the share
+// columns divide what is left by their `flex`.
+struct ZellenPlatz
+{
+    int x;
+    int breite;
+};
+QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int innenH);
+
+// The nearest vertical scroll view around `w`, whose visible part decides what of a table is
+// shown (one that scrolls only sideways does not count); nullptr when there is none.
+QAbstractScrollArea *vertikalerRollbereich(const QWidget *w);
+
+} // namespace tabelle
+
+// The layout of a table row: each widget in the cell of its column (or across several columns),
+// inside the inner spacing, whose right side grows by the column's `abstand`. Widgets are
+// centred vertically; the row is as high as its highest cell. Header, rows and any row of a
+// screen's own (with cells spanning columns) place their cells through it.
+class ZellenLayout : public QLayout
+{
+public:
+    ZellenLayout(QList<Spalte> spalten, QMargins innen, QWidget *parent = nullptr);
+    ~ZellenLayout() override;
+
+    // The widget for the next column, spanning `spanne` columns.
+    void fuegeZelleHinzu(QWidget *w, int spanne = 1);
+    // Removes and deletes every cell widget.
+    void leere();
+    const QList<Spalte> &spalten() const { return m_spalten; }
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int i) const override;
+    QLayoutItem *takeAt(int i) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &r) override;
+
+private:
+    struct Zelle
+    {
+        QLayoutItem *item;
+        int spalte;
+        int spanne;
+    };
+    QRect inhalt(const QList<tabelle::ZellenPlatz> &plaetze, const Zelle &z, int y, int hoehe) const;
+    int hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetze = nullptr) const;
+
+    QList<Spalte> m_spalten;
+    QMargins m_innen;
+    QList<Zelle> m_zellen;
+    int m_naechsteSpalte = 0;
+};
+
+// The header row of a table: the column titles in small grey capitals on the header
+// background, with a rule below. Painted, not built from widgets.
+class TabellenKopf : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TabellenKopf(QList<Spalte> spalten, bool kompakt = false, QWidget *parent = nullptr);
+
+    const QList<Spalte> &spalten() const { return m_spalten; }
+    bool kompakt() const { return m_kompakt; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QList<Spalte> m_spalten;
+    bool m_kompakt;
+    QFont m_schrift;
+};
+
+} // namespace quorvel

@@ -1,0 +1,382 @@
+#include "tabellenzeile.h"
+
+#include "farben.h"
+#include "thema.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+// Cell links are announced as links.
+QAccessibleInterface *zellenZugang(const QString &klasse, QObject *objekt)
+{
+    if (klasse == QLatin1String("quorvel::Zelle")) {
+        auto *zelle = static_cast<Zelle *>(objekt);
+        if (zelle->istLink())
+            return new QAccessibleWidget(zelle, QAccessible::Link, zelle->text());
+    }
+    return nullptr;
+}
+
+// The ring of a focused cell link, 4 px outside its text; it lies in the cell's parent, where
+// the cell's inner spacing leaves room for it.
+class LinkRing final : public QWidget
+{
+public:
+    explicit LinkRing(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("zellen-link-ring"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(farbe::c(farbe::primaer), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+QList<QString> zeilenUmbruch(const QString &text, const QFont &schrift, qreal breite)
+{
+    QList<QString> zeilen;
+    for (const QString &absatz : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(absatz, schrift);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        while (true) {
+            QTextLine zeile = layout.createLine();
+            if (!zeile.isValid())
+                break;
+            zeile.setLineWidth(std::max<qreal>(1, breite));
+            zeilen.append(absatz.mid(zeile.textStart(), zeile.textLength()));
+        }
+        layout.endLayout();
+        if (absatz.isEmpty())
+            zeilen.append(QString());
+    }
+    return zeilen;
+}
+
+} // namespace
+
+Zelle::Zelle(ZellenParameter p, QWidget *parent) : QWidget(parent), m_p(std::move(p))
+{
+    static const bool zugangAngemeldet = [] {
+        QAccessible::installFactory(zellenZugang);
+        return true;
+    }();
+    Q_UNUSED(zugangAngemeldet);
+
+    m_schrift = thema::schrift(m_p.klein ? 13 : 14, m_p.fett ? 600 : 400);
+    if (istLink()) {
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    } else {
+        QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        politik.setHeightForWidth(!einzeilig());
+        setSizePolicy(politik);
+    }
+    setzeText(m_p.text);
+}
+
+Zelle::~Zelle()
+{
+    delete m_ring.data();
+}
+
+void Zelle::setzeText(const QString &text)
+{
+    m_p.text = text;
+    const bool tipp = einzeilig() && !text.isEmpty() && (istLink() || !m_p.zahl);
+    setToolTip(tipp ? text : QString());
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+qreal Zelle::zeilenHoehe() const
+{
+    return (m_p.klein ? 13 : 14) * 1.5;
+}
+
+QColor Zelle::textFarbe() const
+{
+    if (m_p.farbe)
+        return *m_p.farbe;
+    if (istLink())
+        return farbe::c(farbe::primaer);
+    if (m_p.klein)
+        return farbe::c(farbe::textSekundaer);
+    // The row's default colour: grey in a dimmed row. (A style sheet breaks the handing down of
+    // palettes, so the row is asked.)
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (const auto *zeile = qobject_cast<const TabellenZeile *>(w))
+            return farbe::c(zeile->gedimmt() ? farbe::textSekundaer : farbe::text);
+    }
+    return farbe::c(farbe::text);
+}
+
+QString Zelle::gezeigterText() const
+{
+    if (!einzeilig())
+        return m_p.text;
+    return QFontMetricsF(m_schrift).elidedText(m_p.text, Qt::ElideRight, width());
+}
+
+QSize Zelle::sizeHint() const
+{
+    const QFontMetricsF fm(m_schrift);
+    const int breite = int(std::ceil(fm.horizontalAdvance(m_p.text)));
+    const int hoehe = einzeilig() ? int(std::ceil(zeilenHoehe())) : heightForWidth(breite);
+    return {breite, hoehe};
+}
+
+QSize Zelle::minimumSizeHint() const
+{
+    return {0, int(std::ceil(zeilenHoehe()))};
+}
+
+int Zelle::heightForWidth(int breite) const
+{
+    if (einzeilig())
+        return int(std::ceil(zeilenHoehe()));
+    const int zeilen = std::max<int>(1, int(zeilenUmbruch(m_p.text, m_schrift, breite).size()));
+    return int(std::ceil(zeilen * zeilenHoehe()));
+}
+
+QRectF Zelle::textRechteck() const
+{
+    const qreal breite = std::min<qreal>(width(), QFontMetricsF(m_schrift).horizontalAdvance(gezeigterText()));
+    const qreal x = m_p.rechts ? width() - breite : 0;
+    return QRectF(x, (height() - zeilenHoehe()) / 2, breite, zeilenHoehe());
+}
+
+void Zelle::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QFont schrift = m_schrift;
+    schrift.setUnderline(istLink() && m_hover);
+    p.setFont(schrift);
+    p.setPen(textFarbe());
+    const int ausrichtung = (m_p.rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (einzeilig()) {
+        p.drawText(QRectF(0, (height() - zeilenHoehe()) / 2, width(), zeilenHoehe()), ausrichtung, gezeigterText());
+        return;
+    }
+    const QList<QString> zeilen = zeilenUmbruch(m_p.text, m_schrift, width());
+    qreal y = (height() - zeilen.size() * zeilenHoehe()) / 2;
+    for (const QString &zeile : zeilen) {
+        p.drawText(QRectF(0, y, width(), zeilenHoehe()), ausrichtung, zeile);
+        y += zeilenHoehe();
+    }
+}
+
+void Zelle::mousePressEvent(QMouseEvent *e)
+{
+    if (istLink() && e->button() == Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void Zelle::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (istLink() && e->button() == Qt::LeftButton) {
+        if (rect().contains(e->position().toPoint())) {
+            auto aktion = m_p.onTap;
+            aktion();
+        }
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void Zelle::keyPressEvent(QKeyEvent *e)
+{
+    if (istLink() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        auto aktion = m_p.onTap;
+        aktion();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Zelle::zeigeRing()
+{
+    const bool zeigen = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) && parentWidget();
+    if (!zeigen) {
+        delete m_ring.data();
+        return;
+    }
+    if (!m_ring)
+        m_ring = new LinkRing(parentWidget());
+    const QRect text = textRechteck().toAlignedRect().translated(pos());
+    m_ring->setGeometry(text.adjusted(-5, -5, 5, 5)); // 4 px outside the text, plus the 2 px line's half
+    m_ring->raise();
+    m_ring->show();
+}
+
+void Zelle::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    zeigeRing();
+}
+
+void Zelle::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    zeigeRing();
+}
+
+void Zelle::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    if (m_ring)
+        zeigeRing();
+}
+
+void Zelle::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_ring)
+        zeigeRing();
+}
+
+bool Zelle::event(QEvent *e)
+{
+    if (istLink() && (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)) {
+        m_hover = e->type() == QEvent::HoverEnter;
+        update();
+    }
+    return QWidget::event(e);
+}
+
+TabellenZeile::TabellenZeile(QList<Spalte> spalten, const QList<QWidget *> &zellen, std::function<void()> onTap,
+                             bool gedimmt, ZeilenZustand, QWidget *parent)
+    : QWidget(parent)
+{
+    m_layout = new ZellenLayout(std::move(spalten), QMargins(12, 9, 12, 9), this);
+    m_layout->setContentsMargins(0, 0, 0, 1); // the rule below
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setzeZellen(zellen);
+    setzeOnTap(std::move(onTap));
+    setzeGedimmt(gedimmt);
+}
+
+const QList<Spalte> &TabellenZeile::spalten() const
+{
+    return m_layout->spalten();
+}
+
+void TabellenZeile::setzeZellen(const QList<QWidget *> &zellen)
+{
+    m_layout->leere();
+    m_zellen.clear();
+    const qsizetype n = m_layout->spalten().size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QWidget *w = i < zellen.size() ? zellen[i] : new QWidget;
+        m_layout->fuegeZelleHinzu(w);
+        m_zellen.append(w);
+    }
+    for (qsizetype i = n; i < zellen.size(); ++i)
+        delete zellen[i];
+    dimmeLabels();
+}
+
+void TabellenZeile::setzeOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+void TabellenZeile::setzeGedimmt(bool gedimmt)
+{
+    m_gedimmt = gedimmt;
+    dimmeLabels();
+    update();
+}
+
+void TabellenZeile::dimmeLabels()
+{
+    // Labels without a colour of their own take the row's; Zelle asks the row itself.
+    for (QLabel *label : findChildren<QLabel *>()) {
+        const bool vonUns = label->property("quorvelZeilenFarbe").toBool();
+        if (label->testAttribute(Qt::WA_SetPalette) && !vonUns)
+            continue;
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, farbe::c(m_gedimmt ? farbe::textSekundaer : farbe::text));
+        label->setPalette(p);
+        label->setProperty("quorvelZeilenFarbe", true);
+    }
+}
+
+QWidget *TabellenZeile::zelle(int spalte) const
+{
+    return m_zellen.value(spalte);
+}
+
+void TabellenZeile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_onTap && m_hover)
+        p.fillRect(rect().adjusted(0, 0, 0, -1), farbe::c(farbe::hoverZeile));
+    p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::trennlinie));
+}
+
+void TabellenZeile::mousePressEvent(QMouseEvent *e)
+{
+    m_gedrueckt = m_onTap && e->button() == Qt::LeftButton;
+    if (m_gedrueckt)
+        e->accept();
+    else
+        QWidget::mousePressEvent(e);
+}
+
+void TabellenZeile::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool tippen = m_gedrueckt && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_gedrueckt = false;
+    if (tippen && m_onTap) {
+        auto aktion = m_onTap; // the action may rebuild the list and drop this row
+        aktion();
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+bool TabellenZeile::event(QEvent *e)
+{
+    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) {
+        m_hover = e->type() == QEvent::HoverEnter;
+        if (m_onTap)
+            update();
+    }
+    return QWidget::event(e);
+}
+
+} // namespace quorvel

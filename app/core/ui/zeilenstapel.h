@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractScrollArea;
+
+namespace quorvel {
+
+// The rows of a table, built as they come near the visible part of the enclosing vertical
+// scroll view and dropped again when they are far from it, so that a list of thousands of
+// rows costs only the rows on screen.
+//
+// Rows are kept by their key: when new data arrives, a built row whose key is still there
+// stays (with its focus and typed input) and is handed the new data; a row with a new key is
+// built afresh; rows of vanished keys go. A row that holds the focus or the mouse (a drag) is
+// never dropped. Rows may differ in height: a row not built yet counts with the average of the
+// measured ones (or the estimate given) until it is built; heights once measured are kept by
+// key, and when a row above the visible part turns out higher or lower than counted, the view
+// is moved by the difference, so that what is on screen stays still.
+//
+// Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
+class ZeilenStapel : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Quelle
+    {
+        int anzahl = 0;
+        std::function<QString(int)> schluessel; // stable identity of row i
+        std::function<QWidget *(int)> baue; // a new row widget for row i
+        std::function<void(QWidget *, int)> zeige = {}; // hands row i's data to a kept row
+        int geschaetzteHoehe = 0; // for rows not built yet; 0: the average of the built ones
+    };
+
+    // Rows built beyond the visible part, above and below: at least this, or half the view.
+    static constexpr int vorratMindestens = 200;
+
+    explicit ZeilenStapel(QWidget *parent = nullptr);
+    ~ZeilenStapel() override;
+
+    void setzeQuelle(Quelle quelle);
+
+    // The same for a list of values.
+    template<class T>
+    void setzeDaten(QList<T> daten, std::function<QString(const T &)> schluessel,
+                    std::function<QWidget *(const T &)> baue, std::function<void(QWidget *, const T &)> zeige = {},
+                    int geschaetzteHoehe = 0)
+    {
+        auto liste = std::make_shared<QList<T>>(std::move(daten));
+        Quelle q;
+        q.anzahl = int(liste->size());
+        q.schluessel = [liste, schluessel](int i) { return schluessel(liste->at(i)); };
+        q.baue = [liste, baue](int i) { return baue(liste->at(i)); };
+        if (zeige)
+            q.zeige = [liste, zeige](QWidget *w, int i) { zeige(w, liste->at(i)); };
+        q.geschaetzteHoehe = geschaetzteHoehe;
+        setzeQuelle(std::move(q));
+    }
+
+    // Rows built beforehand (short tables); all of them are kept.
+    void setzeZeilen(const QList<QWidget *> &zeilen);
+
+    int anzahl() const { return int(m_schluessel.size()); }
+    // The widget of row i, or nullptr while it is not built.
+    QWidget *zeile(int i) const;
+    int indexVon(const QWidget *zeile) const;
+    // The built rows in their order.
+    QList<QWidget *> gebauteZeilen() const;
+    // Where row i lies (or would lie), in the stack's coordinates.
+    QRect zeilenRechteck(int i) const;
+    // The row at height y, or -1.
+    int zeileBei(int y) const;
+    int gesamtHoehe() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_alleBehalten; }
+    int heightForWidth(int breite) const override;
+
+    // The vertical scroll view whose visible part decides which rows are built; nullptr when
+    // there is none (then the window's area counts).
+    QAbstractScrollArea *rollbereich() const { return m_roll; }
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void planeOrdnen();
+    void ordneJetzt();
+    void ordne();
+    void findeRollbereich();
+    QRect sichtbereich() const;
+    int messe(QWidget *w) const;
+    int schaetzung() const;
+    void setzeSchaetzungen();
+    void berechneY();
+    void baue(int i);
+    void entferne(const QString &schluessel);
+    bool behalten(QWidget *w) const;
+    void ordneTabfolge();
+
+    Quelle m_quelle;
+    bool m_alleBehalten = false;
+    QList<QWidget *> m_vorgebaut;
+
+    QStringList m_schluessel;
+    QHash<QString, int> m_index;
+    std::vector<int> m_hoehe;
+    std::vector<char> m_gemessen;
+    std::vector<int> m_y; // m_y[i] is the top of row i, m_y[n] the total
+    bool m_yGueltig = false;
+    QHash<QString, QPointer<QWidget>> m_gebaut;
+    QHash<QString, int> m_gemesseneHoehen; // by key, at m_messBreite
+    int m_messBreite = -1;
+    qint64 m_messSumme = 0;
+    int m_messAnzahl = 0;
+    int m_letzteSchaetzung = -1;
+
+    QPointer<QAbstractScrollArea> m_roll;
+    QList<QPointer<QWidget>> m_beobachtet;
+    bool m_geplant = false;
+    bool m_imOrdnen = false;
+    bool m_nochmal = false;
+    bool m_neuMessen = false;
+    int m_erste = 0;
+    int m_letzte = -1;
+};
+
+} // namespace quorvel

@@ -1,0 +1,631 @@
+#include "core/ui/farben.h"
+#include "core/ui/karte.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/querroller.h"
+#include "core/ui/schrift.h"
+#include "core/ui/tabelle.h"
+#include "core/ui/tabellenfeld.h"
+#include "core/ui/tabellenzeile.h"
+#include "core/ui/zeilenstapel.h"
+#include "bildpunkt.h"
+#include "support/testmain.h"
+#include "support/widgets.h"
+
+#include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+const QList<Spalte> projektSpalten = {
+    {.titel = QStringLiteral("Nummer"), .breite = 90},
+    {.titel = QStringLiteral("Projekt"), .flex = 3},
+    {.titel = QStringLiteral("Kunde"), .flex = 2},
+    {.titel = QStringLiteral("Reservierung"), .breite = 150},
+    {.titel = QStringLiteral("Status"), .breite = 110},
+};
+
+// A page that scrolls, with space above and below a card that holds the table.
+struct Seite
+{
+    std::unique_ptr<QScrollArea> roll;
+    KartenTabelle *tabelle = nullptr;
+
+    explicit Seite(KartenTabelle *t, int oben = 100, int unten = 800, QSize groesse = {800, 400})
+        : roll(std::make_unique<QScrollArea>()), tabelle(t)
+    {
+        roll->setWidgetResizable(true);
+        auto *inhalt = new QWidget;
+        auto *spalte = new QVBoxLayout(inhalt);
+        spalte->setContentsMargins(20, oben, 20, unten);
+        spalte->addWidget(new Karte({.ohneInnenabstand = true, .kind = t}));
+        roll->setWidget(inhalt);
+        roll->resize(groesse);
+    }
+
+    void zeige()
+    {
+        roll->show();
+        QVERIFY(QTest::qWaitForWindowExposed(roll.get()));
+        aufraeumen();
+    }
+
+    // Scrolls so that the table's top lies `y` px above the visible top.
+    void rolleBis(int y)
+    {
+        const int tabellenOben = tabelle->mapTo(roll->widget(), QPoint(0, 0)).y();
+        roll->verticalScrollBar()->setValue(tabellenOben + y);
+        aufraeumen();
+    }
+
+    int obenImSichtfeld(QWidget *w) const { return w->mapTo(roll->viewport(), QPoint(0, 0)).y(); }
+};
+
+QList<QWidget *> zeilen(int n, std::function<void()> onTap = {})
+{
+    QList<QWidget *> liste;
+    for (int i = 0; i < n; ++i) {
+        liste.append(new TabellenZeile(projektSpalten,
+                                       {new Zelle({.zahl = true, .text = QString::number(1000 + i)}),
+                                        new Zelle({.text = QStringLiteral("Projekt %1").arg(i), .einzeilig = true})},
+                                       onTap));
+    }
+    return liste;
+}
+
+struct Eintrag
+{
+    QString schluessel;
+    QString name;
+};
+
+QList<Eintrag> eintraege(int n, const QString &praefix = QStringLiteral("p"))
+{
+    QList<Eintrag> liste;
+    liste.reserve(n);
+    for (int i = 0; i < n; ++i)
+        liste.append({praefix + QString::number(i), QStringLiteral("Projekt %1").arg(i)});
+    return liste;
+}
+
+QWidget *baueZeile(const Eintrag &e)
+{
+    auto *zeile = new TabellenZeile(projektSpalten, {new Zelle({.text = e.schluessel}), new Zelle({.text = e.name, .einzeilig = true})});
+    zeile->setObjectName(QStringLiteral("zeile-") + e.schluessel);
+    return zeile;
+}
+
+void zeigeZeile(QWidget *w, const Eintrag &e)
+{
+    auto *zeile = static_cast<TabellenZeile *>(w);
+    static_cast<Zelle *>(zeile->zelle(1))->setzeText(e.name);
+}
+
+} // namespace
+
+class TabelleTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mindestBreite_data()
+    {
+        QTest::addColumn<QList<Spalte>>("spalten");
+        QTest::addColumn<double>("breite");
+        QTest::newRow("fest, Anteil, Abstand")
+            << QList<Spalte>{{.breite = 120}, {.flex = 3}, {.breite = 90, .abstand = 10}} << 412.0;
+        QTest::newRow("Projektliste") << projektSpalten << 710.0;
+        QTest::newRow("leer") << QList<Spalte>{} << 0.0;
+    }
+    void mindestBreite()
+    {
+        QFETCH(QList<Spalte>, spalten);
+        QFETCH(double, breite);
+        QCOMPARE(tabelle::mindestTabellenBreite(spalten), breite);
+    }
+
+    void zellenFestUndAnteilig()
+    {
+        const QList<Spalte> spalten{{.breite = 120}, {.flex = 3}, {.breite = 90, .abstand = 10}, {.flex = 1}};
+        const auto plaetze = tabelle::zellenPlaetze(spalten, 658, 12);
+        QCOMPARE(plaetze[0].x, 0);
+        QCOMPARE(plaetze[0].breite, 144);
+        QCOMPARE(plaetze[1].breite, 300); // (658 − 144 − 114) × 3/4
+        QCOMPARE(plaetze[2].x, 444);
+        QCOMPARE(plaetze[2].breite, 114);
+        QCOMPARE(plaetze[3].breite, 100);
+        QCOMPARE(plaetze[3].x + plaetze[3].breite, 658);
+    }
+
+    void kopfHoehe()
+    {
+        QCOMPARE(TabellenKopf(projektSpalten).sizeHint().height(), 9 + 17 + 9 + 1);
+        QCOMPARE(TabellenKopf(projektSpalten, true).sizeHint().height(), 7 + 17 + 7 + 1);
+    }
+
+    void zeileMitWenigerZellenUndOhneTippen()
+    {
+        auto *ueberzaehlig = new Zelle({.text = QStringLiteral("zu viel")});
+        QPointer<Zelle> weg = ueberzaehlig;
+        QList<QWidget *> zellen{new Zelle({.text = QStringLiteral("1")}), new Zelle({.text = QStringLiteral("2")})};
+        TabellenZeile kurz(QList<Spalte>{{.breite = 50}, {.breite = 50}, {.breite = 50}}, zellen);
+        QVERIFY(kurz.zelle(2));
+        QVERIFY(!qobject_cast<Zelle *>(kurz.zelle(2)));
+        TabellenZeile lang(QList<Spalte>{{.breite = 50}}, {new Zelle({.text = QStringLiteral("a")}), ueberzaehlig});
+        QVERIFY(!weg);
+
+        kurz.resize(300, kurz.heightForWidth(300));
+        kurz.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kurz));
+        QCOMPARE(kurz.cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(&kurz, QPoint(200, 10));
+        QVERIFY(kurz.hover());
+        QCOMPARE(bildpunkt(&kurz, QPoint(200, 5)).rgba(), bildpunkt(&kurz, QPoint(200, 5)).rgba());
+        QVERIFY(bildpunkt(&kurz, QPoint(200, 5)).rgba() != farbe::hoverZeile);
+        QCOMPARE(bildpunkt(&kurz, QPoint(200, kurz.height() - 1)).rgba(), farbe::trennlinie);
+    }
+
+    void zeileMitTippenHoverUndKlick()
+    {
+        int getippt = 0;
+        TabellenZeile zeile(projektSpalten, {new Zelle({.text = QStringLiteral("P-1")})}, [&] { ++getippt; });
+        zeile.resize(800, zeile.heightForWidth(800));
+        zeile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zeile));
+        QCOMPARE(zeile.cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(&zeile, QPoint(400, 10));
+        QVERIFY(zeile.hover());
+        QCOMPARE(bildpunkt(&zeile, QPoint(400, 5)).rgba(), farbe::hoverZeile);
+        QTest::mouseClick(&zeile, Qt::LeftButton, {}, QPoint(60, 10)); // on a cell's text
+        QCOMPARE(getippt, 1);
+        QCOMPARE(zeile.height(), 9 + 21 + 9 + 1);
+    }
+
+    void gedimmtNurOhneEigeneFarbe()
+    {
+        auto *grau = new Zelle({.text = QStringLiteral("a")});
+        auto *rot = new Zelle({.text = QStringLiteral("b"), .farbe = farbe::c(farbe::fehler)});
+        auto *label = new QLabel(QStringLiteral("c"));
+        auto *eigen = textLabel(QStringLiteral("d"), Schrift::text());
+        TabellenZeile zeile(projektSpalten, {grau, rot, label, eigen}, {}, true);
+        zeile.ensurePolished();
+        QCOMPARE(label->palette().color(QPalette::WindowText).rgba(), farbe::textSekundaer);
+        QCOMPARE(eigen->palette().color(QPalette::WindowText).rgba(), farbe::text);
+        // The darkest pixel of each text is its colour.
+        const auto dunkelster = [](Zelle *z) {
+            z->resize(60, 21);
+            const QImage bild = z->grab().toImage();
+            QColor d = Qt::white;
+            for (int x = 0; x < bild.width(); ++x)
+                for (int y = 0; y < bild.height(); ++y)
+                    if (bild.pixelColor(x, y).alpha() == 255 && bild.pixelColor(x, y).lightness() < d.lightness())
+                        d = bild.pixelColor(x, y);
+            return d;
+        };
+        const auto nahe = [](QColor a, QRgb b) {
+            return qAbs(a.red() - qRed(b)) < 24 && qAbs(a.green() - qGreen(b)) < 24 && qAbs(a.blue() - qBlue(b)) < 24;
+        };
+        QVERIFY(nahe(dunkelster(grau), farbe::textSekundaer));
+        QVERIFY(nahe(dunkelster(rot), farbe::fehler));
+        zeile.setzeGedimmt(false);
+        QVERIFY(nahe(dunkelster(grau), farbe::text));
+        QCOMPARE(label->palette().color(QPalette::WindowText).rgba(), farbe::text);
+    }
+
+    void zellenTooltip_data()
+    {
+        QTest::addColumn<bool>("zahl");
+        QTest::addColumn<bool>("einzeilig");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("einzeilig") << false << true << QStringLiteral("Stadthalle Nord") << QStringLiteral("Stadthalle Nord");
+        QTest::newRow("einzeilig Zahl") << true << true << QStringLiteral("1.234,50") << QString();
+        QTest::newRow("einzeilig leer") << false << true << QString() << QString();
+        QTest::newRow("umbrechend") << false << false << QStringLiteral("Stadthalle Nord") << QString();
+    }
+    void zellenTooltip()
+    {
+        QFETCH(bool, zahl);
+        QFETCH(bool, einzeilig);
+        QFETCH(QString, text);
+        QFETCH(QString, tooltip);
+        Zelle zelle({.zahl = zahl, .text = text, .einzeilig = einzeilig});
+        QCOMPARE(zelle.toolTip(), tooltip);
+    }
+
+    void einzeiligMitAuslassung()
+    {
+        Zelle zelle({.text = QStringLiteral("Ein sehr langer Projektname, der nicht passt"), .einzeilig = true});
+        zelle.resize(120, 21);
+        QVERIFY(zelle.gezeigterText().endsWith(QStringLiteral("…")));
+        Zelle umbruch({.text = QStringLiteral("Ein sehr langer Projektname, der nicht passt")});
+        QVERIFY(umbruch.heightForWidth(120) >= 3 * 21);
+        QCOMPARE(umbruch.heightForWidth(1000), 21);
+    }
+
+    void zellenLinkMitTastaturUndRing()
+    {
+        int getippt = 0;
+        auto *link = new Zelle({.text = QStringLiteral("Stadthalle Nord"), .onTap = [&] { ++getippt; }});
+        auto *davor = new QLineEdit;
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        spalte->addWidget(davor);
+        spalte->addWidget(new TabellenZeile(projektSpalten, {link}));
+        fenster.resize(800, 120);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        QCOMPARE(QAccessible::queryAccessibleInterface(link)->role(), QAccessible::Link);
+        QCOMPARE(link->toolTip(), QStringLiteral("Stadthalle Nord"));
+        davor->setFocus();
+        QVERIFY(!finde(QStringLiteral("zellen-link-ring"), &fenster));
+        QTest::keyClick(davor, Qt::Key_Tab);
+        QVERIFY(link->hasFocus());
+        QWidget *ring = finde(QStringLiteral("zellen-link-ring"), &fenster);
+        QVERIFY(ring);
+        // 4 px outside the text, the 2 px line centred on that edge's outside.
+        const QRect text = QRect(link->mapTo(ring->parentWidget(), QPoint(0, 0)), link->size());
+        QCOMPARE(ring->geometry().left(), text.left() - 5);
+        QTest::keyClick(link, Qt::Key_Return);
+        QTest::keyClick(link, Qt::Key_Space);
+        QCOMPARE(getippt, 2);
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, link->height() / 2));
+        QCOMPARE(getippt, 3);
+        davor->setFocus();
+        QVERIFY(!finde(QStringLiteral("zellen-link-ring"), &fenster));
+    }
+};
+
+class KartenTabelleTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void kopfBleibtObenUndGehtMitDemEnde()
+    {
+        auto *tabelle = new KartenTabelle(projektSpalten, zeilen(20));
+        Seite seite(tabelle);
+        seite.zeige();
+        TabellenKopf *kopf = tabelle->kopf();
+        QCOMPARE(tabelle->kopfVersatz(), 0);
+
+        seite.rolleBis(50);
+        QCOMPARE(tabelle->kopfVersatz(), 50);
+        QCOMPARE(seite.obenImSichtfeld(kopf), 0);
+
+        // Further than the table's height less the header's: the header leaves with the last row.
+        const int rest = tabelle->roller()->inhalt()->height() - kopf->height();
+        seite.rolleBis(rest + 30);
+        QCOMPARE(tabelle->kopfVersatz(), rest);
+        QCOMPARE(kopf->mapTo(tabelle, QPoint(0, kopf->height())).y(), tabelle->roller()->inhalt()->height());
+        QCOMPARE(seite.obenImSichtfeld(kopf), -30);
+
+        seite.rolleBis(-20);
+        QCOMPARE(tabelle->kopfVersatz(), 0);
+    }
+
+    void klickAufVerschobenenKopfTrifftDenKopf()
+    {
+        int getippt = 0;
+        auto *tabelle = new KartenTabelle(projektSpalten, zeilen(20, [&] { ++getippt; }));
+        Seite seite(tabelle);
+        seite.zeige();
+        seite.rolleBis(120);
+        QWidget *getroffen = seite.roll->viewport()->childAt(QPoint(300, 10));
+        QVERIFY(getroffen);
+        QVERIFY(getroffen == tabelle->kopf() || tabelle->kopf()->isAncestorOf(getroffen));
+        const auto klickeIns = [&](QPoint punkt) {
+            QWidget *w = seite.roll->viewport()->childAt(punkt);
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(seite.roll->viewport(), punkt));
+        };
+        klickeIns(QPoint(300, 10));
+        QCOMPARE(getippt, 0);
+        klickeIns(QPoint(300, 200));
+        QCOMPARE(getippt, 1);
+    }
+
+    void schmalRolltSeitwaerts()
+    {
+        auto *tabelle = new KartenTabelle(projektSpalten, zeilen(5));
+        Seite seite(tabelle, 10, 10, {560, 400});
+        seite.zeige();
+        QuerRoller *roller = tabelle->roller();
+        QVERIFY(roller->rolltQuer());
+        QVERIFY(roller->leiste()->isVisible());
+        QCOMPARE(roller->inhalt()->width(), 710);
+        QCOMPARE(tabelle->kopf()->width(), 710);
+        roller->leiste()->setValue(roller->leiste()->maximum());
+        QCOMPARE(roller->inhalt()->x(), -(710 - roller->width()));
+        QCOMPARE(tabelle->kopf()->y(), 0);
+
+        seite.roll->resize(900, 400);
+        aufraeumen();
+        QVERIFY(!roller->rolltQuer());
+        QVERIFY(!roller->leiste()->isVisible());
+        QCOMPARE(roller->inhalt()->x(), 0);
+        QCOMPARE(roller->inhalt()->width(), roller->width());
+    }
+
+    void bereichMitFestemKopf()
+    {
+        QList<QWidget *> kinder{new TabellenKopf(projektSpalten)};
+        kinder.append(zeilen(40));
+        TabellenBereich bereich(projektSpalten, kinder);
+        bereich.resize(900, 400);
+        bereich.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bereich));
+        QCOMPARE(bereich.mindestBreite(), 710.0);
+        QVERIFY(bereich.kopf());
+        QCOMPARE(bereich.kopf()->y(), 4);
+        QCOMPARE(bereich.roller()->inhalt()->geometry(), QRect(0, 0, 900 - 36, 400));
+        bereich.rollbereich()->verticalScrollBar()->setValue(300);
+        QCOMPARE(bereich.kopf()->y(), 0);
+        QCOMPARE(bereich.kopf()->width(), bereich.rollbereich()->viewport()->width());
+        bereich.resize(600, 400);
+        aufraeumen();
+        QVERIFY(bereich.roller()->rolltQuer());
+        QCOMPARE(bereich.roller()->inhalt()->width(), 710);
+    }
+};
+
+class ZeilenStapelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fuenftausendZeilenNurSichtbareGebaut()
+    {
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(5000), [](const Eintrag &e) { return e.schluessel; }, baueZeile, zeigeZeile);
+        Seite seite(tabelle, 20, 20, {800, 600});
+        seite.zeige();
+        const auto gezaehlt = [&] { return int(tabelle->findChildren<TabellenZeile *>().size()); };
+        QVERIFY2(gezaehlt() > 10 && gezaehlt() < 60, qPrintable(QString::number(gezaehlt())));
+        QCOMPARE(tabelle->zeilen()->anzahl(), 5000);
+        QCOMPARE(tabelle->zeilen()->gesamtHoehe(), 5000 * 40);
+
+        // The middle: the row at the visible top is the one the position says.
+        seite.rolleBis(2500 * 40);
+        QVERIFY2(gezaehlt() < 60, qPrintable(QString::number(gezaehlt())));
+        QWidget *mitte = tabelle->zeilen()->zeile(2500);
+        QVERIFY(mitte);
+        QCOMPARE(mitte->objectName(), QStringLiteral("zeile-p2500"));
+        QCOMPARE(seite.obenImSichtfeld(mitte), tabelle->kopf()->height()); // just under the header
+        QVERIFY(!tabelle->zeilen()->zeile(0));
+
+        // Step by step through a stretch: never more than a few screens of rows.
+        for (int i = 0; i < 40; ++i) {
+            seite.roll->verticalScrollBar()->setValue(seite.roll->verticalScrollBar()->value() + 97);
+            aufraeumen();
+            QVERIFY2(gezaehlt() < 60, qPrintable(QString::number(gezaehlt())));
+        }
+
+        seite.roll->verticalScrollBar()->setValue(seite.roll->verticalScrollBar()->maximum());
+        aufraeumen();
+        QWidget *letzte = tabelle->zeilen()->zeile(4999);
+        QVERIFY(letzte);
+        QVERIFY(seite.obenImSichtfeld(letzte) < seite.roll->viewport()->height());
+        QVERIFY(gezaehlt() < 60);
+    }
+
+    void gleicherSchluesselBehaeltEingabe()
+    {
+        auto baue = [](const Eintrag &e) -> QWidget * {
+            auto *feld = new TabellenFeld({.text = e.name});
+            feld->setObjectName(e.schluessel);
+            return new TabellenZeile(projektSpalten, {feld});
+        };
+        auto zeige = [](QWidget *w, const Eintrag &e) { w->setProperty("name", e.name); };
+        auto schluessel = [](const Eintrag &e) { return e.schluessel; };
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(5), schluessel, baue, zeige);
+        Seite seite(tabelle);
+        seite.zeige();
+        auto *feld = finde<TabellenFeld>(QStringLiteral("p2"), tabelle);
+        QVERIFY(feld);
+        feld->setFocus();
+        tippe(feld, QStringLiteral(" neu"));
+
+        // A reload with the same keys, in another order: the row stays, with its input.
+        QList<Eintrag> neu = eintraege(5);
+        std::reverse(neu.begin(), neu.end());
+        neu[2].name = QStringLiteral("umbenannt");
+        tabelle->zeilen()->setzeDaten<Eintrag>(neu, schluessel, baue, zeige);
+        aufraeumen();
+        QCOMPARE(finde<TabellenFeld>(QStringLiteral("p2"), tabelle), feld);
+        QCOMPARE(feld->text(), QStringLiteral("Projekt 2 neu"));
+        QVERIFY(feld->hasFocus());
+        QCOMPARE(tabelle->zeilen()->indexVon(feld->parentWidget()), 2);
+        QCOMPARE(feld->parentWidget()->property("name").toString(), QStringLiteral("umbenannt"));
+        QVERIFY(tabelle->zeilen()->zeilenRechteck(2).top() < tabelle->zeilen()->zeilenRechteck(3).top());
+        QCOMPARE(feld->parentWidget()->y(), tabelle->zeilen()->zeilenRechteck(2).top());
+
+        // A new key: a new row, its input starts afresh.
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(5, QStringLiteral("q")), schluessel, baue, zeige);
+        aufraeumen();
+        QVERIFY(!finde<TabellenFeld>(QStringLiteral("p2"), tabelle));
+        QCOMPARE(finde<TabellenFeld>(QStringLiteral("q2"), tabelle)->text(), QStringLiteral("Projekt 2"));
+    }
+
+    void zeileMitFokusBleibtBeimRollen()
+    {
+        auto baue = [](const Eintrag &e) -> QWidget * {
+            auto *feld = new TabellenFeld({.text = e.name});
+            feld->setObjectName(e.schluessel);
+            return new TabellenZeile(projektSpalten, {feld});
+        };
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(1000), [](const Eintrag &e) { return e.schluessel; }, baue);
+        Seite seite(tabelle, 20, 20, {800, 500});
+        seite.zeige();
+        auto *feld = finde<TabellenFeld>(QStringLiteral("p1"), tabelle);
+        feld->setFocus();
+        tippe(feld, QStringLiteral("x"));
+        seite.rolleBis(600 * 49);
+        QCOMPARE(finde<TabellenFeld>(QStringLiteral("p1"), tabelle), feld);
+        QCOMPARE(feld->text(), QStringLiteral("Projekt 1x"));
+        QVERIFY(!tabelle->zeilen()->zeile(2));
+        // Without the focus it may go.
+        tabelle->zeilen()->zeile(600)->findChild<TabellenFeld *>()->setFocus();
+        aufraeumen();
+        QVERIFY(!finde<TabellenFeld>(QStringLiteral("p1"), tabelle));
+    }
+
+    void hoehereZeilenObenVerschiebenNichtsImBild()
+    {
+        // Every third row wraps onto two lines; rows not built yet count with the average.
+        const QList<Spalte> spalten{{.titel = QStringLiteral("Text"), .breite = 140}, {.flex = 1}};
+        auto baue = [spalten](const Eintrag &e) -> QWidget * {
+            const bool lang = e.schluessel.mid(1).toInt() % 3 == 0;
+            const QString text = lang ? QStringLiteral("Ein Name über zwei Zeilen") : QStringLiteral("kurz");
+            auto *zeile = new TabellenZeile(spalten, {new Zelle({.text = text})});
+            zeile->setObjectName(e.schluessel);
+            return zeile;
+        };
+        auto *tabelle = new KartenTabelle(spalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(3000), [](const Eintrag &e) { return e.schluessel; }, baue);
+        Seite seite(tabelle, 20, 20, {600, 500});
+        seite.zeige();
+        seite.rolleBis(tabelle->zeilen()->gesamtHoehe() / 2);
+        QScrollBar *leiste = seite.roll->verticalScrollBar();
+        for (int schritt = 0; schritt < 30; ++schritt) {
+            const int index = tabelle->zeilen()->zeileBei(tabelle->zeilen()->mapFrom(seite.roll->viewport(), QPoint(0, 100)).y());
+            QWidget *zeile = tabelle->zeilen()->zeile(index);
+            QVERIFY(zeile);
+            const int vorher = seite.obenImSichtfeld(zeile);
+            leiste->setValue(leiste->value() - 40);
+            aufraeumen();
+            QCOMPARE(tabelle->zeilen()->zeile(index), zeile);
+            QCOMPARE(seite.obenImSichtfeld(zeile), vorher + 40);
+        }
+    }
+
+    void tabFolgtDerZeilenfolge()
+    {
+        auto baue = [](const Eintrag &e) -> QWidget * {
+            auto *a = new TabellenFeld({.text = e.name});
+            a->setObjectName(e.schluessel + QStringLiteral("-a"));
+            auto *b = new TabellenFeld({.text = e.name});
+            b->setObjectName(e.schluessel + QStringLiteral("-b"));
+            return new TabellenZeile(projektSpalten, {a, b});
+        };
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(400), [](const Eintrag &e) { return e.schluessel; }, baue);
+        Seite seite(tabelle, 20, 20, {800, 400});
+        seite.zeige();
+        // Jump to the middle, then back up: the rows above are built after those below.
+        seite.rolleBis(200 * 49);
+        for (int i = 0; i < 10; ++i) {
+            seite.roll->verticalScrollBar()->setValue(seite.roll->verticalScrollBar()->value() - 60);
+            aufraeumen();
+        }
+        const int index = tabelle->zeilen()->zeileBei(tabelle->zeilen()->mapFrom(seite.roll->viewport(), QPoint(0, 60)).y());
+        auto *von = finde<TabellenFeld>(QStringLiteral("p%1-b").arg(index), tabelle);
+        QVERIFY(von);
+        von->setFocus();
+        QTest::keyClick(von, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("p%1-a").arg(index + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), von);
+    }
+};
+
+class TabellenFeldTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void zeichenfilter_data()
+    {
+        QTest::addColumn<bool>("ganzzahl");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ganzzahl ohne Komma") << true << QStringLiteral("12,5") << QStringLiteral("125");
+        QTest::newRow("Betrag") << false << QStringLiteral("-1.234,50") << QStringLiteral("-1.234,50");
+        QTest::newRow("Leerzeichen") << false << QStringLiteral("1 234") << QStringLiteral("1 234");
+        QTest::newRow("Buchstaben") << false << QStringLiteral("1a2b") << QStringLiteral("12");
+    }
+    void zeichenfilter()
+    {
+        QFETCH(bool, ganzzahl);
+        QFETCH(QString, getippt);
+        QFETCH(QString, text);
+        int geaendert = 0;
+        TabellenFeld feld({.art = TabellenFeldArt::zahl, .onChanged = [&] { ++geaendert; }, .ganzzahl = ganzzahl});
+        feld.show();
+        feld.setFocus();
+        tippe(&feld, getippt);
+        QCOMPARE(feld.text(), text);
+        QVERIFY(feld.alignment() & Qt::AlignRight);
+        QCOMPARE(geaendert, text.size());
+    }
+
+    void textVomProgrammUngefiltert()
+    {
+        TabellenFeld feld({.text = QStringLiteral("ca. 3"), .art = TabellenFeldArt::zahl, .ganzzahl = true});
+        QCOMPARE(feld.text(), QStringLiteral("ca. 3"));
+        feld.setzeText(QStringLiteral("1,5"));
+        QCOMPARE(feld.text(), QStringLiteral("1,5"));
+    }
+
+    void tabVerlaesstEinmal()
+    {
+        int verlassen = 0;
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        auto *feld = new TabellenFeld({.art = TabellenFeldArt::einheit, .onVerlassen = [&] { ++verlassen; }});
+        auto *naechstes = new TabellenFeld({});
+        spalte->addWidget(feld);
+        spalte->addWidget(naechstes);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        feld->setFocus();
+        QCOMPARE(verlassen, 0);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QVERIFY(naechstes->hasFocus());
+        QCOMPARE(verlassen, 1);
+    }
+
+    void groessenUndSperre()
+    {
+        TabellenFeld name({.art = TabellenFeldArt::bezeichnung, .fett = true});
+        QCOMPARE(name.height(), 30);
+        QCOMPARE(name.font().weight(), QFont::Weight(600));
+        TabellenFeld zusatz({.art = TabellenFeldArt::zusatz, .platzhalter = QStringLiteral("Zusatztext")});
+        QCOMPARE(zusatz.height(), 20);
+        QCOMPARE(zusatz.placeholderText(), QStringLiteral("Zusatztext"));
+        TabellenFeld fest({.text = QStringLiteral("3"), .art = TabellenFeldArt::zahl, .bearbeitbar = false});
+        QVERIFY(!fest.isEnabled());
+        QVERIFY(fest.isReadOnly());
+    }
+
+    void rahmenNachZustand()
+    {
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        auto *zahl = new TabellenFeld({.text = QStringLiteral("2"), .art = TabellenFeldArt::zahl});
+        auto *falsch = new TabellenFeld({.text = QStringLiteral("x"), .art = TabellenFeldArt::zahl, .fehler = true});
+        auto *name = new TabellenFeld({.text = QStringLiteral("Bühne")});
+        auto *anker = new QLineEdit;
+        for (QWidget *w : QList<QWidget *>{anker, zahl, falsch, name})
+            spalte->addWidget(w);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        anker->setFocus();
+        const auto rand = [](QWidget *w) { return bildpunkt(w, QPoint(w->width() / 2, 0)).rgba(); };
+        QCOMPARE(rand(zahl), farbe::feldRandRuhig);
+        QCOMPARE(bildpunkt(zahl, QPoint(8, 5)).rgba(), farbe::hoverZeile);
+        QCOMPARE(rand(falsch), farbe::fehler);
+        QCOMPARE(bildpunkt(name, QPoint(8, 5)).rgba(), farbe::flaeche);
+        zahl->setFocus();
+        QCOMPARE(rand(zahl), farbe::primaer);
+        QCOMPARE(bildpunkt(zahl, QPoint(8, 5)).rgba(), farbe::flaeche);
+    }
+};
+
+QUORVEL_TEST(TabelleTest)
+QUORVEL_TEST(KartenTabelleTest)
+QUORVEL_TEST(ZeilenStapelTest)
+QUORVEL_TEST(TabellenFeldTest)
+#include "test_tabelle.moc"
