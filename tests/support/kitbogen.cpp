@@ -1,5 +1,7 @@
 #include "kitbogen.h"
 
+#include "kitbogen2.h"
+
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/knopf.h"
@@ -83,6 +85,7 @@ std::unique_ptr<Kitbogen> baueKitbogen()
 {
     auto bogen = std::make_unique<Kitbogen>();
     fuelleKitbogenTeil1(*bogen);
+    fuelleKitbogenTeil2(*bogen);
     return bogen;
 }
 
