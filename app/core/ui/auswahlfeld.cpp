@@ -36,16 +36,6 @@ Auswahlbox::Auswahlbox(QWidget *parent) : QComboBox(parent)
     view()->setTextElideMode(Qt::ElideRight);
 }
 
-void Auswahlbox::paintEvent(QPaintEvent *e)
-{
-    QComboBox::paintEvent(e);
-    QPainter p(this);
-    const QRectF pfeil(width() - 11 - 11, (height() - 8) / 2.0, 11, 8);
-    if (!isEnabled())
-        p.setOpacity(0.5);
-    zeichneAuswahlPfeil(p, pfeil);
-}
-
 void Auswahlbox::showPopup()
 {
     // The list is at least as wide as the box; longer entries are cut.

@@ -29,8 +29,8 @@ protected:
     void paintEvent(QPaintEvent *) override;
 };
 
-// The dropdown box of the kit: Qt's combo box in the theme's input look, with the chevron at
-// its right end and entries cut with an ellipsis.
+// The dropdown box of the kit: Qt's combo box as the theme draws it (the input look with the
+// chevron at its right end), 38 px high, entries cut with an ellipsis.
 class Auswahlbox : public QComboBox
 {
     Q_OBJECT
@@ -38,7 +38,6 @@ public:
     explicit Auswahlbox(QWidget *parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *e) override;
     void showPopup() override;
 };
 

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScopedPointer>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -115,16 +116,11 @@ private:
     DatumFeld *m_feld;
 };
 
-KalenderDialog::KalenderDialog(QDate erster, QDate letzter, QDate anfang, QWidget *parent) : QDialog(parent)
+KalenderDialog::KalenderDialog(QDate erster, QDate letzter, QDate anfang, QWidget *parent)
+    : Dialogfenster(QStringLiteral("Datum auswählen"), parent)
 {
     setObjectName(QStringLiteral("kalender-dialog"));
-    setWindowTitle(QStringLiteral("Datum auswählen"));
-    auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(24, 24, 24, 20);
-    spalte->setSpacing(16);
-    auto *titel = textLabel(QStringLiteral("Datum auswählen"), Schrift::titelGross(), this);
-    spalte->addWidget(titel);
-
+    setMaximumWidth(520);
     m_kalender = new QCalendarWidget(this);
     m_kalender->setObjectName(QStringLiteral("kalender"));
     m_kalender->setLocale(QLocale());
@@ -139,18 +135,24 @@ KalenderDialog::KalenderDialog(QDate erster, QDate letzter, QDate anfang, QWidge
     m_kalender->setWeekdayTextFormat(Qt::Saturday, wochenende);
     m_kalender->setWeekdayTextFormat(Qt::Sunday, wochenende);
     connect(m_kalender, &QCalendarWidget::activated, this, &QDialog::accept);
-    spalte->addWidget(m_kalender);
+    m_kalender->setMinimumHeight(290);
+    // The month arrows in the kit's chevrons instead of the style's icons.
+    const std::pair<const char *, Symbol> pfeile[] = {{"qt_calendar_prevmonth", Symbol::links},
+                                                      {"qt_calendar_nextmonth", Symbol::rechts}};
+    for (const auto &[name, symbol] : pfeile) {
+        if (auto *knopf = m_kalender->findChild<QToolButton *>(QLatin1String(name))) {
+            knopf->setIcon(symbolIcon(symbol, farbe::c(farbe::text)));
+            knopf->setIconSize(QSize(18, 18));
+        }
+    }
+    inhalt()->addWidget(m_kalender);
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->setSpacing(10);
-    knoepfe->addStretch(1);
-    auto *abbrechen = new Knopf({.text = QStringLiteral("Abbrechen"), .onPressed = [this] { reject(); }});
+    auto *abbrechen = new TextKnopf(QStringLiteral("Abbrechen"), [this] { reject(); }, this);
     abbrechen->setObjectName(QStringLiteral("kalender-abbrechen"));
-    auto *ok = new Knopf({.text = QStringLiteral("OK"), .onPressed = [this] { accept(); }, .art = KnopfArt::primaer});
+    knoepfe()->addWidget(abbrechen);
+    auto *ok = new Knopf({.text = QStringLiteral("OK"), .onPressed = [this] { accept(); }, .art = KnopfArt::primaer}, this);
     ok->setObjectName(QStringLiteral("kalender-ok"));
-    knoepfe->addWidget(abbrechen);
-    knoepfe->addWidget(ok);
-    spalte->addLayout(knoepfe);
+    knoepfe()->addWidget(ok);
 }
 
 QDate KalenderDialog::datum() const

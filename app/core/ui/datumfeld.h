@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/async/taskscope.h"
+#include "dialog.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QWidget>
 
 #include <functional>
@@ -32,7 +32,7 @@ struct DatumFeldParameter
 
 // The calendar in which a date is picked: the first and last selectable day and the day it
 // opens on.
-class KalenderDialog : public QDialog
+class KalenderDialog : public Dialogfenster
 {
     Q_OBJECT
 public:

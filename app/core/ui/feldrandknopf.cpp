@@ -2,6 +2,7 @@
 
 #include "farben.h"
 #include "thema.h"
+#include "zeichnen.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -32,7 +33,7 @@ void FeldRandKnopf::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF flaeche(0, 0, 28, 28);
-    if (underMouse() || (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))) {
+    if (underMouse() || zeichnen::zeigtFokus(this)) {
         p.setPen(Qt::NoPen);
         p.setBrush(farbe::c(farbe::flaecheHoch));
         p.drawRoundedRect(flaeche, thema::radius, thema::radius);

@@ -20,7 +20,6 @@ StundenBalken::StundenBalken(StundenBalkenParameter p, QWidget *parent) : QWidge
 {
     setFixedHeight(26);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Stunden"));
 }
 
 void StundenBalken::setze(std::optional<int> von, std::optional<int> bis)

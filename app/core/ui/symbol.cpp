@@ -70,6 +70,12 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
             p.drawEllipse(QPointF(x, 14.5), 1.1, 1.1);
         break;
     }
+    case Symbol::links:
+        p.drawPolyline(QPolygonF({QPointF(14.5, 6.5), QPointF(9, 12), QPointF(14.5, 17.5)}));
+        break;
+    case Symbol::rechts:
+        p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(15, 12), QPointF(9.5, 17.5)}));
+        break;
     }
     p.restore();
 }

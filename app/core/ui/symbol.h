@@ -13,6 +13,8 @@ namespace quorvel {
 enum class Symbol {
     schliessen, // an "x": remove, close
     kalender,
+    links, // a chevron: back, the previous one
+    rechts, // a chevron: on, the next one
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

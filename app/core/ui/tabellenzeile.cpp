@@ -2,6 +2,7 @@
 
 #include "farben.h"
 #include "thema.h"
+#include "zeichnen.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -223,7 +224,7 @@ void Zelle::keyPressEvent(QKeyEvent *e)
 
 void Zelle::zeigeRing()
 {
-    const bool zeigen = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) && parentWidget();
+    const bool zeigen = zeichnen::zeigtFokus(this) && parentWidget();
     if (!zeigen) {
         delete m_ring.data();
         return;

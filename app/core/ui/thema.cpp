@@ -1,6 +1,7 @@
 #include "thema.h"
 
 #include "farben.h"
+#include "symbol.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -94,9 +95,13 @@ public:
         p->setBrush(farbe::c(farbe::flaeche));
         p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         p->restore();
-        QStyleOption pfeil(*option);
-        pfeil.rect = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
-        zeichneWinkel(false, &pfeil, p);
+        // The dropdown chevron, 11 × 8, 11 px inside the right edge.
+        const QRect pfeil = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
+        p->save();
+        if (!aktiv)
+            p->setOpacity(0.5);
+        zeichneAuswahlPfeil(*p, QRectF(pfeil.right() - 11 - 10, pfeil.center().y() - 3.5, 11, 8));
+        p->restore();
     }
 
     QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *option, SubControl sc,
@@ -106,8 +111,11 @@ public:
             return QProxyStyle::subControlRect(cc, option, sc, widget);
         const QRect r = option->rect;
         switch (sc) {
-        case SC_ComboBoxEditField:
-            return r.adjusted(12, 1, -29, -1);
+        case SC_ComboBoxEditField: {
+            // Compact dropdowns keep 10 px inside, the others the input box's 11.
+            const int links = widget && widget->property("klein").toBool() ? 11 : 12;
+            return r.adjusted(links, 1, -29, -1);
+        }
         case SC_ComboBoxArrow:
             return QRect(r.right() - 28, r.top(), 28, r.height());
         default:
@@ -259,6 +267,15 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QProgressBar { background-color: %flaecheHoch; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
 QProgressBar::chunk { background-color: %primaer; border-radius: 2px; }
 QDialog { background-color: %flaeche; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %flaeche; padding: 0px 0px 8px 0px; }
+QCalendarWidget QToolButton { color: %text; background: transparent; border: none; border-radius: 6px;
+  padding: 5px 8px; font-size: 15px; font-weight: 600; }
+QCalendarWidget QToolButton:hover { background-color: %hoverKnopf; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }
+QCalendarWidget QAbstractItemView { background-color: %flaeche; color: %text; outline: none;
+  selection-background-color: %primaer; selection-color: %aufPrimaer; }
+QCalendarWidget QAbstractItemView:disabled { color: %textDeaktiviert; }
+QCalendarWidget QSpinBox { padding: 2px 6px; font-size: 15px; }
 QTabWidget::pane { border: none; border-top: 1px solid %rand; }
 QTabBar::tab { background: transparent; color: %textSekundaer; border: none; border-bottom: 2px solid transparent;
   padding: 11px 15px 9px 15px; font-weight: 600; }
@@ -266,6 +283,7 @@ QTabBar::tab:selected { color: %primaer; border-bottom-color: %primaer; }
 )");
     const std::pair<const char *, QString> ersetzungen[] = {
         {"%aufDunkel", css(farbe::aufDunkel)},
+        {"%aufPrimaer", css(farbe::aufPrimaer)},
         {"%dunkel", css(farbe::dunkel)},
         {"%flaecheHalb", mitDeckkraft(farbe::flaeche, 0.5)},
         {"%flaecheHoch", css(farbe::flaecheHoch)},

@@ -12,7 +12,7 @@ namespace quorvel {
 namespace {
 constexpr qreal strichBreite = 7;
 
-qreal zeilenHoehe(const QFont &f)
+qreal zeitraumZeile(const QFont &f)
 {
     return QFontMetricsF(f).height();
 }
@@ -42,7 +42,7 @@ qreal Zeitraum::rechtsAb() const
 QSize Zeitraum::sizeHint() const
 {
     const QFontMetricsF fm(m_stil.schrift);
-    return {int(std::ceil(rechtsAb() + fm.horizontalAdvance(m_rechts))), int(std::ceil(zeilenHoehe(m_stil.schrift)))};
+    return {int(std::ceil(rechtsAb() + fm.horizontalAdvance(m_rechts))), int(std::ceil(zeitraumZeile(m_stil.schrift)))};
 }
 
 void Zeitraum::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/ui/datumfeld.h"
 #include "core/ui/farben.h"
 
 using namespace quorvel;
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void formularAlsBild()
     {
         auto seite = seiteMit(baueFormularBeispiel(), {760, 10});
-        seite->resize(760, seite->sizeHint().height());
+        seite->resize(760, seite->heightForWidth(760));
         seite->show();
         QVERIFY(QTest::qWaitForWindowExposed(seite.get()));
         QVERIFY(QFile::exists(speichereBild(seite.get(), QStringLiteral("formular"))));
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void tabelleAlsBild()
     {
         auto seite = seiteMit(baueTabellenBeispiel(), {980, 10});
-        seite->resize(980, seite->sizeHint().height());
+        seite->resize(980, seite->heightForWidth(980));
         seite->show();
         QVERIFY(QTest::qWaitForWindowExposed(seite.get()));
         // Rows are measured once built; then the page takes their height.
@@ -55,6 +56,14 @@ private Q_SLOTS:
         seite->resize(980, seite->heightForWidth(980));
         QTest::qWait(20);
         QVERIFY(QFile::exists(speichereBild(seite.get(), QStringLiteral("tabelle"))));
+    }
+
+    void kalenderAlsBild()
+    {
+        KalenderDialog dialog(QDate(2021, 1, 1), QDate(2036, 1, 1), QDate(2026, 3, 5), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QFile::exists(speichereBild(&dialog, QStringLiteral("kalender"))));
     }
 
     void gerollteTabelleAlsBild()
