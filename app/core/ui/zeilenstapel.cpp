@@ -74,7 +74,12 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
     }
     m_hoehe.assign(n, 0);
     m_gemessen.assign(n, 0);
-    m_letzteSchaetzung = -1;
+    m_klasse.assign(n, 0);
+    if (m_quelle.hoehenKlasse) {
+        for (int i = 0; i < n; ++i)
+            m_klasse[i] = m_quelle.hoehenKlasse(i);
+    }
+    m_letzteSchaetzungen.clear();
     setzeSchaetzungen();
     m_neuMessen = true;
     m_yGueltig = false;
@@ -105,6 +110,7 @@ void ZeilenStapel::setzeZeilen(const QList<QWidget *> &zeilen)
     m_index.clear();
     m_hoehe.assign(n, 0);
     m_gemessen.assign(n, 0);
+    m_klasse.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         const QString s = QStringLiteral("w%1").arg(quintptr(zeilen[i]), 0, 16);
         m_schluessel.append(s);
@@ -205,21 +211,32 @@ int ZeilenStapel::messe(QWidget *w) const
     return std::max(h, w->minimumHeight());
 }
 
-int ZeilenStapel::schaetzung() const
+int ZeilenStapel::schaetzung(int klasse) const
 {
+    const auto runde = [](const std::pair<qint64, int> &m) { return int((m.first + m.second / 2) / m.second); };
+    const auto it = m_messungen.constFind(klasse);
+    if (it != m_messungen.cend() && it->second > 0)
+        return runde(*it);
     if (m_quelle.geschaetzteHoehe > 0)
         return m_quelle.geschaetzteHoehe;
-    if (m_messAnzahl > 0)
-        return int((m_messSumme + m_messAnzahl / 2) / m_messAnzahl);
-    return ohneMessungHoehe;
+    std::pair<qint64, int> alle{0, 0};
+    for (const auto &m : m_messungen) {
+        alle.first += m.first;
+        alle.second += m.second;
+    }
+    return alle.second > 0 ? runde(alle) : ohneMessungHoehe;
 }
 
 void ZeilenStapel::setzeSchaetzungen()
 {
-    const int s = schaetzung();
-    if (s == m_letzteSchaetzung)
+    QHash<int, int> schaetzungen;
+    for (const int k : m_klasse) {
+        if (!schaetzungen.contains(k))
+            schaetzungen.insert(k, schaetzung(k));
+    }
+    if (schaetzungen == m_letzteSchaetzungen)
         return;
-    m_letzteSchaetzung = s;
+    m_letzteSchaetzungen = schaetzungen;
     for (int i = 0; i < anzahl(); ++i) {
         if (m_gemessen[i])
             continue;
@@ -228,7 +245,7 @@ void ZeilenStapel::setzeSchaetzungen()
             m_hoehe[i] = *it;
             m_gemessen[i] = 1;
         } else {
-            m_hoehe[i] = s;
+            m_hoehe[i] = schaetzungen.value(m_klasse[i]);
         }
     }
     m_yGueltig = false;
@@ -344,10 +361,9 @@ void ZeilenStapel::ordneJetzt()
     if (width() != m_messBreite) {
         m_messBreite = width();
         m_gemesseneHoehen.clear();
-        m_messSumme = 0;
-        m_messAnzahl = 0;
+        m_messungen.clear();
         std::fill(m_gemessen.begin(), m_gemessen.end(), 0);
-        m_letzteSchaetzung = -1;
+        m_letzteSchaetzungen.clear();
         m_neuMessen = true;
     }
     berechneY();
@@ -379,8 +395,9 @@ void ZeilenStapel::ordneJetzt()
             const int h = messe(w);
             if (!m_gemessen[i]) {
                 m_gemessen[i] = 1;
-                m_messSumme += h;
-                ++m_messAnzahl;
+                auto &messung = m_messungen[m_klasse[i]];
+                messung.first += h;
+                ++messung.second;
             }
             m_gemesseneHoehen.insert(it.key(), h);
             if (m_hoehe[i] != h) {

@@ -21,10 +21,13 @@ namespace quorvel {
 // Rows are kept by their key: when new data arrives, a built row whose key is still there
 // stays (with its focus and typed input) and is handed the new data; a row with a new key is
 // built afresh; rows of vanished keys go. A row that holds the focus or the mouse (a drag) is
-// never dropped. Rows may differ in height: a row not built yet counts with the average of the
-// measured ones (or the estimate given) until it is built; heights once measured are kept by
-// key, and when a row above the visible part turns out higher or lower than counted, the view
-// is moved by the difference, so that what is on screen stays still.
+// never dropped. Rows may differ in height: a row not built yet counts with the height of its
+// class (`hoehenKlasse`: rows of one class are equally high, such as project rows with and
+// without a location line), measured on the first built row of that class, else with the
+// estimate given or the average of all measured rows. Heights once measured are kept by key.
+// When a row above the visible part turns out higher or lower than counted, the view is moved
+// by the difference, so that what is on screen stays still. With the classes right, scrolling
+// changes no heights and so lays out nothing but the rows it builds.
 //
 // Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
 class ZeilenStapel : public QWidget
@@ -37,7 +40,8 @@ public:
         std::function<QString(int)> schluessel; // stable identity of row i
         std::function<QWidget *(int)> baue; // a new row widget for row i
         std::function<void(QWidget *, int)> zeige = {}; // hands row i's data to a kept row
-        int geschaetzteHoehe = 0; // for rows not built yet; 0: the average of the built ones
+        std::function<int(int)> hoehenKlasse = {}; // rows of one class are equally high; none: one class
+        int geschaetzteHoehe = 0; // for rows of a class not measured yet; 0: the average of all
     };
 
     // Rows built beyond the visible part, above and below: at least this, or half the view.
@@ -52,7 +56,7 @@ public:
     template<class T>
     void setzeDaten(QList<T> daten, std::function<QString(const T &)> schluessel,
                     std::function<QWidget *(const T &)> baue, std::function<void(QWidget *, const T &)> zeige = {},
-                    int geschaetzteHoehe = 0)
+                    std::function<int(const T &)> hoehenKlasse = {}, int geschaetzteHoehe = 0)
     {
         auto liste = std::make_shared<QList<T>>(std::move(daten));
         Quelle q;
@@ -61,6 +65,8 @@ public:
         q.baue = [liste, baue](int i) { return baue(liste->at(i)); };
         if (zeige)
             q.zeige = [liste, zeige](QWidget *w, int i) { zeige(w, liste->at(i)); };
+        if (hoehenKlasse)
+            q.hoehenKlasse = [liste, hoehenKlasse](int i) { return hoehenKlasse(liste->at(i)); };
         q.geschaetzteHoehe = geschaetzteHoehe;
         setzeQuelle(std::move(q));
     }
@@ -102,7 +108,7 @@ private:
     void findeRollbereich();
     QRect sichtbereich() const;
     int messe(QWidget *w) const;
-    int schaetzung() const;
+    int schaetzung(int klasse) const;
     void setzeSchaetzungen();
     void berechneY();
     void baue(int i);
@@ -123,9 +129,9 @@ private:
     QHash<QString, QPointer<QWidget>> m_gebaut;
     QHash<QString, int> m_gemesseneHoehen; // by key, at m_messBreite
     int m_messBreite = -1;
-    qint64 m_messSumme = 0;
-    int m_messAnzahl = 0;
-    int m_letzteSchaetzung = -1;
+    std::vector<int> m_klasse;
+    QHash<int, std::pair<qint64, int>> m_messungen; // per class: sum and number of heights
+    QHash<int, int> m_letzteSchaetzungen;
 
     QPointer<QAbstractScrollArea> m_roll;
     QList<QPointer<QWidget>> m_beobachtet;

@@ -502,6 +502,51 @@ private Q_SLOTS:
         }
     }
 
+    void hoehenklassenZaehlenGenau()
+    {
+        // Every third row has a second line; with the height classes every row counts with its
+        // real height as soon as one of its class was built.
+        const QList<Spalte> spalten{{.titel = QStringLiteral("Text"), .breite = 140}, {.flex = 1}};
+        const auto lang = [](const Eintrag &e) { return e.schluessel.mid(1).toInt() % 3 == 0; };
+        auto baue = [spalten, lang](const Eintrag &e) -> QWidget * {
+            const QString text = lang(e) ? QStringLiteral("Ein Name über zwei Zeilen") : QStringLiteral("kurz");
+            return new TabellenZeile(spalten, {new Zelle({.text = text})});
+        };
+        auto *tabelle = new KartenTabelle(spalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(3000), [](const Eintrag &e) { return e.schluessel; }, baue, {},
+                                               [lang](const Eintrag &e) { return lang(e) ? 2 : 1; });
+        Seite seite(tabelle, 20, 20, {600, 500});
+        seite.zeige();
+        ZeilenStapel *stapel = tabelle->zeilen();
+        const int kurz = stapel->zeilenRechteck(1).height();
+        const int hoch = stapel->zeilenRechteck(0).height();
+        QCOMPARE(kurz, 40);
+        QCOMPARE(hoch, 61);
+        QCOMPARE(stapel->gesamtHoehe(), 1000 * hoch + 2000 * kurz);
+        // Scrolling to the end changes no height.
+        seite.rolleBis(stapel->gesamtHoehe());
+        QCOMPARE(stapel->gesamtHoehe(), 1000 * hoch + 2000 * kurz);
+        QCOMPARE(stapel->zeilenRechteck(2999).top(), 1000 * hoch + 1999 * kurz);
+    }
+
+    void imTabellenBereich()
+    {
+        auto *stapel = new ZeilenStapel;
+        stapel->setzeDaten<Eintrag>(eintraege(2000), [](const Eintrag &e) { return e.schluessel; }, baueZeile);
+        TabellenBereich bereich(projektSpalten, {new TabellenKopf(projektSpalten), stapel});
+        bereich.resize(900, 500);
+        bereich.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bereich));
+        aufraeumen();
+        QCOMPARE(stapel->rollbereich(), bereich.rollbereich());
+        QVERIFY(stapel->gebauteZeilen().size() < 40);
+        bereich.rollbereich()->verticalScrollBar()->setValue(1000 * 40);
+        aufraeumen();
+        QVERIFY(stapel->zeile(1000));
+        QVERIFY(!stapel->zeile(0));
+        QVERIFY(stapel->gebauteZeilen().size() < 40);
+    }
+
     void tabFolgtDerZeilenfolge()
     {
         auto baue = [](const Eintrag &e) -> QWidget * {
