@@ -2,12 +2,15 @@
 
 #include "core/format.h"
 #include "core/ui/auswahlfeld.h"
+#include "core/ui/blaetterleiste.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/kleinfeld.h"
+#include "core/ui/marke.h"
 #include "core/ui/knopf.h"
 #include "core/ui/reihe.h"
 #include "core/ui/schrift.h"
@@ -107,6 +110,8 @@ QWidget *baueFormularBeispiel()
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
 
+    spalte->addWidget(new Fehlerkasten({QStringLiteral("Das Ende liegt vor dem Beginn."),
+                                        QStringLiteral("Der Kunde ist gesperrt.")}));
     spalte->addWidget(new Reihe({
         new Feld({.text = QStringLiteral("Sommerfest Stadtwerke"), .label = QStringLiteral("Projektname"), .pflicht = true}),
         new Feld({.label = QStringLiteral("Projektnummer"), .platzhalter = QStringLiteral("wird vergeben"),
@@ -162,12 +167,20 @@ QWidget *baueTabellenBeispiel()
             {new Nummer(p.nummer), zweiZeilen(name, ort),
              new Zelle({.text = p.kunde.isEmpty() ? format::strich.toString() : p.kunde, .klein = true, .einzeilig = true}),
              zeitraum.zelle(p.von, p.bis),
-             new Zelle({.text = format::statusText(p.status), .klein = true, .einzeilig = true})},
+             new StatusMarke(format::statusText(p.status), marke::projektStatusArt(p.status))},
             [] {}));
     }
     auto *tabelle = new KartenTabelle(projektSpalten(), zeilen);
     auto *karte = new Karte({.ohneInnenabstand = true, .kind = tabelle});
-    return karte;
+    auto *seite = new QWidget;
+    auto *spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(karte);
+    auto *anzahl = textLabel(QStringLiteral("146 Projekte"), Schrift::klein());
+    spalte->addWidget(anzahl);
+    spalte->addWidget(new Blaetterleiste(1, 3, [](int) {}));
+    return seite;
 }
 
 void fuelleKitbogenTeil2(Kitbogen &bogen)

@@ -1,5 +1,7 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/fehlerkasten.h"
+#include "core/ui/marke.h"
 #include "core/ui/feld.h"
 #include "core/ui/feldhuelle.h"
 #include "core/ui/fokusring.h"
@@ -351,7 +353,41 @@ private Q_SLOTS:
     }
 };
 
+class FehlerkastenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void eineZeileJeFehler()
+    {
+        Fehlerkasten kasten({QStringLiteral("a"), QStringLiteral("b")});
+        QCOMPARE(kasten.text(), QStringLiteral("• a\n• b"));
+        QVERIFY(!kasten.isHidden());
+        QCOMPARE(kasten.layout()->contentsMargins().bottom(), 15);
+        auto *meldung = kasten.findChild<Meldung *>();
+        QVERIFY(meldung);
+        QCOMPARE(meldung->art(), MarkenArt::fehler);
+    }
+
+    void ohneFehlerKeinPlatz()
+    {
+        auto *kasten = new Fehlerkasten(QStringList());
+        auto *feld = new Feld({.label = QStringLiteral("Name")});
+        auto fenster = formular({kasten, static_cast<QWidget *>(feld)});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        QVERIFY(kasten->isHidden());
+        QCOMPARE(feld->y(), 18);
+        kasten->setzeFehler({QStringLiteral("Der Name fehlt.")});
+        QTest::qWait(0);
+        QVERIFY(feld->y() > 18 + 15);
+        kasten->setzeFehler({});
+        QTest::qWait(0);
+        QCOMPARE(feld->y(), 18);
+    }
+};
+
 QUORVEL_TEST(FeldTest)
+QUORVEL_TEST(FehlerkastenTest)
 QUORVEL_TEST(AuswahlFeldTest)
 QUORVEL_TEST(ReiheTest)
 QUORVEL_TEST(FokusRingTest)

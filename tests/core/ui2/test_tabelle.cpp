@@ -1,4 +1,6 @@
+#include "core/ui/blaetterleiste.h"
 #include "core/ui/farben.h"
+#include "core/ui/knopf.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/querroller.h"
@@ -669,7 +671,56 @@ private Q_SLOTS:
     }
 };
 
+class BlaetterleisteTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void seiteEinsVonDrei()
+    {
+        QList<int> gewaehlt;
+        Blaetterleiste leiste(1, 3, [&](int s) { gewaehlt.append(s); });
+        leiste.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&leiste));
+        QCOMPARE(leiste.text(), QStringLiteral("Seite 1 von 3"));
+        QCOMPARE(leiste.zurueck()->text(), QStringLiteral("zurück"));
+        QCOMPARE(leiste.weiter()->text(), QStringLiteral("weiter"));
+        QVERIFY(!leiste.zurueck()->isEnabled());
+        QVERIFY(leiste.weiter()->isEnabled());
+        klicke(leiste.zurueck());
+        klicke(leiste.weiter());
+        QCOMPARE(gewaehlt, QList<int>{2});
+        QCOMPARE(leiste.layout()->contentsMargins().top(), 14);
+    }
+
+    void letzteSeite()
+    {
+        QList<int> gewaehlt;
+        Blaetterleiste leiste(3, 3, [&](int s) { gewaehlt.append(s); });
+        QVERIFY(leiste.zurueck()->isEnabled());
+        QVERIFY(!leiste.weiter()->isEnabled());
+        leiste.show();
+        klicke(leiste.zurueck());
+        QCOMPARE(gewaehlt, QList<int>{2});
+    }
+
+    void eineSeiteZeigtNichts_data()
+    {
+        QTest::addColumn<int>("seiten");
+        QTest::newRow("eine") << 1;
+        QTest::newRow("keine") << 0;
+    }
+    void eineSeiteZeigtNichts()
+    {
+        QFETCH(int, seiten);
+        Blaetterleiste leiste(1, seiten, [](int) {});
+        QVERIFY(leiste.isHidden());
+        leiste.setze(1, 2);
+        QVERIFY(!leiste.isHidden());
+    }
+};
+
 QUORVEL_TEST(TabelleTest)
+QUORVEL_TEST(BlaetterleisteTest)
 QUORVEL_TEST(KartenTabelleTest)
 QUORVEL_TEST(ZeilenStapelTest)
 QUORVEL_TEST(TabellenFeldTest)
