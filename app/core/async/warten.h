@@ -8,6 +8,10 @@
 #include <QPointer>
 
 #include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
 #include <optional>
 #include <tuple>
 
@@ -227,6 +231,79 @@ private:
 inline AntwortWarten antwort(QNetworkReply *reply)
 {
     return AntwortWarten(reply);
+}
+
+// `co_await laufeIn(scope, [..]() -> QCoro::Task<T> {...})`: runs the work in another owner's
+// scope and waits for it in the caller's. The work goes on when the caller dies meanwhile (a
+// session controller signs out even when the page that asked is gone) and stops when its own
+// owner dies; the caller is resumed only while it lives, with the work's result or error
+// (Abgebrochen when the work's owner died).
+namespace detail {
+
+template<class T>
+struct FremdeArbeit
+{
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> wert;
+    std::exception_ptr fehler;
+    bool fertig = false;
+    std::function<void()> wecken; // set while a caller waits
+};
+
+template<class T>
+class FremdeArbeitWarten final : public Warten
+{
+public:
+    explicit FremdeArbeitWarten(std::shared_ptr<FremdeArbeit<T>> arbeit) : m_arbeit(std::move(arbeit)) {}
+    bool await_ready() const noexcept { return m_arbeit->fertig; }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        merke(h);
+        if (abgebrochen())
+            return;
+        m_arbeit->wecken = [this] { fortsetzen(); };
+    }
+    T await_resume()
+    {
+        m_arbeit->wecken = nullptr;
+        pruefe();
+        if (m_arbeit->fehler)
+            std::rethrow_exception(m_arbeit->fehler);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*m_arbeit->wert);
+    }
+
+private:
+    void stoppe() override { m_arbeit->wecken = nullptr; }
+
+    std::shared_ptr<FremdeArbeit<T>> m_arbeit;
+};
+
+} // namespace detail
+
+template<class F, class T = typename std::invoke_result_t<F &>::value_type>
+detail::FremdeArbeitWarten<T> laufeIn(TaskScope &scope, F erzeuge)
+{
+    auto arbeit = std::make_shared<detail::FremdeArbeit<T>>();
+    scope.starte([arbeit, erzeuge = std::move(erzeuge)]() mutable -> QCoro::Task<> {
+        try {
+            QCoro::Task<T> aufgabe = erzeuge();
+            if constexpr (std::is_void_v<T>) {
+                co_await aufgabe;
+                arbeit->wert.emplace(true);
+            } else {
+                T ergebnis = co_await aufgabe;
+                arbeit->wert.emplace(std::move(ergebnis));
+            }
+        } catch (const Abgebrochen &) {
+            arbeit->fehler = std::make_exception_ptr(Abgebrochen{});
+        } catch (...) {
+            arbeit->fehler = std::current_exception();
+        }
+        arbeit->fertig = true;
+        if (auto wecken = std::exchange(arbeit->wecken, nullptr))
+            wecken(); // resumes the caller
+    });
+    return detail::FremdeArbeitWarten<T>(std::move(arbeit));
 }
 
 } // namespace quorvel

@@ -171,5 +171,101 @@ private Q_SLOTS:
     }
 };
 
+// Work handed to another owner's scope with laufeIn.
+class FremdeArbeitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void liefertErgebnisUndScopeDesAufrufers()
+    {
+        FakeUhr uhr;
+        TaskScope besitzer;
+        TaskScope aufrufer;
+        Protokoll p;
+        int ergebnis = 0;
+        bool danachAbgebrochen = false;
+        aufrufer.starte([&]() -> QCoro::Task<> {
+            auto arbeit = [&p] { return zweiSchritte(&p); };
+            ergebnis = co_await laufeIn(besitzer, std::move(arbeit));
+            // Waits after the work belong to the caller again.
+            try {
+                co_await schlafe(100);
+            } catch (const Abgebrochen &) {
+                danachAbgebrochen = true;
+                throw;
+            }
+        });
+        uhr.vorspulen(200);
+        QCOMPARE(ergebnis, 2);
+        aufrufer.abbrechen();
+        QCoreApplication::processEvents();
+        QVERIFY(danachAbgebrochen);
+    }
+
+    void arbeitLaeuftWeiterWennDerAufruferGeht()
+    {
+        FakeUhr uhr;
+        TaskScope besitzer;
+        Protokoll p;
+        bool weiter = false;
+        {
+            TaskScope aufrufer;
+            aufrufer.starte([&]() -> QCoro::Task<> {
+                auto arbeit = [&p] { return zweiSchritte(&p); };
+                co_await laufeIn(besitzer, std::move(arbeit));
+                weiter = true;
+            });
+        }
+        uhr.vorspulen(200);
+        QCOMPARE(p.schritte.size(), 2);
+        QVERIFY(!weiter);
+    }
+
+    void endetMitDemBesitzerDerArbeit()
+    {
+        FakeUhr uhr;
+        auto besitzer = std::make_unique<TaskScope>();
+        Protokoll p;
+        bool abgebrochen = false;
+        TaskScope aufrufer;
+        aufrufer.starte([&]() -> QCoro::Task<> {
+            auto arbeit = [&p] { return zweiSchritte(&p); };
+            try {
+                co_await laufeIn(*besitzer, std::move(arbeit));
+            } catch (const Abgebrochen &) {
+                abgebrochen = true;
+                throw;
+            }
+        });
+        uhr.vorspulen(100);
+        besitzer.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(abgebrochen);
+        QCOMPARE(p.schritte.size(), 1);
+    }
+
+    void fehlerErreichtDenAufrufer()
+    {
+        FakeUhr uhr;
+        TaskScope besitzer;
+        auto lauf = test::starte(scheitertIn(&besitzer));
+        uhr.vorspulen(100);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, test::warteAuf(lauf));
+    }
+
+private:
+    static QCoro::Task<int> scheitertIn(TaskScope *besitzer)
+    {
+        auto arbeit = []() -> QCoro::Task<int> {
+            co_await schlafe(100);
+            throw std::runtime_error("kaputt");
+        };
+        const int wert = co_await laufeIn(*besitzer, arbeit);
+        co_return wert;
+    }
+};
+
 QUORVEL_TEST(TaskScopeTest)
+QUORVEL_TEST(FremdeArbeitTest)
 #include "test_taskscope.moc"
