@@ -10,6 +10,10 @@ namespace quorvel::einstellungen {
 // the trust question tells whether an address lies below it.
 inline constexpr QLatin1String produktDomain{"quorvel.app"};
 
+// The example address shown at sign-in: a firm's name under the product's domain, without
+// "https://".
+inline constexpr QLatin1String beispielServer{"musterfirma.quorvel.app"};
+
 // The maker's own domain.
 inline constexpr QLatin1String herstellerDomain{"quorvel.de"};
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/api/api_providers.h"
+#include "core/providers/provider.h"
+#include "features/auth/presentation/auth_providers.h"
+#include "support/apitest.h"
+#include "support/fakeserver.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel::test {
+
+// A user as the server sends it from "/auth/me" and "/auth/login".
+inline const QByteArray kJanaJson = R"({"id":7,"name":"Jana Körner","email":"jana@firma.example","role":"admin","rechte":["projects.view","projects.edit"]})";
+
+// The session of the app against a fake server: the keychain as ApiZugang leaves it (the
+// server chosen, confirmed and the issuer of `token`; no token when empty), the providers of
+// `container` over it, and the client's 401 wired to the session controller as in the app.
+struct AuthUmgebung
+{
+    explicit AuthUmgebung(const QString &token = QStringLiteral("t0k")) : zugang(server, token)
+    {
+        zugang.ueberschreibe(container);
+        zugang.beiAbmeldung = sitzungEndetBei401(container);
+    }
+
+    // "/version", "/auth/me", "/auth/login" (token "neu-t0k") and "/auth/logout" as a good
+    // server answers them.
+    void guteRouten()
+    {
+        server.route("GET", QStringLiteral("/api/v1/version"), FakeServer::Antwort::json(R"({"aktuell":"1.4.0","mindestens":"1.0.0"})"));
+        server.route("GET", QStringLiteral("/api/v1/auth/me"), FakeServer::Antwort::json(R"({"user":)" + kJanaJson + "}"));
+        server.route("POST", QStringLiteral("/api/v1/auth/login"),
+                     FakeServer::Antwort::json(R"({"token":"neu-t0k","user":)" + kJanaJson + "}"));
+        server.route("POST", QStringLiteral("/api/v1/auth/logout"), FakeServer::Antwort::leer());
+    }
+
+    AuthController &controller() { return container.read(authControllerProvider.notifier()); }
+    AuthState zustand() { return container.read(authControllerProvider); }
+    AuthStatus status() { return zustand().status; }
+    std::optional<QString> token() const { return zugang.schluesselbund->wert(QStringLiteral("quorvel_api_token")); }
+
+    // The requests that reached the server, as "GET /api/v1/auth/me".
+    QStringList anfragen() const
+    {
+        QStringList liste;
+        for (const auto &a : server.anfragen())
+            liste << QString::fromLatin1(a.methode) + QLatin1Char(' ') + a.pfad;
+        return liste;
+    }
+
+    FakeServer server;
+    ApiZugang zugang;
+    ProviderContainer container;
+};
+
+} // namespace quorvel::test
