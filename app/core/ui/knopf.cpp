@@ -1,6 +1,7 @@
 #include "knopf.h"
 
 #include "farben.h"
+#include "ladekreis.h"
 #include "thema.h"
 #include "zeichnen.h"
 
@@ -97,6 +98,41 @@ void Knopf::setzeFarben(const KnopfFarben &farben)
     update();
 }
 
+void Knopf::setzeLaedt(Ladestelle stelle)
+{
+    if (stelle == m_ladestelle)
+        return;
+    m_ladestelle = stelle;
+    delete m_ladekreis;
+    m_ladekreis = nullptr;
+    if (stelle != Ladestelle::keine) {
+        m_ladekreis = new Ladekreis(stelle == Ladestelle::stattText ? 20 : 16, this);
+        m_ladekreis->setObjectName(QStringLiteral("knopf-ladekreis"));
+        m_ladekreis->setzeFarben(farbe::c(m_farben.text), Qt::transparent);
+        m_ladekreis->setzeStrich(2);
+        m_ladekreis->setAttribute(Qt::WA_TransparentForMouseEvents);
+        platziereLadekreis();
+        m_ladekreis->show();
+    }
+    update();
+}
+
+void Knopf::platziereLadekreis()
+{
+    if (!m_ladekreis)
+        return;
+    const QSize g = m_ladekreis->size();
+    const int y = (height() - g.height()) / 2;
+    const int x = m_ladestelle == Ladestelle::links ? 15 : (width() - g.width()) / 2;
+    m_ladekreis->move(x, y);
+}
+
+void Knopf::resizeEvent(QResizeEvent *e)
+{
+    QAbstractButton::resizeEvent(e);
+    platziereLadekreis();
+}
+
 QSize Knopf::sizeHint() const
 {
     const int innen = m_klein ? 10 : 15;
@@ -133,6 +169,8 @@ void Knopf::paintEvent(QPaintEvent *)
     }
     const int innen = m_klein ? 10 : 15;
     const QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
+    if (m_ladestelle == Ladestelle::stattText)
+        return;
     p.setPen(farbe::c(m_farben.text));
     p.setFont(font());
     p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text(), fontMetrics(), textRaum.width()));

@@ -6,6 +6,8 @@
 
 namespace quorvel {
 
+class Ladekreis;
+
 enum class KnopfArt { standard, primaer, gefahr };
 
 // The suffix of a label that tells what a click leads to.
@@ -40,6 +42,13 @@ struct KnopfParameter
     QString tooltip = {};
 };
 
+// Where a button shows that its action runs.
+enum class Ladestelle {
+    keine,
+    stattText, // a 20 px spinner instead of the label (a dialog's busy button)
+    links,     // a 16 px spinner inside the left end, 15 px from the edge, beside the label
+};
+
 // The outlined button of every screen. Its width follows the label; squeezed, the label is cut
 // with an ellipsis. `text()` is the label with its suffix.
 class Knopf : public QAbstractButton
@@ -53,6 +62,9 @@ public:
     void setzeAktion(std::function<void()> onPressed);
     // Colours beyond the three kinds (the red filled button of a destructive question).
     void setzeFarben(const KnopfFarben &farben);
+    // A spinner in the label's colour while the button's action runs; the width stays.
+    void setzeLaedt(Ladestelle stelle);
+    Ladestelle laedt() const { return m_ladestelle; }
 
     KnopfArt art() const { return m_art; }
     bool klein() const { return m_klein; }
@@ -64,14 +76,19 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void platziereLadekreis();
+
     QString m_text;
     std::function<void()> m_onPressed;
     KnopfArt m_art;
     KnopfEnde m_ende;
     bool m_klein;
     KnopfFarben m_farben;
+    Ladestelle m_ladestelle = Ladestelle::keine;
+    Ladekreis *m_ladekreis = nullptr;
 };
 
 // The theme's text button: a label in the primary colour without border or background, for

@@ -14,11 +14,29 @@ constexpr int bildAbstandMs = 16;
 constexpr int schritteJeUmlauf = 90; // about 1.4 s per turn
 } // namespace
 
-Ladekreis::Ladekreis(int groesse, QWidget *parent) : QWidget(parent), m_groesse(groesse)
+Ladekreis::Ladekreis(int groesse, QWidget *parent)
+    : QWidget(parent),
+      m_groesse(groesse),
+      m_bogen(farbe::c(farbe::primaer)),
+      m_spur(farbe::c(farbe::flaecheHoch)),
+      m_strich(std::max(2.0, groesse / 9.0))
 {
     setObjectName(QStringLiteral("ladekreis"));
     setFixedSize(groesse, groesse);
     setAccessibleName(QStringLiteral("Lädt"));
+}
+
+void Ladekreis::setzeFarben(const QColor &bogen, const QColor &spur)
+{
+    m_bogen = bogen;
+    m_spur = spur;
+    update();
+}
+
+void Ladekreis::setzeStrich(qreal strich)
+{
+    m_strich = strich;
+    update();
 }
 
 QSize Ladekreis::sizeHint() const
@@ -49,16 +67,18 @@ void Ladekreis::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal strich = std::max(2.0, m_groesse / 9.0);
+    const qreal strich = m_strich;
     const QRectF kreis = QRectF(rect()).adjusted(strich / 2, strich / 2, -strich / 2, -strich / 2);
-    p.setPen(QPen(farbe::c(farbe::flaecheHoch), strich));
-    p.drawEllipse(kreis);
+    if (m_spur.alpha() > 0) {
+        p.setPen(QPen(m_spur, strich));
+        p.drawEllipse(kreis);
+    }
 
     // The arc turns and breathes between a short and a long stroke.
     const qreal t = qreal(m_schritt) / schritteJeUmlauf;
     const qreal laenge = 40 + 200 * (0.5 - 0.5 * std::cos(t * M_PI));
     const qreal anfang = -t * 360 - laenge / 2;
-    p.setPen(QPen(farbe::c(farbe::primaer), strich, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(m_bogen, strich, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(kreis, int(anfang * 16), int(laenge * 16));
 }
 

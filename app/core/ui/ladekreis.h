@@ -2,6 +2,8 @@
 
 #include "core/async/uhr.h"
 
+#include <QColor>
+
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +18,11 @@ class Ladekreis : public QWidget
 public:
     explicit Ladekreis(int groesse = 36, QWidget *parent = nullptr);
 
+    // Other colours (the white spinner on a filled button); a transparent track draws none.
+    void setzeFarben(const QColor &bogen, const QColor &spur);
+    // The line width; by default it grows with the size, at least 2.
+    void setzeStrich(qreal strich);
+
     QSize sizeHint() const override;
 
 protected:
@@ -25,6 +32,9 @@ protected:
 
 private:
     int m_groesse;
+    QColor m_bogen;
+    QColor m_spur;
+    qreal m_strich;
     int m_schritt = 0;
     std::unique_ptr<Wecker> m_wecker;
 };

@@ -122,6 +122,33 @@ private Q_SLOTS:
         QVERIFY(k.minimumSizeHint().width() < k.sizeHint().width());
         QCOMPARE(k.sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     }
+
+    void ladekreisStattDesTextsOderLinks()
+    {
+        auto flaeche = weisseFlaeche();
+        auto *k = new Knopf({.text = QStringLiteral("Speichern"), .art = KnopfArt::primaer});
+        flaeche->layout()->addWidget(k);
+        flaeche->show();
+        QVERIFY(QTest::qWaitForWindowExposed(flaeche.get()));
+        const QSize breite = k->size();
+        QVERIFY(!finde(QStringLiteral("knopf-ladekreis"), k));
+
+        k->setzeLaedt(Ladestelle::stattText);
+        auto *kreis = finde(QStringLiteral("knopf-ladekreis"), k);
+        QVERIFY(kreis);
+        QCOMPARE(kreis->size(), QSize(20, 20));
+        QCOMPARE(kreis->geometry().center(), k->rect().center());
+        QCOMPARE(k->size(), breite);
+
+        k->setzeLaedt(Ladestelle::links);
+        kreis = finde(QStringLiteral("knopf-ladekreis"), k);
+        QCOMPARE(kreis->size(), QSize(16, 16));
+        QCOMPARE(kreis->x(), 15);
+        QCOMPARE(kreis->geometry().center().y(), k->rect().center().y());
+
+        k->setzeLaedt(Ladestelle::keine);
+        QVERIFY(!finde(QStringLiteral("knopf-ladekreis"), k));
+    }
 };
 
 class KarteTest : public QObject
