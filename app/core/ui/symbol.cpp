@@ -76,6 +76,20 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
     case Symbol::rechts:
         p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(15, 12), QPointF(9.5, 17.5)}));
         break;
+    case Symbol::auge:
+    case Symbol::augeZu: {
+        stift.setWidthF(1.8);
+        p.setPen(stift);
+        QPainterPath lid;
+        lid.moveTo(2.5, 12);
+        lid.quadTo(12, 2.5, 21.5, 12);
+        lid.quadTo(12, 21.5, 2.5, 12);
+        p.drawPath(lid);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        if (symbol == Symbol::augeZu)
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        break;
+    }
     }
     p.restore();
 }

@@ -15,6 +15,8 @@ enum class Symbol {
     kalender,
     links, // a chevron: back, the previous one
     rechts, // a chevron: on, the next one
+    auge,   // an open eye: show a password
+    augeZu, // a crossed-out eye: the password is hidden
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).
