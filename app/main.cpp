@@ -2,9 +2,7 @@
 
 #include "core/anwendung.h"
 #include "core/ui/thema.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
+#include "root_screen.h"
 
 namespace quorvel {
 
@@ -18,13 +16,8 @@ App::~App() = default;
 
 QWidget *App::anwendungsAnsicht()
 {
-    auto *ansicht = new QWidget;
-    ansicht->setObjectName(QStringLiteral("anwendung"));
-    auto *layout = new QVBoxLayout(ansicht);
-    auto *titel = new QLabel(QStringLiteral("Quorvel"), ansicht);
-    titel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(titel);
-    return ansicht;
+    // The update watcher will stand at the root, above the root screen.
+    return new RootScreen;
 }
 
 QString App::version()

@@ -3,8 +3,14 @@
 #include "core/api/api_providers.h"
 #include "core/providers/provider.h"
 #include "features/auth/presentation/auth_providers.h"
+#include "root_screen.h"
+#include "core/ui/feldhuelle.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
+#include "support/warte.h"
+#include "support/widgets.h"
+
+#include <QLineEdit>
 
 #include <QByteArray>
 #include <QString>
@@ -54,5 +60,48 @@ struct AuthUmgebung
     ApiZugang zugang;
     ProviderContainer container;
 };
+
+// The app's root screen over an AuthUmgebung, in a window of a laptop's size.
+struct AuthBildschirm : AuthUmgebung
+{
+    explicit AuthBildschirm(const QString &token = QStringLiteral("t0k")) : AuthUmgebung(token) {}
+
+    // Shows the root screen; the session is restored from here on.
+    void zeige()
+    {
+        root = std::make_unique<RootScreen>();
+        root->resize(1100, 760);
+        root->show();
+        (void)QTest::qWaitForWindowExposed(root.get());
+    }
+
+    // Waits until the root screen shows the page with this key.
+    bool zeigtSeite(const QString &schluessel)
+    {
+        return warteBis([&] { return root->seite() && root->seite()->objectName() == schluessel; });
+    }
+
+    QLineEdit *eingabe(const QString &schluessel) const { return finde<QLineEdit>(schluessel, root.get()); }
+
+    // Types into an empty input.
+    void gibEin(const QString &schluessel, const QString &text) const
+    {
+        QLineEdit *zeile = eingabe(schluessel);
+        zeile->clear();
+        tippe(zeile, text);
+    }
+
+    std::unique_ptr<RootScreen> root;
+};
+
+// The error text under the field of an input ("" when none).
+inline QString fehlerUnter(QWidget *eingabe)
+{
+    for (QWidget *w = eingabe; w; w = w->parentWidget()) {
+        if (auto *huelle = qobject_cast<FeldHuelle *>(w))
+            return huelle->fehler();
+    }
+    return QStringLiteral("<kein Feld>");
+}
 
 } // namespace quorvel::test

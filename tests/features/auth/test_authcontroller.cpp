@@ -1,7 +1,11 @@
 #include "authtest.h"
 #include "core/storage/storage_providers.h"
+#include "features/auth/presentation/nurmitrecht.h"
 #include "support/testmain.h"
 #include "support/warte.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -353,8 +357,46 @@ private Q_SLOTS:
     }
 };
 
+class NurMitRechtTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void zeigtDenInhaltNurMitDemRecht()
+    {
+        AuthUmgebung u;
+        u.server.route("GET", QStringLiteral("/api/v1/auth/me"),
+                       Antwort::json("{\"id\":1,\"role\":\"lager\",\"rechte\":[\"items.view\"]}"));
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        auto *kind = new QLabel(QStringLiteral("Bearbeiten"));
+        // Made before it has a parent, as screens do.
+        auto *nur = new NurMitRecht(QStringLiteral("projects.edit"), kind);
+        spalte->addWidget(nur);
+        auto *darunter = new QLabel(QStringLiteral("darunter"));
+        spalte->addWidget(darunter);
+        spalte->addStretch(1);
+        fenster.resize(300, 200);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        // Nobody signed in yet: allowed.
+        QVERIFY(kind->isVisible());
+        const int oben = darunter->y();
+        QVERIFY(oben > 0);
+
+        warteAufStart(u);
+        QVERIFY(!nur->isVisible());
+        QVERIFY(warteBis([&] { return darunter->y() == 0; })); // no room taken
+
+        u.controller().handleUnauthorized();
+        QVERIFY(kind->isVisible());
+        QVERIFY(warteBis([&] { return darunter->y() == oben; }));
+    }
+};
+
 QUORVEL_TEST(SitzungWiederherstellenTest)
 QUORVEL_TEST(AnmeldenTest)
 QUORVEL_TEST(SitzungEndeTest)
 QUORVEL_TEST(RechteProviderTest)
+QUORVEL_TEST(NurMitRechtTest)
 #include "test_authcontroller.moc"
