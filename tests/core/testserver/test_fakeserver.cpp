@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QHttpMultiPart>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -408,7 +409,9 @@ private Q_SLOTS:
         QNetworkAccessManager nam;
         QNetworkReply *version = fsFertig(nam.get(fsAnfrage(adresse, QStringLiteral("/api/v1/version"), ca)));
         QCOMPARE(version->error(), QNetworkReply::NoError);
-        QCOMPARE(version->readAll(), QByteArray(R"({"aktuell":"0.1.0","minimum":"0.1.0"})"));
+        const QJsonObject versionen = QJsonDocument::fromJson(version->readAll()).object();
+        QCOMPARE(versionen.value(QStringLiteral("aktuell")).toString(), QStringLiteral("0.1.0"));
+        QCOMPARE(versionen.value(QStringLiteral("mindestens")).toString(), QStringLiteral("0.1.0"));
         QNetworkReply *fehlt = fsFertig(nam.get(fsAnfrage(adresse, QStringLiteral("/api/v1/gibtsnicht"), ca)));
         QCOMPARE(fsStatus(fehlt), 404);
         QByteArray fehlerausgabe;
