@@ -15,6 +15,12 @@ Verweis::Verweis(const QString &text, std::function<void()> onTap, KnopfEnde end
     setTextFormat(Qt::PlainText);
     setText(text + endeText(ende));
     TextStil{thema::schrift(schriftgroesse), farbe::c(farbe::primaer)}.wendeAn(this);
+    // A disabled link (while a form is busy) is drawn at half strength, like a disabled button.
+    QPalette blass = palette();
+    QColor halb = farbe::c(farbe::primaer);
+    halb.setAlphaF(0.5f);
+    blass.setColor(QPalette::Disabled, QPalette::WindowText, halb);
+    setPalette(blass);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setzeAktion(std::move(onTap));
 }
