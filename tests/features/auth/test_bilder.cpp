@@ -64,6 +64,19 @@ private Q_SLOTS:
         bild(b.root.get(), QStringLiteral("auth-anmeldung-klein"));
     }
 
+    void anmeldungLaeuft()
+    {
+        AuthBildschirm b(QString{});
+        b.server.route("GET", QStringLiteral("/api/v1/version"), Antwort::haengen());
+        b.zeige();
+        QVERIFY(b.zeigtSeite(QStringLiteral("login-hintergrund")));
+        b.gibEin(QStringLiteral("login-email"), QStringLiteral("jana@musterfirma.de"));
+        b.gibEin(QStringLiteral("login-passwort"), QStringLiteral("geheim"));
+        klicke(finde(QStringLiteral("login-anmelden"), b.root.get()));
+        QVERIFY(warteBis([&] { return b.status() == AuthStatus::authenticating; }));
+        bild(b.root.get(), QStringLiteral("auth-anmeldung-laeuft"));
+    }
+
     void angemeldetUndPasswortDialoge()
     {
         AuthBildschirm b;
