@@ -94,7 +94,7 @@ QCoro::Task<bool> frageNochmal(QWidget *context, ApiException fehler)
 {
     auto *dialog = new NochmalDialog(context ? context->window() : nullptr, fehler.error() == QLatin1String("in_arbeit"));
     DialogFreigabe freigabe(dialog);
-    const int ergebnis = co_await zeigeDialog(dialog);
+    const int ergebnis = co_await zeigeDialog(dialog, KlickDaneben::bleibt);
     co_return ergebnis == QDialog::Accepted;
 }
 

@@ -4,7 +4,9 @@
 #include "farben.h"
 #include "schrift.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,15 +17,19 @@ namespace quorvel {
 
 namespace {
 
-// The dimmed window behind an open dialog.
-class Abdunkelung final : public QWidget
+// The dimmed window behind an open dialog. It is the dialog's barrier: Qt's own window
+// modality swallows clicks on the window behind without telling anyone, so the dialog is shown
+// without it and this layer, covering the whole window, takes every click instead; a filter on
+// the application keeps keys and the wheel away from the window while the dialog is open.
+class Sperre final : public QWidget
 {
 public:
-    explicit Abdunkelung(QWidget *fenster) : QWidget(fenster)
+    Sperre(QWidget *fenster, QDialog *dialog, KlickDaneben klick)
+        : QWidget(fenster), m_fenster(fenster), m_dialog(dialog), m_klick(klick)
     {
         setObjectName(QStringLiteral("abdunkelung"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
         fenster->installEventFilter(this);
+        qApp->installEventFilter(this);
         setGeometry(fenster->rect());
         show();
         raise();
@@ -31,38 +37,117 @@ public:
         QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
     }
 
-protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o == parent() && e->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        if (o == parent() && e->type() == QEvent::ChildAdded)
-            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        if (o == m_fenster) {
+            if (e->type() == QEvent::Resize)
+                setGeometry(m_fenster->rect());
+            else if (e->type() == QEvent::ChildAdded)
+                QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+            else if (e->type() == QEvent::WindowActivate)
+                QMetaObject::invokeMethod(this, &Sperre::holeDialogNachVorn, Qt::QueuedConnection);
+        }
+        if (istEingabe(e->type()) && o != this && gehoertZumFenster(o))
+            return true;
         return false;
     }
+
+    // Lets the window take input again; the layer itself goes later.
+    void loese()
+    {
+        qApp->removeEventFilter(this);
+        if (m_fenster)
+            m_fenster->removeEventFilter(this);
+        hide();
+        setObjectName(QString());
+        deleteLater();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        e->accept();
+        if (!rect().contains(e->position().toPoint()))
+            return;
+        if (m_klick == KlickDaneben::schliesst && m_dialog)
+            m_dialog->reject();
+        else
+            holeDialogNachVorn();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), farbe::c(farbe::abdunkelung));
     }
+
+private:
+    static bool istEingabe(QEvent::Type t)
+    {
+        switch (t) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool gehoertZumFenster(QObject *o) const
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            return false;
+        // The dialog's own widgets belong to another window.
+        return w->window() == m_fenster;
+    }
+
+    void holeDialogNachVorn()
+    {
+        if (m_dialog && m_dialog->isVisible()) {
+            m_dialog->raise();
+            m_dialog->activateWindow();
+        }
+    }
+
+    QPointer<QWidget> m_fenster;
+    QPointer<QDialog> m_dialog;
+    KlickDaneben m_klick;
 };
 
-// Removes the dimming however the wait ends.
-struct AbdunkelungWeg
+// Removes the barrier however the wait ends; later, since the click that closed the dialog
+// may still be under way in it.
+struct SperreWeg
 {
-    QPointer<QWidget> abdunkelung;
-    ~AbdunkelungWeg() { delete abdunkelung.data(); }
+    QPointer<Sperre> sperre;
+    ~SperreWeg()
+    {
+        if (sperre)
+            sperre->loese();
+    }
 };
 
 } // namespace
 
-QCoro::Task<int> zeigeDialog(QDialog *dialog)
+QCoro::Task<int> zeigeDialog(QDialog *dialog, KlickDaneben klick)
 {
-    AbdunkelungWeg weg;
+    SperreWeg weg;
     if (QWidget *eltern = dialog->parentWidget())
-        weg.abdunkelung = new Abdunkelung(eltern->window());
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+        weg.sperre = new Sperre(eltern->window(), dialog, klick);
+    // Not QDialog::open(): that makes the dialog window-modal again.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setResult(0);
+    dialog->show();
     const int ergebnis = co_await warteAufSignal(dialog, &QDialog::finished);
     co_return ergebnis;
 }

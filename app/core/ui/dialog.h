@@ -9,12 +9,19 @@ class QVBoxLayout;
 
 namespace quorvel {
 
+// What a click on the dimmed window beside an open dialog does.
+enum class KlickDaneben {
+    schliesst, // an ordinary dialog: the click closes it with Rejected
+    bleibt,    // the dialog stays until it is answered
+};
+
 // Shows a dialog modal to its window and waits for its result (QDialog::Accepted, Rejected or
 // a done() code) without a nested event loop, so that nothing blocks: tests find the open
 // dialog by its object name and click its buttons. The caller owns the dialog and reads its
 // fields after the wait; a dialog destroyed while open ends the wait with Abgebrochen.
-// While the dialog is open, the window behind it is dimmed.
-QCoro::Task<int> zeigeDialog(QDialog *dialog);
+// While the dialog is open, the window behind it is dimmed and takes no input; a click on it
+// closes the dialog unless `klick` is `bleibt`.
+QCoro::Task<int> zeigeDialog(QDialog *dialog, KlickDaneben klick = KlickDaneben::schliesst);
 
 // A dialog in the theme's look: a white sheet with its title, the content, and a row of
 // actions at the bottom right. At least 480 wide. Escape closes it with Rejected.

@@ -170,6 +170,11 @@ private Q_SLOTS:
         auto lauf = starte(einmalig::einmalig(m_fenster.get(), projektAnlegen(zugang.client)));
         QDialog *frage = findeDialog(QStringLiteral("nochmal-frage"));
         QVERIFY(frage);
+        // A click beside the question does not answer it.
+        QTest::mouseClick(finde(QStringLiteral("abdunkelung"), m_fenster.get()), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!lauf.fertig());
+        QVERIFY(frage->isVisible());
         QTest::keyClick(frage, Qt::Key_Escape);
         QVERIFY(warteBis([&] { return lauf.fertig(); }));
         QVERIFY(lauf.fehler());

@@ -186,6 +186,20 @@ private Q_SLOTS:
         QVERIFY(b.server.anfragen().isEmpty());
     }
 
+    void klickNebenDieFrageIstNein()
+    {
+        AuthBildschirm b(QString{});
+        b.zeige();
+        QVERIFY(b.zeigtSeite(QStringLiteral("login-hintergrund")));
+        fuelleFormular(b, QStringLiteral("Musterfirma"));
+        klicke(finde(QStringLiteral("login-anmelden"), b.root.get()));
+        QVERIFY(findeDialog(QStringLiteral("server-vertrauen")));
+        QTest::mouseClick(finde(QStringLiteral("abdunkelung"), b.root->window()), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(warteBis([&] { return !finde<QDialog>(QStringLiteral("server-vertrauen")); }));
+        QCOMPARE(b.status(), AuthStatus::unauthenticated);
+        QVERIFY(b.server.anfragen().isEmpty());
+    }
+
     void bestaetigterServerFragtNicht()
     {
         AuthBildschirm b(QString{});
