@@ -1,5 +1,7 @@
 #pragma once
 
+#include "anmeldestelle.h"
+
 #include "core/providers/provider.h"
 
 #include <QCoro/QCoroTask>
@@ -16,47 +18,17 @@ namespace quorvel {
 //     m_schutz = ref.read(verlassenSchutzProvider)->melde([this] { return darfGehen(); });
 //     …  // on leaving after a save:
 //     m_schutz.loese();
-class VerlassenSchutz : public std::enable_shared_from_this<VerlassenSchutz>
+class VerlassenSchutz : public AnmeldeStelle<std::function<QCoro::Task<bool>()>>
 {
 public:
     // Yields true when the page may be left.
     using Pruefung = std::function<QCoro::Task<bool>()>;
 
-    // A registration; removes its check when it is destroyed or released, unless another
-    // check took its place meanwhile.
-    class Anmeldung
-    {
-    public:
-        Anmeldung() = default;
-        Anmeldung(Anmeldung &&andere) noexcept;
-        Anmeldung &operator=(Anmeldung &&andere) noexcept;
-        ~Anmeldung() { loese(); }
-
-        void loese();
-        // Whether the holder still has this registration's check.
-        bool gilt() const;
-
-    private:
-        friend class VerlassenSchutz;
-        Anmeldung(std::weak_ptr<VerlassenSchutz> schutz, quint64 marke) : m_schutz(std::move(schutz)), m_marke(marke) {}
-
-        std::weak_ptr<VerlassenSchutz> m_schutz;
-        quint64 m_marke = 0;
-    };
-
-    // Sets `pruefung` as the check, replacing any other.
-    [[nodiscard]] Anmeldung melde(Pruefung pruefung);
-
-    bool hatPruefung() const { return bool(m_pruefen); }
+    bool hatPruefung() const { return hatAktion(); }
 
     // The registered check's answer; true at once when none is registered. Call it on a holder
     // owned by a shared_ptr (the provider's), which the wait keeps alive.
     QCoro::Task<bool> pruefe();
-
-private:
-    Pruefung m_pruefen;
-    quint64 m_marke = 0;
-    quint64 m_naechste = 0;
 };
 
 // The one holder of the run; never reset, not even by a change of server.
