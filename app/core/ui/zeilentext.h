@@ -1,0 +1,33 @@
+#pragma once
+
+#include "schrift.h"
+
+#include <QWidget>
+
+namespace quorvel {
+
+// A text on one line that is cut with an ellipsis when it does not fit (a page title, a name in
+// a narrow column). Plain text; it takes the width its layout gives it.
+class ZeilenText : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZeilenText(const TextStil &stil, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+    // The text as drawn at the present width.
+    QString sichtbar() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    QColor m_farbe;
+};
+
+} // namespace quorvel
