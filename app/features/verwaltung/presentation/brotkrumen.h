@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/async/taskscope.h"
+#include "core/navigation/bereich.h"
+#include "core/providers/provider.h"
+
+#include <QWidget>
+
+namespace quorvel {
+
+// The line at the top of an administration form: a link back to the form's sidebar area,
+// " › " and the form's title. The link asks the leave guard first.
+class Brotkrumen : public QWidget
+{
+    Q_OBJECT
+public:
+    Brotkrumen(Bereich bereich, const QString &titel, QWidget *parent = nullptr,
+               ProviderContainer &container = ProviderContainer::aktuell());
+
+private:
+    ProviderContainer &m_container;
+    TaskScope m_scope{QStringLiteral("Zurück zum Bereich gescheitert")};
+};
+
+} // namespace quorvel
