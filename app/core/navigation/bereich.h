@@ -35,6 +35,7 @@ enum class Bereich {
 struct BereichDaten
 {
     Bereich bereich;
+    QStringView schluessel; // the stable name in keys ("bereich-kunden")
     QStringView label;
     bool eingerueckt; // an indented sub-entry of the entry above
     bool verwaltung;  // listed in the administration group
@@ -43,27 +44,27 @@ struct BereichDaten
 
 // Every area in sidebar order with its label, placement and right.
 inline constexpr std::array<BereichDaten, 21> bereiche{{
-    {Bereich::uebersicht, u"Übersicht", false, false, u"dashboard.view"},
-    {Bereich::projekte, u"Projekte", false, false, u"projects.view"},
-    {Bereich::belege, u"Dokumente", true, false, u"projects.view"},
-    {Bereich::auswertung, u"Auswertung", true, false, u"projects.view"},
-    {Bereich::verfuegbarkeit, u"Verfügbarkeit", false, false, u"availability.view"},
-    {Bereich::material, u"Technik", false, false, u"items.view"},
-    {Bereich::kategorien, u"Kategorien", true, false, u"items.view"},
-    {Bereich::dienstleistungen, u"Dienstleistungen", false, false, u"items.view"},
-    {Bereich::verkaufsware, u"Verkaufsware", false, false, u"items.view"},
-    {Bereich::kunden, u"Kunden", false, false, u"customers.view"},
-    {Bereich::lieferanten, u"Lieferanten", false, false, u"lieferanten.view"},
-    {Bereich::venues, u"Venues", false, false, u"venues.view"},
-    {Bereich::freelancer, u"Freelancer", false, false, u"crew.view"},
-    {Bereich::schaltplan, u"Schaltplan", false, false, u"schaltplan.view"},
-    {Bereich::netz, u"Netz", false, false, u"netz.view"},
-    {Bereich::finanzen, u"Finanzen", false, false, u"finance.view"},
-    {Bereich::benutzer, u"Benutzer", false, true, u"users.manage"},
-    {Bereich::vorlagen, u"E-Mail-Vorlagen", false, true, u"documents.send"},
-    {Bereich::briefkoepfe, u"Briefköpfe", false, true, u"settings.manage"},
-    {Bereich::einstellungen, u"Einstellungen", false, true, u"settings.manage"},
-    {Bereich::protokoll, u"Protokoll", false, true, u"log.view"},
+    {Bereich::uebersicht, u"uebersicht", u"Übersicht", false, false, u"dashboard.view"},
+    {Bereich::projekte, u"projekte", u"Projekte", false, false, u"projects.view"},
+    {Bereich::belege, u"belege", u"Dokumente", true, false, u"projects.view"},
+    {Bereich::auswertung, u"auswertung", u"Auswertung", true, false, u"projects.view"},
+    {Bereich::verfuegbarkeit, u"verfuegbarkeit", u"Verfügbarkeit", false, false, u"availability.view"},
+    {Bereich::material, u"material", u"Technik", false, false, u"items.view"},
+    {Bereich::kategorien, u"kategorien", u"Kategorien", true, false, u"items.view"},
+    {Bereich::dienstleistungen, u"dienstleistungen", u"Dienstleistungen", false, false, u"items.view"},
+    {Bereich::verkaufsware, u"verkaufsware", u"Verkaufsware", false, false, u"items.view"},
+    {Bereich::kunden, u"kunden", u"Kunden", false, false, u"customers.view"},
+    {Bereich::lieferanten, u"lieferanten", u"Lieferanten", false, false, u"lieferanten.view"},
+    {Bereich::venues, u"venues", u"Venues", false, false, u"venues.view"},
+    {Bereich::freelancer, u"freelancer", u"Freelancer", false, false, u"crew.view"},
+    {Bereich::schaltplan, u"schaltplan", u"Schaltplan", false, false, u"schaltplan.view"},
+    {Bereich::netz, u"netz", u"Netz", false, false, u"netz.view"},
+    {Bereich::finanzen, u"finanzen", u"Finanzen", false, false, u"finance.view"},
+    {Bereich::benutzer, u"benutzer", u"Benutzer", false, true, u"users.manage"},
+    {Bereich::vorlagen, u"vorlagen", u"E-Mail-Vorlagen", false, true, u"documents.send"},
+    {Bereich::briefkoepfe, u"briefkoepfe", u"Briefköpfe", false, true, u"settings.manage"},
+    {Bereich::einstellungen, u"einstellungen", u"Einstellungen", false, true, u"settings.manage"},
+    {Bereich::protokoll, u"protokoll", u"Protokoll", false, true, u"log.view"},
 }};
 
 static_assert([] {
@@ -82,6 +83,11 @@ constexpr const BereichDaten &bereichDaten(Bereich b)
 inline QString bereichLabel(Bereich b)
 {
     return bereichDaten(b).label.toString();
+}
+
+inline QString bereichSchluessel(Bereich b)
+{
+    return bereichDaten(b).schluessel.toString();
 }
 
 inline QString bereichRecht(Bereich b)

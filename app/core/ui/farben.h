@@ -54,6 +54,20 @@ inline constexpr QRgb fokusHalo = 0x212D6CDF;    // the primary blue at 13 %, ar
 inline constexpr QRgb feldRandRuhig = 0xFFCDD5E1; // inline number and unit cells at rest
 inline constexpr QRgb auswahlPfeil = 0xFF6B7280;  // the chevron of dropdowns
 
+// The frame of the signed-in window: the dark sidebar, the top bar, the strip of project tabs.
+inline constexpr QRgb seitenleiste = 0xFF1B2534;
+inline constexpr QRgb seitenleisteText = 0xFFA9B6C8;
+inline constexpr QRgb seitenleisteTextEingerueckt = 0xFF93A1B6;
+inline constexpr QRgb seitenleisteUeberschrift = 0xFF8593A8;
+inline constexpr QRgb seitenleisteFuss = 0xFF8F9CB0;
+inline constexpr QRgb seitenleisteLinie = 0x12FFFFFF; // white at 7 %
+inline constexpr QRgb seitenleisteHover = 0x0FFFFFFF; // white at 6 %
+inline constexpr QRgb pfeilAus = 0xFFC3CBD6;          // a history arrow that cannot move
+inline constexpr QRgb projektleiste = 0xFFF1F4F9;
+inline constexpr QRgb projektKarte = 0xFFE6EBF3;
+inline constexpr QRgb projektKarteHover = 0xFFEEF2F8;
+inline constexpr QRgb schliessenHover = 0x14000000; // black at 8 %
+
 // Shadows.
 inline constexpr QRgb schattenKarteNah = 0x0F141E2D;
 inline constexpr QRgb schattenKarteFern = 0x0D141E2D;

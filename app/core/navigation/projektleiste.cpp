@@ -1,0 +1,300 @@
+#include "projektleiste.h"
+
+#include "navigationcontroller.h"
+#include "verlassenschutz.h"
+
+#include "core/providers/beobachten.h"
+#include "core/ui/farben.h"
+#include "core/ui/thema.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace quorvel {
+
+namespace {
+constexpr int karteLinks = 12;
+constexpr int karteOben = 7;
+constexpr int karteUnten = 7;
+constexpr int nummerAbstand = 6;
+constexpr int schliessenAbstand = 6;
+constexpr int schliessenGroesse = 18;
+constexpr int karteRechts = 5;
+} // namespace
+
+// The close mark "×" of a tab.
+class ProjektKarte::Schliessen final : public QWidget
+{
+public:
+    Schliessen(std::function<void()> onKlick, QWidget *parent) : QWidget(parent), m_onKlick(std::move(onKlick))
+    {
+        setFixedSize(schliessenGroesse, schliessenGroesse);
+        setFont(thema::schrift(15));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool hover = underMouse();
+        if (hover) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(farbe::c(farbe::schliessenHover));
+            p.drawRoundedRect(rect(), 6, 6);
+        }
+        p.setPen(farbe::c(hover ? farbe::text : farbe::textSekundaer));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("×"));
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+            update();
+        return QWidget::event(e);
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(e->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onKlick) {
+            auto aktion = m_onKlick;
+            aktion();
+        }
+    }
+
+private:
+    std::function<void()> m_onKlick;
+};
+
+ProjektKarte::ProjektKarte(std::function<void()> onWaehlen, std::function<void()> onSchliessen, QWidget *parent)
+    : QWidget(parent), m_onWaehlen(std::move(onWaehlen))
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_schliessen = new Schliessen(std::move(onSchliessen), this);
+}
+
+void ProjektKarte::setze(const OffenesProjekt &projekt, bool aktiv)
+{
+    setObjectName(QStringLiteral("projektleiste-%1").arg(projekt.projektId));
+    m_schliessen->setObjectName(objectName() + QStringLiteral("-schliessen"));
+    m_nummer = projekt.nummer;
+    m_name = projekt.name;
+    m_aktiv = aktiv;
+    QStringList teile{projekt.nummer, projekt.name};
+    if (projekt.kunde && !projekt.kunde->isEmpty())
+        teile.append(*projekt.kunde);
+    setToolTip(teile.join(QStringLiteral(" · ")));
+    m_schliessen->setToolTip(projekt.name + QStringLiteral(" schliessen"));
+    setAccessibleName(projekt.nummer + u' ' + projekt.name);
+    updateGeometry();
+    update();
+}
+
+QSize ProjektKarte::sizeHint() const
+{
+    const QFontMetrics nummer(thema::schrift(12.5));
+    const QFontMetrics name(thema::schrift(12.5, 600));
+    const int breite = karteLinks + nummer.horizontalAdvance(m_nummer) + nummerAbstand + name.horizontalAdvance(m_name)
+        + schliessenAbstand + schliessenGroesse + karteRechts;
+    const int hoehe = karteOben + std::max(name.height(), schliessenGroesse) + karteUnten;
+    return {std::min(breite + 1, maxBreite), hoehe};
+}
+
+int ProjektKarte::nameRaum() const
+{
+    const QFontMetrics nummer(thema::schrift(12.5));
+    return width() - karteLinks - nummer.horizontalAdvance(m_nummer) - nummerAbstand - schliessenAbstand
+        - schliessenGroesse - karteRechts;
+}
+
+QString ProjektKarte::sichtbarerName() const
+{
+    const QFont schrift = thema::schrift(12.5, 600);
+    if (QFontMetricsF(schrift).horizontalAdvance(m_name) <= nameRaum() + 1)
+        return m_name;
+    return QFontMetrics(schrift).elidedText(m_name, Qt::ElideRight, std::max(0, nameRaum()));
+}
+
+void ProjektKarte::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF kasten = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0);
+    QPainterPath form;
+    const qreal r = 8;
+    form.moveTo(kasten.left(), kasten.bottom() + 1);
+    form.lineTo(kasten.left(), kasten.top() + r);
+    form.arcTo(QRectF(kasten.left(), kasten.top(), 2 * r, 2 * r), 180, -90);
+    form.lineTo(kasten.right() - r, kasten.top());
+    form.arcTo(QRectF(kasten.right() - 2 * r, kasten.top(), 2 * r, 2 * r), 90, -90);
+    form.lineTo(kasten.right(), kasten.bottom() + 1);
+
+    const QRgb grund = m_aktiv ? farbe::flaeche : underMouse() ? farbe::projektKarteHover : farbe::projektKarte;
+    p.fillPath(form, farbe::c(grund));
+    p.setPen(QPen(farbe::c(farbe::rand), 1));
+    p.drawPath(form);
+    if (m_aktiv) {
+        p.save();
+        p.setClipPath(form);
+        p.fillRect(QRectF(0, 0, width(), 1.5), farbe::c(farbe::primaer));
+        p.restore();
+    }
+
+    const QFont nummerSchrift = thema::schrift(12.5);
+    const QFont nameSchrift = thema::schrift(12.5, 600);
+    const QFontMetrics nm(nummerSchrift);
+    const int mitteY = karteOben + (height() - karteOben - karteUnten) / 2;
+    const int nummerBreite = nm.horizontalAdvance(m_nummer);
+    p.setFont(nummerSchrift);
+    p.setPen(farbe::c(m_aktiv ? farbe::aufPrimaerContainer : farbe::textSekundaer));
+    p.drawText(QRect(karteLinks, mitteY - nm.height() / 2, nummerBreite + 1, nm.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_nummer);
+    const QFontMetrics am(nameSchrift);
+    p.setFont(nameSchrift);
+    p.setPen(farbe::c(m_aktiv ? farbe::text : farbe::textSekundaer));
+    p.drawText(QRect(karteLinks + nummerBreite + nummerAbstand, mitteY - am.height() / 2, std::max(0, nameRaum()) + 1,
+                     am.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, sichtbarerName());
+}
+
+void ProjektKarte::resizeEvent(QResizeEvent *)
+{
+    const int mitteY = karteOben + (height() - karteOben - karteUnten) / 2;
+    m_schliessen->move(width() - karteRechts - schliessenGroesse, mitteY - schliessenGroesse / 2);
+}
+
+bool ProjektKarte::event(QEvent *e)
+{
+    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+        update();
+    return QWidget::event(e);
+}
+
+void ProjektKarte::mousePressEvent(QMouseEvent *e)
+{
+    e->setAccepted(e->button() == Qt::LeftButton);
+}
+
+void ProjektKarte::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onWaehlen) {
+        auto aktion = m_onWaehlen;
+        aktion();
+    }
+}
+
+ProjektLeiste::ProjektLeiste(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("projektleiste"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    auto *aussen = new QHBoxLayout(this);
+    aussen->setContentsMargins(14, 6, 14, 1);
+    aussen->setSpacing(0);
+    m_bereich = new QScrollArea(this);
+    m_bereich->setFrameShape(QFrame::NoFrame);
+    m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bereich->setWidgetResizable(true);
+    m_bereich->viewport()->setAutoFillBackground(false);
+    m_bereich->viewport()->installEventFilter(this);
+    auto *inhalt = new QWidget;
+    m_zeile = new QHBoxLayout(inhalt);
+    m_zeile->setContentsMargins(0, 0, 0, 0);
+    m_zeile->setSpacing(2);
+    m_zeile->addStretch(1);
+    m_bereich->setWidget(inhalt);
+    inhalt->setAutoFillBackground(false); // setWidget turned it on
+    aussen->addWidget(m_bereich);
+
+    m_karten = std::make_unique<GeschluesselteKinder<OffenesProjekt, ProjektKarte, qint64>>(
+        m_zeile, [](const OffenesProjekt &o) { return o.projektId; },
+        [this](const OffenesProjekt &o) {
+            const qint64 id = o.projektId;
+            return new ProjektKarte([this, id] { waehle(id); }, [this, id] { schliesse(id); });
+        },
+        [this](ProjektKarte *karte, const OffenesProjekt &o) { karte->setze(o, o.projektId == m_aktiv); });
+
+    beobachte(this, navigationProvider, [this](const NavigationsStand &stand) { zeige(stand); }, m_container);
+}
+
+ProjektLeiste::~ProjektLeiste() = default;
+
+void ProjektLeiste::zeige(const NavigationsStand &stand)
+{
+    m_aktiv = stand.aktivesProjekt();
+    m_karten->setze(stand.offene);
+    const int hoehe = stand.offene.isEmpty() ? 0 : m_karten->kinder().constFirst()->sizeHint().height();
+    m_bereich->setFixedHeight(hoehe);
+    if (m_aktiv) {
+        // Once the row has its new widths.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (auto *aktive = m_aktiv ? m_karten->kind(*m_aktiv) : nullptr)
+                    m_bereich->ensureWidgetVisible(aktive, 0, 0);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+ProjektKarte *ProjektLeiste::karte(qint64 projektId) const
+{
+    return m_karten->kind(projektId);
+}
+
+int ProjektLeiste::anzahl() const
+{
+    return m_karten->anzahl();
+}
+
+void ProjektLeiste::waehle(qint64 projektId)
+{
+    m_scope.starte([this, projektId]() -> QCoro::Task<> {
+        if (!co_await navigation::darfVerlassen(m_container))
+            co_return;
+        m_container.read(navigationProvider.notifier()).zeigeProjekt(projektId);
+    });
+}
+
+void ProjektLeiste::schliesse(qint64 projektId)
+{
+    // Only the page shown can hold unsaved input; whether it is this project's is read now.
+    const bool gezeigt = m_container.read(navigationProvider).aktivesProjekt() == projektId;
+    m_scope.starte([this, projektId, gezeigt]() -> QCoro::Task<> {
+        if (gezeigt && !co_await navigation::darfVerlassen(m_container))
+            co_return;
+        m_container.read(navigationProvider.notifier()).schliesseProjekt(projektId);
+    });
+}
+
+void ProjektLeiste::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), farbe::c(farbe::projektleiste));
+    p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::rand));
+}
+
+bool ProjektLeiste::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_bereich->viewport() && e->type() == QEvent::Wheel) {
+        // A plain wheel scrolls the row sideways.
+        auto *rad = static_cast<QWheelEvent *>(e);
+        const int schritt = rad->angleDelta().x() != 0 ? rad->angleDelta().x() : rad->angleDelta().y();
+        auto *leiste = m_bereich->horizontalScrollBar();
+        leiste->setValue(leiste->value() - schritt / 2);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace quorvel

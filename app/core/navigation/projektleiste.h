@@ -1,0 +1,88 @@
+#pragma once
+
+#include "navigationsstand.h"
+
+#include "core/async/taskscope.h"
+#include "core/providers/provider.h"
+#include "core/ui/kinder.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace quorvel {
+
+class ProjektKarte;
+
+// The strip of open project tabs below the top bar, in the order of the navigation state. A
+// click on a tab shows its project's last page; its close mark closes it. Only closing the tab
+// shown asks the leave guard: closing another leaves the page as it is. When the tabs do not
+// fit, the row scrolls sideways.
+class ProjektLeiste : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProjektLeiste(QWidget *parent = nullptr, ProviderContainer &container = ProviderContainer::aktuell());
+    ~ProjektLeiste() override;
+
+    // The tab of a project, or nullptr.
+    ProjektKarte *karte(qint64 projektId) const;
+    int anzahl() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void zeige(const NavigationsStand &stand);
+    void waehle(qint64 projektId);
+    void schliesse(qint64 projektId);
+
+    ProviderContainer &m_container;
+    QScrollArea *m_bereich;
+    QHBoxLayout *m_zeile;
+    std::unique_ptr<GeschluesselteKinder<OffenesProjekt, ProjektKarte, qint64>> m_karten;
+    std::optional<qint64> m_aktiv;
+    TaskScope m_scope{QStringLiteral("Projektreiter")};
+};
+
+// One tab of the strip: number, name and a close mark. At most 260 wide; a long name is cut.
+class ProjektKarte : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int maxBreite = 260;
+
+    ProjektKarte(std::function<void()> onWaehlen, std::function<void()> onSchliessen, QWidget *parent = nullptr);
+
+    void setze(const OffenesProjekt &projekt, bool aktiv);
+    bool aktiv() const { return m_aktiv; }
+    // The name as drawn, cut when the tab is at its widest.
+    QString sichtbarerName() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    bool event(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    class Schliessen;
+
+    int nameRaum() const;
+
+    std::function<void()> m_onWaehlen;
+    QString m_nummer;
+    QString m_name;
+    bool m_aktiv = false;
+    Schliessen *m_schliessen;
+};
+
+} // namespace quorvel

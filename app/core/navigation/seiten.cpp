@@ -1,0 +1,129 @@
+#include "seiten.h"
+
+#include "navigationcontroller.h"
+
+#include "core/providers/beobachten.h"
+#include "core/ui/schrift.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+template<class... F>
+struct JeSeite : F...
+{
+    using F::operator()...;
+};
+template<class... F>
+JeSeite(F...) -> JeSeite<F...>;
+
+QWidget *seitePlatzhalter(const Ziel &ziel, const char *seite, const char *schluessel = nullptr)
+{
+    auto *w = new Platzhalterseite(ziel, QString::fromLatin1(seite));
+    if (schluessel)
+        w->setObjectName(QString::fromLatin1(schluessel));
+    return w;
+}
+
+// The page of a sidebar area.
+QWidget *bereichSeite(const BereichZiel &z)
+{
+    const Ziel ziel = z;
+    switch (z.bereich) {
+    case Bereich::uebersicht:
+        return seitePlatzhalter(ziel, "UebersichtInhalt");
+    case Bereich::projekte:
+        return seitePlatzhalter(ziel, "ProjektListe");
+    case Bereich::belege:
+        return seitePlatzhalter(ziel, "BelegeInhalt");
+    case Bereich::auswertung:
+        return seitePlatzhalter(ziel, "AuswertungInhalt");
+    case Bereich::verfuegbarkeit:
+        return seitePlatzhalter(ziel, "VerfuegbarkeitInhalt");
+    case Bereich::material:
+        return seitePlatzhalter(ziel, "MaterialInhalt");
+    case Bereich::kategorien:
+        return seitePlatzhalter(ziel, "KategorienInhalt");
+    case Bereich::dienstleistungen:
+        return seitePlatzhalter(ziel, "DienstleistungenInhalt");
+    case Bereich::verkaufsware:
+        return seitePlatzhalter(ziel, "VerkaufswareInhalt");
+    case Bereich::kunden: // KundenInhalt(lieferanten = false)
+        return seitePlatzhalter(ziel, "KundenInhalt", "bereich-kunden");
+    case Bereich::lieferanten: // KundenInhalt(lieferanten = true)
+        return seitePlatzhalter(ziel, "KundenInhalt", "bereich-lieferanten");
+    case Bereich::venues:
+        return seitePlatzhalter(ziel, "VenuesInhalt", "bereich-venues");
+    case Bereich::freelancer:
+        return seitePlatzhalter(ziel, "FreelancerInhalt");
+    case Bereich::schaltplan:
+        return seitePlatzhalter(ziel, "SchaltplanInhalt");
+    case Bereich::netz:
+        return seitePlatzhalter(ziel, "NetzPartnerInhalt");
+    case Bereich::finanzen:
+        return seitePlatzhalter(ziel, "FinanzenInhalt");
+    case Bereich::benutzer:
+        return seitePlatzhalter(ziel, "BenutzerInhalt");
+    case Bereich::vorlagen:
+        return seitePlatzhalter(ziel, "VorlagenInhalt");
+    case Bereich::briefkoepfe:
+        return seitePlatzhalter(ziel, "BriefkoepfeInhalt");
+    case Bereich::einstellungen:
+        return seitePlatzhalter(ziel, "EinstellungenInhalt");
+    case Bereich::protokoll:
+        return seitePlatzhalter(ziel, "ProtokollInhalt");
+    }
+    return seitePlatzhalter(ziel, "UebersichtInhalt");
+}
+
+} // namespace
+
+// Each target with the page that shows it; the page gets the target's fields in their order
+// (BelegScreen only the document id, KundeFormularScreen the id and `lieferant`, …).
+QWidget *seiteFuer(const Ziel &ziel)
+{
+    return std::visit(
+        JeSeite{
+            [&](const BelegZiel &) { return seitePlatzhalter(ziel, "BelegScreen"); },
+            [&](const BriefkopfFormZiel &) { return seitePlatzhalter(ziel, "BriefkopfFormularScreen"); },
+            [&](const VorlageFormZiel &) { return seitePlatzhalter(ziel, "VorlageFormularScreen"); },
+            [&](const BenutzerFormZiel &) { return seitePlatzhalter(ziel, "BenutzerFormularScreen"); },
+            [&](const VenueFormZiel &) { return seitePlatzhalter(ziel, "VenueNeuScreen"); },
+            [&](const VenueZiel &) { return seitePlatzhalter(ziel, "VenueScreen"); },
+            [&](const KundeFormZiel &) { return seitePlatzhalter(ziel, "KundeFormularScreen"); },
+            [&](const KundeZiel &) { return seitePlatzhalter(ziel, "KundeScreen"); },
+            [&](const GewerkeZiel &) { return seitePlatzhalter(ziel, "GewerkeScreen"); },
+            [&](const FreelancerFormZiel &) { return seitePlatzhalter(ziel, "FreelancerFormularScreen"); },
+            [&](const FreelancerZiel &) { return seitePlatzhalter(ziel, "FreelancerScreen"); },
+            [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
+            [&](const ArtikelZiel &) { return seitePlatzhalter(ziel, "ArtikelScreen"); },
+            [&](const ProjektFormZiel &) { return seitePlatzhalter(ziel, "ProjektFormularScreen"); },
+            [&](const KostenZiel &) { return seitePlatzhalter(ziel, "KostenScreen"); },
+            [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
+            [&](const BedarfZiel &) { return seitePlatzhalter(ziel, "BedarfDetailScreen"); },
+            [&](const ProjektZiel &) { return seitePlatzhalter(ziel, "ProjektScreen"); },
+            [](const BereichZiel &z) { return bereichSeite(z); },
+        },
+        ziel);
+}
+
+Platzhalterseite::Platzhalterseite(const Ziel &ziel, const QString &seite, QWidget *parent)
+    : QWidget(parent), m_seite(seite)
+{
+    setObjectName(QStringLiteral("platzhalter"));
+    setAccessibleDescription(zielText(ziel));
+    auto *titel = textLabel(QString(), Schrift::titelGross());
+    titel->setObjectName(QStringLiteral("platzhalter-titel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 24);
+    layout->addWidget(titel);
+    layout->addStretch(1);
+    beobachte(this, navigationProvider, [titel, ziel](const NavigationsStand &stand) {
+        titel->setText(zielTitel(ziel, stand.offene));
+    });
+}
+
+} // namespace quorvel
