@@ -162,6 +162,7 @@ Seitenleiste::Seitenleiste(QWidget *parent, ProviderContainer &container) : QWid
 
     auto *bereich = new QScrollArea;
     bereich->setObjectName(QStringLiteral("seitenleiste-liste"));
+    bereich->setProperty("dunkel", true); // the theme's scroll bar for a dark ground
     bereich->setFrameShape(QFrame::NoFrame);
     bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bereich->setWidgetResizable(true);
@@ -266,7 +267,6 @@ SeitenleistenFuss::SeitenleistenFuss(QWidget *parent, ProviderContainer &contain
     const auto verweis = [&](const char *text, const char *schluessel, std::function<void()> aktion) {
         auto *v = new Verweis(QString::fromUtf8(text), std::move(aktion), KnopfEnde::ohne, 12.5);
         TextStil{thema::schrift(12.5), farbe::c(farbe::seitenleisteText)}.wendeAn(v);
-        v->setCursor(Qt::PointingHandCursor);
         v->setObjectName(QString::fromLatin1(schluessel));
         zeile->addWidget(v);
         return v;

@@ -262,6 +262,7 @@ QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }
 QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }
 QScrollBar::handle:vertical { background: %daumen; border-radius: 4px; min-height: 28px; }
 QScrollBar::handle:horizontal { background: %daumen; border-radius: 4px; min-width: 28px; }
+QScrollArea[dunkel="true"] QScrollBar::handle:vertical { background: %daumenDunkel; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QProgressBar { background-color: %flaecheHoch; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
@@ -302,6 +303,7 @@ QTabBar::tab:selected { color: %primaer; border-bottom-color: %primaer; }
         {"%primaerContainer", css(farbe::primaerContainer)},
         {"%primaer", css(farbe::primaer)},
         {"%fehler", css(farbe::fehler)},
+        {"%daumenDunkel", mitDeckkraft(farbe::aufDunkel, 0.16)},
         {"%daumen", mitDeckkraft(farbe::textSekundaer, 0.35)},
     };
     for (const auto &[platzhalter, wert] : ersetzungen)
