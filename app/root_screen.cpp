@@ -1,8 +1,8 @@
 #include "root_screen.h"
 
+#include "core/navigation/shell.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/ladekreis.h"
-#include "features/auth/presentation/angemeldet_seite.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/auth/presentation/login_screen.h"
 
@@ -13,7 +13,7 @@ namespace quorvel {
 
 QWidget *angemeldeteAnsicht()
 {
-    return new AngemeldetSeite;
+    return new Shell;
 }
 
 namespace {

@@ -9,12 +9,12 @@ class QStackedLayout;
 
 namespace quorvel {
 
-// The page of a signed-in user. The shell takes this place; it is the only line to change.
+// The page of a signed-in user: the shell.
 QWidget *angemeldeteAnsicht();
 
 // Follows the session: a spinner while the stored session is checked, the sign-in screen while
 // nobody is signed in (also while a sign-in runs, so that typed input survives a failure), and
-// the signed-in page once somebody is. A page that goes is deleted later, never while the
+// the shell once somebody is. A page that goes is deleted later, never while the
 // event that ended it is still running through it.
 class RootScreen : public QWidget
 {

@@ -1,5 +1,6 @@
 // Renders the session's screens to PNG for a look by eye (build/test-bilder/).
 #include "authtest.h"
+#include "core/ui/zeilentext.h"
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "support/testmain.h"
@@ -82,8 +83,8 @@ private Q_SLOTS:
         AuthBildschirm b;
         b.guteRouten();
         b.zeige();
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
-        QVERIFY(warteBis([&] { return finde<QLabel>(QStringLiteral("angemeldet-name"))->text() == QStringLiteral("Jana Körner"); }));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
+        QVERIFY(warteBis([&] { return finde<ZeilenText>(QStringLiteral("fuss-name"))->text() == QStringLiteral("Jana Körner"); }));
         bild(b.root.get(), QStringLiteral("auth-angemeldet"));
 
         klicke(finde(QStringLiteral("fuss-passwort"), b.root.get()));

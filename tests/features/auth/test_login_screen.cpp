@@ -3,6 +3,7 @@
 #include "core/storage/storage_providers.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
+#include "core/ui/zeilentext.h"
 #include "features/auth/presentation/login_screen.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"
@@ -57,9 +58,12 @@ private Q_SLOTS:
         b.zeige();
         QCOMPARE(b.root->seite()->objectName(), QStringLiteral("wurzel-laden"));
         QVERIFY(finde(QStringLiteral("ladekreis"), b.root.get()));
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
-        QVERIFY(warteBis([&] { return textVon(QStringLiteral("angemeldet-name")) == QStringLiteral("Jana Körner"); }));
-        QVERIFY(warteBis([&] { return textVon(QStringLiteral("angemeldet-server")) == QStringLiteral("localhost"); }));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
+        QVERIFY(warteBis([&] {
+            auto *name = finde<ZeilenText>(QStringLiteral("fuss-name"), b.root.get());
+            return name && name->text() == QStringLiteral("Jana Körner");
+        }));
+        QVERIFY(warteBis([&] { return textVon(QStringLiteral("fuss-server")) == QStringLiteral("Administrator · Server localhost"); }));
     }
 
     void unerreichbarZeigtDieAnmeldungMitGespeichertemServer()
@@ -159,7 +163,7 @@ private Q_SLOTS:
         frage = findeDialog(QStringLiteral("server-vertrauen"));
         QVERIFY(frage);
         klicke(finde(QStringLiteral("vertrauen-ja"), frage));
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
         QCOMPARE(b.zugang.schluesselbund->wert(ServerSpeicher::bestaetigtEintrag),
                  kNichtVertraut + QLatin1Char('\n') + b.server.adresse());
         const auto login = b.server.letzteAnfrage();
@@ -208,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(b.zeigtSeite(QStringLiteral("login-hintergrund")));
         fuelleFormular(b, b.server.adresse());
         klicke(finde(QStringLiteral("login-anmelden"), b.root.get()));
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
         QVERIFY(!finde<QDialog>(QStringLiteral("server-vertrauen")));
         QCOMPARE(b.token(), QStringLiteral("neu-t0k"));
     }
@@ -363,7 +367,7 @@ private Q_SLOTS:
         AuthBildschirm b;
         b.guteRouten();
         b.zeige();
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
         b.server.route("GET", QStringLiteral("/api/v1/projekte"), Antwort::fehler(401, QStringLiteral("unauthorized")));
         fehlerVon<ApiException>(b.zugang.client->get(QStringLiteral("/projekte")));
         QVERIFY(b.zeigtSeite(QStringLiteral("login-hintergrund")));
@@ -375,7 +379,7 @@ private Q_SLOTS:
         AuthBildschirm b;
         b.guteRouten();
         b.zeige();
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
         b.server.route("POST", QStringLiteral("/api/v1/auth/logout"), Antwort::fehler(503, QStringLiteral("wartung")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Abmelden am Server nicht möglich: ")));
         klicke(finde(QStringLiteral("fuss-abmelden"), b.root.get()));
@@ -390,7 +394,7 @@ private Q_SLOTS:
         AuthBildschirm b;
         b.guteRouten();
         b.zeige();
-        QVERIFY(b.zeigtSeite(QStringLiteral("angemeldet")));
+        QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
         auto &schlange = b.container.read(warteschlangeProvider.notifier());
         schlange.melde(neuerAuftrag({QStringLiteral("position"), 1}, [] { return langesSpeichern(); }));
         QCOMPARE(schlange.anzahlOffen(), 1);

@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/async/warten.h"
+#include "core/navigation/navigationcontroller.h"
 #include "core/server_adresse.h"
 #include "core/storage/storage_providers.h"
 #include "support/widgets.h"
@@ -121,12 +122,24 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     speichere(QStringLiteral("03-server-vertrauen"), frage);
     test::klicke(test::finde(QStringLiteral("vertrauen-ja"), frage));
 
-    const std::function<QWidget *()> seite = [fenster] { return test::finde(QStringLiteral("angemeldet"), fenster); };
-    QWidget *angemeldet = co_await warteAuf(seite);
-    if (!angemeldet)
-        co_return fehlt("die Seite nach der Anmeldung");
+    const std::function<QWidget *()> shell = [fenster] { return test::finde(QStringLiteral("shell"), fenster); };
+    if (!co_await warteAuf(shell))
+        co_return fehlt("das Fenster nach der Anmeldung");
     co_await schlafe(300);
     speichere(QStringLiteral("04-angemeldet"));
+
+    // Two projects opened the way the project picker opens them: their tabs appear once their
+    // details have arrived.
+    NavigationController &navigation = m_app->container().read(navigationProvider.notifier());
+    for (const qint64 projekt : {1014, 1016}) {
+        navigation.zeigeProjekt(projekt);
+        const QString schluessel = QStringLiteral("projektleiste-%1").arg(projekt);
+        const std::function<QWidget *()> reiter = [fenster, schluessel] { return test::finde(schluessel, fenster); };
+        if (!co_await warteAuf(reiter))
+            co_return fehlt("der Reiter des Projekts");
+    }
+    co_await schlafe(300);
+    speichere(QStringLiteral("05-projekte"));
     QApplication::quit();
 }
 
