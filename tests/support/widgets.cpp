@@ -2,7 +2,9 @@
 
 #include "warte.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 
 namespace quorvel::test {
 
@@ -21,6 +23,20 @@ void tippe(QWidget *ziel, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+QStringList texteIn(QWidget *wurzel)
+{
+    QStringList texte;
+    for (QWidget *w : wurzel->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(wurzel))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texte << label->text();
+        else if (auto *knopf = qobject_cast<QAbstractButton *>(w))
+            texte << knopf->text();
+    }
+    return texte;
 }
 
 void klicke(QWidget *w)

@@ -39,6 +39,9 @@ void tippe(QWidget *ziel, const QString &text);
 // Clicks a button (or any widget) in its middle.
 void klicke(QWidget *w);
 
+// The texts of the labels and buttons below `wurzel` that are shown, in the order they were made.
+QStringList texteIn(QWidget *wurzel);
+
 // Renders a widget to <build>/test-bilder/<name>.png for a look by eye; returns the path.
 QString speichereBild(QWidget *w, const QString &name);
 

@@ -5,6 +5,7 @@
 
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"
+#include "core/ui/querrollen.h"
 #include "core/ui/thema.h"
 
 #include <QHBoxLayout>
@@ -12,8 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 namespace quorvel {
 
@@ -206,7 +205,7 @@ ProjektLeiste::ProjektLeiste(QWidget *parent, ProviderContainer &container) : QW
     m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setWidgetResizable(true);
     m_bereich->viewport()->setAutoFillBackground(false);
-    m_bereich->viewport()->installEventFilter(this);
+    rolleQuer(m_bereich);
     auto *inhalt = new QWidget;
     m_zeile = new QHBoxLayout(inhalt);
     m_zeile->setContentsMargins(0, 0, 0, 0);
@@ -282,19 +281,6 @@ void ProjektLeiste::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), farbe::c(farbe::projektleiste));
     p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::rand));
-}
-
-bool ProjektLeiste::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == m_bereich->viewport() && e->type() == QEvent::Wheel) {
-        // A plain wheel scrolls the row sideways.
-        auto *rad = static_cast<QWheelEvent *>(e);
-        const int schritt = rad->angleDelta().x() != 0 ? rad->angleDelta().x() : rad->angleDelta().y();
-        auto *leiste = m_bereich->horizontalScrollBar();
-        leiste->setValue(leiste->value() - schritt / 2);
-        return true;
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 } // namespace quorvel

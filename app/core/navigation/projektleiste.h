@@ -34,7 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void zeige(const NavigationsStand &stand);

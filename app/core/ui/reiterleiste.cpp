@@ -1,6 +1,7 @@
 #include "reiterleiste.h"
 
 #include "farben.h"
+#include "querrollen.h"
 #include "thema.h"
 #include "zeichnen.h"
 
@@ -10,7 +11,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 namespace quorvel {
 
@@ -190,6 +190,7 @@ ReiterLeiste::ReiterLeiste(QStringList titel, QStringList schluessel, int aktiv,
     m_bereich->setWidgetResizable(true);
     m_bereich->viewport()->setAutoFillBackground(false);
     m_bereich->viewport()->installEventFilter(this);
+    rolleQuer(m_bereich);
     m_zeile = new QWidget;
     m_zeile->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(m_zeile);
@@ -281,19 +282,9 @@ void ReiterLeiste::paintEvent(QPaintEvent *)
 
 bool ReiterLeiste::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_bereich->viewport()) {
-        if (e->type() == QEvent::Wheel) {
-            // A plain wheel scrolls the row sideways.
-            auto *rad = static_cast<QWheelEvent *>(e);
-            const int schritt = rad->angleDelta().x() != 0 ? rad->angleDelta().x() : rad->angleDelta().y();
-            auto *leiste = m_bereich->horizontalScrollBar();
-            leiste->setValue(leiste->value() - schritt / 2);
-            return true;
-        }
-        if (e->type() == QEvent::Resize) {
-            platziereAusblendung();
-            QMetaObject::invokeMethod(this, [this] { pruefen(); }, Qt::QueuedConnection);
-        }
+    if (o == m_bereich->viewport() && e->type() == QEvent::Resize) {
+        platziereAusblendung();
+        QMetaObject::invokeMethod(this, [this] { pruefen(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(o, e);
 }

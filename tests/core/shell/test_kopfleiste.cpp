@@ -9,6 +9,10 @@
 #include "features/projekte/presentation/projekt_providers.h"
 #include "support/testmain.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -255,6 +259,14 @@ private Q_SLOTS:
             return erste->width() == erste->sizeHint().width() && u.shell->projektLeiste()->rect().contains(sichtbar);
         }));
         QVERIFY(erste->mapTo(u.shell->projektLeiste(), QPoint()).x() < 0);
+
+        // A plain wheel scrolls the row sideways.
+        auto *bereich = u.shell->projektLeiste()->findChild<QScrollArea *>();
+        const int vorher = bereich->horizontalScrollBar()->value();
+        QWheelEvent rad(QPointF(10, 10), bereich->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bereich->viewport(), &rad);
+        QCOMPARE(bereich->horizontalScrollBar()->value(), vorher - 60);
         speichereBild(u.shell->projektLeiste(), QStringLiteral("projektleiste-zehn"));
     }
 };

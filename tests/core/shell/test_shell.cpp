@@ -7,7 +7,6 @@
 #include "features/verwaltung/presentation/mitrecht.h"
 #include "support/testmain.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 
 using namespace quorvel;
@@ -28,14 +27,7 @@ Platzhalterseite *platzhalter(Shell *shell)
 QString tafel(Shell *shell)
 {
     QWidget *t = finde(QStringLiteral("recht-fehlt"), shell);
-    if (!t)
-        return {};
-    QStringList texte;
-    for (QLabel *l : t->findChildren<QLabel *>())
-        texte << l->text();
-    for (QAbstractButton *k : t->findChildren<QAbstractButton *>())
-        texte << k->text();
-    return texte.join(u'|');
+    return t ? texteIn(t).join(u'|') : QString();
 }
 
 // Shows `ziel` through the controller's operation for its kind.

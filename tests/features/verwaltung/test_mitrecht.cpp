@@ -10,7 +10,6 @@
 #include "support/warte.h"
 #include "support/widgets.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -47,14 +46,7 @@ struct RechtFenster
     QString tafel() const
     {
         QWidget *t = finde(QStringLiteral("recht-fehlt"), fenster.get());
-        if (!t)
-            return {};
-        QStringList texte;
-        for (QLabel *l : t->findChildren<QLabel *>())
-            texte << l->text();
-        for (QAbstractButton *k : t->findChildren<QAbstractButton *>())
-            texte << k->text();
-        return texte.join(u'|');
+        return t ? texteIn(t).join(u'|') : QString();
     }
     bool inhalt() const { return finde(QStringLiteral("inhalt"), fenster.get()) != nullptr; }
 
@@ -180,10 +172,7 @@ private Q_SLOTS:
         krumen.show();
         QCOMPARE(finde<QLabel>(QStringLiteral("brotkrumen-bereich"), &krumen)->text(), "E-Mail-Vorlagen");
         QCOMPARE(finde<QLabel>(QStringLiteral("brotkrumen-titel"), &krumen)->text(), "Neue Vorlage");
-        QStringList texte;
-        for (QLabel *l : krumen.findChildren<QLabel *>())
-            texte << l->text();
-        QCOMPARE(texte.join(QString()), "E-Mail-Vorlagen › Neue Vorlage");
+        QCOMPARE(texteIn(&krumen).join(QString()), "E-Mail-Vorlagen › Neue Vorlage");
     }
 
     void verweisFragtDenSchutz()
