@@ -7,6 +7,7 @@
 #include "core/platform/fenster.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"
+#include "core/ui/klickflaeche.h"
 #include "core/ui/thema.h"
 #include "core/ui/zeilentext.h"
 
@@ -20,14 +21,13 @@ namespace quorvel {
 
 // A history arrow: a 28 box with a 16 chevron. Disabled it is pale, without tooltip, and lets
 // the pointer through to the drag area.
-class KopfPfeil final : public QWidget
+class KopfPfeil final : public Klickflaeche
 {
 public:
     KopfPfeil(bool zurueck, std::function<void()> onKlick, QWidget *parent)
-        : QWidget(parent), m_zurueck(zurueck), m_onKlick(std::move(onKlick))
+        : Klickflaeche(std::move(onKlick), parent), m_zurueck(zurueck)
     {
         setFixedSize(28, 28);
-        setAttribute(Qt::WA_Hover);
     }
 
     void setzeAktiv(bool aktiv)
@@ -49,13 +49,12 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool hover = m_aktiv && underMouse();
-        if (hover) {
+        if (hover()) {
             p.setPen(Qt::NoPen);
             p.setBrush(farbe::c(farbe::flaecheHoch));
             p.drawRoundedRect(rect(), 6, 6);
         }
-        const QRgb farbe = !m_aktiv ? farbe::pfeilAus : hover ? farbe::text : farbe::textSekundaer;
+        const QRgb farbe = !m_aktiv ? farbe::pfeilAus : hover() ? farbe::text : farbe::textSekundaer;
         QPen stift(farbe::c(farbe), 1.8);
         stift.setCapStyle(Qt::RoundCap);
         stift.setJoinStyle(Qt::RoundJoin);
@@ -70,25 +69,10 @@ protected:
         winkel.lineTo(mitte.x() + dx, mitte.y() + 5);
         p.drawPath(winkel);
     }
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
-            update();
-        return QWidget::event(e);
-    }
-    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(e->button() == Qt::LeftButton); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (m_aktiv && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onKlick) {
-            auto aktion = m_onKlick;
-            aktion();
-        }
-    }
 
 private:
     bool m_zurueck;
     bool m_aktiv = false;
-    std::function<void()> m_onKlick;
 };
 
 Kopfleiste::Kopfleiste(QWidget *rechts, QWidget *parent, ProviderContainer &container)

@@ -5,6 +5,7 @@
 
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"
+#include "core/ui/klickflaeche.h"
 #include "core/ui/querrollen.h"
 #include "core/ui/thema.h"
 
@@ -27,15 +28,14 @@ constexpr int karteRechts = 5;
 } // namespace
 
 // The close mark "×" of a tab.
-class ProjektKarte::Schliessen final : public QWidget
+class ProjektKarte::Schliessen final : public Klickflaeche
 {
 public:
-    Schliessen(std::function<void()> onKlick, QWidget *parent) : QWidget(parent), m_onKlick(std::move(onKlick))
+    Schliessen(std::function<void()> onKlick, QWidget *parent) : Klickflaeche(std::move(onKlick), parent)
     {
         setFixedSize(schliessenGroesse, schliessenGroesse);
         setFont(thema::schrift(15));
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
     }
 
 protected:
@@ -43,32 +43,14 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool hover = underMouse();
-        if (hover) {
+        if (hover()) {
             p.setPen(Qt::NoPen);
             p.setBrush(farbe::c(farbe::schliessenHover));
             p.drawRoundedRect(rect(), 6, 6);
         }
-        p.setPen(farbe::c(hover ? farbe::text : farbe::textSekundaer));
+        p.setPen(farbe::c(hover() ? farbe::text : farbe::textSekundaer));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("×"));
     }
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
-            update();
-        return QWidget::event(e);
-    }
-    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(e->button() == Qt::LeftButton); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onKlick) {
-            auto aktion = m_onKlick;
-            aktion();
-        }
-    }
-
-private:
-    std::function<void()> m_onKlick;
 };
 
 ProjektKarte::ProjektKarte(std::function<void()> onWaehlen, std::function<void()> onSchliessen, QWidget *parent)

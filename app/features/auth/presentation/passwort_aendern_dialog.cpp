@@ -58,16 +58,8 @@ namespace passwort_aendern_dialog {
 
 QCoro::Task<> zeigePasswortAendern(QWidget *kontext)
 {
-    QPointer<PasswortAendernDialog> dialog = new PasswortAendernDialog(kontext ? kontext->window() : nullptr);
-    try {
-        co_await zeigeDialog(dialog);
-    } catch (...) {
-        if (dialog)
-            dialog->entsorge();
-        throw;
-    }
-    if (dialog)
-        dialog->entsorge();
+    auto *dialog = new PasswortAendernDialog(kontext ? kontext->window() : nullptr);
+    co_await PasswortDialog::zeigeUndEntsorge(dialog);
 }
 
 } // namespace passwort_aendern_dialog

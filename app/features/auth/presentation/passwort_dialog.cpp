@@ -7,6 +7,7 @@
 #include "core/ui/thema.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -140,6 +141,21 @@ void PasswortDialog::zeigeBestaetigung(const QString &titel, const QString &text
     m_senden->hide();
     m_schliessen->show();
     m_schliessen->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> PasswortDialog::zeigeUndEntsorge(PasswortDialog *dialog)
+{
+    QPointer<PasswortDialog> noch(dialog);
+    std::exception_ptr fehler;
+    try {
+        co_await zeigeDialog(dialog);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (noch)
+        noch->entsorge();
+    if (fehler)
+        std::rethrow_exception(fehler);
 }
 
 void PasswortDialog::entsorge()

@@ -26,8 +26,8 @@ class PasswortDialog : public Dialogfenster
 {
     Q_OBJECT
 public:
-    // Frees the dialog: at once, or when its request is done.
-    void entsorge();
+    // Shows the dialog until it is closed, then frees it: at once, or when its request is done.
+    static QCoro::Task<> zeigeUndEntsorge(PasswortDialog *dialog);
 
 protected:
     PasswortDialog(const QString &titel, const QString &sendenText, const QString &schluessel, QWidget *parent);
@@ -46,6 +46,7 @@ protected:
     virtual void senden() = 0;
 
 private:
+    void entsorge();
     void setzeBeschaeftigt(bool beschaeftigt);
     QCoro::Task<> laufe(std::function<QCoro::Task<>()> anfrage);
 

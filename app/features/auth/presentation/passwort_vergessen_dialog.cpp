@@ -67,16 +67,8 @@ namespace passwort_vergessen_dialog {
 
 QCoro::Task<> zeigePasswortVergessen(QWidget *kontext, QString email)
 {
-    QPointer<PasswortVergessenDialog> dialog = new PasswortVergessenDialog(email, kontext ? kontext->window() : nullptr);
-    try {
-        co_await zeigeDialog(dialog);
-    } catch (...) {
-        if (dialog)
-            dialog->entsorge();
-        throw;
-    }
-    if (dialog)
-        dialog->entsorge();
+    auto *dialog = new PasswortVergessenDialog(email, kontext ? kontext->window() : nullptr);
+    co_await PasswortDialog::zeigeUndEntsorge(dialog);
 }
 
 } // namespace passwort_vergessen_dialog
