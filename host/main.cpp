@@ -20,10 +20,11 @@ int main(int argc, char **argv)
     quorvel::plattform::setzeOeffner(&oeffner);
     quorvel::plattform::setzeDateiWaehler(&waehler);
 
+    // The app outlives its window, so that every widget is gone before the state it shows.
+    quorvel::App app;
     quorvel::host::HostFenster fenster(vorgaben);
     quorvel::host::registriereFensterKanal(fenster);
 
-    quorvel::App app;
     fenster.setCentralWidget(app.anwendungsAnsicht());
     fenster.show();
     const int ergebnis = anwendung.exec();

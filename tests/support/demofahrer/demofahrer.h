@@ -42,8 +42,9 @@ private:
     QString m_bilder;
     QSettings m_vorgaben;
     host::SystemOeffner m_oeffner;
-    std::unique_ptr<host::HostFenster> m_fenster;
+    // The app outlives its window, so that every widget is gone before the state it shows.
     std::unique_ptr<App> m_app;
+    std::unique_ptr<host::HostFenster> m_fenster;
     TaskScope m_scope{QStringLiteral("Demo")};
 };
 
