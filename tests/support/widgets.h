@@ -30,6 +30,20 @@ W *finde(const QString &schluessel, QWidget *wurzel = nullptr)
     return nullptr;
 }
 
+// A shown window with one widget in it that acts (the context of messages and dialogs).
+struct TestFenster
+{
+    TestFenster()
+    {
+        fenster.resize(700, 500);
+        knopf = new QWidget(&fenster);
+        fenster.show();
+        (void)QTest::qWaitForWindowExposed(&fenster);
+    }
+    QWidget fenster;
+    QWidget *knopf;
+};
+
 // The open dialog with this object name, after the event loop had the chance to show it.
 QDialog *findeDialog(const QString &schluessel, int ms = 2000);
 

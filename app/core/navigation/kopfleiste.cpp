@@ -49,11 +49,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hover()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(farbe::c(farbe::flaecheHoch));
-            p.drawRoundedRect(rect(), 6, 6);
-        }
+        malHoverGrund(p, farbe::flaecheHoch);
         const QRgb farbe = !m_aktiv ? farbe::pfeilAus : hover() ? farbe::text : farbe::textSekundaer;
         QPen stift(farbe::c(farbe), 1.8);
         stift.setCapStyle(Qt::RoundCap);

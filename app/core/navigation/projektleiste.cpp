@@ -43,11 +43,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hover()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(farbe::c(farbe::schliessenHover));
-            p.drawRoundedRect(rect(), 6, 6);
-        }
+        malHoverGrund(p, farbe::schliessenHover);
         p.setPen(farbe::c(hover() ? farbe::text : farbe::textSekundaer));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("×"));
     }

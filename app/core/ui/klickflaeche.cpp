@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "farben.h"
 
 namespace quorvel {
 
@@ -16,6 +19,17 @@ bool Klickflaeche::event(QEvent *e)
     if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
         update();
     return QWidget::event(e);
+}
+
+void Klickflaeche::malHoverGrund(QPainter &p, QRgb grund) const
+{
+    if (!hover())
+        return;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe::c(grund));
+    p.drawRoundedRect(rect(), 6, 6);
+    p.restore();
 }
 
 void Klickflaeche::mousePressEvent(QMouseEvent *e)

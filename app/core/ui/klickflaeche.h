@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QRgb>
 #include <QWidget>
 
 #include <functional>
+
+class QPainter;
 
 namespace quorvel {
 
@@ -18,6 +21,8 @@ public:
 
 protected:
     bool hover() const { return isEnabled() && underMouse(); }
+    // Under the pointer: the rounded ground in colour `grund` that such controls show.
+    void malHoverGrund(QPainter &p, QRgb grund) const;
 
     bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;

@@ -16,19 +16,7 @@ using namespace quorvel::test;
 
 namespace {
 
-// A window with one widget that acts.
-struct Fenster
-{
-    Fenster()
-    {
-        fenster.resize(700, 500);
-        knopf = new QWidget(&fenster);
-        fenster.show();
-        (void)QTest::qWaitForWindowExposed(&fenster);
-    }
-    QWidget fenster;
-    QWidget *knopf;
-};
+using Fenster = TestFenster;
 
 QString gezeigterText()
 {

@@ -157,18 +157,7 @@ private Q_SLOTS:
 
 namespace {
 
-struct SchreibFenster
-{
-    SchreibFenster()
-    {
-        fenster.resize(700, 500);
-        knopf = new QWidget(&fenster);
-        fenster.show();
-        (void)QTest::qWaitForWindowExposed(&fenster);
-    }
-    QWidget fenster;
-    QWidget *knopf;
-};
+using SchreibFenster = TestFenster;
 
 QString gezeigt()
 {
