@@ -34,5 +34,5 @@ baue() {
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_UNITY_BUILD=ON \
     ${QUORVEL_CMAKE_ARGS:-} >/dev/null
-  cmake --build "$ordner" -j"$(nproc)"
+  cmake --build "$ordner" -j"${QUORVEL_JOBS:-$(nproc)}"
 }
