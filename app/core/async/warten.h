@@ -42,9 +42,7 @@ public:
         abmelden();
         stoppe();
         // Resume later from the event loop, never from inside the dying owner.
-        auto fortsetzung = m_fortsetzung;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [fortsetzung] { fortsetzung.resume(); }, Qt::QueuedConnection);
+        weckeAusDerSchleife();
     }
 
 protected:
@@ -74,6 +72,16 @@ protected:
         fortsetzung.resume(); // may destroy *this
     }
 
+    // Like fortsetzen, but from the event loop: for a wait that learns its outcome while
+    // something is being destroyed.
+    void fortsetzenSpaeter()
+    {
+        if (m_abgebrochen)
+            return;
+        abmelden();
+        weckeAusDerSchleife();
+    }
+
     // In await_resume: throws when the owner is gone.
     void pruefe() const
     {
@@ -87,6 +95,19 @@ protected:
     virtual void stoppe() {}
 
 private:
+    void weckeAusDerSchleife()
+    {
+        const auto scope = m_scope;
+        const auto fortsetzung = m_fortsetzung;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [scope, fortsetzung] {
+                detail::AktuellerScope aktuell(scope);
+                fortsetzung.resume();
+            },
+            Qt::QueuedConnection);
+    }
+
     void abmelden()
     {
         if (!m_angemeldet)

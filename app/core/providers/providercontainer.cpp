@@ -9,9 +9,39 @@ namespace quorvel {
 
 namespace {
 ProviderContainer *g_aktuell = nullptr;
-}
+
+// Sets a flag (or raises a depth) for a stretch of work and restores it on every way out,
+// exceptions included, so that a failure never leaves the container wedged.
+template<class F>
+class Zuruecksetzen
+{
+public:
+    explicit Zuruecksetzen(F zurueck) : m_zurueck(std::move(zurueck)) {}
+    ~Zuruecksetzen() { m_zurueck(); }
+    Zuruecksetzen(const Zuruecksetzen &) = delete;
+    Zuruecksetzen &operator=(const Zuruecksetzen &) = delete;
+
+private:
+    F m_zurueck;
+};
+} // namespace
 
 namespace detail {
+
+void logge(const QString &was, std::exception_ptr fehler) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(fehler);
+        } catch (const std::exception &e) {
+            qCWarning(quorvelLog).noquote() << was + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        } catch (...) {
+            qCWarning(quorvelLog).noquote() << was + QStringLiteral(": unbekannter Fehler");
+        }
+    } catch (...) {
+        // Nothing is left to tell anyone.
+    }
+}
 
 bool istProgrammierfehler(std::exception_ptr fehler)
 {
@@ -32,64 +62,51 @@ bool istProgrammierfehler(std::exception_ptr fehler)
     }
 }
 
-void meldeFehlerInZuhoerer(const QString &)
+// ---------------------------------------------------------------- Graph
+
+Graph::~Graph()
 {
-    try {
-        throw;
-    } catch (const std::exception &e) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Fehler beim Anzeigen eines Werts: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Fehler beim Anzeigen eines Werts: unbekannter Fehler");
-    }
+    beendeAlles();
 }
 
-} // namespace detail
-
-ProviderContainer::ProviderContainer() : m_vorher(g_aktuell)
+void Graph::beendeAlles() noexcept
 {
-    g_aktuell = this;
-}
-
-ProviderContainer::~ProviderContainer()
-{
-    *m_lebt = false;
-    m_lebt.reset();
-    // Dependents first is not needed: ending every computation drops all edges.
+    // Dependents first is not needed: ending every computation drops all edges. No flush and
+    // no disposal runs from here on.
     ++m_tiefe;
+    m_flusht = true;
     for (auto &[id, k] : m_knoten)
         beendeRef(*k);
     m_warteschlange.clear();
     m_knoten.clear();
-    if (g_aktuell == this)
-        g_aktuell = m_vorher;
 }
 
-ProviderContainer &ProviderContainer::aktuell()
-{
-    Q_ASSERT_X(g_aktuell, "ProviderContainer::aktuell", "no container");
-    return *g_aktuell;
-}
-
-detail::Knoten &ProviderContainer::knoten(const detail::FabrikBasis &fabrik, const detail::SchluesselPtr &schluessel)
+Knoten &Graph::knoten(const FabrikBasis &fabrik, const SchluesselPtr &schluessel)
 {
     Id id{&fabrik, schluessel};
     auto it = m_knoten.find(id);
     if (it != m_knoten.end())
         return *it->second;
     const auto ersatz = m_ersatz.find(&fabrik);
-    auto neu = (ersatz == m_ersatz.end() ? fabrik : *ersatz->second).erzeuge(*this, schluessel);
+    auto neu = (ersatz == m_ersatz.end() ? fabrik : *ersatz->second).erzeuge(m_container, schluessel);
     auto &k = *neu;
     m_knoten.emplace(std::move(id), std::move(neu));
     return k;
 }
 
-detail::Knoten *ProviderContainer::finde(const detail::FabrikBasis &fabrik, const detail::SchluesselPtr &schluessel) const
+Knoten *Graph::finde(const FabrikBasis &fabrik, const SchluesselPtr &schluessel) const
 {
     auto it = m_knoten.find(Id{&fabrik, schluessel});
     return it == m_knoten.end() ? nullptr : it->second.get();
 }
 
-void ProviderContainer::stelleSicher(detail::Knoten &k)
+void Graph::ersetze(const FabrikBasis &fabrik, std::unique_ptr<FabrikBasis> ersatz)
+{
+    Q_ASSERT_X(!finde(fabrik, nullptr), "ueberschreibe", "provider already in use");
+    m_ersatz[&fabrik] = std::move(ersatz);
+}
+
+void Graph::stelleSicher(Knoten &k)
 {
     if (k.imBau)
         throw std::logic_error("Provider hängt von sich selbst ab: " + k.fabrik.name.toStdString());
@@ -97,20 +114,20 @@ void ProviderContainer::stelleSicher(detail::Knoten &k)
         baueNeu(k);
 }
 
-void ProviderContainer::baueNeu(detail::Knoten &k, bool wiederholung)
+void Graph::baueNeu(Knoten &k, bool wiederholung)
 {
     Stapel stapel(*this);
     beendeRef(k);
     if (!wiederholung)
         k.versuche = 0;
-    k.ref = std::make_shared<detail::RefZustand>(this, &k);
+    k.ref = std::make_shared<RefZustand>(&m_container, &k);
     k.schmutzig = false;
     k.imBau = true;
+    Zuruecksetzen fertig([&k] { k.imBau = false; });
     k.baue();
-    k.imBau = false;
 }
 
-void ProviderContainer::beendeRef(detail::Knoten &k)
+void Graph::beendeRef(Knoten &k) noexcept
 {
     if (!k.ref)
         return;
@@ -124,7 +141,7 @@ void ProviderContainer::beendeRef(detail::Knoten &k)
         try {
             f();
         } catch (...) {
-            detail::meldeFehlerInZuhoerer(k.fabrik.name);
+            logge(QStringLiteral("Fehler beim Entsorgen von %1").arg(k.fabrik.name), std::current_exception());
         }
     }
     ref->gehalten.clear();
@@ -136,7 +153,7 @@ void ProviderContainer::beendeRef(detail::Knoten &k)
     k.quellen.clear();
 }
 
-void ProviderContainer::beobachte(detail::Knoten &beobachter, detail::Knoten &quelle, detail::Knoten::Kante kante)
+void Graph::beobachte(Knoten &beobachter, Knoten &quelle, Knoten::Kante kante)
 {
     auto &b = quelle.beobachter;
     const auto eintrag = std::make_pair(&beobachter, kante);
@@ -147,7 +164,7 @@ void ProviderContainer::beobachte(detail::Knoten &beobachter, detail::Knoten &qu
         q.push_back(&quelle);
 }
 
-void ProviderContainer::geaendert(detail::Knoten &k, detail::Knoten::Kante kante)
+void Graph::geaendert(Knoten &k, Knoten::Kante kante)
 {
     Stapel stapel(*this);
     const auto beobachter = k.beobachter;
@@ -157,7 +174,7 @@ void ProviderContainer::geaendert(detail::Knoten &k, detail::Knoten::Kante kante
     }
 }
 
-void ProviderContainer::markiere(detail::Knoten &k)
+void Graph::markiere(Knoten &k)
 {
     if (k.schmutzig)
         return;
@@ -167,17 +184,17 @@ void ProviderContainer::markiere(detail::Knoten &k)
     einreihen(k);
 }
 
-void ProviderContainer::invalidiere(detail::Knoten &k)
+void Graph::invalidiere(Knoten &k)
 {
     Stapel stapel(*this);
     k.schmutzig = false; // so that markiere ends the running computation
     markiere(k);
 }
 
-void ProviderContainer::invalidateAll(const detail::FabrikBasis &familie)
+void Graph::invalidiereFamilie(const FabrikBasis &familie)
 {
     Stapel stapel(*this);
-    std::vector<detail::Knoten *> betroffen;
+    std::vector<Knoten *> betroffen;
     for (auto &[id, k] : m_knoten) {
         if (id.fabrik == &familie)
             betroffen.push_back(k.get());
@@ -186,7 +203,7 @@ void ProviderContainer::invalidateAll(const detail::FabrikBasis &familie)
         invalidiere(*k);
 }
 
-void ProviderContainer::einreihen(detail::Knoten &k)
+void Graph::einreihen(Knoten &k)
 {
     if (k.eingereiht || !k.aktiv())
         return;
@@ -194,29 +211,37 @@ void ProviderContainer::einreihen(detail::Knoten &k)
     m_warteschlange.push_back(&k);
 }
 
-void ProviderContainer::flush()
+void Graph::flush() noexcept
 {
     if (m_flusht)
         return;
     m_flusht = true;
     ++m_tiefe;
+    Zuruecksetzen fertig([this] {
+        --m_tiefe;
+        m_flusht = false;
+    });
     while (!m_warteschlange.empty()) {
         auto *k = m_warteschlange.front();
         m_warteschlange.pop_front();
         k->eingereiht = false;
-        if (k->schmutzig && k->aktiv())
+        if (!k->schmutzig || !k->aktiv())
+            continue;
+        try {
             baueNeu(*k);
+        } catch (...) {
+            // A computation's own failures are its error; this is the container's (no memory).
+            logge(QStringLiteral("%1 nicht neu berechnet").arg(k->fabrik.name), std::current_exception());
+        }
     }
-    --m_tiefe;
-    m_flusht = false;
 }
 
-void ProviderContainer::aboHinzu(detail::Knoten &k)
+void Graph::aboHinzu(Knoten &k)
 {
     ++k.abos;
 }
 
-void ProviderContainer::aboWeg(const detail::FabrikBasis &fabrik, const detail::SchluesselPtr &schluessel)
+void Graph::aboWeg(const FabrikBasis &fabrik, const SchluesselPtr &schluessel)
 {
     if (auto *k = finde(fabrik, schluessel)) {
         --k->abos;
@@ -224,7 +249,7 @@ void ProviderContainer::aboWeg(const detail::FabrikBasis &fabrik, const detail::
     }
 }
 
-void ProviderContainer::merkeEntsorgung(detail::Knoten &k)
+void Graph::merkeEntsorgung(Knoten &k)
 {
     if (!k.fabrik.optionen.autoDispose || k.aktiv())
         return;
@@ -235,7 +260,7 @@ void ProviderContainer::merkeEntsorgung(detail::Knoten &k)
     QTimer::singleShot(0, &m_kontext, [this] { raeumeAuf(); });
 }
 
-void ProviderContainer::raeumeAuf()
+void Graph::raeumeAuf()
 {
     if (m_tiefe > 0) {
         QTimer::singleShot(0, &m_kontext, [this] { raeumeAuf(); });
@@ -260,6 +285,102 @@ void ProviderContainer::raeumeAuf()
             m_knoten.erase(it);
         }
     }
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------- Abo
+
+Abo::Abo(std::weak_ptr<bool> container, std::function<void()> beenden)
+    : m_container(std::move(container)), m_beenden(std::move(beenden))
+{
+}
+
+Abo::Abo(Abo &&o) noexcept
+{
+    *this = std::move(o);
+}
+
+Abo &Abo::operator=(Abo &&o) noexcept
+{
+    if (this != &o) {
+        beende();
+        m_container = std::move(o.m_container);
+        m_beenden = std::exchange(o.m_beenden, nullptr);
+    }
+    return *this;
+}
+
+Abo::~Abo()
+{
+    beende();
+}
+
+void Abo::beende()
+{
+    if (m_beenden && !m_container.expired())
+        m_beenden();
+    m_beenden = nullptr;
+}
+
+// ---------------------------------------------------------------- Ref
+
+void Ref::onDispose(std::function<void()> f) const
+{
+    m_z->beimEntsorgen.push_back(std::move(f));
+}
+
+void Ref::halte(std::shared_ptr<void> objekt) const
+{
+    m_z->gehalten.push_back(std::move(objekt));
+}
+
+void Ref::invalidateSelf() const
+{
+    if (m_z->lebendig)
+        container().graph().invalidiere(*m_z->knoten);
+}
+
+bool Ref::lebt() const
+{
+    return m_z->lebendig;
+}
+
+ProviderContainer &Ref::container() const
+{
+    return *m_z->container;
+}
+
+// ---------------------------------------------------------------- ProviderContainer
+
+ProviderContainer::ProviderContainer() : m_graph(std::make_unique<detail::Graph>(*this)), m_vorher(g_aktuell)
+{
+    g_aktuell = this;
+}
+
+ProviderContainer::~ProviderContainer()
+{
+    *m_lebt = false;
+    m_lebt.reset();
+    m_graph->beendeAlles();
+    if (g_aktuell == this)
+        g_aktuell = m_vorher;
+}
+
+ProviderContainer &ProviderContainer::aktuell()
+{
+    Q_ASSERT_X(g_aktuell, "ProviderContainer::aktuell", "no container");
+    return *g_aktuell;
+}
+
+void ProviderContainer::invalidateAll(const detail::FabrikBasis &familie)
+{
+    m_graph->invalidiereFamilie(familie);
+}
+
+void ProviderContainer::raeumeAuf()
+{
+    m_graph->raeumeAuf();
 }
 
 } // namespace quorvel
