@@ -22,7 +22,7 @@ QWidget *App::anwendungsAnsicht()
 
 QString App::version()
 {
-    return QStringLiteral(QUORVEL_VERSION);
+    return anwendungsVersion();
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 #include "root_screen.h"
 
-#include "core/navigation/shell.h"
+#include "shell/shell.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/ladekreis.h"
 #include "features/auth/presentation/auth_providers.h"

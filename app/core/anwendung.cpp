@@ -23,4 +23,9 @@ void richteSpracheEin()
         delete qtTexte;
 }
 
+QString anwendungsVersion()
+{
+    return QStringLiteral(QUORVEL_VERSION);
+}
+
 } // namespace quorvel

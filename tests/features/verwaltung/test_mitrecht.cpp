@@ -1,5 +1,5 @@
-#include "core/navigation/navigationcontroller.h"
-#include "core/navigation/verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
 #include "features/verwaltung/presentation/brotkrumen.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 #include "features/verwaltung/presentation/rollen.h"

@@ -2,7 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/async/warten.h"
-#include "core/navigation/navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "core/server_adresse.h"
 #include "core/storage/storage_providers.h"
 #include "support/widgets.h"

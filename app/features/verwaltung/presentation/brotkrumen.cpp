@@ -1,7 +1,7 @@
 #include "brotkrumen.h"
 
-#include "core/navigation/navigationcontroller.h"
-#include "core/navigation/verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/schrift.h"
 #include "core/ui/verweis.h"

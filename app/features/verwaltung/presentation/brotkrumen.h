@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/taskscope.h"
-#include "core/navigation/bereich.h"
+#include "navigation/bereich.h"
 #include "core/providers/provider.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "rollen.h"
 
-#include "core/navigation/navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"

@@ -1,7 +1,7 @@
 #include "projektleiste.h"
 
-#include "navigationcontroller.h"
-#include "verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
 
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"

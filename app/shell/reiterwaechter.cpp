@@ -1,6 +1,6 @@
 #include "reiterwaechter.h"
 
-#include "navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 
 #include "core/providers/beobachten.h"
 #include "features/projekte/presentation/projekt_providers.h"

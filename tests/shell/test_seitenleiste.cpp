@@ -1,6 +1,6 @@
 #include "shelltest.h"
 
-#include "core/navigation/seitenleiste.h"
+#include "shell/seitenleiste.h"
 #include "core/ui/zeilentext.h"
 #include "support/testmain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigationsstand.h"
+#include "navigation/navigationsstand.h"
 
 #include "core/providers/provider.h"
 

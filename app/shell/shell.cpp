@@ -1,7 +1,7 @@
 #include "shell.h"
 
 #include "kopfleiste.h"
-#include "navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "projektleiste.h"
 #include "reiterwaechter.h"
 #include "seiten.h"

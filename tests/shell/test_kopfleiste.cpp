@@ -1,8 +1,8 @@
 #include "shelltest.h"
 
-#include "core/navigation/kopfleiste.h"
-#include "core/navigation/projektleiste.h"
-#include "core/navigation/seitentitel.h"
+#include "shell/kopfleiste.h"
+#include "shell/projektleiste.h"
+#include "navigation/seitentitel.h"
 #include "core/platform/fenster.h"
 #include "core/platform/kanal.h"
 #include "features/projekte/models/projekt.h"

@@ -1,9 +1,9 @@
 #include "shelltest.h"
 
-#include "core/navigation/kopfleiste.h"
-#include "core/navigation/projektleiste.h"
-#include "core/navigation/seiten.h"
-#include "core/navigation/seitenleiste.h"
+#include "shell/kopfleiste.h"
+#include "shell/projektleiste.h"
+#include "shell/seiten.h"
+#include "shell/seitenleiste.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 #include "support/testmain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ziel.h"
+#include "navigation/ziel.h"
 
 #include <QWidget>
 

@@ -1,8 +1,9 @@
 #include "seitenleiste.h"
 
-#include "navigationcontroller.h"
-#include "verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
 
+#include "core/anwendung.h"
 #include "core/providers/beobachten.h"
 #include "core/server_adresse.h"
 #include "core/storage/storage_providers.h"
@@ -17,7 +18,6 @@
 #include "features/auth/presentation/auth_providers.h"
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/verwaltung/presentation/rollen.h"
-#include "main.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -281,7 +281,7 @@ SeitenleistenFuss::SeitenleistenFuss(QWidget *parent, ProviderContainer &contain
     spalte->addWidget(verweise);
 
     // The version footer with its changelog takes this place once the update watcher exists.
-    auto *version = new Verweis(QStringLiteral("Version ") + App::version(), {}, KnopfEnde::ohne, 12);
+    auto *version = new Verweis(QStringLiteral("Version ") + anwendungsVersion(), {}, KnopfEnde::ohne, 12);
     TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteFuss)}.wendeAn(version);
     version->setObjectName(QStringLiteral("changelog-version"));
     spalte->addSpacing(6);

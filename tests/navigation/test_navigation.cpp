@@ -1,4 +1,4 @@
-#include "core/navigation/navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "core/storage/storage_providers.h"
 #include "features/projekte/models/projekt.h"
 #include "support/testmain.h"

@@ -1,5 +1,5 @@
-#include "core/navigation/navigationsstand.h"
-#include "core/navigation/verlassenschutz.h"
+#include "navigation/navigationsstand.h"
+#include "navigation/verlassenschutz.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 

@@ -1,6 +1,6 @@
 #include "seiten.h"
 
-#include "navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 
 #include "core/providers/beobachten.h"
 #include "core/ui/schrift.h"

@@ -1,7 +1,7 @@
 #include "kopfleiste.h"
 
-#include "navigationcontroller.h"
-#include "seitentitel.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/seitentitel.h"
 #include "tastenkuerzel.h"
 
 #include "core/platform/fenster.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bereich.h"
-#include "navigationsstand.h"
+#include "navigation/bereich.h"
+#include "navigation/navigationsstand.h"
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"

@@ -1,8 +1,8 @@
 #include "tastenkuerzel.h"
 
-#include "navigationcontroller.h"
-#include "projektwaehlerbefehl.h"
-#include "verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/projektwaehlerbefehl.h"
+#include "navigation/verlassenschutz.h"
 
 #include "core/speichern/rueckgaengig.h"
 #include "core/ui/kuerzel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/navigation/navigationcontroller.h"
-#include "core/navigation/shell.h"
-#include "core/navigation/verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "shell/shell.h"
+#include "navigation/verlassenschutz.h"
 #include "core/providers/provider.h"
 #include "support/sitzung.h"
 #include "support/fakeserver.h"

@@ -1,8 +1,8 @@
 #include "shelltest.h"
 
-#include "core/navigation/kopfleiste.h"
-#include "core/navigation/projektwaehlerbefehl.h"
-#include "core/navigation/tastenkuerzel.h"
+#include "shell/kopfleiste.h"
+#include "navigation/projektwaehlerbefehl.h"
+#include "shell/tastenkuerzel.h"
 #include "features/projekte/models/projekt.h"
 #include "support/testmain.h"
 
