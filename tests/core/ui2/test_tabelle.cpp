@@ -14,6 +14,7 @@
 #include "support/widgets.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
