@@ -442,4 +442,52 @@ int StummerServer::verbindungen() const
     return m_z->verbindungen;
 }
 
+// ---------------------------------------------------------------------------------------------
+
+struct TauberServer::Zustand
+{
+    TestZertifikate zertifikate;
+    QSslServer server;
+    int verbindungen = 0;
+};
+
+TauberServer::TauberServer() : m_z(std::make_unique<Zustand>())
+{
+    m_z->zertifikate = erzeugeTestZertifikate();
+    QSslConfiguration konfiguration = QSslConfiguration::defaultConfiguration();
+    konfiguration.setLocalCertificate(m_z->zertifikate.server);
+    konfiguration.setPrivateKey(m_z->zertifikate.serverSchluessel);
+    konfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_z->server.setSslConfiguration(konfiguration);
+    Zustand *z = m_z.get();
+    // A full read buffer makes the socket stop taking bytes from the system, and the system's
+    // buffers, once full, stop the client.
+    QObject::connect(&m_z->server, &QSslServer::startedEncryptionHandshake, &m_z->server,
+                     [](QSslSocket *socket) { socket->setReadBufferSize(1); });
+    QObject::connect(&m_z->server, &QTcpServer::pendingConnectionAvailable, &m_z->server, [z] {
+        // The sockets stay children of the server and close with it.
+        while (z->server.nextPendingConnection())
+            ++z->verbindungen;
+    });
+    if (!m_z->server.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("Tauber Server: kein Port: " + m_z->server.errorString().toStdString());
+}
+
+TauberServer::~TauberServer() = default;
+
+QString TauberServer::adresse() const
+{
+    return QStringLiteral("https://localhost:%1").arg(m_z->server.serverPort());
+}
+
+QList<QSslCertificate> TauberServer::caZertifikate() const
+{
+    return {m_z->zertifikate.ca};
+}
+
+int TauberServer::verbindungen() const
+{
+    return m_z->verbindungen;
+}
+
 } // namespace quorvel::test

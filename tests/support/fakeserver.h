@@ -139,4 +139,23 @@ private:
     std::unique_ptr<Zustand> m_z;
 };
 
+// Completes the TLS handshake and then reads nothing more: a request whose body does not fit
+// into the buffers on the way stops half sent, and only the client's send limit ends it.
+class TauberServer
+{
+public:
+    TauberServer();
+    ~TauberServer();
+    TauberServer(const TauberServer &) = delete;
+    TauberServer &operator=(const TauberServer &) = delete;
+
+    QString adresse() const; // "https://localhost:<port>"
+    QList<QSslCertificate> caZertifikate() const;
+    int verbindungen() const; // connections whose handshake completed
+
+private:
+    struct Zustand;
+    std::unique_ptr<Zustand> m_z;
+};
+
 } // namespace quorvel::test

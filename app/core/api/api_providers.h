@@ -13,10 +13,10 @@ namespace quorvel {
 // stores) with a client that trusts their fake server: tests/support/apitest.h.
 extern const Provider<std::shared_ptr<ApiClient>> apiClientProvider;
 
-// What the client of `container` does on an HTTP 401: it ends the session of that container.
-// The session controller is looked up at the moment of the 401, not when the client is made,
-// because the controller itself reaches the server through the client. A client made in
-// place of apiClientProvider (tests, the demo) passes this on too.
+// What the client of `container` does on an HTTP 401: it ends the session of that container,
+// through the place where the session controller registers when it starts (sitzungsstelle.h);
+// before that, a 401 ends nothing. A client made in place of apiClientProvider (tests, the
+// demo) passes this on too.
 std::function<void()> sitzungEndetBei401(ProviderContainer &container);
 
 } // namespace quorvel

@@ -134,6 +134,14 @@ JsonWert alsTextAntwort(const QByteArray &daten)
     return JsonWert(QString::fromUtf8(daten));
 }
 
+// Which change of the token a request was made after (TokenStorage::stand).
+const auto kSitzungsStand = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+
+quint64 sitzungsStand(const QNetworkRequest &anfrage)
+{
+    return anfrage.attribute(kSitzungsStand).toULongLong();
+}
+
 } // namespace
 
 ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<TokenStorage> tokenStore,
@@ -152,12 +160,24 @@ ApiClient::~ApiClient() = default;
 
 QCoro::Task<QNetworkRequest> ApiClient::anfrage(QString pfad, Werte query)
 {
+    // The stores keep what they read in memory; once it is there, the server, the token's
+    // server and the token are taken in one step, so that a sign-in cannot come between them.
+    if (m_serverStore) {
+        co_await m_serverStore->lesen();
+        co_await m_serverStore->tokenServer();
+    }
+    try {
+        co_await m_tokenStore->readToken();
+    } catch (const SchluesselbundFehler &fehler) {
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Token nicht lesbar: ") + fehler.text();
+    }
     QString server = einstellungen::standardServer;
     bool tokenErlaubt = true;
     if (m_serverStore) {
-        server = co_await m_serverStore->lesen();
-        tokenErlaubt = co_await m_serverStore->tokenPasst(server);
+        server = m_serverStore->aktuellBekannt().value_or(server);
+        tokenErlaubt = m_serverStore->tokenServerBekannt() == server;
     }
+    const std::optional<QString> token = m_tokenStore->bekannt().value_or(std::nullopt);
 
     QUrl url(server + QStringLiteral("/api/v1") + pfad);
     if (!query.isEmpty())
@@ -169,16 +189,9 @@ QCoro::Task<QNetworkRequest> ApiClient::anfrage(QString pfad, Werte query)
         anfrage.setSslConfiguration(ssl);
     }
 
-    if (tokenErlaubt) {
-        std::optional<QString> token;
-        try {
-            token = co_await m_tokenStore->readToken();
-        } catch (const SchluesselbundFehler &fehler) {
-            qCWarning(quorvelLog).noquote() << QStringLiteral("Token nicht lesbar: ") + fehler.text();
-        }
-        if (token && !token->isEmpty() && istHeaderWert(*token))
-            anfrage.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    }
+    if (tokenErlaubt && token && !token->isEmpty() && istHeaderWert(*token))
+        anfrage.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    anfrage.setAttribute(kSitzungsStand, QVariant::fromValue(quint64(m_tokenStore->stand())));
     co_return anfrage;
 }
 
@@ -217,6 +230,7 @@ QCoro::Task<ApiClient::Rohantwort> ApiClient::sende(QNetworkRequest anfrage, QBy
 QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
                                               Zeitgrenzen grenzen, bool istPost)
 {
+    const quint64 stand = sitzungsStand(anfrage);
     const Rohantwort roh = co_await sende(std::move(anfrage), std::move(koerper), formular, grenzen, istPost);
 
     JsonWert body;
@@ -236,13 +250,15 @@ QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArra
             throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, body);
         co_return body;
     }
-    meldeUnauthorized(roh.status);
+    meldeUnauthorized(roh.status, stand);
     throw fehlerAusAntwort(roh.status, body);
 }
 
-void ApiClient::meldeUnauthorized(qint64 status) const
+// A 401 to a request of an earlier session (sent before a sign-in or sign-out since) says
+// nothing about the session now: it must not end it.
+void ApiClient::meldeUnauthorized(qint64 status, quint64 stand) const
 {
-    if (status == 401 && m_onUnauthorized)
+    if (status == 401 && stand == m_tokenStore->stand() && m_onUnauthorized)
         m_onUnauthorized();
 }
 
@@ -276,12 +292,13 @@ QCoro::Task<JsonWert> ApiClient::post(QString pfad, JsonWert data, QString idemp
 QCoro::Task<QByteArray> ApiClient::getBytes(QString pfad, Werte query)
 {
     QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
+    const quint64 stand = sitzungsStand(request);
     const Zeitgrenzen grenzen;
     const Rohantwort roh = co_await sende(std::move(request), QByteArray(), nullptr, grenzen, false);
     if (roh.status >= 200 && roh.status <= 299)
         co_return roh.daten;
 
-    meldeUnauthorized(roh.status);
+    meldeUnauthorized(roh.status, stand);
     JsonWert body;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(roh.daten);

@@ -32,8 +32,9 @@ struct Zeitgrenzen;
 // sign-in to another server needs no new client.
 //
 // Every failure arrives as ApiException, except programming errors and, in `hochladen`, a
-// local file that cannot be read. An HTTP 401 calls `onUnauthorized` before the throw. The
-// client never repeats a request by itself.
+// local file that cannot be read. An HTTP 401 calls `onUnauthorized` before the throw, unless
+// the token has changed since the request was made (a sign-in or sign-out came between): such
+// an answer belongs to an earlier session. The client never repeats a request by itself.
 //
 //     const JsonWert projekt = co_await client->get(QStringLiteral("/projekte/12"));
 //     const JsonWert koerper = JsonWert::objekt({{"name", name}});
@@ -98,7 +99,7 @@ private:
                                   Zeitgrenzen grenzen, bool istPost);
     QCoro::Task<JsonWert> sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
                                        Zeitgrenzen grenzen, bool istPost);
-    void meldeUnauthorized(qint64 status) const;
+    void meldeUnauthorized(qint64 status, quint64 stand) const;
 
     std::function<void()> m_onUnauthorized;
     std::shared_ptr<TokenStorage> m_tokenStore;

@@ -57,7 +57,8 @@ QString festerText(const QString &code)
 ApiException::ApiException(qint64 statusCode, QString error, QStringList messages, JsonWert data)
     : m_statusCode(statusCode), m_error(std::move(error)), m_messages(std::move(messages)), m_data(std::move(data))
 {
-    m_was = displayMessage().toStdString();
+    // A C text ends at the first NUL; a server's code may carry one.
+    m_was = displayMessage().replace(QChar(0), QStringLiteral("\\0")).toStdString();
 }
 
 QString ApiException::displayMessage() const
@@ -100,7 +101,8 @@ QString ApiException::displayMessage() const
     }
     if (!m_messages.isEmpty())
         return nachZeilen;
-    return QStringLiteral("Unbekannter Fehler (%1, HTTP %2).").arg(m_error).arg(m_statusCode);
+    // In one step: a code that contains "%1" stays as it is.
+    return QStringLiteral("Unbekannter Fehler (%1, HTTP %2).").arg(m_error, QString::number(m_statusCode));
 }
 
 bool ApiException::wiederholbar() const
@@ -110,7 +112,7 @@ bool ApiException::wiederholbar() const
 
 QString ApiException::toString() const
 {
-    return QStringLiteral("ApiException(%1, %2)").arg(m_statusCode).arg(m_error);
+    return QStringLiteral("ApiException(%1, %2)").arg(QString::number(m_statusCode), m_error);
 }
 
 } // namespace quorvel

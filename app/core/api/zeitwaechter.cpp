@@ -15,8 +15,12 @@ QString alsSekunden(qint64 ms)
 Zeitwaechter::Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKoerper)
     : m_reply(reply), m_grenzen(grenzen), m_mitKoerper(mitKoerper)
 {
-    wechsle(Phase::verbinden);
-
+    // Qt starts a connection for the request once one of its six places per server is free; on
+    // a connection that is open already, the sent head is the first sign.
+    m_verbindungen << QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [this] {
+        if (m_phase == Phase::warten)
+            wechsle(Phase::verbinden);
+    });
     // A new connection is up; on one already open, Qt reports the sent head (HTTP/1.1 and
     // HTTP/2 alike) while the body may still be on its way.
     m_verbindungen << QObject::connect(reply, &QNetworkReply::encrypted, reply, [this] { verbunden(); });
@@ -52,7 +56,7 @@ Zeitwaechter::~Zeitwaechter()
 
 void Zeitwaechter::verbunden()
 {
-    if (m_phase == Phase::verbinden)
+    if (m_phase == Phase::warten || m_phase == Phase::verbinden)
         wechsle(m_mitKoerper && !m_koerperGesendet ? Phase::senden : Phase::empfangen);
 }
 
@@ -61,6 +65,8 @@ void Zeitwaechter::wechsle(Phase phase)
     m_phase = phase;
     std::optional<qint64> grenze;
     switch (phase) {
+    case Phase::warten:
+        break;
     case Phase::verbinden:
         grenze = m_grenzen.verbinden;
         break;
@@ -79,11 +85,13 @@ void Zeitwaechter::wechsle(Phase phase)
 void Zeitwaechter::laufAb()
 {
     switch (m_phase) {
+    case Phase::warten:
+        return;
     case Phase::verbinden:
         m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau nach %1").arg(alsSekunden(m_grenzen.verbinden));
         break;
     case Phase::senden:
-        m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Senden nach %1").arg(alsSekunden(m_grenzen.senden.value_or(0)));
+        m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Senden nach %1").arg(alsSekunden(m_grenzen.senden));
         break;
     case Phase::empfangen:
         m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort nach %1").arg(alsSekunden(m_grenzen.empfangen));

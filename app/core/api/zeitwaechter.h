@@ -17,14 +17,16 @@ class Wecker;
 struct Zeitgrenzen
 {
     qint64 verbinden = 15000;
-    std::optional<qint64> senden; // none: no limit while the body goes out
+    qint64 senden = 15000;
     qint64 empfangen = 15000;
 };
 
-// Watches one reply and aborts it when a limit runs out: connecting until the connection is
-// up or the request head went out, sending the body (between two pieces), and receiving
-// (between two pieces of the answer). A single inactivity timer cannot tell these apart, and
-// its expiry looks like a plain abort. The timers run on Uhr::aktuell().
+// Watches one reply and aborts it when a limit runs out: connecting, from the moment the
+// connection attempt starts until the connection is up or the request head went out; sending
+// the body (between two pieces); and receiving (between two pieces of the answer). A request
+// that waits inside Qt for one of the six connections per server has no limit of its own: the
+// requests ahead of it have theirs. A single inactivity timer cannot tell these apart, and its
+// expiry looks like a plain abort. The timers run on Uhr::aktuell().
 class Zeitwaechter
 {
 public:
@@ -39,7 +41,7 @@ public:
     std::optional<qint64> status() const { return m_status; }
 
 private:
-    enum class Phase { verbinden, senden, empfangen };
+    enum class Phase { warten, verbinden, senden, empfangen };
 
     void wechsle(Phase phase);
     void verbunden();
@@ -49,7 +51,7 @@ private:
     Zeitgrenzen m_grenzen;
     bool m_mitKoerper;
     bool m_koerperGesendet = false;
-    Phase m_phase = Phase::verbinden;
+    Phase m_phase = Phase::warten;
     std::unique_ptr<Wecker> m_wecker;
     std::optional<QString> m_abgelaufen;
     std::optional<qint64> m_status;

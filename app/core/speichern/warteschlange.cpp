@@ -43,7 +43,19 @@ Warteschlange::~Warteschlange() = default;
 SpeicherStand Warteschlange::build(Ref ref)
 {
     m_sitzung = ref.read(sitzungProvider);
-    ref.listen(sitzungProvider, [this](int sitzung) { neueSitzung(sitzung); });
+    m_konto = ref.read(kontoProvider);
+    ref.listen(sitzungProvider, [this](int sitzung) {
+        if (sitzung == m_sitzung)
+            return;
+        m_sitzung = sitzung;
+        verwirfFremde();
+    });
+    ref.listen(kontoProvider, [this](const std::optional<Konto> &konto) {
+        if (konto == m_konto)
+            return;
+        m_konto = konto;
+        verwirfFremde();
+    });
     ref.onDispose([this] { m_wecker.reset(); });
     return {};
 }
@@ -72,12 +84,17 @@ std::vector<Warteschlange::Eintrag>::iterator Warteschlange::finde(const Auftrag
 
 void Warteschlange::melde(AuftragPtr auftrag)
 {
+    melde(std::move(auftrag), jetzt());
+}
+
+void Warteschlange::melde(AuftragPtr auftrag, Inhaber inhaber)
+{
     // The job being sent is never replaced; a waiting one, also a failed one, is.
     auto gleich = std::find_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) {
         return e.auftrag != m_laeuft && e.auftrag->schluessel == auftrag->schluessel;
     });
     m_hinweis.reset();
-    Eintrag neu{std::move(auftrag), m_sitzung};
+    Eintrag neu{std::move(auftrag), std::move(inhaber)};
     if (gleich != m_offen.end())
         *gleich = std::move(neu);
     else
@@ -113,11 +130,13 @@ void Warteschlange::weiter()
 {
     if (m_laeuft)
         return;
-    const auto naechster = std::find_if(m_offen.begin(), m_offen.end(), [](const Eintrag &e) { return !e.beiseite; });
+    // A job of the account that is signing in again waits for it.
+    const auto naechster = std::find_if(m_offen.begin(), m_offen.end(),
+                                        [this](const Eintrag &e) { return !e.beiseite && e.inhaber == jetzt(); });
     if (naechster == m_offen.end())
         return;
     m_laeuft = naechster->auftrag;
-    m_laeuftSitzung = naechster->sitzung;
+    m_laeuftFuer = naechster->inhaber;
     zeige();
     AuftragPtr auftrag = m_laeuft;
     m_scope.starte([this, auftrag]() { return sende(auftrag); });
@@ -143,15 +162,15 @@ void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehle
     // Discarded by the user while it was sent: its result is of no concern any more, but what
     // was queued since goes on.
     const bool verworfen = eintrag == m_offen.end();
-    // Sent to the server of the session before: it is not repeated on the new one, nor undone.
-    const bool alteSitzung = m_laeuftSitzung != m_sitzung;
+    // Sent for the server or the user before: it is not repeated for the new one, nor undone.
+    const bool fremd = istFremd(m_laeuftFuer);
 
     if (!fehler) {
         m_fehlversuche = 0;
         if (!verworfen) {
             m_offen.erase(eintrag);
-            if (auftrag->rueckgaengig && !alteSitzung) {
-                m_getan.insert(m_getan.begin(), {auftrag, m_laeuftSitzung});
+            if (auftrag->rueckgaengig && !fremd) {
+                m_getan.insert(m_getan.begin(), {auftrag, m_laeuftFuer});
                 if (m_getan.size() > size_t(getanGrenze))
                     m_getan.pop_back();
             }
@@ -165,7 +184,7 @@ void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehle
         weiter();
         return;
     }
-    if (alteSitzung) {
+    if (fremd) {
         m_offen.erase(eintrag);
         m_hinweis = verworfenWegenServerwechsel(1);
         zeige();
@@ -238,25 +257,31 @@ void Warteschlange::verwirfGescheiterte()
         zeige();
 }
 
-void Warteschlange::neueSitzung(int sitzung)
+bool Warteschlange::istFremd(const Inhaber &inhaber) const
 {
-    if (sitzung == m_sitzung)
-        return;
-    m_sitzung = sitzung;
-    m_getan.erase(std::remove_if(m_getan.begin(), m_getan.end(), [sitzung](const Erledigt &e) { return e.sitzung != sitzung; }),
+    // While nobody is signed in for sure (a sign-in is under way), nothing is foreign yet.
+    return inhaber.sitzung != m_sitzung || (m_konto && inhaber.konto != m_konto);
+}
+
+// After a switch of server or user: what was made for another one is dropped, never sent with
+// the new token; what waited for the user who is back goes on.
+void Warteschlange::verwirfFremde()
+{
+    m_getan.erase(std::remove_if(m_getan.begin(), m_getan.end(), [this](const Erledigt &e) { return istFremd(e.inhaber); }),
                   m_getan.end());
     // The job under way has left already; its answer decides (see gesendet).
-    const auto weg = std::remove_if(m_offen.begin(), m_offen.end(), [this, sitzung](const Eintrag &e) {
-        return e.sitzung != sitzung && e.auftrag != m_laeuft;
+    const auto weg = std::remove_if(m_offen.begin(), m_offen.end(), [this](const Eintrag &e) {
+        return istFremd(e.inhaber) && e.auftrag != m_laeuft;
     });
     const int verworfen = int(std::distance(weg, m_offen.end()));
-    if (verworfen == 0)
-        return;
-    m_offen.erase(weg, m_offen.end());
-    m_wecker.reset();
-    m_fehlversuche = 0;
-    m_hinweis = verworfenWegenServerwechsel(verworfen);
-    zeige();
+    if (verworfen > 0) {
+        m_offen.erase(weg, m_offen.end());
+        m_wecker.reset();
+        m_fehlversuche = 0;
+        m_hinweis = verworfenWegenServerwechsel(verworfen);
+        zeige();
+    }
+    weiter();
 }
 
 QList<AuftragPtr> Warteschlange::getan() const
@@ -278,15 +303,21 @@ void Warteschlange::vergissVerlauf()
     m_getan.clear();
 }
 
+void Warteschlange::nimmZurueck(AuftragPtr auftrag)
+{
+    const auto erledigt = std::find_if(m_getan.begin(), m_getan.end(), [&](const Erledigt &e) { return e.auftrag == auftrag; });
+    if (erledigt == m_getan.end() || !auftrag->rueckgaengig)
+        return;
+    // For whom the change was made, also while a sign-in is under way.
+    Inhaber inhaber = erledigt->inhaber;
+    m_getan.erase(erledigt);
+    melde(neuerAuftrag(auftrag->schluessel, auftrag->rueckgaengig), std::move(inhaber));
+}
+
 void Warteschlange::nimmNeuestesZurueck()
 {
-    if (m_getan.empty())
-        return;
-    const AuftragPtr auftrag = m_getan.front().auftrag;
-    if (!auftrag->rueckgaengig)
-        return;
-    vergiss(auftrag);
-    m_scope.starte([auftrag]() { return auftrag->rueckgaengig(); }, QStringLiteral("Rückgängig gescheitert"));
+    if (!m_getan.empty())
+        nimmZurueck(m_getan.front().auftrag);
 }
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "auftrag.h"
 #include "speicherstand.h"
 
+#include "core/api/sitzungsstelle.h"
 #include "core/async/taskscope.h"
 #include "core/async/uhr.h"
 #include "core/providers/provider.h"
@@ -27,8 +28,10 @@ namespace quorvel {
 // itself: its job is set aside with its message, the jobs behind it go on, and the user retries
 // ("Erneut versuchen") or discards it ("Verwerfen").
 //
-// A job belongs to the session it was made in: after a sign-in to another server it is never
-// sent there, but dropped with a message. The queue itself is never reset.
+// A job belongs to the server and the user it was made for: after a sign-in to another server
+// or as someone else it is never sent, but dropped with a message; while a sign-in is under
+// way it waits. Undoing a change is a job too, for the same key. The queue itself is never
+// reset.
 class Warteschlange final : public Notifier<SpeicherStand>
 {
 public:
@@ -55,43 +58,60 @@ public:
     QList<AuftragPtr> getan() const;
     void vergiss(const AuftragPtr &auftrag);
     void vergissVerlauf();
-    // Undoes the newest job of the undo history (the shortcut Strg+Z): takes it out of the
-    // history and runs its undo action.
+    // Undoes a job of the undo history: takes it out of the history and queues its undo action
+    // as a job with the same key (which replaces a waiting job of that key, as a newer change
+    // would).
+    void nimmZurueck(AuftragPtr auftrag);
+    // The same for the newest job of the history (the shortcut Strg+Z).
     void nimmNeuestesZurueck();
 
     // Whether a failure may heal when the same job is sent again.
     static bool heiltVonSelbst(std::exception_ptr fehler);
 
 private:
+    // Whom a job was made for: the server session (the count of server switches) and the
+    // account.
+    struct Inhaber
+    {
+        int sitzung = 0;
+        std::optional<Konto> konto;
+
+        friend bool operator==(const Inhaber &, const Inhaber &) = default;
+    };
     struct Eintrag
     {
         AuftragPtr auftrag;
-        int sitzung;
+        Inhaber inhaber;
         bool beiseite = false; // failed for good; waits for the user
         QString meldung;
     };
     struct Erledigt
     {
         AuftragPtr auftrag;
-        int sitzung;
+        Inhaber inhaber;
     };
 
+    void melde(AuftragPtr auftrag, Inhaber inhaber);
     void zeige();
     void zeigeFehler(const QString &meldung, bool endgueltig);
     void weiter();
     QCoro::Task<> sende(AuftragPtr auftrag);
     void gesendet(const AuftragPtr &auftrag, std::exception_ptr fehler);
     void spaeterNochmal();
-    void neueSitzung(int sitzung);
+    Inhaber jetzt() const { return {m_sitzung, m_konto}; }
+    // Made for another server or another user than the one signed in (or signing in) now.
+    bool istFremd(const Inhaber &inhaber) const;
+    void verwirfFremde();
     std::vector<Eintrag>::iterator finde(const AuftragPtr &auftrag);
 
     std::vector<Eintrag> m_offen;
     AuftragPtr m_laeuft;
-    int m_laeuftSitzung = 0;
+    Inhaber m_laeuftFuer;
     std::unique_ptr<Wecker> m_wecker;
     int m_fehlversuche = 0;
     std::vector<Erledigt> m_getan;
     int m_sitzung = 0;
+    std::optional<Konto> m_konto;
     // Why jobs were dropped without being sent; shown until the next job or a discard.
     std::optional<QString> m_hinweis;
     TaskScope m_scope{QStringLiteral("Speichern gescheitert")};

@@ -26,7 +26,7 @@ SchluesselbundFehler alsFehler(const QKeychain::Job &job)
     default:
         break;
     }
-    return SchluesselbundFehler(art, QStringLiteral("%1 (%2)").arg(job.errorString()).arg(int(job.error())));
+    return SchluesselbundFehler(art, QStringLiteral("%1 (%2)").arg(job.errorString(), QString::number(int(job.error()))));
 }
 
 // The job deletes itself after `finished`; the coroutine reads it before that. When the owner

@@ -46,6 +46,11 @@ public:
     // The confirmed servers (seeded on the first read, see .cpp), for tests and the trust dialog.
     QCoro::Task<QStringList> bestaetigte();
 
+    // What is known in memory, for a reader that needs the current server and the token's
+    // server at the same moment: absent until lesen() and tokenServer() have read them.
+    const std::optional<QString> &aktuellBekannt() const { return m_aktuell; }
+    const std::optional<QString> &tokenServerBekannt() const { return m_tokenServer; }
+
 private:
     QCoro::Task<QStringList *> bestaetigteMenge();
 

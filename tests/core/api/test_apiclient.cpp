@@ -240,24 +240,42 @@ private Q_SLOTS:
         QCOMPARE(b.letzteAnfrage().header("Authorization"), QByteArray("Bearer b-token"));
     }
 
-    void tokenWirdVorJederAnfrageGelesen()
+    void tokenWirdEinmalGelesenUndMitgeschrieben()
     {
         FakeServer server;
         server.route("GET", "/api/v1/auth/me", Antwort::json("{}"));
         ApiZugang zugang(server);
         warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(server.letzteAnfrage().header("Authorization"), QByteArray("Bearer t0k"));
+
+        // Changes go through memory; the keychain is not asked again.
         warteAuf(zugang.tokenStorage->deleteToken());
         warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
         QVERIFY(!server.letzteAnfrage().hatHeader("Authorization"));
-        QCOMPARE(zugang.schluesselbund->leseZugriffe(TokenStorage::eintrag), 2);
+        warteAuf(zugang.tokenStorage->saveToken(QStringLiteral("neu")));
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(server.letzteAnfrage().header("Authorization"), QByteArray("Bearer neu"));
+        QCOMPARE(zugang.schluesselbund->leseZugriffe(TokenStorage::eintrag), 1);
         QCOMPARE(zugang.schluesselbund->leseZugriffe(ServerSpeicher::serverEintrag), 1);
+        QCOMPARE(zugang.schluesselbund->leseZugriffe(ServerSpeicher::tokenServerEintrag), 1);
+        QCOMPARE(zugang.schluesselbund->wert(TokenStorage::eintrag), std::optional<QString>(QStringLiteral("neu")));
+    }
 
+    void unlesbarerTokenWirdBeimNaechstenMalWiederGelesen()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/auth/me", Antwort::json("{}"));
+        ApiZugang zugang(server);
         SpeicherSchluesselbund::Stoerung stoerung;
         stoerung.lesen = true;
         zugang.schluesselbund->stoere(stoerung, TokenStorage::eintrag);
         QTest::ignoreMessage(QtWarningMsg, "Token nicht lesbar: Testschlüsselbund gestört beim Lesen");
         warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
         QVERIFY(!server.letzteAnfrage().hatHeader("Authorization"));
+
+        zugang.schluesselbund->behebeStoerung();
+        warteAuf(zugang.client->get(QStringLiteral("/auth/me")));
+        QCOMPARE(server.letzteAnfrage().header("Authorization"), QByteArray("Bearer t0k"));
     }
 
     void umleitungZuAnderemServerNimmtKeinenTokenMit()
@@ -502,6 +520,48 @@ private Q_SLOTS:
         const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau"));
         QVERIFY(fehler);
         QCOMPARE(fehler->statusCode(), 0);
+    }
+
+    void wartenHinterSechsAnfragenIstKeinVerbindungsaufbau()
+    {
+        FakeUhr uhr;
+        FakeServer server;
+        server.route("POST", "/api/v1/import/lauf", Antwort::haengen());
+        server.route("GET", "/api/v1/schnell", Antwort::json(R"({"ok":true})"));
+        ApiZugang zugang(server);
+        std::vector<Lauf<JsonWert>> lange;
+        for (int i = 0; i < 6; ++i) {
+            const JsonWert koerper = JsonWert::objekt({{"nr", i}});
+            lange.push_back(starte(zugang.client->post(QStringLiteral("/import/lauf"), koerper, QString(), 600s)));
+        }
+        server.warteAufAnfragen(6);
+
+        // Qt sends six requests per server at a time; the seventh waits inside Qt.
+        auto schnell = starte(zugang.client->get(QStringLiteral("/schnell")));
+        QTest::qWait(200);
+        uhr.vorspulen(20000);
+        QVERIFY(!schnell.fertig());
+        QCOMPARE(server.anfragen().size(), 6);
+
+        // When the long ones give up, it goes out and gets its answer.
+        uhr.vorspulen(600000 - 20000);
+        QCOMPARE(warteAuf(schnell)["ok"], JsonWert(true));
+        for (auto &lauf : lange)
+            QVERIFY(warteBis([&] { return lauf.fertig() && lauf.fehler(); }));
+    }
+
+    void koerperDenNiemandLiestEndetNachDerSendegrenze()
+    {
+        FakeUhr uhr;
+        TauberServer taub;
+        ApiZugang zugang(taub.adresse(), taub.caZertifikate());
+        // More than the buffers on the way hold.
+        const JsonWert koerper = JsonWert::objekt({{"notiz", QString(48 * 1024 * 1024, QLatin1Char('x'))}});
+        auto lauf = starte(zugang.client->post(QStringLiteral("/notizen"), koerper, QString(), 600s));
+        QVERIFY(warteBis([&] { return taub.verbindungen() == 1; }));
+        QTest::qWait(500); // until the buffers are full and the last progress has been reported
+        const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Senden nach 15 s"));
+        QVERIFY(fehler);
     }
 
     void schnelleAntwortLaesstKeinenWeckerZurueck()

@@ -101,6 +101,11 @@ private Q_SLOTS:
             << 502 << QByteArray("<html><body>Bad Gateway</body></html>") << QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 502).");
         QTest::newRow("500 liste statt objekt")
             << 500 << QByteArray(R"(["x"])") << QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 500).");
+        QTest::newRow("platzhalter im code")
+            << 400 << QByteArray(R"({"error":"x%1y%2"})") << QStringLiteral("Unbekannter Fehler (x%1y%2, HTTP 400).");
+        QTest::newRow("nul im code")
+            << 400 << QByteArray(R"({"error":"ab\u0000cd"})")
+            << QStringLiteral("Unbekannter Fehler (ab") + QChar(0) + QStringLiteral("cd, HTTP 400).");
     }
 
     void displayMessage()
@@ -116,7 +121,8 @@ private Q_SLOTS:
         }
         const ApiException fehler = ApiClient::fehlerAusAntwort(status, wert);
         QCOMPARE(fehler.displayMessage(), text);
-        QCOMPARE(QString::fromUtf8(fehler.what()), text);
+        // The same text for the log; a NUL, which would end it there, written out.
+        QCOMPARE(QString::fromUtf8(fehler.what()), QString(text).replace(QChar(0), QStringLiteral("\\0")));
         QCOMPARE(fehler.statusCode(), qint64(status));
         QCOMPARE(fehler.data(), wert);
     }

@@ -262,6 +262,32 @@ private Q_SLOTS:
         QCOMPARE(rueckgaengig, 1);
     }
 
+    // Undoing is a write like every other: queued behind what is under way, counted, shown
+    // and retried.
+    void rueckgaengigGehtDurchDieSchlange()
+    {
+        auto client = m_zugang->client;
+        schlange().melde(position(1, "a", [client] { return schickePosition(client, 1, QStringLiteral("alt")); }));
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+
+        m_antworten = {FakeServer::Antwort::json("{}").verzoegert(300), FakeServer::Antwort::fehler(503, QStringLiteral("x"))};
+        schlange().melde(position(1, "b"));
+        m_server->warteAufAnfragen(2);
+        schlange().nimmNeuestesZurueck();
+        QVERIFY(schlange().getan().isEmpty());
+        QCOMPARE(schlange().anzahlOffen(), 2);
+        QCOMPARE(stand(), (SpeicherStand{SpeicherLage::speichert, 2, std::nullopt, false}));
+
+        // It goes after the change under way, fails like any write and is tried again.
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(schlange().anzahlOffen(), 1);
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "1=b", "1=alt"}));
+        m_uhr->vorspulen(5000);
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "1=b", "1=alt", "1=alt"}));
+        QVERIFY(schlange().getan().isEmpty()); // an undo is not undone
+    }
+
     // A refused change is not retried by itself and does not hold up the others.
     void abgelehnteAenderungHaeltDieAnderenNichtAuf()
     {

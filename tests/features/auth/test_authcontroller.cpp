@@ -266,6 +266,28 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return !u.token(); }));
     }
 
+    void spaetes401NachNeuerAnmeldungAendertNichts()
+    {
+        AuthUmgebung u;
+        u.guteRouten();
+        warteAufStart(u);
+        // A request of the old session that the server answers late.
+        u.server.route("GET", QStringLiteral("/api/v1/projekte"),
+                       Antwort::fehler(401, QStringLiteral("unauthorized")).verzoegert(1500));
+        auto alt = starte(u.zugang.client->get(QStringLiteral("/projekte")));
+        u.server.warteAufAnfragen(2);
+        QCOMPARE(u.server.letzteAnfrage().header("Authorization"), QByteArray("Bearer t0k"));
+
+        warteAuf(u.controller().login(QStringLiteral("jana@firma.example"), QStringLiteral("geheim"), u.server.adresse()));
+        QCOMPARE(u.status(), AuthStatus::authenticated);
+        QVERIFY(warteBis([&] { return alt.fertig(); }));
+        QVERIFY(alt.fehler());
+
+        QCOMPARE(u.status(), AuthStatus::authenticated);
+        QCOMPARE(u.token(), QStringLiteral("neu-t0k"));
+        QCOMPARE(u.zugang.abgemeldet, 0);
+    }
+
     void abmelden()
     {
         AuthUmgebung u;

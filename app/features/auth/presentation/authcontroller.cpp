@@ -2,6 +2,7 @@
 
 #include "auth_providers.h"
 #include "core/api/apiexception.h"
+#include "core/api/sitzungsstelle.h"
 #include "core/async/warten.h"
 #include "core/einstellungen.h"
 #include "core/server_adresse.h"
@@ -46,8 +47,12 @@ AuthState AuthState::copyWith(std::optional<AuthStatus> neuerStatus, std::option
     return kopie;
 }
 
-AuthState AuthController::build(Ref)
+AuthState AuthController::build(Ref ref)
 {
+    // The client's 401 reaches the session through core's place for it.
+    const auto ende = ref.read(sitzungsEndeProvider);
+    ende->setze([this] { handleUnauthorized(); });
+    ref.onDispose([ende] { ende->loese(); });
     // After the current work, so that the first frame shows the spinner.
     QMetaObject::invokeMethod(
         &m_kontext, [this] { m_scope.starte([this] { return stelleSitzungWiederHer(); }); }, Qt::QueuedConnection);
@@ -57,9 +62,12 @@ AuthState AuthController::build(Ref)
 QCoro::Task<> AuthController::stelleSitzungWiederHer()
 {
     auto repository = ref().read(authRepositoryProvider);
+    auto serverSpeicher = ref().read(serverSpeicherProvider);
     std::optional<AppUser> user;
+    QString server;
     bool gescheitert = false;
     try {
+        server = co_await serverSpeicher->lesen();
         user = co_await repository->currentUser();
     } catch (const ApiException &) {
         // Unreachable or refused: sign in anew; the token stays for the next start.
@@ -71,9 +79,10 @@ QCoro::Task<> AuthController::stelleSitzungWiederHer()
     // A sign-in that began meanwhile has the say.
     if (state().status != AuthStatus::unknown)
         co_return;
-    if (user && !gescheitert)
+    if (user && !gescheitert) {
+        merkeKonto(server, user->id);
         setState(state().copyWith(AuthStatus::authenticated, std::move(user)));
-    else
+    } else
         setState(state().copyWith(AuthStatus::unauthenticated));
 }
 
@@ -82,6 +91,11 @@ QCoro::Task<> AuthController::login(QString email, QString password, QString ser
     // Named first: g++ 12 miscompiles a capturing lambda made inside a co_await operand.
     auto arbeit = [this, email, password, server] { return anmelden(email, password, server); };
     co_await laufeIn(m_scope, std::move(arbeit));
+}
+
+void AuthController::merkeKonto(const QString &server, qint64 nutzer)
+{
+    ref().read(kontoProvider.notifier()).setze(Konto{server, nutzer});
 }
 
 void AuthController::setzeFehler(const QString &fehler)
@@ -94,6 +108,8 @@ void AuthController::setzeFehler(const QString &fehler)
 QCoro::Task<> AuthController::anmelden(QString email, QString password, QString server)
 {
     setState(nurStatus(AuthStatus::authenticating));
+    // Until it is clear who signs in, what waits for the last user waits on.
+    ref().read(kontoProvider.notifier()).setze(std::nullopt);
 
     const std::optional<QString> adresse = normalisiereServer(server);
     if (!adresse) {
@@ -130,6 +146,7 @@ QCoro::Task<> AuthController::anmelden(QString email, QString password, QString 
         }
 
         AppUser user = co_await repository->login(email, password);
+        merkeKonto(*adresse, user.id);
         AuthState angemeldet;
         angemeldet.status = AuthStatus::authenticated;
         angemeldet.user = std::move(user);

@@ -32,7 +32,8 @@ struct AuthState
 };
 
 // Holds the session: restores it from the stored token at start, signs in and out, ends it on
-// an HTTP 401 and reloads the user. Lives for the whole run (authControllerProvider).
+// an HTTP 401 and reloads the user. Lives for the whole run (authControllerProvider). It fills
+// core's places for the session when it starts: what ends it on a 401, and who is signed in.
 //
 // The operations run in the caller's coroutine; what the controller starts by itself (the
 // restore at start, the token deletion on a 401) runs in its own scope.
@@ -61,6 +62,8 @@ private:
     QCoro::Task<> stelleSitzungWiederHer();
     QCoro::Task<> anmelden(QString email, QString password, QString server);
     void setzeFehler(const QString &fehler);
+    // Tells core who is signed in now (sitzungsstelle.h).
+    void merkeKonto(const QString &server, qint64 nutzer);
 
     TaskScope m_scope{QStringLiteral("Sitzung")};
     QObject m_kontext; // ends the queued restore with the controller
