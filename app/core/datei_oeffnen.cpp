@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -44,6 +45,27 @@ void pruefeOrdner(const QByteArray &pfad)
         throw std::runtime_error("Ordner für Dateien lässt sich nicht schützen: " + pfad.toStdString());
 }
 
+// Invalid UTF-16 (a surrogate without its partner) reads as no character at all: a pattern
+// skips the whole text. Such halves become U+FFFD, which is then replaced like any other
+// character.
+QString heil(const QString &text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ergebnis += c;
+            ergebnis += text.at(++i);
+        } else if (c.isSurrogate()) {
+            ergebnis += QChar(QChar::ReplacementCharacter);
+        } else {
+            ergebnis += c;
+        }
+    }
+    return ergebnis;
+}
+
 } // namespace
 
 QString ordner()
@@ -53,7 +75,7 @@ QString ordner()
 
 QString dateiName(const QString &name)
 {
-    QString s = name;
+    QString s = heil(name);
     s.replace(QStringLiteral("ä"), QStringLiteral("ae"))
         .replace(QStringLiteral("ö"), QStringLiteral("oe"))
         .replace(QStringLiteral("ü"), QStringLiteral("ue"))
@@ -70,16 +92,22 @@ QString dateiName(const QString &name)
     return s;
 }
 
-QString sichererName(const QString &name)
+QString sichererName(const QString &name, qsizetype grenze)
 {
     QString s = dateiName(name);
     if (s.isEmpty())
         s = QStringLiteral("datei");
     const qsizetype punkt = s.lastIndexOf(QLatin1Char('.'));
     const QString endung = punkt > 0 ? s.mid(punkt + 1).toLower() : QString();
-    if (!endung.isEmpty() && bekannteEndungen().contains(endung))
-        return s;
-    return s + QStringLiteral(".bin");
+    const QString anhang = !endung.isEmpty() && bekannteEndungen().contains(endung) ? QString() : QStringLiteral(".bin");
+    // dateiName leaves ASCII only: one byte per character, so no cut splits a character. The
+    // name is shortened before its extension.
+    if (s.size() + anhang.size() > grenze) {
+        const QString ende = punkt > 0 ? s.mid(punkt) : QString();
+        const qsizetype platz = grenze - anhang.size() - ende.size();
+        s = platz > 0 ? s.left(std::min(punkt > 0 ? punkt : s.size(), platz)) + ende : s.left(grenze - anhang.size());
+    }
+    return s + anhang;
 }
 
 QCoro::Task<bool> dateiOeffnen(QByteArray bytes, QString name)
@@ -90,16 +118,26 @@ QCoro::Task<bool> dateiOeffnen(QByteArray bytes, QString name)
         throw std::runtime_error("Ordner für Dateien lässt sich nicht anlegen: " + pfadBytes.toStdString());
     pruefeOrdner(pfadBytes);
 
-    const QString pfad = verzeichnis + QLatin1Char('/')
-        + QString::number(Uhr::aktuell().jetzt().toMSecsSinceEpoch()) + QLatin1Char('-') + sichererName(name);
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw std::runtime_error("Datei lässt sich nicht anlegen: " + datei.errorString().toStdString());
-    if (datei.write(bytes) != bytes.size() || !datei.flush())
-        throw std::runtime_error("Datei lässt sich nicht schreiben: " + datei.errorString().toStdString());
+    // A new file every time, never one that is there already: the milliseconds, and a counter
+    // beside them when the same name came within the same millisecond.
+    const QString zeit = QString::number(Uhr::aktuell().jetzt().toMSecsSinceEpoch());
+    QFile datei;
+    for (int nummer = 1;; ++nummer) {
+        const QString vorsatz = zeit + (nummer > 1 ? QLatin1Char('-') + QString::number(nummer) : QString()) + QLatin1Char('-');
+        datei.setFileName(verzeichnis + QLatin1Char('/') + vorsatz + sichererName(name, 255 - vorsatz.size()));
+        if (datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            break;
+        if (!QFileInfo::exists(datei.fileName()) || nummer >= 100)
+            throw std::runtime_error("Datei lässt sich nicht anlegen: " + datei.errorString().toStdString());
+    }
+    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
+        const std::string fehler = datei.errorString().toStdString();
+        datei.remove(); // nobody opens half a document
+        throw std::runtime_error("Datei lässt sich nicht schreiben: " + fehler);
+    }
     ::fsync(datei.handle());
     datei.close();
-    co_return plattform::oeffner().oeffne(QUrl::fromLocalFile(pfad));
+    co_return plattform::oeffner().oeffne(QUrl::fromLocalFile(datei.fileName()));
 }
 
 QCoro::Task<bool> adresseOeffnen(QString adresse)

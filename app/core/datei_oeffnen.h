@@ -18,12 +18,14 @@ QCoro::Task<bool> dateiOeffnen(QByteArray bytes, QString name);
 QCoro::Task<bool> adresseOeffnen(QString adresse);
 
 // The name with umlauts spelt out and every run of other characters than A–Z, a–z, 0–9,
-// ".", "_" and "-" replaced by "-", without "-" at either end.
+// ".", "_" and "-" replaced by "-", without "-" at either end. Any text is safe, also one that
+// is no valid UTF-16.
 QString dateiName(const QString &name);
 
 // dateiName, never empty, with ".bin" appended unless the extension is a known document type,
-// so that the system never runs a downloaded file.
-QString sichererName(const QString &name);
+// so that the system never runs a downloaded file; at most `grenze` bytes (in UTF-8), shortened
+// before the extension.
+QString sichererName(const QString &name, qsizetype grenze = 255);
 
 // The folder the opened documents go to: private to the user (0700), created on first use.
 QString ordner();

@@ -27,6 +27,17 @@ bool istHostname(const QString &host)
     return !host.isEmpty() && muster.match(host).hasMatch();
 }
 
+// Where the part with the host ends: at the first "/", "?" or "#" from `ab`.
+qsizetype endeDerAutoritaet(const QString &text, qsizetype ab)
+{
+    for (qsizetype i = ab; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            return i;
+    }
+    return text.size();
+}
+
 } // namespace
 
 std::optional<QString> normalisiereServer(const QString &eingabe)
@@ -39,8 +50,7 @@ std::optional<QString> normalisiereServer(const QString &eingabe)
         if (!text.toLower().startsWith(kHttpsVorsatz))
             return std::nullopt;
     } else {
-        const qsizetype schraegstrich = text.indexOf(QLatin1Char('/'));
-        const QString vorne = schraegstrich < 0 ? text : text.left(schraegstrich);
+        const QString vorne = text.left(endeDerAutoritaet(text, 0));
         if (!vorne.contains(QLatin1Char('.')) && !vorne.contains(QLatin1Char(':')))
             text.insert(vorne.size(), QLatin1Char('.') + einstellungen::produktDomain);
         text.prepend(kHttpsVorsatz);
@@ -49,7 +59,10 @@ std::optional<QString> normalisiereServer(const QString &eingabe)
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.scheme().toLower() != QLatin1String("https"))
         return std::nullopt;
-    if (!url.userInfo().isEmpty() || text.section(QLatin1Char('/'), 2, 2).contains(QLatin1Char('@')))
+    // User information stands before the host; an "@" in a path, query or anchor is none.
+    const qsizetype autoritaet = text.indexOf(QLatin1String("://")) + 3;
+    if (!url.userInfo().isEmpty()
+        || text.mid(autoritaet, endeDerAutoritaet(text, autoritaet) - autoritaet).contains(QLatin1Char('@')))
         return std::nullopt;
     // The encoded form, so that a host with letters beyond ASCII is judged as it goes on the wire.
     const QString host = url.host(QUrl::FullyEncoded).toLower();

@@ -58,19 +58,32 @@ QCoro::Task<> Tastenkuerzel::zeigeReiter(ProviderContainer &container, int n)
     container.read(navigationProvider.notifier()).zeigeProjekt(projektId);
 }
 
+namespace {
+
+// Strg with the bracket, as every keyboard delivers it: where "[" needs AltGr (German: AltGr+8)
+// the key arrives with the group switch (X11) or with Strg+Alt; and Alt with the arrow, the
+// history keys of Linux desktops.
+QList<QKeySequence> verlaufTasten(Qt::Key klammer, Qt::Key pfeil)
+{
+    return {QKeySequence(Qt::CTRL | klammer), QKeySequence(Qt::CTRL | Qt::GroupSwitchModifier | klammer),
+            QKeySequence(Qt::CTRL | Qt::ALT | klammer), QKeySequence(Qt::ALT | pfeil)};
+}
+
+} // namespace
+
 Tastenkuerzel::Tastenkuerzel(QWidget *rahmen, ProviderContainer &container)
     : QObject(rahmen), m_rahmen(rahmen), m_container(container)
 {
     setObjectName(QStringLiteral("tastenkuerzel"));
-    bindeTaste(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), QStringLiteral("kuerzel-zurueck"),
+    bindeTaste(verlaufTasten(Qt::Key_BracketLeft, Qt::Key_Left), QStringLiteral("kuerzel-zurueck"),
                [this] { m_scope.starte([this] { return zurueck(m_container); }); });
-    bindeTaste(QKeySequence(Qt::CTRL | Qt::Key_BracketRight), QStringLiteral("kuerzel-vor"),
+    bindeTaste(verlaufTasten(Qt::Key_BracketRight, Qt::Key_Right), QStringLiteral("kuerzel-vor"),
                [this] { m_scope.starte([this] { return vor(m_container); }); });
     speichern::bindeRueckgaengig(rahmen, container);
-    bindeTaste(QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("kuerzel-projekt-oeffnen"),
+    bindeTaste({QKeySequence(Qt::CTRL | Qt::Key_O)}, QStringLiteral("kuerzel-projekt-oeffnen"),
                [this] { m_container.read(projektWaehlerBefehlProvider)->oeffnen(); });
     for (int n = 1; n <= 9; ++n) {
-        bindeTaste(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), QStringLiteral("kuerzel-reiter-%1").arg(n),
+        bindeTaste({QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n))}, QStringLiteral("kuerzel-reiter-%1").arg(n),
                    [this, n] { m_scope.starte([this, n] { return zeigeReiter(m_container, n); }); });
     }
 
@@ -80,9 +93,10 @@ Tastenkuerzel::Tastenkuerzel(QWidget *rahmen, ProviderContainer &container)
     folgeFenster();
 }
 
-void Tastenkuerzel::bindeTaste(const QKeySequence &taste, const QString &schluessel, std::function<void()> aktion)
+void Tastenkuerzel::bindeTaste(const QList<QKeySequence> &tasten, const QString &schluessel, std::function<void()> aktion)
 {
-    auto *kuerzel = new QShortcut(taste, m_rahmen);
+    auto *kuerzel = new QShortcut(m_rahmen);
+    kuerzel->setKeys(tasten);
     kuerzel->setObjectName(schluessel);
     kuerzel->setContext(Qt::WidgetWithChildrenShortcut);
     connect(kuerzel, &QShortcut::activated, this, std::move(aktion));

@@ -4,6 +4,8 @@
 #include "core/providers/provider.h"
 
 #include <QCoro/QCoroTask>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -13,10 +15,10 @@ class QWindow;
 namespace quorvel {
 
 // The keyboard shortcuts of the signed-in window, bound inside `rahmen` (the shell):
-// Strg+[ and Strg+] move back and forward in the history, Strg+Z undoes the newest saved
-// change, Strg+O opens the project picker, Strg+1 to Strg+9 show the n-th project tab. The
-// back and forward buttons of a mouse move like the arrows of the top bar. Every move asks
-// the leave guard first.
+// Strg+[ and Strg+] (also as AltGr layouts deliver them, and Alt+← and Alt+→) move back and
+// forward in the history, Strg+Z undoes the newest saved change, Strg+O opens the project
+// picker, Strg+1 to Strg+9 show the n-th project tab. The back and forward buttons of a mouse
+// move like the arrows of the top bar. Every move asks the leave guard first.
 class Tastenkuerzel : public QObject
 {
     Q_OBJECT
@@ -39,7 +41,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void bindeTaste(const QKeySequence &taste, const QString &schluessel, std::function<void()> aktion);
+    void bindeTaste(const QList<QKeySequence> &tasten, const QString &schluessel, std::function<void()> aktion);
     void folgeFenster();
 
     QWidget *m_rahmen;

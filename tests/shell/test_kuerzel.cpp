@@ -116,6 +116,46 @@ private Q_SLOTS:
         QCOMPARE(gefragt, 2);
     }
 
+    // Strg+[ and Strg+] as keyboards other than the US one deliver them: on a German one "["
+    // and "]" are AltGr+8 and AltGr+9, which arrives with the group switch (X11) or as Strg+Alt;
+    // and the history keys of Linux desktops, Alt+← and Alt+→.
+    void verlaufAufAnderenTastaturen_data()
+    {
+        QTest::addColumn<int>("zurueck");
+        QTest::addColumn<int>("vor");
+        QTest::addColumn<int>("modifikatoren");
+        QTest::newRow("US") << int(Qt::Key_BracketLeft) << int(Qt::Key_BracketRight) << int(Qt::ControlModifier);
+        QTest::newRow("deutsch, AltGr als Gruppenwechsel")
+            << int(Qt::Key_BracketLeft) << int(Qt::Key_BracketRight)
+            << int(Qt::ControlModifier | Qt::GroupSwitchModifier);
+        QTest::newRow("deutsch, AltGr als Strg+Alt")
+            << int(Qt::Key_BracketLeft) << int(Qt::Key_BracketRight) << int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Alt und Pfeil") << int(Qt::Key_Left) << int(Qt::Key_Right) << int(Qt::AltModifier);
+    }
+    void verlaufAufAnderenTastaturen()
+    {
+        QFETCH(int, zurueck);
+        QFETCH(int, vor);
+        QFETCH(int, modifikatoren);
+        ShellUmgebung u;
+        QVERIFY(u.meldeAn(kKuerzelAdmin));
+        u.zeigeShell();
+        u.nav().geheZu(Bereich::kunden);
+        u.nav().geheZu(Bereich::material);
+        const auto drueck = [&](int taste) {
+            QWidget *ziel = QApplication::focusWidget();
+            QVERIFY(ziel);
+            const QString text = taste == Qt::Key_BracketLeft ? QStringLiteral("[")
+                : taste == Qt::Key_BracketRight               ? QStringLiteral("]")
+                                                              : QString();
+            QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key(taste), text, Qt::KeyboardModifiers(modifikatoren));
+        };
+        drueck(zurueck);
+        QCOMPARE(zielText(u.stand().aktuell), "BereichZiel(Kunden)");
+        drueck(vor);
+        QCOMPARE(zielText(u.stand().aktuell), "BereichZiel(Technik)");
+    }
+
     void auchAusEinemEingabefeld()
     {
         ShellUmgebung u;

@@ -2,8 +2,8 @@
 
 #include "core/ui/dialog.h"
 #include "core/ui/knopf.h"
+#include "core/ui/schrift.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -32,68 +32,34 @@ bool nochDa(const QPointer<QWidget> &context)
     return context && context->window()->isVisible();
 }
 
-namespace {
-
-// The retry question. The dialog is the caller's to free; it may die with its window first.
-class NochmalDialog final : public QDialog
-{
-public:
-    NochmalDialog(QWidget *eltern, bool inArbeit) : QDialog(eltern)
-    {
-        setObjectName(QStringLiteral("nochmal-frage"));
-        setWindowTitle(inArbeit ? QStringLiteral("Läuft noch") : QStringLiteral("Keine Antwort vom Server"));
-        auto *layout = new QVBoxLayout(this);
-        auto *text = new QLabel(
-            inArbeit ? QStringLiteral("Der Server arbeitet noch an dieser Aktion. Einen Moment warten und dann erneut versuchen – "
-                                      "sie wird dabei nicht doppelt ausgeführt.")
-                     : QStringLiteral("Ob die Aktion angekommen ist, lässt sich nicht sagen. «Erneut versuchen» ist gefahrlos: "
-                                      "der Server führt sie höchstens einmal aus."),
-            this);
-        text->setObjectName(QStringLiteral("nochmal-text"));
-        text->setWordWrap(true);
-        text->setTextFormat(Qt::PlainText);
-        layout->addWidget(text);
-
-        KnopfParameter abbrechenParameter;
-        abbrechenParameter.text = QStringLiteral("Abbrechen");
-        abbrechenParameter.onPressed = [this] { reject(); };
-        auto *abbrechen = new Knopf(abbrechenParameter, this);
-        abbrechen->setObjectName(QStringLiteral("nochmal-abbrechen"));
-        KnopfParameter erneutParameter;
-        erneutParameter.text = QStringLiteral("Erneut versuchen");
-        erneutParameter.onPressed = [this] { accept(); };
-        erneutParameter.art = KnopfArt::primaer;
-        auto *erneut = new Knopf(erneutParameter, this);
-        erneut->setObjectName(QStringLiteral("nochmal-erneut"));
-
-        auto *knoepfe = new QHBoxLayout;
-        knoepfe->addStretch();
-        knoepfe->addWidget(abbrechen);
-        knoepfe->addWidget(erneut);
-        layout->addLayout(knoepfe);
-    }
-};
-
-class DialogFreigabe
-{
-public:
-    explicit DialogFreigabe(QDialog *dialog) : m_dialog(dialog) {}
-    ~DialogFreigabe()
-    {
-        if (m_dialog)
-            m_dialog->deleteLater();
-    }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
-
-} // namespace
-
 QCoro::Task<bool> frageNochmal(QWidget *context, ApiException fehler)
 {
-    auto *dialog = new NochmalDialog(context ? context->window() : nullptr, fehler.error() == QLatin1String("in_arbeit"));
-    DialogFreigabe freigabe(dialog);
+    const bool inArbeit = fehler.error() == QLatin1String("in_arbeit");
+    auto *dialog = new Dialogfenster(inArbeit ? QStringLiteral("Läuft noch") : QStringLiteral("Keine Antwort vom Server"),
+                                     context ? context->window() : nullptr);
+    DialogWeg weg{dialog};
+    dialog->setObjectName(QStringLiteral("nochmal-frage"));
+    dialog->setMaximumWidth(560);
+    auto *text = textLabel(
+        inArbeit ? QStringLiteral("Der Server arbeitet noch an dieser Aktion. Einen Moment warten und dann erneut versuchen – "
+                                  "sie wird dabei nicht doppelt ausgeführt.")
+                 : QStringLiteral("Ob die Aktion angekommen ist, lässt sich nicht sagen. «Erneut versuchen» ist gefahrlos: "
+                                  "der Server führt sie höchstens einmal aus."),
+        Schrift::text(), dialog);
+    text->setObjectName(QStringLiteral("nochmal-text"));
+    text->setWordWrap(true);
+    dialog->inhalt()->addWidget(text);
+
+    auto *abbrechen = new Knopf({.text = QStringLiteral("Abbrechen"), .onPressed = [dialog] { dialog->reject(); }}, dialog);
+    abbrechen->setObjectName(QStringLiteral("nochmal-abbrechen"));
+    dialog->knoepfe()->addWidget(abbrechen);
+    auto *erneut = new Knopf(
+        {.text = QStringLiteral("Erneut versuchen"), .onPressed = [dialog] { dialog->accept(); }, .art = KnopfArt::primaer},
+        dialog);
+    erneut->setObjectName(QStringLiteral("nochmal-erneut"));
+    dialog->knoepfe()->addWidget(erneut);
+
+    // Only the buttons and Escape answer it; a click beside it does not.
     const int ergebnis = co_await zeigeDialog(dialog, KlickDaneben::bleibt);
     co_return ergebnis == QDialog::Accepted;
 }

@@ -237,13 +237,19 @@ bool operator==(const JsonWert &a, const JsonWert &b) noexcept
 // ---- Reading ---------------------------------------------------------------------------------
 
 // Turns simdjson's document (kept in document order) into our shared tree.
+// How many containers may lie one inside the other. The parser's own limit counts a container
+// that holds a value one deeper than an empty one, so it is set higher and the reader checks.
+constexpr int kMaxTiefe = 1024;
+constexpr size_t kParserTiefe = kMaxTiefe + 2;
+
 class JsonLeser
 {
 public:
-    JsonWert wandle(simdjson::dom::element element);
+    // `tiefe`: the containers around `element`.
+    JsonWert wandle(simdjson::dom::element element, int tiefe = 0);
 
 private:
-    JsonWert wandleObjekt(simdjson::dom::object objekt);
+    JsonWert wandleObjekt(simdjson::dom::object objekt, int tiefe);
     QString schluessel(std::string_view roh);
     static void entferneDoppelte(std::vector<JsonMitglied> &mitglieder);
 
@@ -256,19 +262,22 @@ private:
     std::array<Fach, 256> m_faecher;
 };
 
-JsonWert JsonLeser::wandle(simdjson::dom::element element)
+JsonWert JsonLeser::wandle(simdjson::dom::element element, int tiefe)
 {
     using simdjson::dom::element_type;
-    switch (element.type()) {
+    const element_type art = element.type();
+    if ((art == element_type::OBJECT || art == element_type::ARRAY) && tiefe >= kMaxTiefe)
+        throw FormatFehler(QStringLiteral("Kein gültiges JSON: ") + QString::fromUtf8(simdjson::error_message(simdjson::DEPTH_ERROR)));
+    switch (art) {
     case element_type::OBJECT:
-        return wandleObjekt(element.get_object().value_unsafe());
+        return wandleObjekt(element.get_object().value_unsafe(), tiefe + 1);
     case element_type::ARRAY: {
         const simdjson::dom::array feld = element.get_array().value_unsafe();
         JsonListe liste;
         liste.d = new json_detail::ListenDaten;
         liste.d->werte.reserve(feld.size());
         for (simdjson::dom::element kind : feld)
-            liste.d->werte.push_back(wandle(kind));
+            liste.d->werte.push_back(wandle(kind, tiefe + 1));
         return JsonWert(std::move(liste));
     }
     case element_type::STRING: {
@@ -290,14 +299,14 @@ JsonWert JsonLeser::wandle(simdjson::dom::element element)
     return JsonWert();
 }
 
-JsonWert JsonLeser::wandleObjekt(simdjson::dom::object objekt)
+JsonWert JsonLeser::wandleObjekt(simdjson::dom::object objekt, int tiefe)
 {
     JsonObjekt ergebnis;
     ergebnis.d = new json_detail::ObjektDaten;
     std::vector<JsonMitglied> &mitglieder = ergebnis.d->mitglieder;
     mitglieder.reserve(objekt.size());
     for (simdjson::dom::key_value_pair paar : objekt)
-        mitglieder.push_back({schluessel(paar.key), wandle(paar.value)});
+        mitglieder.push_back({schluessel(paar.key), wandle(paar.value, tiefe)});
     entferneDoppelte(mitglieder);
     return JsonWert(std::move(ergebnis));
 }
@@ -385,6 +394,10 @@ JsonWert JsonWert::ausJson(QByteArrayView json)
         std::memcpy(w.puffer.get(), json.data(), laenge);
     std::memset(w.puffer.get() + laenge, 0, simdjson::SIMDJSON_PADDING);
 
+    if (w.parser.max_depth() < kParserTiefe) {
+        if (w.parser.allocate(std::max<size_t>(laenge, simdjson::dom::MINIMAL_DOCUMENT_CAPACITY), kParserTiefe))
+            throw std::bad_alloc();
+    }
     simdjson::dom::element wurzel;
     const simdjson::error_code fehler = w.parser.parse(w.puffer.get(), laenge, false).get(wurzel);
     if (fehler != simdjson::SUCCESS) {

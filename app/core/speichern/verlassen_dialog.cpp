@@ -20,17 +20,6 @@ QString verlassenTitel(int anzahl)
                        : QString::number(anzahl) + QStringLiteral(" Änderungen noch nicht gespeichert");
 }
 
-// Deletes the dialog however the wait ends.
-struct VerlassenDialogWeg
-{
-    QPointer<QDialog> dialog;
-    ~VerlassenDialogWeg()
-    {
-        if (dialog)
-            dialog->deleteLater();
-    }
-};
-
 QCoro::Task<bool> frageVorDemGehen(QPointer<QWidget> seite, std::weak_ptr<bool> containerLebt,
                                    ProviderContainer *container, int anzahl)
 {
@@ -56,7 +45,7 @@ QCoro::Task<bool> sofortAntwort(bool darf)
 QCoro::Task<VerlassenAntwort> zeigeVerlassenDialog(QWidget *kontext, int anzahl)
 {
     auto *dialog = new Dialogfenster(verlassenTitel(anzahl), kontext ? kontext->window() : nullptr);
-    VerlassenDialogWeg weg{dialog};
+    DialogWeg weg{dialog};
     dialog->setObjectName(QStringLiteral("verlassen-dialog"));
     dialog->setMaximumWidth(560);
     auto *text = textLabel(QStringLiteral("Die Änderungen stehen noch in der Warteschlange. «Erneut versuchen» schickt "

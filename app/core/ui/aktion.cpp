@@ -64,21 +64,6 @@ void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehl
 
 } // namespace detail
 
-namespace {
-
-// Deletes the dialog however the wait ends.
-struct DialogWeg
-{
-    QPointer<QDialog> dialog;
-    ~DialogWeg()
-    {
-        if (dialog)
-            dialog->deleteLater();
-    }
-};
-
-} // namespace
-
 QCoro::Task<bool> frageNach(QWidget *kontext, QString bestaetigen, QString text, QString titel, bool gefaehrlich)
 {
     auto *dialog = new Dialogfenster(titel, kontext ? kontext->window() : nullptr);

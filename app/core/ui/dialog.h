@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QPointer>
 
 class QHBoxLayout;
 class QLabel;
@@ -22,6 +23,22 @@ enum class KlickDaneben {
 // While the dialog is open, the window behind it is dimmed and takes no input; a click on it
 // closes the dialog unless `klick` is `bleibt`.
 QCoro::Task<int> zeigeDialog(QDialog *dialog, KlickDaneben klick = KlickDaneben::schliesst);
+
+// Frees a dialog that a coroutine shows however the wait ends (the dialog may die with its
+// window first):
+//
+//     auto *dialog = new Dialogfenster(titel, kontext->window());
+//     DialogWeg weg{dialog};
+//     const int ergebnis = co_await zeigeDialog(dialog);
+struct DialogWeg
+{
+    QPointer<QDialog> dialog;
+    ~DialogWeg()
+    {
+        if (dialog)
+            dialog->deleteLater();
+    }
+};
 
 // A dialog in the theme's look: a white sheet with its title, the content, and a row of
 // actions at the bottom right. At least 480 wide. Escape closes it with Rejected.

@@ -1,5 +1,7 @@
 #include "core/api/apiclient.h"
 #include "core/api/einmalig.h"
+#include "core/ui/dialog.h"
+#include "core/ui/knopf.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
@@ -135,6 +137,26 @@ private Q_SLOTS:
         QCOMPARE(warteAuf(lauf)["id"], JsonWert(41));
         const QByteArray erwartet = eigener.toLatin1();
         QCOMPARE(schluesselDerAnfragen(server), (QList<QByteArray>{erwartet, erwartet, erwartet}));
+    }
+
+    // The question looks like every other question of the app.
+    void frageImDialogDesKits()
+    {
+        FakeServer server;
+        server.route("POST", "/api/v1/projekte", nacheinander({Antwort::fehler(409, QStringLiteral("in_arbeit"))}));
+        ApiZugang zugang(server);
+        auto lauf = starte(einmalig::einmalig(m_fenster.get(), projektAnlegen(zugang.client)));
+        QDialog *frage = findeDialog(QStringLiteral("nochmal-frage"));
+        QVERIFY(qobject_cast<Dialogfenster *>(frage));
+        QCOMPARE(finde<QLabel>(QStringLiteral("dialog-titel"), frage)->text(), QStringLiteral("Läuft noch"));
+        QCOMPARE(texteIn(frage).join(u'|'),
+                 QStringLiteral("Läuft noch|Der Server arbeitet noch an dieser Aktion. Einen Moment warten und dann erneut "
+                                "versuchen – sie wird dabei nicht doppelt ausgeführt.|Abbrechen|Erneut versuchen"));
+        QCOMPARE(finde<Knopf>(QStringLiteral("nochmal-erneut"), frage)->art(), KnopfArt::primaer);
+        QCOMPARE(finde<Knopf>(QStringLiteral("nochmal-abbrechen"), frage)->art(), KnopfArt::standard);
+        speichereBild(frage, QStringLiteral("einmalig-frage"));
+        klicke(finde(QStringLiteral("nochmal-abbrechen"), frage));
+        QVERIFY(warteBis([&] { return lauf.fertig(); }));
     }
 
     void abbrechenGibtDenLetztenFehlerWeiter()

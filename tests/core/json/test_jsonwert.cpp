@@ -253,6 +253,41 @@ private Q_SLOTS:
         QCOMPARE(wert.alsText(), text);
     }
 
+    // At most 1024 containers one inside the other, whatever the innermost one holds.
+    void verschachtelungsgrenze_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("annehmbar");
+        const auto listen = [](int n, const QByteArray &innen) { return QByteArray(n, '[') + innen + QByteArray(n, ']'); };
+        const auto objekte = [](int n, const QByteArray &innen) {
+            QByteArray json;
+            for (int i = 0; i < n; ++i)
+                json += "{\"a\":";
+            return json + innen + QByteArray(n, '}');
+        };
+        for (int n : {1024, 1025}) {
+            const bool annehmbar = n == 1024;
+            const QByteArray z = QByteArray::number(n);
+            QTest::newRow(z + " leere listen") << listen(n, "") << annehmbar;
+            QTest::newRow(z + " listen mit zahl") << listen(n, "1") << annehmbar;
+            QTest::newRow(z + " listen mit text") << listen(n, "\"x\"") << annehmbar;
+            QTest::newRow(z + " objekte mit null") << objekte(n, "null") << annehmbar;
+            QTest::newRow(z + " objekte, innen leer") << objekte(n - 1, "{}") << annehmbar;
+            QTest::newRow(z + " listen, innen leeres objekt") << listen(n - 1, "{}") << annehmbar;
+            QTest::newRow(z + " gemischt") << listen(n / 2, objekte(n - n / 2, "1")) << annehmbar;
+        }
+    }
+
+    void verschachtelungsgrenze()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, annehmbar);
+        if (annehmbar)
+            QCOMPARE(JsonWert::ausJson(json).alsJson(), json);
+        else
+            QVERIFY(fehlerVon(json).startsWith(QStringLiteral("Kein gültiges JSON: ")));
+    }
+
     void ungueltigesJsonWirftFormatFehler_data()
     {
         QTest::addColumn<QByteArray>("json");

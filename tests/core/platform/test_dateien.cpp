@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quorvel;
@@ -85,13 +88,29 @@ private Q_SLOTS:
         QTest::newRow("nur verbotenes") << QStringLiteral("???") << QStringLiteral("datei.bin");
         QTest::newRow("umlaute und leerzeichen") << QStringLiteral("Ä Ö ß") << QStringLiteral("Ae-Oe-ss.bin");
         QTest::newRow("pfad") << QStringLiteral("../../etc/passwd") << QStringLiteral("..-..-etc-passwd.bin");
+        // What a pattern cannot read must not pass through unchanged.
+        QTest::newRow("einsames surrogat")
+            << QStringLiteral("../../etc/passwd") + QChar(0xDC00) << QStringLiteral("..-..-etc-passwd.bin");
+        QTest::newRow("hohes surrogat in der mitte")
+            << QStringLiteral("a/") + QChar(0xD800) + QStringLiteral("/b.pdf") << QStringLiteral("a-b.pdf");
+        QTest::newRow("nul und schraegstrich")
+            << QStringLiteral("a") + QChar(0) + QStringLiteral("/b.pdf") << QStringLiteral("a-b.pdf");
+        QTest::newRow("gepaartes surrogat") << QStringLiteral("Bühne 🎸.pdf") << QStringLiteral("Buehne-.pdf");
+        // At most 255 bytes, the extension kept.
+        QTest::newRow("lang mit endung") << QString(300, u'a') + QStringLiteral(".pdf") << QString(251, u'a') + QStringLiteral(".pdf");
+        QTest::newRow("lang ohne bekannte endung")
+            << QString(300, u'b') + QStringLiteral(".exe") << QString(247, u'b') + QStringLiteral(".exe.bin");
+        QTest::newRow("lang aus umlauten") << QString(200, u'ä') << QString(251, u'a').replace(QStringLiteral("aa"), QStringLiteral("ae")) + QStringLiteral(".bin");
+        QTest::newRow("genau 255") << QString(251, u'c') + QStringLiteral(".txt") << QString(251, u'c') + QStringLiteral(".txt");
     }
 
     void sichererName()
     {
         QFETCH(QString, name);
         QFETCH(QString, sicher);
-        QCOMPARE(datei_oeffnen::sichererName(name), sicher);
+        const QString ergebnis = datei_oeffnen::sichererName(name);
+        QCOMPARE(ergebnis, sicher);
+        QVERIFY(ergebnis.toUtf8().size() <= 255);
     }
 
     void dateiOeffnenSchreibtPrivatUndOeffnet()
@@ -114,6 +133,41 @@ private Q_SLOTS:
         uhr.vorspulen(1);
         QVERIFY(test::warteAuf(datei_oeffnen::dateiOeffnen("zwei", QStringLiteral("Angebot Müller.pdf"))));
         QCOMPARE(QDir(datei_oeffnen::ordner()).entryList(QDir::Files).size(), 2);
+    }
+
+    void gleicherNameInDerselbenMillisekunde()
+    {
+        test::FakeUhr uhr(QDateTime::fromMSecsSinceEpoch(1767225600000, Qt::UTC));
+        QDir(datei_oeffnen::ordner()).removeRecursively();
+        m_oeffner.geoeffnet.clear();
+        QVERIFY(test::warteAuf(datei_oeffnen::dateiOeffnen("eins", QStringLiteral("Plan.pdf"))));
+        QVERIFY(test::warteAuf(datei_oeffnen::dateiOeffnen("zwei", QStringLiteral("Plan.pdf"))));
+        QCOMPARE(m_oeffner.geoeffnet.size(), 2);
+        QVERIFY(m_oeffner.geoeffnet.at(0) != m_oeffner.geoeffnet.at(1));
+        QFile zweite(m_oeffner.geoeffnet.at(1).toLocalFile());
+        QVERIFY(zweite.open(QIODevice::ReadOnly));
+        QCOMPARE(zweite.readAll(), QByteArray("zwei"));
+        QVERIFY(QFileInfo(zweite).fileName().endsWith(QStringLiteral("-Plan.pdf")));
+    }
+
+    void halbGeschriebeneDateiBleibtNichtLiegen()
+    {
+        QDir(datei_oeffnen::ordner()).removeRecursively();
+        m_oeffner.geoeffnet.clear();
+        // A file may grow to 4 KiB only: the write fails part of the way.
+        struct rlimit vorher{};
+        ::getrlimit(RLIMIT_FSIZE, &vorher);
+        struct rlimit eng = vorher;
+        eng.rlim_cur = 4096;
+        const auto signalVorher = ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &eng);
+        auto fehler = test::fehlerVon<std::runtime_error>(
+            datei_oeffnen::dateiOeffnen(QByteArray(64 * 1024, 'x'), QStringLiteral("gross.pdf")));
+        ::setrlimit(RLIMIT_FSIZE, &vorher);
+        ::signal(SIGXFSZ, signalVorher);
+        QVERIFY2(QString::fromUtf8(fehler.what()).contains(QStringLiteral("nicht schreiben")), fehler.what());
+        QVERIFY(m_oeffner.geoeffnet.isEmpty());
+        QCOMPARE(QDir(datei_oeffnen::ordner()).entryList(QDir::Files), QStringList());
     }
 
     void offenerOrdnerWirdGeschuetzt()

@@ -27,6 +27,12 @@ private Q_SLOTS:
         QTest::newRow("ip-adresse") << QStringLiteral("192.168.1.20") << QStringLiteral("https://192.168.1.20");
         QTest::newRow("localhost mit port") << QStringLiteral("https://localhost:4711") << QStringLiteral("https://localhost:4711");
         QTest::newRow("bindestrich innen") << QStringLiteral("mein-server.de") << QStringLiteral("https://mein-server.de");
+        QTest::newRow("firmenname mit query") << QStringLiteral("firma?x=1") << QStringLiteral("https://firma.") + domain;
+        QTest::newRow("firmenname mit anker") << QStringLiteral("firma#anker") << QStringLiteral("https://firma.") + domain;
+        QTest::newRow("firmenname mit port und query") << QStringLiteral("firma:8443?x") << QStringLiteral("https://firma:8443");
+        QTest::newRow("at in der query") << QStringLiteral("a.de?mail=x@y.de") << QStringLiteral("https://a.de");
+        QTest::newRow("at in der query mit schema") << QStringLiteral("https://a.de?mail=x@y.de") << QStringLiteral("https://a.de");
+        QTest::newRow("at im anker") << QStringLiteral("a.de#x@y") << QStringLiteral("https://a.de");
 
         QTest::newRow("http") << QStringLiteral("http://a.de") << QString();
         QTest::newRow("anderes schema") << QStringLiteral("ftp://a.de") << QString();
@@ -35,6 +41,7 @@ private Q_SLOTS:
         QTest::newRow("bindestrich hinten") << QStringLiteral("a-.de") << QString();
         QTest::newRow("benutzer") << QStringLiteral("u@a.de") << QString();
         QTest::newRow("benutzer mit schema") << QStringLiteral("https://u:p@a.de") << QString();
+        QTest::newRow("benutzer vor query") << QStringLiteral("u@a.de?x=1") << QString();
         QTest::newRow("port 0") << QStringLiteral("a.de:0") << QString();
         QTest::newRow("port 65536") << QStringLiteral("a.de:65536") << QString();
         QTest::newRow("leerzeichen") << QStringLiteral("a b") << QString();

@@ -3,6 +3,7 @@
 #include "features/verwaltung/presentation/brotkrumen.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 #include "features/verwaltung/presentation/rollen.h"
+#include "features/auth/presentation/auth_providers.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
 #include "support/sitzung.h"
@@ -141,6 +142,31 @@ private Q_SLOTS:
         f.sitzung.ladeNutzerNeu(R"({"id":1,"role":"lager","rechte":["projects.view"]})");
         QCOMPARE(f.tafel(), "Dafür fehlt euch die Berechtigung.|Eure Rolle: Lager|Zur Übersicht");
         QVERIFY(!f.inhalt());
+    }
+
+    // The session ends in the very pass in which a reload took the right away: the page
+    // that went away a moment ago must come back, not leave the place empty.
+    void zweiWechselInEinemDurchgang()
+    {
+        RechtFenster f;
+        QVERIFY(f.sitzung.meldeAn(R"({"id":1,"role":"disposition","rechte":["users.manage"]})"));
+        f.zeige(QStringLiteral("users.manage"));
+        QVERIFY(f.inhalt());
+        bool beendet = false;
+        Abo abo = f.container.listen(darfProvider(QStringLiteral("users.manage")), [&](bool darf) {
+            if (!darf && !beendet) {
+                beendet = true;
+                f.container.read(authControllerProvider.notifier()).handleUnauthorized();
+            }
+        });
+
+        f.sitzung.ladeNutzerNeu(R"({"id":1,"role":"disposition","rechte":[]})");
+        QVERIFY(beendet);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *inhalt = finde(QStringLiteral("inhalt"), f.fenster.get());
+        QVERIFY(inhalt && inhalt->isVisible());
+        QCOMPARE(f.tafel(), "");
+        QCOMPARE(f.gebaut, 2);
     }
 
     void zurUebersichtFragtNicht()

@@ -24,17 +24,6 @@ QLabel *absatz(const QString &text, const TextStil &stil, QWidget *parent)
     return label;
 }
 
-// Frees the dialog however the wait ends.
-struct VertrauenDialogWeg
-{
-    QPointer<QDialog> dialog;
-    ~VertrauenDialogWeg()
-    {
-        if (dialog)
-            dialog->deleteLater();
-    }
-};
-
 } // namespace
 
 ServerVertrauenDialog::ServerVertrauenDialog(const QString &adresse, QWidget *parent)
@@ -91,7 +80,7 @@ ServerVertrauenDialog::ServerVertrauenDialog(const QString &adresse, QWidget *pa
 QCoro::Task<bool> zeigeServerVertrauen(QWidget *kontext, QString adresse)
 {
     auto *dialog = new ServerVertrauenDialog(adresse, kontext ? kontext->window() : nullptr);
-    VertrauenDialogWeg weg{dialog};
+    DialogWeg weg{dialog};
     const int ergebnis = co_await zeigeDialog(dialog);
     co_return ergebnis == QDialog::Accepted;
 }

@@ -36,10 +36,16 @@ MitRecht::MitRecht(QString recht, Bau baue, QWidget *parent, ProviderContainer &
 void MitRecht::zeige(bool darf)
 {
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    // Never deleted under a click that is still running through it; forgotten at once, so that
+    // a change back within the same pass builds anew instead of keeping what is about to go.
+    const auto entferne = [](QPointer<QWidget> &w) {
+        w->hide();
+        w->deleteLater();
+        w = nullptr;
+    };
     if (darf) {
         if (m_tafel) {
-            m_tafel->hide();
-            m_tafel->deleteLater();
+            entferne(m_tafel);
             m_rolle = nullptr;
         }
         if (!m_kind) {
@@ -49,11 +55,8 @@ void MitRecht::zeige(bool darf)
         }
         return;
     }
-    if (m_kind) {
-        // Never deleted under a click that is still running through it.
-        m_kind->hide();
-        m_kind->deleteLater();
-    }
+    if (m_kind)
+        entferne(m_kind);
     if (!m_tafel) {
         m_tafel = baueTafel();
         layout->addWidget(m_tafel);
