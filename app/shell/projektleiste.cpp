@@ -237,7 +237,8 @@ int ProjektLeiste::anzahl() const
 void ProjektLeiste::waehle(qint64 projektId)
 {
     m_scope.starte([this, projektId]() -> QCoro::Task<> {
-        if (!co_await navigation::darfVerlassen(m_container))
+        const bool darf = co_await navigation::darfVerlassen(m_container);
+        if (!darf)
             co_return;
         m_container.read(navigationProvider.notifier()).zeigeProjekt(projektId);
     });

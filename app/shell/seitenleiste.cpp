@@ -227,7 +227,8 @@ void Seitenleiste::markiere(Bereich bereich)
 void Seitenleiste::waehle(Bereich bereich)
 {
     m_scope.starte([this, bereich]() -> QCoro::Task<> {
-        if (!co_await navigation::darfVerlassen(m_container))
+        const bool darf = co_await navigation::darfVerlassen(m_container);
+        if (!darf)
             co_return;
         m_container.read(navigationProvider.notifier()).geheZu(bereich);
     });

@@ -33,7 +33,8 @@ QCoro::Task<> Tastenkuerzel::zurueck(ProviderContainer &container)
 {
     if (!container.read(navigationProvider).kannZurueck())
         co_return;
-    if (!co_await navigation::darfVerlassen(container))
+    const bool darf = co_await navigation::darfVerlassen(container);
+    if (!darf)
         co_return;
     container.read(navigationProvider.notifier()).zurueck();
 }
@@ -42,7 +43,8 @@ QCoro::Task<> Tastenkuerzel::vor(ProviderContainer &container)
 {
     if (!container.read(navigationProvider).kannVor())
         co_return;
-    if (!co_await navigation::darfVerlassen(container))
+    const bool darf = co_await navigation::darfVerlassen(container);
+    if (!darf)
         co_return;
     container.read(navigationProvider.notifier()).vor();
 }
@@ -53,7 +55,8 @@ QCoro::Task<> Tastenkuerzel::zeigeReiter(ProviderContainer &container, int n)
     if (n < 1 || n > offene.size())
         co_return;
     const qint64 projektId = offene.at(n - 1).projektId;
-    if (!co_await navigation::darfVerlassen(container))
+    const bool darf = co_await navigation::darfVerlassen(container);
+    if (!darf)
         co_return;
     container.read(navigationProvider.notifier()).zeigeProjekt(projektId);
 }

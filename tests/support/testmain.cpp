@@ -37,6 +37,10 @@ int main(int argc, char **argv)
         auto objekt = eintrag.fabrik();
         fehler += QTest::qExec(objekt.get(), args);
     }
+    // What the tests' ends left for the event loop (a coroutine that learns from there that its
+    // owner is gone) still runs, so that nothing is left half done when the program ends.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     if (!gefunden) {
         qCritical("Keine Testklasse %s", qPrintable(nur));
         return 2;

@@ -178,10 +178,12 @@ public:
             m_werte.emplace(args...);
             fortsetzen();
         });
+        // A widget tells of its end from inside its destructor, while pointers to it still
+        // look alive: the coroutine goes on from the event loop, once the sender is gone.
         m_zerstoert = QObject::connect(m_sender, &QObject::destroyed, [this] {
             trenne();
             m_weg = true;
-            fortsetzen();
+            fortsetzenSpaeter();
         });
     }
     auto await_resume()

@@ -1,4 +1,5 @@
 #pragma once
+#define QUORVEL_PROVIDER_H // the parts in detail/ follow below
 
 // The app's reactive state container.
 //
@@ -21,8 +22,8 @@
 // delivered. A failed computation is retried up to 10 times, 200 ms after the first failure
 // and then doubling up to 6.4 s, unless the failure is a programming error (std::logic_error
 // and its kin) or the provider opted out (`.retry = false`). Whatever a computation or a
-// stream's set-up throws becomes the provider's error, also a wait that ended because what it
-// waited for is gone; the container itself never throws it on.
+// stream's set-up throws becomes the provider's error, and so does a wait that ended because
+// what it waited for is gone; nothing of it escapes the container.
 //
 // A synchronous provider that fails rethrows its error to whoever reads or watches it, and
 // tells its listeners through their failure callback.

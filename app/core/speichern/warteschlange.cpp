@@ -94,7 +94,7 @@ void Warteschlange::melde(AuftragPtr auftrag, Inhaber inhaber)
         return e.auftrag != m_laeuft && e.auftrag->schluessel == auftrag->schluessel;
     });
     m_hinweis.reset();
-    Eintrag neu{std::move(auftrag), std::move(inhaber)};
+    Eintrag neu{std::move(auftrag), std::move(inhaber), false, QString()};
     if (gleich != m_offen.end())
         *gleich = std::move(neu);
     else

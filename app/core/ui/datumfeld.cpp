@@ -184,7 +184,12 @@ DatumFeld::DatumFeld(DatumFeldParameter p, QWidget *parent) : QWidget(parent), m
     zeige();
 }
 
-DatumFeld::~DatumFeld() = default;
+DatumFeld::~DatumFeld()
+{
+    // The box reaches into the field when it loses the focus: it goes while the field is still
+    // whole, not among QWidget's children after the field's own part has ended.
+    delete m_kasten;
+}
 
 void DatumFeld::setzeWert(const std::optional<QString> &wert)
 {

@@ -1,7 +1,12 @@
-#pragma once
-
 // The untyped machinery of the provider container: the declarations' identity, the nodes with
-// their edges, and the graph that keeps them up to date. Included by provider.h.
+// their edges, and the graph that keeps them up to date.
+//
+// A part of provider.h, which includes it at its end: included on its own, it includes
+// provider.h instead, which brings it in its place.
+#ifndef QUORVEL_PROVIDER_H
+#include "core/providers/provider.h"
+#elif !defined(QUORVEL_PROVIDER_DETAIL_GRAPH_H)
+#define QUORVEL_PROVIDER_DETAIL_GRAPH_H
 
 #include "core/async/taskscope.h"
 #include "core/async/uhr.h"
@@ -269,3 +274,5 @@ private:
 };
 
 } // namespace quorvel::detail
+
+#endif

@@ -1,7 +1,11 @@
-#pragma once
-
-// The typed nodes of the provider container and the factories that make them. Included by
-// provider.h.
+// The typed nodes of the provider container and the factories that make them.
+//
+// A part of provider.h, which includes it at its end: included on its own, it includes
+// provider.h instead, which brings it in its place.
+#ifndef QUORVEL_PROVIDER_H
+#include "core/providers/provider.h"
+#elif !defined(QUORVEL_PROVIDER_DETAIL_KNOTEN_H)
+#define QUORVEL_PROVIDER_DETAIL_KNOTEN_H
 
 #include "core/async/warten.h"
 
@@ -11,8 +15,8 @@
 
 namespace quorvel::detail {
 
-// Everything below ends a computation's run the same way: its error, or nothing when the
-// computation is no longer the current one.
+// A failure as the node records it: a wait that ended because what it waited for is gone
+// (Abgebrochen, which is no error of its own) becomes Weggefallen.
 inline std::exception_ptr alsFehler(std::exception_ptr fehler)
 {
     try {
@@ -377,3 +381,5 @@ private:
 };
 
 } // namespace quorvel::detail
+
+#endif

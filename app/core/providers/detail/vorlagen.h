@@ -1,6 +1,11 @@
-#pragma once
-
-// The bodies of the templates that provider.h declares. Included by provider.h.
+// The bodies of the templates that provider.h declares.
+//
+// A part of provider.h, which includes it at its end: included on its own, it includes
+// provider.h instead, which brings it in its place.
+#ifndef QUORVEL_PROVIDER_H
+#include "core/providers/provider.h"
+#elif !defined(QUORVEL_PROVIDER_DETAIL_VORLAGEN_H)
+#define QUORVEL_PROVIDER_DETAIL_VORLAGEN_H
 
 namespace quorvel {
 
@@ -288,3 +293,5 @@ bool ProviderContainer::existiert(const P &p) const
 }
 
 } // namespace quorvel
+
+#endif

@@ -47,8 +47,8 @@ QCoro::Task<std::optional<AppUser>> AuthRepository::currentUser()
 QCoro::Task<AppUser> AuthRepository::login(QString email, QString password)
 {
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
-    const JsonWert antwort = mussObjektSein(co_await m_client->post(QStringLiteral("/auth/login"), koerper),
-                                            "/auth/login");
+    const JsonWert roh = co_await m_client->post(QStringLiteral("/auth/login"), koerper);
+    const JsonWert antwort = mussObjektSein(roh, "/auth/login");
     const JsonWert &token = antwort["token"];
     if (!token.isText() || token.toText().isEmpty())
         throw OhneTokenFehler();
@@ -98,7 +98,8 @@ QCoro::Task<> AuthRepository::passwortAendern(QString aktuell, QString neu)
 
 QCoro::Task<QList<Geraet>> AuthRepository::geraete()
 {
-    const JsonWert antwort = mussObjektSein(co_await m_client->get(QStringLiteral("/auth/geraete")), "/auth/geraete");
+    const JsonWert roh = co_await m_client->get(QStringLiteral("/auth/geraete"));
+    const JsonWert antwort = mussObjektSein(roh, "/auth/geraete");
     QList<Geraet> liste;
     const JsonWert &geraete = antwort["geraete"];
     if (geraete.isList()) {

@@ -8,7 +8,8 @@ namespace quorvel::abmelden {
 QCoro::Task<> abmelden(QWidget *kontext)
 {
     ProviderContainer &container = ProviderContainer::aktuell();
-    if (!co_await verlassen_dialog::darfGehenMitWarteschlange(kontext, container))
+    const bool darf = co_await verlassen_dialog::darfGehenMitWarteschlange(kontext, container);
+    if (!darf)
         co_return;
     co_await container.read(authControllerProvider.notifier()).logout();
 }

@@ -121,7 +121,8 @@ QCoro::Task<> AuthController::anmelden(QString email, QString password, QString 
     auto repository = ref().read(authRepositoryProvider);
     auto serverSpeicher = ref().read(serverSpeicherProvider);
     try {
-        if (!co_await serverSpeicher->bestaetigt(*adresse)) {
+        const bool vertraut = co_await serverSpeicher->bestaetigt(*adresse);
+        if (!vertraut) {
             setzeFehler(QStringLiteral("Diesem Server wurde noch nicht vertraut. Bitte die Anmeldung noch einmal "
                                        "starten und die Frage zum Server bestätigen."));
             co_return;
@@ -130,7 +131,8 @@ QCoro::Task<> AuthController::anmelden(QString email, QString password, QString 
         const QString bisher = co_await serverSpeicher->lesen();
         if (*adresse == bisher) {
             // The default server becomes the chosen one.
-            if (!co_await serverSpeicher->gewaehlt())
+            const bool gewaehlt = co_await serverSpeicher->gewaehlt();
+            if (!gewaehlt)
                 co_await serverSpeicher->setzen(*adresse);
         } else {
             // Another server: the old token must never reach it, and what belongs to the old
@@ -140,7 +142,8 @@ QCoro::Task<> AuthController::anmelden(QString email, QString password, QString 
             ref().read(sitzungProvider.notifier()).neu();
         }
 
-        if (!co_await repository->istQuorvelServer()) {
+        const bool quorvel = co_await repository->istQuorvelServer();
+        if (!quorvel) {
             setzeFehler(QStringLiteral("Unter dieser Adresse antwortet kein Quorvel-Server. Bitte die Serveradresse prüfen."));
             co_return;
         }

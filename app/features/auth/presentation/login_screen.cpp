@@ -216,7 +216,8 @@ void LoginScreen::showEvent(QShowEvent *e)
 QCoro::Task<> LoginScreen::fuelleServer()
 {
     auto speicher = ProviderContainer::aktuell().read(serverSpeicherProvider);
-    if (!co_await speicher->gewaehlt())
+    const bool gewaehlt = co_await speicher->gewaehlt();
+    if (!gewaehlt)
         co_return;
     const QString adresse = co_await speicher->lesen();
     if (!m_server->text().isEmpty())
@@ -291,7 +292,8 @@ QCoro::Task<> LoginScreen::anmelden()
 {
     const QString adresse = *normalisiereServer(m_server->text());
     m_server->setzeText(serverOhneSchema(adresse));
-    if (!co_await serverVertraut(adresse))
+    const bool vertraut = co_await serverVertraut(adresse);
+    if (!vertraut)
         co_return;
     auto &controller = ProviderContainer::aktuell().read(authControllerProvider.notifier());
     co_await controller.login(m_email->text().trimmed(), m_passwort->text(), m_server->text());
@@ -300,7 +302,8 @@ QCoro::Task<> LoginScreen::anmelden()
 QCoro::Task<bool> LoginScreen::serverVertraut(QString adresse)
 {
     auto speicher = ProviderContainer::aktuell().read(serverSpeicherProvider);
-    if (co_await speicher->bestaetigt(adresse))
+    const bool bestaetigt = co_await speicher->bestaetigt(adresse);
+    if (bestaetigt)
         co_return true;
     if (m_frageOffen)
         co_return false;
@@ -334,7 +337,8 @@ QCoro::Task<> LoginScreen::passwortVergessen()
 {
     const QString adresse = *normalisiereServer(m_server->text());
     m_server->setzeText(serverOhneSchema(adresse));
-    if (!co_await serverVertraut(adresse))
+    const bool vertraut = co_await serverVertraut(adresse);
+    if (!vertraut)
         co_return;
 
     // The request goes to the server in the form, without the token of another one.

@@ -19,7 +19,8 @@ Brotkrumen::Brotkrumen(Bereich bereich, const QString &titel, QWidget *parent, P
 
     auto *verweis = new Verweis(bereichLabel(bereich), [this, bereich] {
         m_scope.starte([this, bereich]() -> QCoro::Task<> {
-            if (!co_await navigation::darfVerlassen(m_container))
+            const bool darf = co_await navigation::darfVerlassen(m_container);
+            if (!darf)
                 co_return;
             m_container.read(navigationProvider.notifier()).geheZu(bereich);
         });
