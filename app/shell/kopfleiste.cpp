@@ -25,9 +25,10 @@ class KopfPfeil final : public Klickflaeche
 {
 public:
     KopfPfeil(bool zurueck, std::function<void()> onKlick, QWidget *parent)
-        : Klickflaeche(std::move(onKlick), parent), m_zurueck(zurueck)
+        : Klickflaeche(std::move(onKlick), QAccessible::Button, parent), m_zurueck(zurueck)
     {
         setFixedSize(28, 28);
+        setAccessibleName(zurueck ? QStringLiteral("Zurück") : QStringLiteral("Vor"));
     }
 
     void setzeAktiv(bool aktiv)
@@ -50,7 +51,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         malHoverGrund(p, farbe::flaecheHoch);
-        const QRgb farbe = !m_aktiv ? farbe::pfeilAus : hover() ? farbe::text : farbe::textSekundaer;
+        const QRgb farbe = !m_aktiv ? farbe::pfeilAus : hervorgehoben() ? farbe::text : farbe::textSekundaer;
         QPen stift(farbe::c(farbe), 1.8);
         stift.setCapStyle(Qt::RoundCap);
         stift.setJoinStyle(Qt::RoundJoin);

@@ -10,7 +10,6 @@
 #include "core/ui/thema.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -31,7 +30,8 @@ constexpr int karteRechts = 5;
 class ProjektKarte::Schliessen final : public Klickflaeche
 {
 public:
-    Schliessen(std::function<void()> onKlick, QWidget *parent) : Klickflaeche(std::move(onKlick), parent)
+    Schliessen(std::function<void()> onKlick, QWidget *parent)
+        : Klickflaeche(std::move(onKlick), QAccessible::Button, parent)
     {
         setFixedSize(schliessenGroesse, schliessenGroesse);
         setFont(thema::schrift(15));
@@ -44,18 +44,23 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         malHoverGrund(p, farbe::schliessenHover);
-        p.setPen(farbe::c(hover() ? farbe::text : farbe::textSekundaer));
+        p.setPen(farbe::c(hervorgehoben() ? farbe::text : farbe::textSekundaer));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("×"));
     }
 };
 
 ProjektKarte::ProjektKarte(std::function<void()> onWaehlen, std::function<void()> onSchliessen, QWidget *parent)
-    : QWidget(parent), m_onWaehlen(std::move(onWaehlen))
+    : Klickflaeche(std::move(onWaehlen), QAccessible::PageTab, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setzeFokusRadius(8);
     m_schliessen = new Schliessen(std::move(onSchliessen), this);
+}
+
+Klickflaeche *ProjektKarte::schliessen() const
+{
+    return m_schliessen;
 }
 
 void ProjektKarte::setze(const OffenesProjekt &projekt, bool aktiv)
@@ -64,13 +69,15 @@ void ProjektKarte::setze(const OffenesProjekt &projekt, bool aktiv)
     m_schliessen->setObjectName(objectName() + QStringLiteral("-schliessen"));
     m_nummer = projekt.nummer;
     m_name = projekt.name;
-    m_aktiv = aktiv;
+    setzeAktuell(aktiv);
     QStringList teile{projekt.nummer, projekt.name};
     if (projekt.kunde && !projekt.kunde->isEmpty())
         teile.append(*projekt.kunde);
     setToolTip(teile.join(QStringLiteral(" · ")));
     m_schliessen->setToolTip(projekt.name + QStringLiteral(" schliessen"));
+    m_schliessen->setAccessibleName(m_schliessen->toolTip());
     setAccessibleName(projekt.nummer + u' ' + projekt.name);
+    setAccessibleDescription(toolTip());
     updateGeometry();
     update();
 }
@@ -114,11 +121,11 @@ void ProjektKarte::paintEvent(QPaintEvent *)
     form.arcTo(QRectF(kasten.right() - 2 * r, kasten.top(), 2 * r, 2 * r), 90, -90);
     form.lineTo(kasten.right(), kasten.bottom() + 1);
 
-    const QRgb grund = m_aktiv ? farbe::flaeche : underMouse() ? farbe::projektKarteHover : farbe::projektKarte;
+    const QRgb grund = aktiv() ? farbe::flaeche : hervorgehoben() ? farbe::projektKarteHover : farbe::projektKarte;
     p.fillPath(form, farbe::c(grund));
     p.setPen(QPen(farbe::c(farbe::rand), 1));
     p.drawPath(form);
-    if (m_aktiv) {
+    if (aktiv()) {
         p.save();
         p.setClipPath(form);
         p.fillRect(QRectF(0, 0, width(), 1.5), farbe::c(farbe::primaer));
@@ -131,12 +138,12 @@ void ProjektKarte::paintEvent(QPaintEvent *)
     const int mitteY = karteOben + (height() - karteOben - karteUnten) / 2;
     const int nummerBreite = nm.horizontalAdvance(m_nummer);
     p.setFont(nummerSchrift);
-    p.setPen(farbe::c(m_aktiv ? farbe::aufPrimaerContainer : farbe::textSekundaer));
+    p.setPen(farbe::c(aktiv() ? farbe::aufPrimaerContainer : farbe::textSekundaer));
     p.drawText(QRect(karteLinks, mitteY - nm.height() / 2, nummerBreite + 1, nm.height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_nummer);
     const QFontMetrics am(nameSchrift);
     p.setFont(nameSchrift);
-    p.setPen(farbe::c(m_aktiv ? farbe::text : farbe::textSekundaer));
+    p.setPen(farbe::c(aktiv() ? farbe::text : farbe::textSekundaer));
     p.drawText(QRect(karteLinks + nummerBreite + nummerAbstand, mitteY - am.height() / 2, std::max(0, nameRaum()) + 1,
                      am.height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, sichtbarerName());
@@ -148,37 +155,19 @@ void ProjektKarte::resizeEvent(QResizeEvent *)
     m_schliessen->move(width() - karteRechts - schliessenGroesse, mitteY - schliessenGroesse / 2);
 }
 
-bool ProjektKarte::event(QEvent *e)
-{
-    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
-        update();
-    return QWidget::event(e);
-}
-
-void ProjektKarte::mousePressEvent(QMouseEvent *e)
-{
-    e->setAccepted(e->button() == Qt::LeftButton);
-}
-
-void ProjektKarte::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onWaehlen) {
-        auto aktion = m_onWaehlen;
-        aktion();
-    }
-}
-
 ProjektLeiste::ProjektLeiste(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("projektleiste"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
+    // 3 of the band's inset lie inside the scrolling row, so that a tab's focus halo is not cut.
     auto *aussen = new QHBoxLayout(this);
-    aussen->setContentsMargins(14, 6, 14, 1);
+    aussen->setContentsMargins(14 - thema::haloBreite, 6 - thema::haloBreite, 14 - thema::haloBreite, 1);
     aussen->setSpacing(0);
     m_bereich = new QScrollArea(this);
     m_bereich->setFrameShape(QFrame::NoFrame);
+    m_bereich->setFocusPolicy(Qt::NoFocus); // the tabs take the focus, not their frame
     m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setWidgetResizable(true);
@@ -186,7 +175,7 @@ ProjektLeiste::ProjektLeiste(QWidget *parent, ProviderContainer &container) : QW
     rolleQuer(m_bereich);
     auto *inhalt = new QWidget;
     m_zeile = new QHBoxLayout(inhalt);
-    m_zeile->setContentsMargins(0, 0, 0, 0);
+    m_zeile->setContentsMargins(thema::haloBreite, thema::haloBreite, thema::haloBreite, 0);
     m_zeile->setSpacing(2);
     m_zeile->addStretch(1);
     m_bereich->setWidget(inhalt);
@@ -210,7 +199,16 @@ void ProjektLeiste::zeige(const NavigationsStand &stand)
 {
     m_aktiv = stand.aktivesProjekt();
     m_karten->setze(stand.offene);
-    const int hoehe = stand.offene.isEmpty() ? 0 : m_karten->kinder().constFirst()->sizeHint().height();
+    // The keyboard goes through the tabs in strip order, each tab before its close mark.
+    QWidget *vorher = nullptr;
+    for (ProjektKarte *karte : m_karten->kinder()) {
+        if (vorher)
+            setTabOrder(vorher, karte);
+        setTabOrder(karte, karte->schliessen());
+        vorher = karte->schliessen();
+    }
+    const int hoehe =
+        stand.offene.isEmpty() ? 0 : m_karten->kinder().constFirst()->sizeHint().height() + thema::haloBreite;
     m_bereich->setFixedHeight(hoehe);
     if (m_aktiv) {
         // Once the row has its new widths.

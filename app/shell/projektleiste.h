@@ -5,6 +5,7 @@
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/kinder.h"
+#include "core/ui/klickflaeche.h"
 
 #include <QWidget>
 
@@ -49,7 +50,8 @@ private:
 };
 
 // One tab of the strip: number, name and a close mark. At most 260 wide; a long name is cut.
-class ProjektKarte : public QWidget
+// The active one is the tab of the project shown.
+class ProjektKarte : public Klickflaeche
 {
     Q_OBJECT
 public:
@@ -58,7 +60,9 @@ public:
     ProjektKarte(std::function<void()> onWaehlen, std::function<void()> onSchliessen, QWidget *parent = nullptr);
 
     void setze(const OffenesProjekt &projekt, bool aktiv);
-    bool aktiv() const { return m_aktiv; }
+    bool aktiv() const { return aktuell(); }
+    // The close mark.
+    Klickflaeche *schliessen() const;
     // The name as drawn, cut when the tab is at its widest.
     QString sichtbarerName() const;
 
@@ -68,19 +72,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
-    bool event(QEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     class Schliessen;
 
     int nameRaum() const;
 
-    std::function<void()> m_onWaehlen;
     QString m_nummer;
     QString m_name;
-    bool m_aktiv = false;
     Schliessen *m_schliessen;
 };
 

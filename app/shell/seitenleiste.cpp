@@ -44,13 +44,14 @@ const Provider<QList<Bereich>> sichtbareBereicheProvider{QStringLiteral("sichtba
 
 namespace {
 
-// The host of the stored server address, for the foot; read anew whenever a foot appears.
+// The host of the stored server address with a port other than 443, for the foot; read anew
+// whenever a foot appears.
 const FutureProvider<QString> seitenleisteServerProvider{
     QStringLiteral("seitenleisteServer"),
     [](Ref ref) -> QCoro::Task<QString> {
         const auto speicher = ref.watch(serverSpeicherProvider);
         const QString adresse = co_await speicher->lesen();
-        co_return serverName(adresse);
+        co_return serverOhneSchema(adresse);
     },
     {.autoDispose = true, .retry = false}};
 
@@ -64,28 +65,19 @@ void zeichneSeitenleistenLinie(QPainter &p, int y, int breite)
 // ---------------------------------------------------------------- entries
 
 BereichEintrag::BereichEintrag(Bereich bereich, std::function<void()> onKlick, QWidget *parent)
-    : QWidget(parent), m_bereich(bereich), m_onKlick(std::move(onKlick))
+    : Klickflaeche(std::move(onKlick), QAccessible::Button, parent), m_bereich(bereich)
 {
     setObjectName(QStringLiteral("seitenleiste-") + bereichSchluessel(bereich));
     setAccessibleName(text());
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QFont BereichEintrag::schrift() const
 {
-    if (m_aktiv)
+    if (aktiv())
         return thema::schrift(bereichDaten(m_bereich).eingerueckt ? 12.5 : 13.5, 500);
     return thema::schrift(bereichDaten(m_bereich).eingerueckt ? 12.5 : 13.5);
-}
-
-void BereichEintrag::setzeAktiv(bool aktiv)
-{
-    if (aktiv == m_aktiv)
-        return;
-    m_aktiv = aktiv;
-    update();
 }
 
 QSize BereichEintrag::sizeHint() const
@@ -99,13 +91,13 @@ void BereichEintrag::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool eingerueckt = bereichDaten(m_bereich).eingerueckt;
-    const bool hover = !m_aktiv && underMouse();
-    if (m_aktiv || hover) {
+    const bool hover = !aktiv() && hervorgehoben();
+    if (aktiv() || hover) {
         p.setPen(Qt::NoPen);
-        p.setBrush(farbe::c(m_aktiv ? farbe::primaer : farbe::seitenleisteHover));
+        p.setBrush(farbe::c(aktiv() ? farbe::primaer : farbe::seitenleisteHover));
         p.drawRoundedRect(rect(), 6, 6);
     }
-    const QRgb textFarbe = m_aktiv || hover ? farbe::aufPrimaer
+    const QRgb textFarbe = aktiv() || hover ? farbe::aufPrimaer
         : eingerueckt                       ? farbe::seitenleisteTextEingerueckt
                                             : farbe::seitenleisteText;
     p.setPen(farbe::c(textFarbe));
@@ -116,26 +108,6 @@ void BereichEintrag::paintEvent(QPaintEvent *)
     p.drawText(raum, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, zeile);
 }
 
-bool BereichEintrag::event(QEvent *e)
-{
-    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
-        update();
-    return QWidget::event(e);
-}
-
-void BereichEintrag::mousePressEvent(QMouseEvent *e)
-{
-    e->setAccepted(e->button() == Qt::LeftButton);
-}
-
-void BereichEintrag::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onKlick) {
-        auto aktion = m_onKlick;
-        aktion();
-    }
-}
-
 // ---------------------------------------------------------------- sidebar
 
 Seitenleiste::Seitenleiste(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
@@ -143,6 +115,7 @@ Seitenleiste::Seitenleiste(QWidget *parent, ProviderContainer &container) : QWid
     setObjectName(QStringLiteral("seitenleiste"));
     setFixedWidth(breite);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setProperty("quorvelFlaeche", farbe::c(farbe::seitenleiste));
 
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -161,9 +134,11 @@ Seitenleiste::Seitenleiste(QWidget *parent, ProviderContainer &container) : QWid
     spalte->addWidget(marke);
 
     auto *bereich = new QScrollArea;
+    m_liste = bereich;
     bereich->setObjectName(QStringLiteral("seitenleiste-liste"));
     bereich->setProperty("dunkel", true); // the theme's scroll bar for a dark ground
     bereich->setFrameShape(QFrame::NoFrame);
+    bereich->setFocusPolicy(Qt::NoFocus); // the entries take the focus, not their frame
     bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bereich->setWidgetResizable(true);
     bereich->viewport()->setAutoFillBackground(false);
@@ -193,7 +168,8 @@ Seitenleiste::Seitenleiste(QWidget *parent, ProviderContainer &container) : QWid
     liste->setAutoFillBackground(false); // setWidget turned it on
     spalte->addWidget(bereich, 1);
 
-    spalte->addWidget(new SeitenleistenFuss(nullptr, m_container));
+    m_fuss = new SeitenleistenFuss(nullptr, m_container);
+    spalte->addWidget(m_fuss);
 
     beobachte(this, sichtbareBereicheProvider, [this](const QList<Bereich> &b) { zeigeBereiche(b); }, m_container);
     beobachte(
@@ -255,9 +231,8 @@ SeitenleistenFuss::SeitenleistenFuss(QWidget *parent, ProviderContainer &contain
     m_name->setObjectName(QStringLiteral("fuss-name"));
     spalte->addWidget(m_name);
 
-    m_server = textLabel(QString(), TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteFuss)});
+    m_server = new ZeilenText(TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteFuss)});
     m_server->setObjectName(QStringLiteral("fuss-server"));
-    m_server->setWordWrap(true);
     m_server->hide();
     spalte->addWidget(m_server);
     spalte->addSpacing(4);

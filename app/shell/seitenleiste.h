@@ -5,6 +5,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "core/ui/klickflaeche.h"
 
 #include <QList>
 #include <QWidget>
@@ -39,6 +40,9 @@ public:
 
     // The entry of an area, or nullptr; shown only while the area is offered.
     BereichEintrag *eintrag(Bereich bereich) const;
+    // The list of areas and the foot below it.
+    QWidget *liste() const { return m_liste; }
+    QWidget *fuss() const { return m_fuss; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -50,36 +54,33 @@ private:
 
     ProviderContainer &m_container;
     std::map<Bereich, BereichEintrag *> m_eintraege;
+    QWidget *m_liste;
+    QWidget *m_fuss;
     QLabel *m_verwaltung;
     TaskScope m_scope{QStringLiteral("Bereich nicht geöffnet")};
 };
 
-// One area of the sidebar.
-class BereichEintrag : public QWidget
+// One area of the sidebar; the active one is the area of the page shown.
+class BereichEintrag : public Klickflaeche
 {
     Q_OBJECT
 public:
     BereichEintrag(Bereich bereich, std::function<void()> onKlick, QWidget *parent = nullptr);
 
     Bereich bereich() const { return m_bereich; }
-    bool aktiv() const { return m_aktiv; }
-    void setzeAktiv(bool aktiv);
+    bool aktiv() const { return aktuell(); }
+    void setzeAktiv(bool aktiv) { setzeAktuell(aktiv); }
     QString text() const { return bereichLabel(m_bereich); }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    bool event(QEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     QFont schrift() const;
 
     Bereich m_bereich;
-    std::function<void()> m_onKlick;
-    bool m_aktiv = false;
 };
 
 // The sidebar's foot: the user's name, role and server, the account links and the version.
@@ -98,7 +99,7 @@ private:
 
     ProviderContainer &m_container;
     ZeilenText *m_name;
-    QLabel *m_server;
+    ZeilenText *m_server;
     QString m_rolle;
     QString m_serverName;
     bool m_meldetAb = false;

@@ -11,6 +11,7 @@
 #include "core/providers/beobachten.h"
 #include "core/speichern/speicheranzeige.h"
 #include "core/ui/farben.h"
+#include "core/ui/tabfolge.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 
 #include <QApplication>
@@ -89,6 +90,17 @@ void Shell::zeige(const NavigationsStand &stand)
     m_inhaltLayout->activate(); // the new page in its place before anything is painted
     if (fokusImAlten)
         setFocus(Qt::OtherFocusReason);
+}
+
+QList<QWidget *> Shell::tabFolge() const
+{
+    return quorvel::tabFolge(
+        {m_seitenleiste->liste(), m_kopfleiste, m_projektLeiste, m_inhalt, m_seitenleiste->fuss()});
+}
+
+bool Shell::focusNextPrevChild(bool vor)
+{
+    return geheTabFolge(tabFolge(), vor) || QWidget::focusNextPrevChild(vor);
 }
 
 void Shell::showEvent(QShowEvent *e)

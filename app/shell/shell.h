@@ -36,8 +36,13 @@ public:
     // right, if it needs one.
     static QWidget *inhaltFuer(const Ziel &ziel, ProviderContainer &container);
 
+    // The stops of the Tab key in reading order: the areas of the sidebar, the top bar, the tab
+    // strip, the page and the sidebar's foot.
+    QList<QWidget *> tabFolge() const;
+
 protected:
     void showEvent(QShowEvent *e) override;
+    bool focusNextPrevChild(bool vor) override;
 
 private:
     void zeige(const NavigationsStand &stand);

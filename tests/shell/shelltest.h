@@ -1,9 +1,10 @@
 #pragma once
 
-#include "navigation/navigationcontroller.h"
 #include "shell/shell.h"
+#include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 #include "core/providers/provider.h"
+#include "features/projekte/models/projekt.h"
 #include "support/sitzung.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
@@ -26,6 +27,18 @@ inline QByteArray projektDetailJson(qint64 id, const QString &nummer, const QStr
     if (!kunde.isEmpty())
         json += ",\"company\":\"" + kunde.toUtf8() + "\"";
     return json + "}}";
+}
+
+// A project as a list sends it, for opening a tab.
+inline Projekt testProjekt(qint64 id, const QString &nummer, const QString &name, const QString &kunde = {})
+{
+    Projekt p;
+    p.id = id;
+    p.number = nummer;
+    p.name = name;
+    if (!kunde.isEmpty())
+        p.company = kunde;
+    return p;
 }
 
 // The signed-in window against a fake server: the shell in a window of a laptop's size over a

@@ -5,7 +5,6 @@
 #include "navigation/seitentitel.h"
 #include "core/platform/fenster.h"
 #include "core/platform/kanal.h"
-#include "features/projekte/models/projekt.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "support/testmain.h"
 
@@ -17,17 +16,6 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
-
-Projekt kopfProjekt(qint64 id, const QString &nummer, const QString &name, const QString &kunde = {})
-{
-    Projekt p;
-    p.id = id;
-    p.number = nummer;
-    p.name = name;
-    if (!kunde.isEmpty())
-        p.company = kunde;
-    return p;
-}
 
 QString titel(ShellUmgebung &u)
 {
@@ -179,9 +167,9 @@ private Q_SLOTS:
         ShellUmgebung u;
         QVERIFY(u.meldeAn(kKopfAdmin));
         u.zeigeShell();
-        u.nav().oeffneProjekt(kopfProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
+        u.nav().oeffneProjekt(testProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
         u.nav().zeigeKosten(1);
-        u.nav().oeffneProjekt(kopfProjekt(2, QStringLiteral("P-2"), QStringLiteral("Messe")));
+        u.nav().oeffneProjekt(testProjekt(2, QStringLiteral("P-2"), QStringLiteral("Messe")));
         QCOMPARE(reiterTexte(u), (QStringList{QStringLiteral("P-1 Gala"), QStringLiteral("P-2 Messe")}));
         QVERIFY(u.shell->projektLeiste()->karte(2)->aktiv());
 
@@ -199,8 +187,8 @@ private Q_SLOTS:
         ShellUmgebung u;
         QVERIFY(u.meldeAn(kKopfAdmin));
         u.zeigeShell();
-        u.nav().oeffneProjekt(kopfProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
-        u.nav().oeffneProjekt(kopfProjekt(2, QStringLiteral("P-2"), QStringLiteral("Messe")));
+        u.nav().oeffneProjekt(testProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
+        u.nav().oeffneProjekt(testProjekt(2, QStringLiteral("P-2"), QStringLiteral("Messe")));
         QPointer<QWidget> seite = u.shell->seite();
         int gefragt = 0;
         auto bleiben = u.schutz(gefragt, false);
@@ -221,7 +209,7 @@ private Q_SLOTS:
         ShellUmgebung u;
         QVERIFY(u.meldeAn(kKopfAdmin));
         u.zeigeShell();
-        u.nav().oeffneProjekt(kopfProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
+        u.nav().oeffneProjekt(testProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
         klicke(finde(QStringLiteral("projektleiste-1-schliessen"), u.shell.get()));
         QCOMPARE(titel(u), "Projekte");
         QCOMPARE(zielText(u.stand().aktuell), "BereichZiel(Projekte)");
@@ -234,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(u.meldeAn(kKopfAdmin));
         u.zeigeShell();
         const QString name = QStringLiteral("Jahreshauptversammlung der Stadtwerke mit Abendprogramm und Feuerwerk");
-        u.nav().oeffneProjekt(kopfProjekt(1, QStringLiteral("P-2026-001"), name, QStringLiteral("Stadtwerke")));
+        u.nav().oeffneProjekt(testProjekt(1, QStringLiteral("P-2026-001"), name, QStringLiteral("Stadtwerke")));
         auto *karte = u.shell->projektLeiste()->karte(1);
         QCOMPARE(karte->width(), ProjektKarte::maxBreite);
         QVERIFY(karte->sichtbarerName().endsWith(u'…'));
@@ -248,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(u.meldeAn(kKopfAdmin));
         u.zeigeShell();
         for (int i = 1; i <= 10; ++i)
-            u.nav().oeffneProjekt(kopfProjekt(i, QStringLiteral("P-2026-%1").arg(i, 3, 10, QLatin1Char('0')),
+            u.nav().oeffneProjekt(testProjekt(i, QStringLiteral("P-2026-%1").arg(i, 3, 10, QLatin1Char('0')),
                                               QStringLiteral("Veranstaltung Nummer %1").arg(i)));
         QCOMPARE(u.shell->projektLeiste()->anzahl(), 10);
         // Each tab keeps its width; the active (last) one is scrolled into view.

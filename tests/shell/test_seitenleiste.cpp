@@ -95,12 +95,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zeile");
 
         QTest::newRow("Administrator") << QByteArray(R"({"id":1,"name":"Katrin Lehmann","role":"admin"})")
-                                       << "Katrin Lehmann" << "Administrator · Server localhost";
+                                       << "Katrin Lehmann" << "Administrator · Server <server>";
         QTest::newRow("Nur Lesen") << QByteArray(R"({"id":1,"name":"Ole","role":"readonly"})") << "Ole"
-                                   << "Nur Lesen · Server localhost";
+                                   << "Nur Lesen · Server <server>";
         QTest::newRow("unbekannte Rolle") << QByteArray(R"({"id":1,"name":"Ole","role":"aushilfe"})") << "Ole"
-                                          << "aushilfe · Server localhost";
-        QTest::newRow("ohne Rolle") << QByteArray(R"({"id":1,"name":"Ole"})") << "Ole" << "Server localhost";
+                                          << "aushilfe · Server <server>";
+        QTest::newRow("ohne Rolle") << QByteArray(R"({"id":1,"name":"Ole"})") << "Ole" << "Server <server>";
     }
 
     void fuss()
@@ -112,8 +112,10 @@ private Q_SLOTS:
         QVERIFY(u.meldeAn(nutzer));
         u.zeigeShell();
         QCOMPARE(finde<ZeilenText>(QStringLiteral("fuss-name"), u.shell.get())->text(), name);
+        // The host with the fake server's port, which is not 443.
+        zeile.replace(QStringLiteral("<server>"), QStringLiteral("localhost:%1").arg(u.server.port()));
         QVERIFY(warteBis([&] {
-            auto *server = finde<QLabel>(QStringLiteral("fuss-server"), u.shell.get());
+            auto *server = finde<ZeilenText>(QStringLiteral("fuss-server"), u.shell.get());
             return server && server->text() == zeile;
         }));
         for (const char *schluessel : {"fuss-passwort", "fuss-geraete", "fuss-absender", "fuss-abmelden"})

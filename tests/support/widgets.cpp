@@ -2,6 +2,9 @@
 
 #include "warte.h"
 
+#include "core/ui/verweis.h"
+#include "core/ui/zeilentext.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
@@ -31,12 +34,23 @@ QStringList texteIn(QWidget *wurzel)
     for (QWidget *w : wurzel->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(wurzel))
             continue;
-        if (auto *label = qobject_cast<QLabel *>(w))
-            texte << label->text();
-        else if (auto *knopf = qobject_cast<QAbstractButton *>(w))
-            texte << knopf->text();
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<Verweis *>(w))
+            texte << angezeigterText(w);
     }
     return texte;
+}
+
+QString angezeigterText(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *knopf = qobject_cast<const QAbstractButton *>(w))
+        return knopf->text();
+    if (auto *verweis = qobject_cast<const Verweis *>(w))
+        return verweis->text();
+    if (auto *zeile = qobject_cast<const ZeilenText *>(w))
+        return zeile->text();
+    return {};
 }
 
 void klicke(QWidget *w)

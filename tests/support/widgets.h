@@ -53,6 +53,9 @@ void tippe(QWidget *ziel, const QString &text);
 // Clicks a button (or any widget) in its middle.
 void klicke(QWidget *w);
 
+// The text that a label, a button, a link or a one-line text shows; empty for other widgets.
+QString angezeigterText(const QWidget *w);
+
 // The texts of the labels and buttons below `wurzel` that are shown, in the order they were made.
 QStringList texteIn(QWidget *wurzel);
 

@@ -7,10 +7,10 @@
 #include "core/ui/ladekreis.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
+#include "core/ui/verweis.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -61,34 +61,14 @@ private:
     bool m_fehler = false;
 };
 
-// A link of the indicator: always underlined, medium weight, hand cursor.
-class SpeicherVerweis : public QLabel
+// A link of the indicator: always underlined, medium weight.
+Verweis *speicherVerweis(const QString &text, std::function<void()> aktion, QWidget *parent)
 {
-public:
-    SpeicherVerweis(const QString &text, std::function<void()> aktion, QWidget *parent)
-        : QLabel(text, parent), m_aktion(std::move(aktion))
-    {
-        setTextFormat(Qt::PlainText);
-        QFont f = thema::schrift(12.5, 500);
-        f.setUnderline(true);
-        TextStil{f, farbe::c(speicherVerweisBlau)}.wendeAn(this);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-            auto aktion = m_aktion;
-            aktion();
-            return;
-        }
-        QLabel::mouseReleaseEvent(e);
-    }
-
-private:
-    std::function<void()> m_aktion;
-};
+    auto *verweis = new Verweis(text, std::move(aktion), KnopfEnde::ohne, 12.5, parent);
+    TextStil{thema::schrift(12.5, 500), farbe::c(speicherVerweisBlau)}.wendeAn(verweis);
+    verweis->setzeImmerUnterstrichen(true);
+    return verweis;
+}
 
 SpeicherAnzeige::SpeicherAnzeige(QWidget *parent, ProviderContainer &container)
     : QWidget(parent), m_container(container)
@@ -106,7 +86,7 @@ SpeicherAnzeige::SpeicherAnzeige(QWidget *parent, ProviderContainer &container)
     m_text = textLabel(QString(), Schrift::klein(), this);
     m_text->setObjectName(QStringLiteral("speicher-text"));
     QPointer<SpeicherAnzeige> selbst(this);
-    m_nochmal = new SpeicherVerweis(
+    m_nochmal = speicherVerweis(
         QStringLiteral("Erneut versuchen"),
         [selbst] {
             if (selbst)
@@ -115,7 +95,7 @@ SpeicherAnzeige::SpeicherAnzeige(QWidget *parent, ProviderContainer &container)
         this);
     m_nochmal->setObjectName(QStringLiteral("speicher-nochmal"));
     m_trenner = textLabel(QStringLiteral(" · "), Schrift::klein(), this);
-    m_verwerfen = new SpeicherVerweis(
+    m_verwerfen = speicherVerweis(
         QStringLiteral("Verwerfen"),
         [selbst] {
             if (selbst)

@@ -15,7 +15,7 @@ namespace quorvel {
 
 class Ladekreis;
 class SpeicherSymbol;
-class SpeicherVerweis;
+class Verweis;
 
 // The save indicator at the right end of the top bar: nothing while the queue is idle, a spinner
 // with "Speichert …" once saving takes longer than 300 ms, "Gespeichert" when all is sent, and
@@ -38,9 +38,9 @@ private:
     SpeicherSymbol *m_symbol;
     Ladekreis *m_kreis;
     QLabel *m_text;
-    SpeicherVerweis *m_nochmal;
+    Verweis *m_nochmal;
     QLabel *m_trenner;
-    SpeicherVerweis *m_verwerfen;
+    Verweis *m_verwerfen;
     std::unique_ptr<Wecker> m_verzoegerung;
     bool m_kreisFaellig = false;
 };

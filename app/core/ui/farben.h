@@ -51,6 +51,10 @@ inline constexpr QRgb randWarn = 0xFFF0DCAE;
 inline constexpr QRgb randFehler = 0xFFF3C8C4;
 inline constexpr QRgb randInfo = 0xFFC6D9F8;
 inline constexpr QRgb fokusHalo = 0x212D6CDF;    // the primary blue at 13 %, around a focused input
+// Around a focused painted control, which has no border of its own to show the focus: the
+// primary blue at 60 %, and on a dark ground a lighter blue at 80 %.
+inline constexpr QRgb fokusHaloStark = 0x992D6CDF;
+inline constexpr QRgb fokusHaloDunkel = 0xCC4A86F0;
 inline constexpr QRgb feldRandRuhig = 0xFFCDD5E1; // inline number and unit cells at rest
 inline constexpr QRgb auswahlPfeil = 0xFF6B7280;  // the chevron of dropdowns
 

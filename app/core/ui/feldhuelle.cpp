@@ -51,7 +51,37 @@ FeldHuelle::FeldHuelle(FeldHuellenParameter p, QWidget *parent)
     m_unten->setWordWrap(true);
     m_unten->setContentsMargins(0, 4, 0, 0);
     spalte->addWidget(m_unten);
+    m_label = p.label;
     zeigeZeileUnten();
+}
+
+QWidget *FeldHuelle::beschrifteteEingabe() const
+{
+    if (!m_kind)
+        return nullptr;
+    if (m_kind->focusPolicy() & Qt::TabFocus)
+        return m_kind;
+    for (QWidget *w : m_kind->findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+void FeldHuelle::verbindeBeschriftung()
+{
+    // Assistive technology names the input by its label and reads the line under it.
+    QWidget *ziel = beschrifteteEingabe();
+    if (!ziel)
+        return;
+    if (m_beschriftung) {
+        m_beschriftung->setBuddy(ziel);
+        if (ziel->accessibleName().isEmpty() || ziel->accessibleName() == m_benannt) {
+            ziel->setAccessibleName(m_label);
+            m_benannt = m_label;
+        }
+    }
+    ziel->setAccessibleDescription(m_unten->text());
 }
 
 void FeldHuelle::setzeFehler(const QString &fehler)
@@ -75,6 +105,7 @@ void FeldHuelle::setzeKind(QWidget *kind)
     }
     m_kind = kind;
     spalte->insertWidget(m_beschriftung ? 1 : 0, kind);
+    verbindeBeschriftung();
 }
 
 QLabel *FeldHuelle::zeileUnten() const
@@ -96,6 +127,7 @@ void FeldHuelle::zeigeZeileUnten()
         m_unten->clear();
         m_unten->setVisible(false);
     }
+    verbindeBeschriftung();
 }
 
 } // namespace quorvel

@@ -58,10 +58,15 @@ protected:
 
 private:
     void zeigeZeileUnten();
+    // The control inside `kind` that takes the focus (the label names it), or nullptr.
+    QWidget *beschrifteteEingabe() const;
+    void verbindeBeschriftung();
 
     QWidget *m_kind;
     Beschriftung *m_beschriftung = nullptr;
     QLabel *m_unten;
+    QString m_label;
+    QString m_benannt; // the accessible name this wrapper gave the input
     QString m_hinweis;
     QString m_fehler;
 };

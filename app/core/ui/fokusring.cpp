@@ -12,7 +12,8 @@
 
 namespace quorvel {
 
-FokusHalo::FokusHalo(QWidget *ziel, qreal radius) : QWidget(nullptr), m_ziel(ziel), m_radius(radius)
+FokusHalo::FokusHalo(QWidget *ziel, qreal radius)
+    : QWidget(nullptr), m_ziel(ziel), m_radius(radius), m_farbe(farbe::fokusHalo)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -37,6 +38,14 @@ void FokusHalo::setzeAktiv(bool aktiv)
         haengeAn();
     else
         loese();
+}
+
+void FokusHalo::setzeFarbe(QRgb farbe)
+{
+    if (farbe == m_farbe)
+        return;
+    m_farbe = farbe;
+    update();
 }
 
 void FokusHalo::haengeAn()
@@ -122,7 +131,7 @@ void FokusHalo::paintEvent(QPaintEvent *)
     aussen.addRoundedRect(QRectF(rect()), m_radius + b, m_radius + b);
     QPainterPath innen;
     innen.addRoundedRect(QRectF(rect()).adjusted(b, b, -b, -b), m_radius, m_radius);
-    p.fillPath(aussen.subtracted(innen), farbe::c(farbe::fokusHalo));
+    p.fillPath(aussen.subtracted(innen), farbe::c(m_farbe));
 }
 
 FokusRing::FokusRing(bool aktiv, QWidget *kind, QWidget *parent) : QWidget(parent), m_kind(kind)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRgb>
 #include <QWidget>
 
 namespace quorvel {
@@ -20,6 +21,8 @@ public:
 
     void setzeAktiv(bool aktiv);
     bool aktiv() const { return m_aktiv; }
+    // The band's colour (the light halo of the forms unless set).
+    void setzeFarbe(QRgb farbe);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -32,6 +35,7 @@ private:
 
     QPointer<QWidget> m_ziel;
     qreal m_radius;
+    QRgb m_farbe;
     bool m_aktiv = false;
     QList<QPointer<QWidget>> m_kette; // the box and its ancestors below the halo's parent
 };

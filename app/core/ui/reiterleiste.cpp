@@ -1,12 +1,12 @@
 #include "reiterleiste.h"
 
 #include "farben.h"
+#include "klickflaeche.h"
 #include "querrollen.h"
 #include "thema.h"
 #include "zeichnen.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -64,14 +64,14 @@ private:
     std::pair<QRgb, QRgb> m_farben{farbe::flaecheHoch, farbe::textSekundaer};
 };
 
-class ReiterLeiste::Reiter final : public QWidget
+class ReiterLeiste::Reiter final : public Klickflaeche
 {
 public:
-    Reiter(std::function<void()> onKlick, QWidget *parent) : QWidget(parent), m_onKlick(std::move(onKlick))
+    Reiter(std::function<void()> onKlick, QWidget *parent)
+        : Klickflaeche(std::move(onKlick), QAccessible::PageTab, parent)
     {
         setFont(thema::schrift(14, 600));
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_zahl = new Zahl(this);
         m_zahl->hide();
@@ -80,8 +80,9 @@ public:
     void setze(const QString &titel, bool aktiv, const std::optional<Plakette> &plakette)
     {
         m_titel = titel;
-        m_aktiv = aktiv;
+        setzeAktuell(aktiv);
         setAccessibleName(titel);
+        setAccessibleDescription(plakette ? plakette->text : QString());
         if (plakette) {
             m_zahl->setze(*plakette, aktiv);
             m_zahl->show();
@@ -92,7 +93,7 @@ public:
         platziereZahl();
         update();
     }
-    bool aktiv() const { return m_aktiv; }
+    bool aktiv() const { return aktuell(); }
 
     QSize sizeHint() const override
     {
@@ -108,34 +109,21 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool hover = underMouse() && !m_aktiv;
+        const bool hover = hervorgehoben() && !aktiv();
         if (hover) {
             QPainterPath form;
             form.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, thema::radius), thema::radius, thema::radius);
             p.fillPath(form, farbe::c(farbe::flaecheHoch));
         }
-        if (m_aktiv)
+        if (aktiv())
             p.fillRect(QRect(0, height() - 2, width(), 2), farbe::c(farbe::primaer));
-        p.setPen(farbe::c(m_aktiv ? farbe::primaer : hover ? farbe::text : farbe::textSekundaer));
+        p.setPen(farbe::c(aktiv() ? farbe::primaer : hover ? farbe::text : farbe::textSekundaer));
         p.setFont(font());
         const QFontMetrics fm(font());
         p.drawText(QRect(15, 11, fm.horizontalAdvance(m_titel) + 1, fm.height()), Qt::AlignLeft | Qt::TextSingleLine,
                    m_titel);
     }
     void resizeEvent(QResizeEvent *) override { platziereZahl(); }
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
-            update();
-        return QWidget::event(e);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onKlick) {
-            auto aktion = m_onKlick;
-            aktion();
-        }
-    }
 
 private:
     void platziereZahl()
@@ -146,9 +134,7 @@ private:
                             g.height());
     }
 
-    std::function<void()> m_onKlick;
     QString m_titel;
-    bool m_aktiv = false;
     Zahl *m_zahl;
 };
 
@@ -185,6 +171,7 @@ ReiterLeiste::ReiterLeiste(QStringList titel, QStringList schluessel, int aktiv,
     haupt->setContentsMargins(0, 0, 0, 1);
     m_bereich = new QScrollArea(this);
     m_bereich->setFrameShape(QFrame::NoFrame);
+    m_bereich->setFocusPolicy(Qt::NoFocus); // the tabs take the focus, not their frame
     m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setWidgetResizable(true);

@@ -4,63 +4,64 @@
 #include "schrift.h"
 #include "thema.h"
 
-#include <QMouseEvent>
+#include <QEvent>
+#include <QPainter>
 
 namespace quorvel {
 
 Verweis::Verweis(const QString &text, std::function<void()> onTap, KnopfEnde ende, qreal schriftgroesse,
                  QWidget *parent)
-    : QLabel(parent)
+    : Klickflaeche({}, QAccessible::Link, parent), m_text(text + endeText(ende))
 {
-    setTextFormat(Qt::PlainText);
-    setText(text + endeText(ende));
+    setAccessibleName(m_text);
     TextStil{thema::schrift(schriftgroesse), farbe::c(farbe::primaer)}.wendeAn(this);
-    // A disabled link (while a form is busy) is drawn at half strength, like a disabled button.
-    QPalette blass = palette();
-    QColor halb = farbe::c(farbe::primaer);
-    halb.setAlphaF(0.5f);
-    blass.setColor(QPalette::Disabled, QPalette::WindowText, halb);
-    setPalette(blass);
+    setzeFokusRadius(2);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setzeAktion(std::move(onTap));
 }
 
 void Verweis::setzeAktion(std::function<void()> onTap)
 {
-    m_onTap = std::move(onTap);
-    if (m_onTap)
+    if (onTap)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+    Klickflaeche::setzeAktion(std::move(onTap));
 }
 
-void Verweis::setzeUnterstrichen(bool an)
+void Verweis::setzeImmerUnterstrichen(bool an)
 {
+    m_immerUnterstrichen = an;
+    update();
+}
+
+QSize Verweis::sizeHint() const
+{
+    // Measured as a label measures one line of plain text, so that a link stands where one did.
+    return QFontMetrics(font())
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextSingleLine, m_text)
+        .size();
+}
+
+void Verweis::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
     QFont f = font();
-    f.setUnderline(an);
-    setFont(f);
+    f.setUnderline(unterstrichen());
+    p.setFont(f);
+    QColor farbe = palette().color(QPalette::WindowText);
+    // A disabled link (while a form is busy) is drawn at half strength, like a disabled button.
+    if (!isEnabled())
+        farbe.setAlphaF(farbe.alphaF() * 0.5f);
+    p.setPen(farbe);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
 }
 
-void Verweis::enterEvent(QEnterEvent *e)
+void Verweis::changeEvent(QEvent *e)
 {
-    setzeUnterstrichen(true);
-    QLabel::enterEvent(e);
-}
-
-void Verweis::leaveEvent(QEvent *e)
-{
-    setzeUnterstrichen(false);
-    QLabel::leaveEvent(e);
-}
-
-void Verweis::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) {
-        auto aktion = m_onTap;
-        aktion();
-        return;
-    }
-    QLabel::mouseReleaseEvent(e);
+    if (e->type() == QEvent::FontChange)
+        updateGeometry();
+    Klickflaeche::changeEvent(e);
 }
 
 } // namespace quorvel

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "klickflaeche.h"
 #include "knopf.h"
-
-#include <QLabel>
 
 #include <functional>
 
 namespace quorvel {
 
-// A text link in the primary colour, underlined while the pointer is over it. Without `onTap`
-// it shows no hand cursor and does nothing.
-class Verweis : public QLabel
+// A text link in the primary colour, underlined while the pointer or the keyboard focus is on
+// it. Without `onTap` it shows no hand cursor and does nothing, but the keyboard still reaches
+// it. Its font and colour follow `TextStil::wendeAn`; disabled, it is drawn at half strength.
+class Verweis : public Klickflaeche
 {
     Q_OBJECT
 public:
@@ -18,16 +18,22 @@ public:
             qreal schriftgroesse = 14, QWidget *parent = nullptr);
 
     void setzeAktion(std::function<void()> onTap);
+    // The label with its suffix.
+    const QString &text() const { return m_text; }
+    // Underlined at all times, not only under the pointer.
+    void setzeImmerUnterstrichen(bool an);
+    bool unterstrichen() const { return m_immerUnterstrichen || hervorgehoben(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *e) override;
 
 private:
-    void setzeUnterstrichen(bool an);
-
-    std::function<void()> m_onTap;
+    QString m_text;
+    bool m_immerUnterstrichen = false;
 };
 
 } // namespace quorvel

@@ -16,8 +16,19 @@ void ZeilenText::setText(const QString &text)
         return;
     m_text = text;
     setAccessibleName(text);
+    setzeTipp();
     updateGeometry();
     update();
+}
+
+void ZeilenText::setzeTipp()
+{
+    setToolTip(sichtbar() == m_text ? QString() : m_text);
+}
+
+void ZeilenText::resizeEvent(QResizeEvent *)
+{
+    setzeTipp();
 }
 
 QString ZeilenText::sichtbar() const

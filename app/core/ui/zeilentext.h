@@ -7,7 +7,8 @@
 namespace quorvel {
 
 // A text on one line that is cut with an ellipsis when it does not fit (a page title, a name in
-// a narrow column). Plain text; it takes the width its layout gives it.
+// a narrow column); while it is cut, its tooltip holds the whole text. Plain text; it takes the
+// width its layout gives it.
 class ZeilenText : public QWidget
 {
     Q_OBJECT
@@ -24,8 +25,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    void setzeTipp();
+
     QString m_text;
     QColor m_farbe;
 };

@@ -44,8 +44,8 @@ QString sichtbar(QWidget *anzeige)
     if (finde(QStringLiteral("speicher-symbol"), anzeige))
         teile.append(QStringLiteral("(Symbol)"));
     for (const char *schluessel : {"speicher-text", "speicher-nochmal", "speicher-verwerfen"}) {
-        if (auto *l = finde<QLabel>(QString::fromLatin1(schluessel), anzeige))
-            teile.append(l->text());
+        if (auto *w = finde(QString::fromLatin1(schluessel), anzeige))
+            teile.append(angezeigterText(w));
     }
     return teile.join(u'|');
 }

@@ -179,7 +179,7 @@ private Q_SLOTS:
         ohne.show();
         QEnterEvent hinein(QPointF(2, 2), QPointF(2, 2), ohne.mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(&ohne, &hinein);
-        QVERIFY(ohne.font().underline());
+        QVERIFY(ohne.unterstrichen());
     }
 };
 

@@ -3,11 +3,13 @@
 #include "core/storage/storage_providers.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
+#include "core/ui/verweis.h"
 #include "core/ui/zeilentext.h"
 #include "features/auth/presentation/login_screen.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 using namespace quorvel;
@@ -27,8 +29,8 @@ void nichtBestaetigt(AuthUmgebung &u)
 
 QString textVon(const QString &schluessel, QWidget *wurzel = nullptr)
 {
-    auto *label = finde<QLabel>(schluessel, wurzel);
-    return label ? label->text() : QStringLiteral("<fehlt>");
+    auto *w = finde(schluessel, wurzel);
+    return w ? angezeigterText(w) : QStringLiteral("<fehlt>");
 }
 
 // A save that takes a minute on the test clock.
@@ -63,7 +65,8 @@ private Q_SLOTS:
             auto *name = finde<ZeilenText>(QStringLiteral("fuss-name"), b.root.get());
             return name && name->text() == QStringLiteral("Jana Körner");
         }));
-        QVERIFY(warteBis([&] { return textVon(QStringLiteral("fuss-server")) == QStringLiteral("Administrator · Server localhost"); }));
+        const QString zeile = QStringLiteral("Administrator · Server localhost:%1").arg(b.server.port());
+        QVERIFY(warteBis([&] { return textVon(QStringLiteral("fuss-server")) == zeile; }));
     }
 
     void unerreichbarZeigtDieAnmeldungMitGespeichertemServer()
@@ -271,6 +274,37 @@ private Q_SLOTS:
         QCOMPARE(auge->toolTip(), QStringLiteral("Passwort verbergen"));
         klicke(auge);
         QCOMPARE(passwort->echoMode(), QLineEdit::Password);
+    }
+
+    void tabGehtInLesereihenfolgeBisZumVergessenLink()
+    {
+        AuthBildschirm b(QString{});
+        b.zeige();
+        QVERIFY(b.zeigtSeite(QStringLiteral("login-hintergrund")));
+        QVERIFY(QTest::qWaitForWindowActive(b.root.get()));
+        b.eingabe(QStringLiteral("login-server"))->setFocus();
+        QStringList weg;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *fokus = QApplication::focusWidget();
+            weg << fokus->objectName() + u'=' + QAccessible::queryAccessibleInterface(fokus)->text(QAccessible::Name);
+        }
+        QCOMPARE(weg, (QStringList{QStringLiteral("login-email=E-Mail"), QStringLiteral("login-passwort=Passwort"),
+                                   QStringLiteral("login-passwort-zeigen=Passwort anzeigen"),
+                                   QStringLiteral("login-anmelden=Anmelden"),
+                                   QStringLiteral("login-vergessen=Passwort vergessen?"),
+                                   QStringLiteral("login-server=Server")}));
+
+        // The link acts on the keyboard as on a click: without a server it shows the field's
+        // message, which a screen reader reads with the field.
+        b.gibEin(QStringLiteral("login-server"), QString());
+        auto *vergessen = static_cast<Verweis *>(finde(QStringLiteral("login-vergessen"), b.root.get()));
+        vergessen->setFocus(Qt::TabFocusReason);
+        QVERIFY(vergessen->zeigtFokus());
+        speichereBild(b.root.get(), QStringLiteral("anmeldung-fokus-vergessen"));
+        QTest::keyClick(vergessen, Qt::Key_Return);
+        QCOMPARE(b.eingabe(QStringLiteral("login-server"))->accessibleDescription(),
+                 QStringLiteral("Bitte eine gültige Adresse angeben (nur https)"));
     }
 };
 

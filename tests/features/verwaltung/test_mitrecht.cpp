@@ -196,7 +196,7 @@ private Q_SLOTS:
         ProviderContainer container;
         Brotkrumen krumen(Bereich::vorlagen, QStringLiteral("Neue Vorlage"), nullptr, container);
         krumen.show();
-        QCOMPARE(finde<QLabel>(QStringLiteral("brotkrumen-bereich"), &krumen)->text(), "E-Mail-Vorlagen");
+        QCOMPARE(angezeigterText(finde(QStringLiteral("brotkrumen-bereich"), &krumen)), "E-Mail-Vorlagen");
         QCOMPARE(finde<QLabel>(QStringLiteral("brotkrumen-titel"), &krumen)->text(), "Neue Vorlage");
         QCOMPARE(texteIn(&krumen).join(QString()), "E-Mail-Vorlagen › Neue Vorlage");
     }

@@ -104,6 +104,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 
     auto *bereich = new QScrollArea(this);
     bereich->setFrameShape(QFrame::NoFrame);
+    bereich->setFocusPolicy(Qt::NoFocus); // the card's controls take the focus, not its frame
     bereich->setWidgetResizable(true);
     bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bereich->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
@@ -183,9 +184,12 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_vergessen->setObjectName(QStringLiteral("login-vergessen"));
     spalte->addWidget(m_vergessen, 0, Qt::AlignLeft);
 
+    // Reading order: the eye belongs to the password field.
     setTabOrder(server, email);
     setTabOrder(email, passwort);
-    setTabOrder(passwort, m_anmelden);
+    setTabOrder(passwort, m_auge);
+    setTabOrder(m_auge, m_anmelden);
+    setTabOrder(m_anmelden, m_vergessen);
 
     beobachte(this, authControllerProvider, [this](const AuthState &zustand) { zeige(zustand); });
     m_scope.starte([this] { return fuelleServer(); }, QStringLiteral("Serveradresse nicht vorbelegt"));

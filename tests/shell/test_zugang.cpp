@@ -1,0 +1,119 @@
+#include "shelltest.h"
+
+#include "core/api/einmalig.h"
+#include "core/speichern/verlassen_dialog.h"
+#include "core/ui/aktion.h"
+#include "core/ui/tabfolge.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/passwort_aendern_dialog.h"
+#include "features/auth/presentation/passwort_vergessen_dialog.h"
+#include "features/auth/presentation/server_vertrauen_dialog.h"
+#include "support/testmain.h"
+#include "support/warte.h"
+#include "support/zugang.h"
+
+#include <functional>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+// An administrator whose server knows every right: every area is offered.
+const QByteArray kAlleBereiche = R"({"id":1,"name":"Katrin Lehmann","role":"admin",)"
+                                 R"("rechte":["projects.edit","venues.view","netz.view","lieferanten.view"]})";
+
+using Zeige = std::function<void(ShellUmgebung &)>;
+
+int stoppsIn(QWidget *wurzel)
+{
+    int n = nimmtTabFokus(wurzel) ? 1 : 0;
+    for (QWidget *w : wurzel->findChildren<QWidget *>())
+        n += nimmtTabFokus(w) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Zeige)
+
+class ZugangTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Every stop of the Tab key, on every page the shell shows and in the kit's dialogs, tells
+    // assistive technology its name and a role. New pages and dialogs get their row here.
+    void jederStoppHatNameUndRolle_data()
+    {
+        QTest::addColumn<Zeige>("zeige");
+        QTest::addColumn<QString>("dialog");
+
+        for (const BereichDaten &d : bereiche) {
+            const Bereich b = d.bereich;
+            QTest::newRow(qPrintable(QStringLiteral("Bereich ") + d.label.toString()))
+                << Zeige([b](ShellUmgebung &u) { u.nav().geheZu(b); }) << QString();
+        }
+        QTest::newRow("Projekt") << Zeige([](ShellUmgebung &u) {
+            u.nav().oeffneProjekt(testProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
+        }) << QString();
+        QTest::newRow("Projektformular")
+            << Zeige([](ShellUmgebung &u) { u.nav().zeigeProjektFormular(std::nullopt, std::nullopt); }) << QString();
+
+        const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
+            // The wait for the answer ends when the test closes the dialog.
+            QTest::newRow(name) << Zeige([oeffne](ShellUmgebung &u) { (void)starte(oeffne(u.shell.get())); })
+                                << QString::fromLatin1(schluessel);
+        };
+        dialog("Passwort ändern", "passwort-aendern",
+               [](QWidget *w) -> QCoro::Task<> { co_await passwort_aendern_dialog::zeigePasswortAendern(w); });
+        dialog("Passwort vergessen", "passwort-vergessen",
+               [](QWidget *w) -> QCoro::Task<> { co_await passwort_vergessen_dialog::zeigePasswortVergessen(w, {}); });
+        dialog("Server vertrauen", "server-vertrauen", [](QWidget *w) -> QCoro::Task<> {
+            co_await zeigeServerVertrauen(w, QStringLiteral("https://firma.example"));
+        });
+        dialog("Frage", "frage", [](QWidget *w) -> QCoro::Task<> {
+            co_await aktion::frageNach(w, QStringLiteral("Löschen"), QStringLiteral("Wirklich?"), QStringLiteral("Löschen?"));
+        });
+        dialog("Verlassen", "verlassen-dialog",
+               [](QWidget *w) -> QCoro::Task<> { co_await verlassen_dialog::zeigeVerlassenDialog(w, 2); });
+        dialog("Nochmal", "nochmal-frage", [](QWidget *w) -> QCoro::Task<> {
+            co_await einmalig::frageNochmal(w, ApiException(0, QStringLiteral("network_error")));
+        });
+    }
+
+    void jederStoppHatNameUndRolle()
+    {
+        QFETCH(Zeige, zeige);
+        QFETCH(QString, dialog);
+        ShellUmgebung u;
+        QVERIFY(u.meldeAn(kAlleBereiche));
+        u.zeigeShell();
+        zeige(u);
+        QWidget *wurzel = u.shell.get();
+        if (!dialog.isEmpty()) {
+            wurzel = findeDialog(dialog);
+            QVERIFY(wurzel);
+        }
+        QVERIFY(!u.shell->tabFolge().isEmpty());
+        QVERIFY(stoppsIn(wurzel) > 0);
+        const QStringList stumme = stummeStopps(wurzel);
+        QVERIFY2(stumme.isEmpty(), qPrintable(stumme.join(QStringLiteral("; "))));
+        if (auto *d = qobject_cast<QDialog *>(wurzel))
+            d->reject();
+    }
+
+    void anmeldungHatNurBenannteStopps()
+    {
+        ShellUmgebung u;
+        LoginScreen anmeldung;
+        anmeldung.resize(900, 700);
+        anmeldung.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&anmeldung));
+        QCOMPARE(stoppsIn(&anmeldung), 6);
+        const QStringList stumme = stummeStopps(&anmeldung);
+        QVERIFY2(stumme.isEmpty(), qPrintable(stumme.join(QStringLiteral("; "))));
+    }
+};
+
+QUORVEL_TEST(ZugangTest)
+#include "test_zugang.moc"
