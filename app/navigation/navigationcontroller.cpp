@@ -36,9 +36,30 @@ const OffenesProjekt *navReiterVon(const QList<OffenesProjekt> &offene, qint64 p
 
 } // namespace
 
+void NeuesKonto::beginne(Ref &ref)
+{
+    if (const std::optional<Konto> konto = ref.read(kontoProvider))
+        m_letztes = konto;
+}
+
+bool NeuesKonto::istAnderes(const std::optional<Konto> &konto)
+{
+    // Nobody while a sign-in runs or after a sign-out: nothing is decided yet.
+    if (!konto)
+        return false;
+    const bool anderes = m_letztes && *m_letztes != *konto;
+    m_letztes = konto;
+    return anderes;
+}
+
 NavigationsStand NavigationController::build(Ref ref)
 {
     ref.watch(sitzungProvider);
+    m_konto.beginne(ref);
+    ref.listen(kontoProvider, [this](const std::optional<Konto> &konto) {
+        if (m_konto.istAnderes(konto))
+            setState(NavigationsStand::anfang());
+    });
     return NavigationsStand::anfang();
 }
 
@@ -275,6 +296,11 @@ void NavigationController::zurueck()
 QList<qint64> ZuletztGeoeffnet::build(Ref ref)
 {
     ref.watch(sitzungProvider);
+    m_konto.beginne(ref);
+    ref.listen(kontoProvider, [this](const std::optional<Konto> &konto) {
+        if (m_konto.istAnderes(konto))
+            setState({});
+    });
     return {};
 }
 

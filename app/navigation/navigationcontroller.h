@@ -2,6 +2,7 @@
 
 #include "navigationsstand.h"
 
+#include "core/api/sitzungsstelle.h"
 #include "core/providers/provider.h"
 
 #include <QList>
@@ -12,10 +13,25 @@ namespace quorvel {
 
 struct Projekt;
 
+// Tells a sign-in as another user from the return of the one before: the account of each
+// sign-in is compared with the last one seen, across sign-outs and the time a sign-in runs.
+class NeuesKonto
+{
+public:
+    // Starts from the account known now.
+    void beginne(Ref &ref);
+    // Whether `konto` is someone else than the last account seen; remembers it.
+    bool istAnderes(const std::optional<Konto> &konto);
+
+private:
+    std::optional<Konto> m_letztes;
+};
+
 // The one way to move between pages. Every operation replaces the whole state at once; none
 // asks the leave guard (callers await navigation::darfVerlassen first). The state starts at
-// "Übersicht" and starts there again whenever the session counter changes (a sign-in to
-// another server); a sign-out alone keeps it.
+// "Übersicht" and starts there again for the next person: whenever the session counter changes
+// (a sign-in to another server) and on a sign-in as another user of the same server. A sign-out
+// alone keeps it, and so does a sign-in as the same user.
 class NavigationController final : public Notifier<NavigationsStand>
 {
 public:
@@ -64,10 +80,12 @@ public:
 private:
     void gehe(const Ziel &ziel);
     void gehe(const Ziel &ziel, QList<OffenesProjekt> offene);
+
+    NeuesKonto m_konto;
 };
 
-// The ids of the five projects opened last, newest first. Emptied when the session counter
-// changes.
+// The ids of the five projects opened last, newest first. Emptied for the next person, as the
+// navigation state is.
 class ZuletztGeoeffnet final : public Notifier<QList<qint64>>
 {
 public:
@@ -77,6 +95,9 @@ public:
 
     void merke(qint64 projektId);
     void vergiss(const QList<qint64> &ids);
+
+private:
+    NeuesKonto m_konto;
 };
 
 extern const NotifierProvider<NavigationController> navigationProvider;

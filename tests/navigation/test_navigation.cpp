@@ -1,4 +1,5 @@
 #include "navigation/navigationcontroller.h"
+#include "core/api/sitzungsstelle.h"
 #include "core/storage/storage_providers.h"
 #include "features/projekte/models/projekt.h"
 #include "support/testmain.h"
@@ -302,6 +303,47 @@ private Q_SLOTS:
         nav().oeffneProjekt(navProjekt(8));
         QCOMPARE(reiterIds(stand()), QList<qint64>({8}));
         QCOMPARE(zuletzt(), QList<qint64>({8}));
+    }
+
+    // The accounts that sign in one after the other on one server ("-" a sign-out or a sign-in
+    // under way); whether the next person starts afresh.
+    void naechsteAnmeldung_data()
+    {
+        QTest::addColumn<QStringList>("konten");
+        QTest::addColumn<bool>("neu");
+
+        QTest::newRow("derselbe wieder") << QStringList{"7", "-", "7"} << false;
+        QTest::newRow("abgemeldet bleibt") << QStringList{"7", "-"} << false;
+        QTest::newRow("ein anderer") << QStringList{"7", "-", "8"} << true;
+        QTest::newRow("ein anderer ohne Abmelden") << QStringList{"7", "8"} << true;
+        QTest::newRow("erste Anmeldung") << QStringList{"-", "7"} << false;
+    }
+
+    void naechsteAnmeldung()
+    {
+        QFETCH(QStringList, konten);
+        QFETCH(bool, neu);
+        auto &konto = m_container->read(kontoProvider.notifier());
+        const auto setze = [&](const QString &k) {
+            konto.setze(k == u"-" ? std::nullopt : std::optional<Konto>(Konto{QStringLiteral("https://firma.example"), k.toLongLong()}));
+        };
+        setze(konten.constFirst());
+        nav().oeffneProjekt(navProjekt(7));
+        nav().zeigeKunde(3);
+        const NavigationsStand vorher = stand();
+        for (const QString &k : konten.mid(1))
+            setze(k);
+        pruefeStand();
+        if (neu) {
+            QCOMPARE(zielText(stand().aktuell), "BereichZiel(Übersicht)");
+            QVERIFY(stand().offene.isEmpty());
+            QCOMPARE(stand().verlauf.size(), 1);
+            QVERIFY(zuletzt().isEmpty());
+        } else {
+            QCOMPARE(alsTexte(stand().verlauf), alsTexte(vorher.verlauf));
+            QCOMPARE(reiterIds(stand()), QList<qint64>({7}));
+            QCOMPARE(zuletzt(), QList<qint64>({7}));
+        }
     }
 };
 
