@@ -5,6 +5,7 @@
 #include "core/async/warten.h"
 #include "core/einstellungen.h"
 #include "core/formatfehler.h"
+#include "core/platform/dienste.h"
 #include "core/storage/storage_providers.h"
 
 #include <QFile>
@@ -147,7 +148,7 @@ quint64 sitzungsStand(const QNetworkRequest &anfrage)
 ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<TokenStorage> tokenStore,
                      std::shared_ptr<ServerSpeicher> serverStore, QList<QSslCertificate> zusaetzlicheCas)
     : m_onUnauthorized(std::move(onUnauthorized)),
-      m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(systemSchluesselbund())),
+      m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(plattform::schluesselbund())),
       m_serverStore(std::move(serverStore)),
       m_zusaetzlicheCas(std::move(zusaetzlicheCas)),
       m_nam(std::make_unique<QNetworkAccessManager>())

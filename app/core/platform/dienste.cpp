@@ -1,5 +1,7 @@
 #include "dienste.h"
 
+#include "kanal.h"
+
 namespace quorvel {
 
 namespace {
@@ -16,17 +18,35 @@ public:
     QCoro::Task<QStringList> waehle(QString, QStringList, bool) override { co_return QStringList(); }
 };
 
+class KeinSelbstInstaller final : public SelbstInstaller
+{
+public:
+    QCoro::Task<> setzeFeed(QUrl) override
+    {
+        throw KeinHandler(QStringLiteral("selbstinstaller"));
+        co_return;
+    }
+    QCoro::Task<> pruefeImVordergrund() override
+    {
+        throw KeinHandler(QStringLiteral("selbstinstaller"));
+        co_return;
+    }
+};
+
 Oeffner *g_oeffner = nullptr;
 DateiWaehler *g_waehler = nullptr;
+SelbstInstaller *g_installer = nullptr;
+std::shared_ptr<Schluesselbund> g_schluesselbund;
+std::optional<PaketInfo> g_paketInfo;
 
 } // namespace
 
 namespace plattform {
 
-Oeffner &oeffner()
+SelbstInstaller &selbstInstaller()
 {
-    static KeinOeffner kein;
-    return g_oeffner ? *g_oeffner : kein;
+    static KeinSelbstInstaller kein;
+    return g_installer ? *g_installer : kein;
 }
 
 DateiWaehler &dateiWaehler()
@@ -35,14 +55,47 @@ DateiWaehler &dateiWaehler()
     return g_waehler ? *g_waehler : kein;
 }
 
-void setzeOeffner(Oeffner *oeffner)
+std::shared_ptr<Schluesselbund> schluesselbund()
 {
-    g_oeffner = oeffner;
+    // Without a host the secrets of this run stay in memory, never in a file.
+    static const auto imSpeicher = std::make_shared<SpeicherSchluesselbund>();
+    return g_schluesselbund ? g_schluesselbund : imSpeicher;
+}
+
+std::optional<PaketInfo> paketInfo()
+{
+    return g_paketInfo;
+}
+
+Oeffner &oeffner()
+{
+    static KeinOeffner kein;
+    return g_oeffner ? *g_oeffner : kein;
+}
+
+void setzeSelbstInstaller(SelbstInstaller *installer)
+{
+    g_installer = installer;
 }
 
 void setzeDateiWaehler(DateiWaehler *waehler)
 {
     g_waehler = waehler;
+}
+
+void setzeSchluesselbund(std::shared_ptr<Schluesselbund> schluesselbund)
+{
+    g_schluesselbund = std::move(schluesselbund);
+}
+
+void setzePaketInfo(std::optional<PaketInfo> info)
+{
+    g_paketInfo = std::move(info);
+}
+
+void setzeOeffner(Oeffner *oeffner)
+{
+    g_oeffner = oeffner;
 }
 
 } // namespace plattform

@@ -1,6 +1,7 @@
 #include "storage_providers.h"
 
 #include "core/einstellungen.h"
+#include "core/platform/dienste.h"
 
 namespace quorvel {
 
@@ -11,7 +12,7 @@ std::shared_ptr<Schluesselbund> systemSchluesselbund()
 }
 
 const Provider<std::shared_ptr<Schluesselbund>> schluesselbundProvider(
-    QStringLiteral("schluesselbund"), [](Ref &) { return systemSchluesselbund(); });
+    QStringLiteral("schluesselbund"), [](Ref &) { return plattform::schluesselbund(); });
 
 const Provider<std::shared_ptr<ServerSpeicher>> serverSpeicherProvider(
     QStringLiteral("serverSpeicher"),

@@ -12,14 +12,15 @@ namespace quorvel {
 
 // All of them live for the whole run.
 
-// The system keychain, with the in-memory way out when there is none. Tests override it with
-// a SpeicherSchluesselbund.
+// The keychain that the host program handed over (the system's, with the in-memory way out
+// when there is none); in memory only without a host. Tests override it with a
+// SpeicherSchluesselbund.
 extern const Provider<std::shared_ptr<Schluesselbund>> schluesselbundProvider;
 extern const Provider<std::shared_ptr<ServerSpeicher>> serverSpeicherProvider;
 extern const Provider<std::shared_ptr<TokenStorage>> tokenStorageProvider;
 extern const NotifierProvider<SitzungZaehler> sitzungProvider;
 
-// The keychain the app uses when nothing else is given.
+// The system keychain with the in-memory way out: what the host program hands the app.
 std::shared_ptr<Schluesselbund> systemSchluesselbund();
 
 } // namespace quorvel

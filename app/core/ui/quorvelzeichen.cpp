@@ -25,11 +25,17 @@ QSize QuorvelZeichen::sizeHint() const
 void QuorvelZeichen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    zeichne(p, width());
+}
+
+void QuorvelZeichen::zeichne(QPainter &p, qreal breite)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const Masse m = masse(width());
+    const Masse m = masse(breite);
     p.setPen(Qt::NoPen);
     p.setBrush(farbe::c(farbe::zeichenGrund));
-    p.drawRoundedRect(QRectF(0, 0, width(), width()), m.eckenRadius, m.eckenRadius);
+    p.drawRoundedRect(QRectF(0, 0, breite, breite), m.eckenRadius, m.eckenRadius);
 
     // Clockwise from 30° below the right-hand direction for 300°: the gap of 60° opens to the right.
     p.setPen(QPen(farbe::c(farbe::zeichenRing), m.ringBreite, Qt::SolidLine, Qt::FlatCap));
@@ -41,6 +47,7 @@ void QuorvelZeichen::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(farbe::c(farbe::zeichenPunkt));
     p.drawEllipse(m.punktMitte, m.punktRadius, m.punktRadius);
+    p.restore();
 }
 
 } // namespace quorvel

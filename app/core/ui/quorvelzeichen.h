@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QPointF>
 #include <QWidget>
 
@@ -23,6 +24,9 @@ public:
         qreal punktRadius;
     };
     static Masse masse(qreal breite);
+    // Draws the mark into the square of side `breite` at the painter's origin; the program's
+    // window icon is drawn with it too.
+    static void zeichne(QPainter &p, qreal breite);
 
     QSize sizeHint() const override;
 

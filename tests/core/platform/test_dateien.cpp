@@ -2,6 +2,7 @@
 #include "core/datei_waehlen.h"
 #include "core/platform/dienste.h"
 #include "support/fakeuhr.h"
+#include "support/merkoeffner.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -16,20 +17,9 @@
 #include <sys/stat.h>
 
 using namespace quorvel;
+using test::MerkOeffner;
 
 namespace {
-
-class MerkOeffner final : public Oeffner
-{
-public:
-    bool oeffne(const QUrl &adresse) override
-    {
-        geoeffnet << adresse;
-        return antwort;
-    }
-    QList<QUrl> geoeffnet;
-    bool antwort = true;
-};
 
 class MerkWaehler final : public DateiWaehler
 {

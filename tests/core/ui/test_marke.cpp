@@ -7,6 +7,7 @@
 #include "core/platform/dienste.h"
 #include "core/ui/telefontext.h"
 #include "core/ui/verweis.h"
+#include "support/merkoeffner.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
@@ -182,19 +183,6 @@ private Q_SLOTS:
         QVERIFY(ohne.unterstrichen());
     }
 };
-
-namespace {
-class MerkOeffner final : public Oeffner
-{
-public:
-    bool oeffne(const QUrl &adresse) override
-    {
-        geoeffnet << adresse;
-        return true;
-    }
-    QList<QUrl> geoeffnet;
-};
-} // namespace
 
 class TelefonTextTest : public QObject
 {
