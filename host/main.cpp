@@ -1,6 +1,7 @@
-#include "hostfenster.h"
-#include "kanaele.h"
+#include "hostdienste.h"
 #include "main.h"
+#include "mainwindow.h"
+#include "signale.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -10,25 +11,18 @@ int main(int argc, char **argv)
     QApplication anwendung(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(quorvel::App::version());
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // The desktop entry: the desktop shows the program's icon and name for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
 
-    // The user defaults of the host.
+    // The user settings of the host.
     QSettings vorgaben;
-
-    quorvel::host::SystemOeffner oeffner;
-    quorvel::host::SystemDateiWaehler waehler;
-    quorvel::plattform::setzeOeffner(&oeffner);
-    quorvel::plattform::setzeDateiWaehler(&waehler);
+    const quorvel::host::BeendenBeiSignal beendenBeiSignal;
 
     // The app outlives its window, so that every widget is gone before the state it shows.
     quorvel::App app;
-    quorvel::host::HostFenster fenster(vorgaben);
-    quorvel::host::registriereFensterKanal(fenster);
-
-    fenster.setCentralWidget(app.anwendungsAnsicht());
+    quorvel::host::MainWindow fenster([&app] { return app.anwendungsAnsicht(); }, vorgaben,
+                                      quorvel::host::systemDienste());
     fenster.show();
-    const int ergebnis = anwendung.exec();
-    quorvel::plattform::setzeOeffner(nullptr);
-    quorvel::plattform::setzeDateiWaehler(nullptr);
-    return ergebnis;
+    return anwendung.exec();
 }

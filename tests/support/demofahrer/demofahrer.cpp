@@ -16,25 +16,21 @@
 
 namespace quorvel::demo {
 
-DemoFahrer::DemoFahrer(QString server, QString caDatei, QString bilderOrdner)
+DemoFahrer::DemoFahrer(QString server, QString caDatei, QString bilderOrdner, QString vorgabenDatei)
     : m_server(std::move(server)),
       m_bilder(std::move(bilderOrdner)),
-      m_vorgaben(QDir::temp().filePath(QStringLiteral("quorvel-demo-vorgaben.ini")), QSettings::IniFormat)
+      m_vorgaben(vorgabenDatei.isEmpty() ? QDir::temp().filePath(QStringLiteral("quorvel-demo-vorgaben.ini"))
+                                         : vorgabenDatei,
+                 QSettings::IniFormat),
+      m_schluesselbund(std::make_shared<SpeicherSchluesselbund>())
 {
     if (!caDatei.isEmpty())
         m_ca = QSslCertificate::fromPath(caDatei, QSsl::Pem);
-    plattform::setzeOeffner(&m_oeffner);
-}
-
-DemoFahrer::~DemoFahrer()
-{
-    plattform::setzeOeffner(nullptr);
 }
 
 void DemoFahrer::richteAppEin()
 {
     ProviderContainer &container = m_app->container();
-    container.ueberschreibe(schluesselbundProvider, std::shared_ptr<Schluesselbund>(std::make_shared<SpeicherSchluesselbund>()));
     const QList<QSslCertificate> ca = m_ca;
     container.ueberschreibe(apiClientProvider, [ca](Ref &ref) {
         return std::make_shared<ApiClient>(sitzungEndetBei401(ref.container()), ref.watch(tokenStorageProvider),
@@ -42,14 +38,21 @@ void DemoFahrer::richteAppEin()
     });
 }
 
+void DemoFahrer::oeffneFenster()
+{
+    host::HostDienste dienste = host::systemDienste();
+    dienste.schluesselbund = m_schluesselbund;
+    App *app = m_app.get();
+    m_fenster = std::make_unique<host::MainWindow>([app] { return app->anwendungsAnsicht(); }, m_vorgaben,
+                                                   std::move(dienste));
+    m_fenster->show();
+}
+
 void DemoFahrer::starte()
 {
     m_app = std::make_unique<App>();
     richteAppEin();
-    m_fenster = std::make_unique<host::HostFenster>(m_vorgaben);
-    host::registriereFensterKanal(*m_fenster);
-    m_fenster->setCentralWidget(m_app->anwendungsAnsicht());
-    m_fenster->show();
+    oeffneFenster();
     if (!m_bilder.isEmpty())
         m_scope.starte([this] { return laufeAllein(); }, QStringLiteral("Demo gescheitert"));
 }
@@ -140,7 +143,61 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     }
     co_await schlafe(300);
     speichere(QStringLiteral("05-projekte"));
-    QApplication::quit();
+
+    // The window. The first start showed it centred and then maximised; a double click on the
+    // top bar's free area asks the program, through the window channel, to make it normal.
+    meldeFenster(QStringLiteral("Erster Start"));
+    QWidget *kopf = test::finde(QStringLiteral("kopfleiste"), fenster);
+    if (!kopf)
+        co_return fehlt("die Kopfleiste");
+    const QPoint mitte(kopf->width() / 2, kopf->height() / 2);
+    QTest::mouseDClick(kopf, Qt::LeftButton, {}, mitte);
+    QTest::mouseRelease(kopf, Qt::LeftButton, {}, mitte);
+    co_await schlafe(300);
+    meldeFenster(QStringLiteral("Doppelklick auf die Kopfleiste"));
+    speichere(QStringLiteral("06-fenster-normal"));
+
+    // A little smaller, as a person would drag an edge: once the resize rests, the frame is saved.
+    m_fenster->resize(1200, 760);
+    co_await schlafe(host::MainWindow::ruheMs + 300);
+    meldeFenster(QStringLiteral("Größe geändert"));
+
+    // Closing only minimises; the program runs on.
+    m_fenster->close();
+    co_await schlafe(300);
+    meldeFenster(QStringLiteral("Fenster geschlossen"));
+
+    // A new start with the same settings brings frame and state back; the session still holds.
+    m_fenster.reset();
+    oeffneFenster();
+    fenster = m_fenster.get();
+    const std::function<QWidget *()> neueShell = [fenster] { return test::finde(QStringLiteral("shell"), fenster); };
+    if (!co_await warteAuf(neueShell))
+        co_return fehlt("das Fenster nach dem Neustart");
+    co_await schlafe(300);
+    meldeFenster(QStringLiteral("Neustart mit denselben Einstellungen"));
+    speichere(QStringLiteral("07-neustart"));
+
+    // Strg+Q quits from anywhere in the window; quitting saves frame and state once more.
+    QTest::keyClick(fenster, Qt::Key_Q, Qt::ControlModifier);
+}
+
+void DemoFahrer::meldeFenster(const QString &schritt)
+{
+    const auto gespeichert = [this](const QString &schluessel) {
+        return m_vorgaben.contains(schluessel) ? m_vorgaben.value(schluessel).toString() : QStringLiteral("–");
+    };
+    QString zustand = QStringLiteral("normal");
+    if (m_fenster->isMinimized())
+        zustand = QStringLiteral("minimiert");
+    else if (m_fenster->isMaximized())
+        zustand = QStringLiteral("maximiert");
+    const QRect lage = m_fenster->geometry();
+    QTextStream(stdout) << "FENSTER " << schritt << ": " << zustand << ", " << lage.width() << " × " << lage.height()
+                        << " bei (" << lage.x() << ", " << lage.y() << "); gespeichert: "
+                        << host::MainWindow::rahmenSchluessel << " = " << gespeichert(host::MainWindow::rahmenSchluessel)
+                        << ", " << host::MainWindow::maximiertSchluessel << " = "
+                        << gespeichert(host::MainWindow::maximiertSchluessel) << Qt::endl;
 }
 
 } // namespace quorvel::demo

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/async/taskscope.h"
-#include "hostfenster.h"
-#include "kanaele.h"
 #include "main.h"
+#include "mainwindow.h"
 
 #include <QSettings>
 #include <QSslCertificate>
@@ -13,38 +12,41 @@
 
 namespace quorvel::demo {
 
-// Sets up the host window with the app against the demo server and, in the automatic run,
-// goes through the app step by step as a person would (typing into the real screens), saving
-// a screenshot after each step.
+// Sets up the program's window with the app against the demo server and, in the automatic run,
+// goes through the app step by step as a person would (typing into the real screens, using the
+// window as a person does), saving a screenshot after each step.
 //
 // The app trusts the demo server's certificate authority and keeps its secrets in a keychain
 // in memory: a demo never touches the user's real keychain, and every run starts as a first
-// start.
+// start. The window keeps its frame in the demo's own settings file, never in the user's.
 class DemoFahrer
 {
 public:
-    DemoFahrer(QString server, QString caDatei, QString bilderOrdner);
-    ~DemoFahrer();
+    DemoFahrer(QString server, QString caDatei, QString bilderOrdner, QString vorgabenDatei);
 
     void starte();
 
 private:
     void richteAppEin();
+    void oeffneFenster();
     QCoro::Task<> laufeAllein();
+    QCoro::Task<bool> zeigeFenster();
     // Waits (on the clock of the run) until `gefunden` gives a widget; nullptr after 15 s.
     QCoro::Task<QWidget *> warteAuf(std::function<QWidget *()> gefunden);
     // The window as a person sees it, with an open dialog over it.
     QString speichere(const QString &name, QWidget *dialog = nullptr);
     void gibEin(const QString &schluessel, const QString &text);
+    // What the window looks like and what it has saved, for the demo's report.
+    void meldeFenster(const QString &schritt);
 
     QString m_server;
     QList<QSslCertificate> m_ca;
     QString m_bilder;
     QSettings m_vorgaben;
-    host::SystemOeffner m_oeffner;
+    std::shared_ptr<Schluesselbund> m_schluesselbund;
     // The app outlives its window, so that every widget is gone before the state it shows.
     std::unique_ptr<App> m_app;
-    std::unique_ptr<host::HostFenster> m_fenster;
+    std::unique_ptr<host::MainWindow> m_fenster;
     TaskScope m_scope{QStringLiteral("Demo")};
 };
 

@@ -1,0 +1,91 @@
+#include "hostdienste.h"
+
+#include "core/platform/kanal.h"
+#include "core/storage/storage_providers.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+
+namespace quorvel::host {
+
+namespace {
+
+class SystemOeffner final : public Oeffner
+{
+public:
+    bool oeffne(const QUrl &adresse) override { return QDesktopServices::openUrl(adresse); }
+};
+
+class SystemDateiWaehler final : public DateiWaehler
+{
+public:
+    QCoro::Task<QStringList> waehle(QString bezeichnung, QStringList endungen, bool mehrere) override
+    {
+        QString filter;
+        if (!endungen.isEmpty()) {
+            QStringList muster;
+            for (const QString &e : endungen)
+                muster << QStringLiteral("*.") + e;
+            filter = bezeichnung + QStringLiteral(" (") + muster.join(QLatin1Char(' ')) + QLatin1Char(')');
+        }
+        if (mehrere)
+            co_return QFileDialog::getOpenFileNames(nullptr, bezeichnung, QString(), filter);
+        const QString pfad = QFileDialog::getOpenFileName(nullptr, bezeichnung, QString(), filter);
+        co_return pfad.isEmpty() ? QStringList() : QStringList{pfad};
+    }
+};
+
+class OhneSelbstInstaller final : public SelbstInstaller
+{
+public:
+    QCoro::Task<> setzeFeed(QUrl) override
+    {
+        throw fehlt();
+        co_return;
+    }
+    QCoro::Task<> pruefeImVordergrund() override
+    {
+        throw fehlt();
+        co_return;
+    }
+
+private:
+    static PlattformFehler fehlt()
+    {
+        return PlattformFehler(QStringLiteral("nicht_verfuegbar"),
+                               QStringLiteral("Unter Linux gibt es keinen Selbst-Installer."));
+    }
+};
+
+} // namespace
+
+HostDienste systemDienste()
+{
+    HostDienste dienste;
+    dienste.selbstInstaller = std::make_unique<OhneSelbstInstaller>();
+    dienste.dateiWaehler = std::make_unique<SystemDateiWaehler>();
+    dienste.schluesselbund = systemSchluesselbund();
+    dienste.paketInfo = PaketInfo{QStringLiteral(QUORVEL_VERSION), QStringLiteral(QUORVEL_BUILDNUMMER)};
+    dienste.oeffner = std::make_unique<SystemOeffner>();
+    return dienste;
+}
+
+void uebergib(HostDienste &dienste)
+{
+    plattform::setzeSelbstInstaller(dienste.selbstInstaller.get());
+    plattform::setzeDateiWaehler(dienste.dateiWaehler.get());
+    plattform::setzeSchluesselbund(dienste.schluesselbund);
+    plattform::setzePaketInfo(dienste.paketInfo);
+    plattform::setzeOeffner(dienste.oeffner.get());
+}
+
+void nimmZurueck()
+{
+    plattform::setzeOeffner(nullptr);
+    plattform::setzePaketInfo(std::nullopt);
+    plattform::setzeSchluesselbund(nullptr);
+    plattform::setzeDateiWaehler(nullptr);
+    plattform::setzeSelbstInstaller(nullptr);
+}
+
+} // namespace quorvel::host
