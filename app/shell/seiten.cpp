@@ -4,6 +4,7 @@
 
 #include "core/providers/beobachten.h"
 #include "core/ui/schrift.h"
+#include "features/freelancer/presentation/freelancer_inhalt.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,7 +59,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::venues:
         return seitePlatzhalter(ziel, "VenuesInhalt", "bereich-venues");
     case Bereich::freelancer:
-        return seitePlatzhalter(ziel, "FreelancerInhalt");
+        return new FreelancerInhalt;
     case Bereich::schaltplan:
         return seitePlatzhalter(ziel, "SchaltplanInhalt");
     case Bereich::netz:

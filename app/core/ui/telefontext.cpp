@@ -26,7 +26,15 @@ void TelefonText::setzeNummer(const QString &nummer)
         hide();
         return;
     }
-    setVisible(true);
+    // A label without a parent is not shown: it would become a window of its own (and the style
+    // sheet would take its colour). It only forgets that it was hidden, so that its parent shows
+    // it.
+    if (isHidden()) {
+        if (parentWidget())
+            show();
+        else
+            setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    }
     m_waehlbar = format::telWaehlbar(text);
     TextStil stil = m_stil.value_or(Schrift::text());
     if (!m_waehlbar.isEmpty()) {

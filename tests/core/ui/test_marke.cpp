@@ -235,6 +235,22 @@ private Q_SLOTS:
         QCOMPARE(t->waehlbar(), QStringLiteral("+49301234567"));
     }
 
+    // Made for a table row before it has a place: it opens no window of its own and keeps its
+    // link colour, also after it was empty once.
+    void ohneElternKeinFenster()
+    {
+        auto *t = new TelefonText(QString());
+        t->setzeNummer(QStringLiteral("030 1234567"));
+        QVERIFY(!t->isVisible());
+        QWidget flaeche;
+        auto *layout = new QVBoxLayout(&flaeche);
+        layout->addWidget(t);
+        flaeche.show();
+        QVERIFY(t->isVisible());
+        QVERIFY(!t->isWindow());
+        QCOMPARE(t->palette().color(QPalette::WindowText).rgba(), farbe::primaer);
+    }
+
 private:
     MerkOeffner m_oeffner;
 };
