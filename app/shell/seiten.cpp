@@ -5,6 +5,7 @@
 #include "core/providers/beobachten.h"
 #include "core/ui/schrift.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
+#include "features/freelancer/presentation/freelancer_screen.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -98,7 +99,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const KundeZiel &) { return seitePlatzhalter(ziel, "KundeScreen"); },
             [&](const GewerkeZiel &) { return seitePlatzhalter(ziel, "GewerkeScreen"); },
             [&](const FreelancerFormZiel &) { return seitePlatzhalter(ziel, "FreelancerFormularScreen"); },
-            [&](const FreelancerZiel &) { return seitePlatzhalter(ziel, "FreelancerScreen"); },
+            [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },
             [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
             [&](const ArtikelZiel &) { return seitePlatzhalter(ziel, "ArtikelScreen"); },
             [&](const ProjektFormZiel &) { return seitePlatzhalter(ziel, "ProjektFormularScreen"); },

@@ -79,9 +79,16 @@ void FliessLayout::setGeometry(const QRect &rechteck)
 int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
 {
     const QRect innen = rechteck.marginsRemoved(contentsMargins());
+    // An item wider than the line is cut to it; one that wraps (a long name) grows in height.
+    const auto groesse = [&innen](QLayoutItem *item) {
+        const QSize g = item->sizeHint();
+        const int breite = std::min(g.width(), innen.width());
+        const int hoehe = breite < g.width() && item->hasHeightForWidth() ? item->heightForWidth(breite) : g.height();
+        return QSize(breite, hoehe);
+    };
     struct Zeile
     {
-        QList<QLayoutItem *> items;
+        QList<std::pair<QLayoutItem *, QSize>> items;
         int hoehe = 0;
     };
     QList<Zeile> zeilen(1);
@@ -89,12 +96,12 @@ int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize g = item->sizeHint();
+        const QSize g = groesse(item);
         if (x > 0 && x + g.width() > innen.width()) {
             zeilen.append(Zeile{});
             x = 0;
         }
-        zeilen.last().items.append(item);
+        zeilen.last().items.append({item, g});
         zeilen.last().hoehe = std::max(zeilen.last().hoehe, g.height());
         x += g.width() + m_waagrecht;
     }
@@ -103,12 +110,10 @@ int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
         if (zeile.items.isEmpty())
             continue;
         int links = innen.x();
-        for (QLayoutItem *item : zeile.items) {
-            const QSize g = item->sizeHint();
-            const int breite = std::min(g.width(), innen.width());
+        for (const auto &[item, g] : zeile.items) {
             if (!nurMessen)
-                item->setGeometry(QRect(links, y + (zeile.hoehe - g.height()) / 2, breite, g.height()));
-            links += breite + m_waagrecht;
+                item->setGeometry(QRect(links, y + (zeile.hoehe - g.height()) / 2, g.width(), g.height()));
+            links += g.width() + m_waagrecht;
         }
         y += zeile.hoehe + m_senkrecht;
     }

@@ -1,0 +1,119 @@
+#include "core/ui/absatz.h"
+#include "core/ui/fliesslayout.h"
+#include "core/ui/kasten.h"
+#include "core/ui/krumen.h"
+#include "core/ui/schrift.h"
+#include "core/ui/verweis.h"
+#include "core/ui/zeilentext.h"
+#include "core/ui/zweispalten.h"
+#include "support/testmain.h"
+#include "support/widgets.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+// A column of fixed height.
+QWidget *block(int hoehe)
+{
+    auto *w = new QWidget;
+    w->setFixedHeight(hoehe);
+    return w;
+}
+
+} // namespace
+
+class SeitenbauTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void zweiSpalten_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<QRect>("links");
+        QTest::addColumn<QRect>("rechts");
+        QTest::addColumn<int>("hoehe");
+        QTest::newRow("900 nebeneinander") << 900 << QRect(0, 0, 362, 100) << QRect(380, 0, 520, 150) << 150;
+        QTest::newRow("899 untereinander") << 899 << QRect(0, 0, 899, 100) << QRect(0, 100, 899, 150) << 250;
+    }
+    void zweiSpalten()
+    {
+        QFETCH(int, breite);
+        QFETCH(QRect, links);
+        QFETCH(QRect, rechts);
+        QFETCH(int, hoehe);
+        ZweiSpalten spalten(block(100), block(150), 900, 520);
+        QCOMPARE(spalten.heightForWidth(breite), hoehe);
+        spalten.resize(breite, hoehe);
+        spalten.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&spalten));
+        QCOMPARE(spalten.links()->geometry(), links);
+        QCOMPARE(spalten.rechts()->geometry(), rechts);
+        QCOMPARE(spalten.nebeneinander(), breite >= 900);
+    }
+
+    void absatzIstKlartextMitGewicht()
+    {
+        Absatz absatz(Schrift::text(), {{QStringLiteral("<b>Fett</b>"), 600}, {QStringLiteral(" und normal")}});
+        QCOMPARE(absatz.text(), "<b>Fett</b> und normal");
+        QCOMPARE(absatz.accessibleName(), "<b>Fett</b> und normal");
+        const int eineZeile = absatz.heightForWidth(2000);
+        QVERIFY(absatz.heightForWidth(60) > 2 * eineZeile); // wraps
+        QCOMPARE(absatz.sizeHint().height(), eineZeile);
+    }
+
+    void krumenKuerztDenTitel()
+    {
+        int geklickt = 0;
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *krumen = new Krumen(QStringLiteral("Freelancer"), [&geklickt] { ++geklickt; },
+                                  QStringLiteral("Maximilian Alexander von und zu Mustermann-Lüdenscheid"));
+        layout->addWidget(krumen);
+        fenster.resize(220, 60);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        auto *titel = finde<ZeilenText>(QStringLiteral("brotkrumen-titel"), &fenster);
+        QVERIFY(titel->sichtbar().endsWith(u'…'));
+        QCOMPARE(krumen->titel(), "Maximilian Alexander von und zu Mustermann-Lüdenscheid");
+        klicke(finde(QStringLiteral("brotkrumen-bereich"), &fenster));
+        QCOMPARE(geklickt, 1);
+    }
+
+    void fliessLayoutBrichtLangeTexteUm()
+    {
+        QWidget gruppe;
+        auto *fluss = new FliessLayout(10, 10, &gruppe);
+        auto *lang = textLabel(QStringLiteral("Ein sehr langer Name, der nicht in eine Zeile passt"), Schrift::titelGross());
+        lang->setWordWrap(true);
+        auto *kurz = new QLabel(QStringLiteral("kurz"));
+        fluss->addWidget(lang);
+        fluss->addWidget(kurz);
+        gruppe.resize(200, fluss->heightForWidth(200));
+        gruppe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gruppe));
+        QCOMPARE(lang->width(), 200);
+        QCOMPARE(lang->height(), lang->heightForWidth(200));
+        QVERIFY(lang->height() > 2 * QFontMetrics(lang->font()).height());
+        QCOMPARE(kurz->y(), lang->height() + 10);
+    }
+
+    void kastenTraegtSeinKind()
+    {
+        auto *text = new QLabel(QStringLiteral("Inhalt"));
+        Kasten kasten({.kind = text, .rand = 0xFFDFE4EC, .innen = {14, 11, 14, 11}});
+        kasten.resize(300, 60);
+        kasten.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kasten));
+        QCOMPARE(text->geometry().topLeft(), QPoint(14, 11));
+        QCOMPARE(kasten.kind(), text);
+    }
+};
+
+QUORVEL_TEST(SeitenbauTest)
+#include "test_seitenbau.moc"
