@@ -15,12 +15,27 @@ using namespace quorvel::test;
 namespace {
 
 // The placeholder the content area shows, or nullptr.
-Platzhalterseite *platzhalter(Shell *shell)
+// The page inside its rights panel.
+QWidget *innereSeite(Shell *shell)
 {
     QWidget *seite = shell->seite();
     if (auto *mitRecht = qobject_cast<MitRecht *>(seite))
         seite = mitRecht->kind();
-    return qobject_cast<Platzhalterseite *>(seite);
+    return seite;
+}
+
+Platzhalterseite *platzhalter(Shell *shell)
+{
+    return qobject_cast<Platzhalterseite *>(innereSeite(shell));
+}
+
+// The name of the page shown: the class of a built page, the name a placeholder stands for.
+QString seitenName(Shell *shell)
+{
+    if (Platzhalterseite *p = platzhalter(shell))
+        return p->seite();
+    QWidget *seite = innereSeite(shell);
+    return seite ? QString::fromLatin1(seite->metaObject()->className()).remove(QStringLiteral("quorvel::")) : QString();
 }
 
 // The visible texts of the rights panel, or "" without one.
@@ -141,13 +156,13 @@ private Q_SLOTS:
         for (const auto &[ziel, seite, mitRecht] : faelle) {
             zeigeZiel(u.nav(), ziel);
             const QString name = zielText(ziel);
-            QVERIFY2(platzhalter(u.shell.get()), qPrintable(name));
-            QCOMPARE(platzhalter(u.shell.get())->seite(), seite);
+            QVERIFY2(seitenName(u.shell.get()) == seite, qPrintable(name + QStringLiteral(": ") + seitenName(u.shell.get())));
             QCOMPARE(qobject_cast<MitRecht *>(u.shell->seite()) != nullptr, mitRecht);
             if (mitRecht)
                 QCOMPARE(static_cast<MitRecht *>(u.shell->seite())->recht(), *zielDaten(ziel).recht);
-            QCOMPARE(finde<QLabel>(QStringLiteral("platzhalter-titel"), u.shell.get())->text(),
-                     u.shell->kopfleiste()->titel());
+            if (platzhalter(u.shell.get()))
+                QCOMPARE(finde<QLabel>(QStringLiteral("platzhalter-titel"), u.shell.get())->text(),
+                         u.shell->kopfleiste()->titel());
         }
     }
 
