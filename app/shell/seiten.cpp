@@ -6,6 +6,7 @@
 #include "core/ui/schrift.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/stammdaten/presentation/gewerke_screen.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -97,7 +98,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const VenueZiel &) { return seitePlatzhalter(ziel, "VenueScreen"); },
             [&](const KundeFormZiel &) { return seitePlatzhalter(ziel, "KundeFormularScreen"); },
             [&](const KundeZiel &) { return seitePlatzhalter(ziel, "KundeScreen"); },
-            [&](const GewerkeZiel &) { return seitePlatzhalter(ziel, "GewerkeScreen"); },
+            [](const GewerkeZiel &) -> QWidget * { return new GewerkeScreen; },
             [&](const FreelancerFormZiel &) { return seitePlatzhalter(ziel, "FreelancerFormularScreen"); },
             [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },
             [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },

@@ -74,7 +74,10 @@ void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
 {
     addChildWidget(w);
     auto *item = new QWidgetItem(w);
-    item->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A cell that can grow fills its column (a right-aligned number then stands at the column's
+    // right edge, a text wraps only at the column's width); the others keep their own width.
+    const bool fuellt = item->expandingDirections() & Qt::Horizontal;
+    item->setAlignment(fuellt ? Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     spanne = std::max(1, std::min<int>(spanne, int(m_spalten.size()) - m_naechsteSpalte));
     m_zellen.append({item, m_naechsteSpalte, spanne});
     m_naechsteSpalte += spanne;
@@ -221,12 +224,15 @@ void TabellenKopf::paintEvent(QPaintEvent *)
         if (s.titel.isEmpty())
             continue;
         const int abstand = int(std::lround(s.abstand));
-        const QRect zelle(plaetze[i].x + innenH, innenV, plaetze[i].breite - 2 * innenH - abstand,
-                          height() - 1 - 2 * innenV);
+        QRect zelle(plaetze[i].x + innenH, innenV, plaetze[i].breite - 2 * innenH - abstand, height() - 1 - 2 * innenV);
+        // A title wider than a narrow column may use the cell's inner spacing on its open side.
+        const QString titel = s.titel.toUpper();
+        const int ueber = std::min(innenH, QFontMetrics(m_schrift).horizontalAdvance(titel) - zelle.width());
+        if (ueber > 0)
+            zelle.adjust(s.rechts ? -ueber : 0, 0, s.rechts ? 0 : ueber, 0);
         p.save();
         p.setClipRect(zelle);
-        p.drawText(zelle, (s.rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-                   s.titel.toUpper());
+        p.drawText(zelle, (s.rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, titel);
         p.restore();
     }
 }

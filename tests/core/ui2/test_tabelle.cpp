@@ -150,6 +150,30 @@ private Q_SLOTS:
         QCOMPARE(TabellenKopf(projektSpalten, true).sizeHint().height(), 7 + 17 + 7 + 1);
     }
 
+    // A right-aligned title wider than its narrow column reaches into the cell's inner spacing
+    // instead of losing its first letter; a right-aligned cell stands at the column's right edge.
+    void schmaleSpalteRechtsbuendig()
+    {
+        const QList<Spalte> spalten{{.titel = QStringLiteral("Name"), .flex = 1},
+                                    {.titel = QStringLiteral("Freelancer"), .breite = 60, .rechts = true}};
+        TabellenKopf kopf(spalten);
+        kopf.resize(300, kopf.sizeHint().height());
+        const QImage bild = kopf.grab().toImage();
+        const int links = 300 - 84; // the column's left edge
+        bool imRand = false;
+        for (int x = links; x < links + 12; ++x)
+            for (int y = 0; y < bild.height() - 1; ++y)
+                imRand = imRand || bild.pixelColor(x, y).lightness() < 200;
+        QVERIFY(imRand);
+
+        auto *zahl = new Zelle({.zahl = true, .text = QStringLiteral("3"), .rechts = true});
+        TabellenZeile zeile(spalten, {new Zelle({.text = QStringLiteral("Licht")}), zahl});
+        zeile.resize(300, zeile.sizeHint().height());
+        zeile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zeile));
+        QCOMPARE(zahl->geometry().right(), 300 - 12 - 1);
+    }
+
     void zeileMitWenigerZellenUndOhneTippen()
     {
         auto *ueberzaehlig = new Zelle({.text = QStringLiteral("zu viel")});

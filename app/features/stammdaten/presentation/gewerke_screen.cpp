@@ -1,0 +1,173 @@
+#include "gewerke_screen.h"
+
+#include "core/navigation/navigationcontroller.h"
+#include "core/navigation/verlassenschutz.h"
+#include "core/ui/absatz.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/farben.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/karte.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/kasten.h"
+#include "core/ui/krumen.h"
+#include "core/ui/schrift.h"
+#include "core/ui/tabellenzeile.h"
+#include "core/ui/zeilenstapel.h"
+#include "gewerk_providers.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+using gewerke_screen::Art;
+
+const QList<Spalte> &gewerkSpalten()
+{
+    static const QList<Spalte> spalten{
+        {.titel = QStringLiteral("Name"), .flex = 1},
+        {.titel = QStringLiteral("Reihenfolge"), .breite = 110, .rechts = true},
+        {.titel = QStringLiteral("Aktiv"), .breite = 70},
+        {.titel = QStringLiteral("Freelancer"), .breite = 90, .rechts = true},
+    };
+    return spalten;
+}
+
+// One entry of either list, as the table shows it.
+struct GewerkEintrag
+{
+    qint64 id;
+    QString name;
+    qint64 sortOrder;
+    bool isActive;
+    std::optional<qint64> anzahl;
+
+    template<class T>
+    static GewerkEintrag aus(const T &g)
+    {
+        return {g.id, g.name, g.sortOrder, g.isActive, g.anzahl};
+    }
+};
+
+QList<QWidget *> gewerkZellen(const GewerkEintrag &e)
+{
+    return {new Zelle({.text = e.name}),
+            new Zelle({.zahl = true, .text = QString::number(e.sortOrder), .rechts = true}),
+            new Zelle({.text = e.isActive ? QStringLiteral("ja") : QStringLiteral("nein"), .klein = !e.isActive}),
+            new Zelle({.zahl = true, .text = e.anzahl && *e.anzahl != 0 ? QString::number(*e.anzahl) : QStringLiteral("–"),
+                       .rechts = true})};
+}
+
+// One list of the page, read-only for now: name, order number, active flag and number of
+// freelancers per entry, under an optional hint.
+class Tabelle final : public Karte
+{
+public:
+    Tabelle(Art art, const QString &hinweis) : Karte({.ohneInnenabstand = true})
+    {
+        setObjectName(art == Art::gewerk ? QStringLiteral("tabelle-gewerk") : QStringLiteral("tabelle-skill"));
+        if (!hinweis.isEmpty()) {
+            auto *text = new Hinweis(hinweis);
+            auto *rand = new QWidget;
+            auto *layout = new QVBoxLayout(rand);
+            layout->setContentsMargins(14, 12, 14, 0);
+            layout->addWidget(text);
+            inhalt()->addWidget(rand);
+        }
+        m_tabelle = new KartenTabelle(gewerkSpalten());
+        inhalt()->addWidget(m_tabelle);
+    }
+
+    void zeige(const QList<GewerkEintrag> &eintraege)
+    {
+        m_tabelle->zeilen()->setzeDaten<GewerkEintrag>(
+            eintraege, [](const GewerkEintrag &e) { return QString::number(e.id); },
+            [](const GewerkEintrag &e) -> QWidget * { return new TabellenZeile(gewerkSpalten(), gewerkZellen(e)); },
+            [](QWidget *w, const GewerkEintrag &e) { static_cast<TabellenZeile *>(w)->setzeZellen(gewerkZellen(e)); });
+    }
+
+private:
+    KartenTabelle *m_tabelle;
+};
+
+template<class T>
+QWidget *abschnitt(ProviderContainer &container, const FutureProvider<QList<T>> &provider, Art art,
+                   const QString &fehlertext, const QString &hinweis)
+{
+    auto *ansicht = new AsyncView<QList<T>>(
+        [art, hinweis](const QList<T> &liste, QWidget *bisher) -> QWidget * {
+            auto *tabelle = bisher ? static_cast<Tabelle *>(bisher) : new Tabelle(art, hinweis);
+            QList<GewerkEintrag> eintraege;
+            for (const T &g : liste)
+                eintraege.append(GewerkEintrag::aus(g));
+            tabelle->zeige(eintraege);
+            return tabelle;
+        },
+        fehlertext, [&container, &provider] { container.invalidate(provider); });
+    ansicht->beobachte(provider, container);
+    return ansicht;
+}
+
+QList<AbsatzTeil> erklaerung()
+{
+    return {{QStringLiteral("Gewerke"), 600},
+            {QStringLiteral(" sind grob und tragen den Tagessatz – danach sucht ihr Leute aus. ")},
+            {QStringLiteral("Skills"), 600},
+            {QStringLiteral(" sind fein und tragen eure Einstufung: Wer ist an der EVS zu Hause, wer spricht Englisch, "
+                            "wer fährt Stapler. Der Freelancer sieht die Einstufung nicht.")}};
+}
+
+} // namespace
+
+GewerkeScreen::GewerkeScreen(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("gewerke-seite"));
+    auto *roll = new QScrollArea;
+    roll->setWidgetResizable(true);
+    roll->setFrameShape(QFrame::NoFrame);
+    roll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *innen = new QWidget;
+    auto *spalte = new QVBoxLayout(innen);
+    spalte->setContentsMargins(20, 12, 20, 28);
+    spalte->setSpacing(0);
+
+    spalte->addWidget(new Krumen(QStringLiteral("Freelancer"), [this] {
+        m_scope.starte([this]() -> QCoro::Task<> {
+            if (!co_await navigation::darfVerlassen(m_container))
+                co_return;
+            m_container.read(navigationProvider.notifier()).geheZu(Bereich::freelancer);
+        });
+    }, QStringLiteral("Gewerke und Skills")));
+    spalte->addSpacing(8);
+    spalte->addWidget(textLabel(QStringLiteral("Gewerke und Skills"), Schrift::titelGross()));
+    spalte->addSpacing(14);
+
+    auto *kasten = new Kasten({.kind = new Absatz(Schrift::klein(), erklaerung()), .rand = farbe::rand});
+    kasten->setObjectName(QStringLiteral("gewerke-erklaerung"));
+    spalte->addWidget(kasten);
+    spalte->addSpacing(18);
+
+    spalte->addWidget(textLabel(QStringLiteral("Gewerke"), Schrift::titel()));
+    spalte->addSpacing(10);
+    spalte->addWidget(abschnitt(
+        m_container, gewerkeProvider, Art::gewerk, QStringLiteral("Die Gewerke konnten nicht geladen werden."),
+        QStringLiteral("Nach diesen Gewerken sucht ihr Leute aus, und der Freelancer trägt zu jedem seinen Tagessatz ein. "
+                       "Ein Gewerk, das ihr nicht mehr braucht, setzt ihr besser auf «nicht aktiv» statt es zu löschen – "
+                       "dann verschwindet es aus der Auswahl, ohne dass hinterlegte Sätze verloren gehen.")));
+    spalte->addSpacing(16);
+    spalte->addWidget(textLabel(QStringLiteral("Skills"), Schrift::titel()));
+    spalte->addSpacing(10);
+    spalte->addWidget(abschnitt(m_container, skillsProvider, Art::skill,
+                                QStringLiteral("Die Skills konnten nicht geladen werden."), QString()));
+    spalte->addStretch(1);
+    roll->setWidget(innen);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(roll);
+}
+
+} // namespace quorvel
