@@ -187,17 +187,16 @@ private Q_SLOTS:
         ProviderContainer container;
         zugang.ueberschreibe(container);
         server.route("GET", "/api/v1/freelancer", Antwort::json(repoJson("{'freelancer':[{'id':1}]}")));
-        std::optional<FreelancerListe> liste;
+        int geliefert = 0;
         auto abo = container.listen(freelancerListeProvider, [&](const AsyncValue<FreelancerListe> &v) {
-            if (!v.isLoading() && v.hasValue())
-                liste = v.value();
+            geliefert += !v.isLoading() && v.hasValue();
         }, true);
-        QVERIFY(warteBis([&] { return liste.has_value(); }));
+        QVERIFY(warteBis([&] { return geliefert == 1; }));
         QVERIFY(server.letzteAnfrage().query.isEmpty());
 
         auto &filter = container.read(freelancerFilterProvider.notifier());
         filter.setze(container.read(freelancerFilterProvider).mit({.status = QStringLiteral("wartet")}));
-        server.warteAufAnfragen(2);
+        QVERIFY(warteBis([&] { return geliefert == 2; }));
         QCOMPARE(server.letzteAnfrage().query.toString(), "status=wartet");
         // The same filter again is no change.
         filter.setze(container.read(freelancerFilterProvider).mit({}));
