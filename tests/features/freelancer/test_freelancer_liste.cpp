@@ -1,4 +1,4 @@
-#include "core/navigation/navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
 #include "core/ui/knopf.h"

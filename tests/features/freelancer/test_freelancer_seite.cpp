@@ -1,4 +1,4 @@
-#include "core/navigation/navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "core/ui/absatz.h"
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"

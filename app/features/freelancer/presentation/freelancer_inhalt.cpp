@@ -1,6 +1,6 @@
 #include "freelancer_inhalt.h"
 
-#include "core/navigation/navigationcontroller.h"
+#include "navigation/navigationcontroller.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/fliesslayout.h"

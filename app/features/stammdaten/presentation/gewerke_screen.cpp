@@ -1,7 +1,7 @@
 #include "gewerke_screen.h"
 
-#include "core/navigation/navigationcontroller.h"
-#include "core/navigation/verlassenschutz.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
 #include "core/ui/absatz.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
