@@ -4,6 +4,7 @@
 
 #include "core/providers/beobachten.h"
 #include "core/ui/schrift.h"
+#include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
@@ -99,7 +100,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const KundeFormZiel &) { return seitePlatzhalter(ziel, "KundeFormularScreen"); },
             [&](const KundeZiel &) { return seitePlatzhalter(ziel, "KundeScreen"); },
             [](const GewerkeZiel &) -> QWidget * { return new GewerkeScreen; },
-            [&](const FreelancerFormZiel &) { return seitePlatzhalter(ziel, "FreelancerFormularScreen"); },
+            [](const FreelancerFormZiel &z) -> QWidget * { return new FreelancerFormularScreen(z.freelancerId); },
             [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },
             [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
             [&](const ArtikelZiel &) { return seitePlatzhalter(ziel, "ArtikelScreen"); },

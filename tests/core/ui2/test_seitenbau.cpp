@@ -1,4 +1,5 @@
 #include "core/ui/absatz.h"
+#include "core/ui/breitengrenze.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/kasten.h"
 #include "core/ui/krumen.h"
@@ -101,6 +102,20 @@ private Q_SLOTS:
         QCOMPARE(lang->height(), lang->heightForWidth(200));
         QVERIFY(lang->height() > 2 * QFontMetrics(lang->font()).height());
         QCOMPARE(kurz->y(), lang->height() + 10);
+    }
+
+    // A wrapping text held to 300 px is measured at 300 px, not at the width offered.
+    void breitenGrenzeMisstBeiIhrerBreite()
+    {
+        auto *text = textLabel(QStringLiteral("Ein Absatz, der bei dreihundert Pixeln in mehrere Zeilen umbricht, "
+                                              "bei tausend aber in eine passt."), Schrift::text());
+        text->setWordWrap(true);
+        BreitenGrenze grenze(text, 300);
+        QCOMPARE(grenze.heightForWidth(1000), text->heightForWidth(300));
+        grenze.resize(1000, grenze.heightForWidth(1000));
+        grenze.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grenze));
+        QCOMPARE(text->geometry(), QRect(0, 0, 300, text->heightForWidth(300)));
     }
 
     void kastenTraegtSeinKind()

@@ -1,0 +1,272 @@
+#include "freelancer_formular_karten.h"
+
+#include "core/ui/auswahlfeld.h"
+#include "core/ui/breitengrenze.h"
+#include "core/ui/datumfeld.h"
+#include "core/ui/fehlerkasten.h"
+#include "core/ui/feld.h"
+#include "core/ui/feldhuelle.h"
+#include "core/ui/fliesslayout.h"
+#include "core/ui/formular_knoepfe.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/karte.h"
+#include "core/ui/kleinfeld.h"
+#include "core/ui/krumen.h"
+#include "core/ui/reihe.h"
+#include "core/ui/schrift.h"
+#include "core/ui/thema.h"
+#include "core/ui/verweis.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quorvel::freelancer_formular {
+
+namespace {
+
+constexpr int formularBreite = 980;
+
+Feld *textFeld(Eingaben &e, const Anfang &a, const QString &schluessel, FeldParameter p)
+{
+    p.text = a.felder[schluessel];
+    auto *feld = new Feld(std::move(p));
+    feld->eingabe()->setObjectName(schluessel);
+    e.felder.insert(schluessel, feld);
+    return feld;
+}
+
+QWidget *hakenFluss(const QList<QWidget *> &haken)
+{
+    auto *w = new QWidget;
+    auto *fluss = new FliessLayout(18, 6, w);
+    for (QWidget *h : haken)
+        fluss->addWidget(h);
+    return w;
+}
+
+QWidget *untereinander(const QList<QWidget *> &teile, int abstand = 0)
+{
+    auto *w = new QWidget;
+    auto *spalte = new QVBoxLayout(w);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(abstand);
+    for (QWidget *t : teile)
+        spalte->addWidget(t);
+    return w;
+}
+
+QLineEdit *kleinesFeld(const QString &platzhalter, const QString &text, int laenge, bool zahl, const QString &schluessel)
+{
+    auto *feld = new KleinFeld({.hoehe = thema::eingabeHoehe, .schriftgroesse = 14, .text = text,
+                                .platzhalter = platzhalter, .zahl = zahl, .rechts = zahl});
+    if (laenge > 0)
+        feld->setMaxLength(laenge);
+    feld->setObjectName(schluessel);
+    feld->setAccessibleName(platzhalter);
+    return feld;
+}
+
+Karte *kontaktKarte(const Anfang &a, const Handler &h, Eingaben &e)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Kontakt")});
+    karte->inhalt()->addWidget(
+        new Reihe({textFeld(e, a, QStringLiteral("first_name"), {.label = QStringLiteral("Vorname"), .autofocus = true}),
+                   textFeld(e, a, QStringLiteral("last_name"), {.label = QStringLiteral("Nachname"), .pflicht = true}),
+                   textFeld(e, a, QStringLiteral("company"), {.label = QStringLiteral("Firma")})}));
+    const QString hinweis = a.neu
+        ? QStringLiteral("An diese Adresse geht die Einladung, sobald ihr speichert.")
+        : QStringLiteral("Zugleich sein Zugang zum Portal. Ändert ihr sie, meldet er sich künftig damit an.");
+    karte->inhalt()->addWidget(new Reihe(
+        {textFeld(e, a, QStringLiteral("email"), {.label = QStringLiteral("E-Mail-Adresse"), .hinweis = hinweis, .pflicht = true}),
+         textFeld(e, a, QStringLiteral("phone"), {.label = QStringLiteral("Telefon")})}));
+    e.geburt = new DatumZeile(100, QStringLiteral("Geburtsdatum (kann leer bleiben)"), a.felder[QStringLiteral("birthdate")],
+                              h.geburt);
+    e.geburt->setObjectName(QStringLiteral("birthdate"));
+    karte->inhalt()->addWidget(new Reihe({e.geburt, new QWidget}));
+    return karte;
+}
+
+Karte *anschriftKarte(const Anfang &a, Eingaben &e)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Anschrift")});
+    karte->inhalt()->addWidget(
+        new Hinweis(QStringLiteral("Kann leer bleiben – die trägt er im Portal selbst ein, wenn er seine Rechnung stellt.")));
+    karte->inhalt()->addWidget(textFeld(e, a, QStringLiteral("street"), {.label = QStringLiteral("Straße und Hausnummer")}));
+    karte->inhalt()->addWidget(new Reihe({textFeld(e, a, QStringLiteral("zip"), {.label = QStringLiteral("PLZ")}),
+                                          textFeld(e, a, QStringLiteral("city"), {.label = QStringLiteral("Ort")}),
+                                          textFeld(e, a, QStringLiteral("country"), {.label = QStringLiteral("Land")})}));
+    karte->inhalt()->addWidget(textFeld(e, a, QStringLiteral("vat_id"), {.label = QStringLiteral("USt-IdNr.")}));
+    return karte;
+}
+
+Karte *fahrenKarte(const Anfang &a, const Handler &h, Eingaben &e)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Führerschein und Fahrzeug")});
+    QList<QWidget *> klassen;
+    for (const CodeLabel &k : fuehrerscheinKlassen) {
+        const QString code = k.code.toString();
+        auto *box = haken(k.label.toString(), a.felder.klassen().contains(code), [h, code](bool an) { h.klasse(code, an); });
+        box->setObjectName(QStringLiteral("klasse-") + code);
+        klassen.append(box);
+    }
+    karte->inhalt()->addWidget(textLabel(QStringLiteral("Führerscheinklassen"), Schrift::klein()));
+    karte->inhalt()->addSpacing(4);
+    karte->inhalt()->addWidget(hakenFluss(klassen));
+    karte->inhalt()->addSpacing(10);
+    QList<QWidget *> fahrzeuge;
+    for (const CodeLabel &f : fahrzeugArten) {
+        const QString code = f.code.toString();
+        auto *box = haken(f.label.toString(), a.felder.fahrzeuge().contains(code), [h, code](bool an) { h.fahrzeug(code, an); });
+        box->setObjectName(QStringLiteral("fahrzeug-") + code);
+        fahrzeuge.append(box);
+    }
+    auto *fahrzeugSpalte = untereinander({textLabel(QStringLiteral("Fahrzeug vorhanden"), Schrift::klein()),
+                                          hakenFluss(fahrzeuge)}, 4);
+    karte->inhalt()->addWidget(new Reihe(
+        {fahrzeugSpalte, textFeld(e, a, QStringLiteral("licence_note"),
+                                  {.label = QStringLiteral("Sonstiges"),
+                                   .platzhalter = QStringLiteral("z.B. Staplerschein, ADR, Höhentauglichkeit"), .max = 120})}));
+    return karte;
+}
+
+Karte *gewerkeKarte(const Anfang &a, const Handler &h, Eingaben &e)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Gewerke und Tagessätze")});
+    karte->inhalt()->addWidget(new Hinweis(
+        QStringLiteral("Der Freelancer pflegt das im Portal selbst. Ihr könnt es hier überschreiben – etwa wenn ihr am "
+                       "Telefon etwas anderes vereinbart habt.")));
+    for (const Gewerk &g : a.gewerke) {
+        const GewerkWahl wahl = a.gewerkWahlen.value(g.id);
+        const qint64 id = g.id;
+        auto *box = haken(g.name, wahl.aktiv, [h, id](bool an) { h.gewerk(id, an); });
+        box->setObjectName(QStringLiteral("gewerk-%1").arg(id));
+        auto *satz = kleinesFeld(QStringLiteral("Tagessatz €"), wahl.satz, 0, true, QStringLiteral("satz-%1").arg(id));
+        auto *notiz = kleinesFeld(QStringLiteral("Anmerkung"), wahl.notiz, 140, false, QStringLiteral("gewerk-notiz-%1").arg(id));
+        e.saetze.insert(id, satz);
+        e.gewerkNotizen.insert(id, notiz);
+        karte->inhalt()->addWidget(new ZuordnungsZeile(box, satz, notiz));
+    }
+    return karte;
+}
+
+Karte *einstufungKarte(const Anfang &a, const Handler &h, Eingaben &e)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Eure Einstufung")});
+    karte->inhalt()->addWidget(new Hinweis(
+        QStringLiteral("Das ist eure Bewertung, nicht seine Selbstauskunft – im Portal sieht er davon nichts. Nur so könnt "
+                       "ihr ehrlich «Grundkenntnisse» eintragen.")));
+    for (const Skill &s : a.skills) {
+        const SkillWahl wahl = a.skillWahlen.value(s.id);
+        const qint64 id = s.id;
+        auto *box = haken(s.name, wahl.aktiv, [h, id](bool an) { h.skill(id, an); });
+        box->setObjectName(QStringLiteral("skill-%1").arg(id));
+        auto *stufe = new Auswahlbox;
+        for (const auto &[wert, label] : skillStufen)
+            stufe->addItem(label.toString(), wert);
+        stufe->setCurrentIndex(stufe->findData(wahl.stufe));
+        stufe->setObjectName(QStringLiteral("stufe-%1").arg(id));
+        stufe->setAccessibleName(QStringLiteral("Stufe ") + s.name);
+        QObject::connect(stufe, &QComboBox::activated, stufe, [h, id, stufe](int index) {
+            h.stufe(id, stufe->itemData(index).toInt());
+        });
+        auto *notiz = kleinesFeld(QStringLiteral("Anmerkung"), wahl.notiz, 140, false, QStringLiteral("skill-notiz-%1").arg(id));
+        e.skillNotizen.insert(id, notiz);
+        karte->inhalt()->addWidget(new ZuordnungsZeile(box, stufe, notiz));
+    }
+    karte->inhalt()->addSpacing(8);
+    auto *zeile = new QWidget;
+    auto *fluss = new QHBoxLayout(zeile);
+    fluss->setContentsMargins(0, 0, 0, 0);
+    fluss->setSpacing(0);
+    fluss->addWidget(textLabel(QStringLiteral("Skills pflegt ihr unter "), Schrift::klein()));
+    auto *verweis = new Verweis(QStringLiteral("Gewerke"), h.zuGewerken, KnopfEnde::ohne, 12.5);
+    verweis->setObjectName(QStringLiteral("formular-gewerke"));
+    fluss->addWidget(verweis);
+    fluss->addWidget(textLabel(QStringLiteral("."), Schrift::klein()));
+    fluss->addStretch(1);
+    karte->inhalt()->addWidget(zeile);
+    return karte;
+}
+
+Karte *notizKarte(const Anfang &a, Eingaben &e)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Interne Notiz")});
+    karte->inhalt()->addWidget(textFeld(e, a, QStringLiteral("notes"),
+                                        {.label = QStringLiteral("Interne Notiz"),
+                                         .platzhalter = QStringLiteral("Nur für euch – der Freelancer sieht das nie."),
+                                         .zeilen = 3}));
+    return karte;
+}
+
+} // namespace
+
+QCheckBox *haken(const QString &label, bool an, std::function<void(bool)> onChanged)
+{
+    auto *box = new QCheckBox(label);
+    box->setChecked(an);
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QObject::connect(box, &QCheckBox::clicked, box, [f = std::move(onChanged)](bool neu) { f(neu); });
+    return box;
+}
+
+ZuordnungsZeile::ZuordnungsZeile(QWidget *haken, QWidget *mitte, QWidget *notiz, QWidget *parent) : QWidget(parent)
+{
+    auto *zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(0, 0, 0, 8);
+    zeile->setSpacing(10);
+    auto *platz = new QWidget;
+    platz->setFixedWidth(240);
+    auto *platzLayout = new QHBoxLayout(platz);
+    platzLayout->setContentsMargins(0, 0, 0, 0);
+    platzLayout->addWidget(haken);
+    platzLayout->addStretch(1);
+    zeile->addWidget(platz);
+    mitte->setFixedWidth(170);
+    zeile->addWidget(mitte);
+    zeile->addWidget(notiz, 1);
+}
+
+QScrollArea *baueFormular(const Anfang &a, const Handler &h, Eingaben &e)
+{
+    auto *innen = new QWidget;
+    auto *rand = new QVBoxLayout(innen);
+    rand->setContentsMargins(20, 16, 20, 32);
+    auto *spalteWidget = new QWidget;
+    auto *spalte = new QVBoxLayout(spalteWidget);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    rand->addWidget(new BreitenGrenze(spalteWidget, formularBreite));
+    rand->addStretch(1);
+
+    auto *krumen = new Krumen(QStringLiteral("Freelancer"), h.zurListe, a.neu ? QStringLiteral("Anlegen") : a.name);
+    spalte->addWidget(krumen);
+    spalte->addSpacing(6);
+    auto *titel = textLabel(a.neu ? QStringLiteral("Freelancer anlegen") : QStringLiteral("Freelancer bearbeiten"),
+                            Schrift::titelGross());
+    titel->setObjectName(QStringLiteral("formular-titel"));
+    spalte->addWidget(titel);
+    spalte->addSpacing(12);
+    e.fehler = new Fehlerkasten;
+    spalte->addWidget(e.fehler);
+    spalte->addWidget(kontaktKarte(a, h, e));
+    spalte->addWidget(anschriftKarte(a, e));
+    spalte->addWidget(fahrenKarte(a, h, e));
+    spalte->addWidget(gewerkeKarte(a, h, e));
+    spalte->addWidget(einstufungKarte(a, h, e));
+    spalte->addWidget(notizKarte(a, e));
+    e.knoepfe = new FormularKnoepfe({.onSpeichern = h.speichern, .onAbbrechen = h.abbrechen,
+                                     .speichernText = a.neu ? QStringLiteral("Anlegen und einladen") : QStringLiteral("Speichern")});
+    spalte->addWidget(e.knoepfe);
+
+    e.roll = new QScrollArea;
+    e.roll->setWidgetResizable(true);
+    e.roll->setFrameShape(QFrame::NoFrame);
+    e.roll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e.roll->setWidget(innen);
+    return e.roll;
+}
+
+} // namespace quorvel::freelancer_formular
