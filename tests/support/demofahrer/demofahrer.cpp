@@ -178,6 +178,9 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     meldeFenster(QStringLiteral("Neustart mit denselben Einstellungen"));
     speichere(QStringLiteral("07-neustart"));
 
+    if (!co_await freelancerRundgang())
+        co_return;
+
     // Strg+Q quits from anywhere in the window; quitting saves frame and state once more.
     QTest::keyClick(fenster, Qt::Key_Q, Qt::ControlModifier);
 }
@@ -198,6 +201,45 @@ void DemoFahrer::meldeFenster(const QString &schritt)
                         << host::MainWindow::rahmenSchluessel << " = " << gespeichert(host::MainWindow::rahmenSchluessel)
                         << ", " << host::MainWindow::maximiertSchluessel << " = "
                         << gespeichert(host::MainWindow::maximiertSchluessel) << Qt::endl;
+}
+
+QCoro::Task<bool> DemoFahrer::freelancerRundgang()
+{
+    struct Schritt
+    {
+        const char *schluessel; // waited for
+        bool klicken;
+        const char *bild; // saved once it is shown; nullptr: none
+    };
+    // The crew area from the sidebar, a freelancer's page, the form for a new one, the trades.
+    static const Schritt schritte[] = {
+        {"seitenleiste-freelancer", true, nullptr},
+        {"freelancer-zeile-101", false, "08-freelancer"},
+        {"freelancer-zeile-110", true, nullptr},
+        {"karte-kontakt", false, "09-freelancer-seite"},
+        {"brotkrumen-bereich", true, nullptr},
+        {"freelancer-anlegen", true, nullptr},
+        {"neu", false, "10-freelancer-anlegen"},
+        {"formular-gewerke", true, nullptr},
+        {"tabelle-skill", false, "11-gewerke"},
+    };
+    QWidget *fenster = m_fenster.get();
+    for (const Schritt &s : schritte) {
+        const QString schluessel = QString::fromLatin1(s.schluessel);
+        const std::function<QWidget *()> gefunden = [fenster, schluessel] { return test::finde(schluessel, fenster); };
+        QWidget *w = co_await warteAuf(gefunden);
+        if (!w) {
+            QTextStream(stderr) << "Demo: " << schluessel << " erscheint nicht" << Qt::endl;
+            QCoreApplication::exit(1);
+            co_return false;
+        }
+        co_await schlafe(300);
+        if (s.klicken)
+            test::klicke(test::finde(schluessel, fenster));
+        if (s.bild)
+            speichere(QString::fromLatin1(s.bild));
+    }
+    co_return true;
 }
 
 } // namespace quorvel::demo

@@ -1,0 +1,289 @@
+// The demo firm's freelancers: twelve people in every status (two waiting for approval, one
+// who registered without a name), with trades and day rates, the firm's skill ratings and a few
+// absences; the list answers search words, status and trade, the page its portal view, and the
+// form's writes change the freelancers for the run (a repeated creation with the same key gives
+// the same freelancer).
+#include "demorouten.h"
+
+#include "core/format.h"
+#include "core/json/jsonwert.h"
+#include "core/parse.h"
+
+#include <QDate>
+
+#include <map>
+#include <memory>
+
+namespace quorvel::test {
+
+namespace {
+
+// The trade and skill names the demo's freelancers carry (ids as the trades page lists them).
+const std::map<qint64, const char *> demoGewerkNamen{{1, "Licht"}, {2, "Ton"}, {3, "Video"}, {4, "Rigging"}, {5, "Pyro"}};
+const std::map<qint64, const char *> demoSkillNamen{{11, "EVS"}, {12, "Englisch"}, {13, "Stapler"}};
+
+struct DemoSatz
+{
+    qint64 gewerk;
+    double satz; // 0: none entered
+};
+
+struct DemoFreelancer
+{
+    qint64 id;
+    const char *vorname;
+    const char *nachname;
+    const char *status;
+    const char *firma;
+    const char *ort;
+    QList<DemoSatz> gewerke;
+    QList<std::pair<qint64, int>> skills;
+    const char *notiz = "";
+};
+
+const QList<DemoFreelancer> &demoFreelancerListe()
+{
+    static const QList<DemoFreelancer> liste{
+        {101, "Jonas", "Becker", "aktiv", "", "Hamburg", {{1, 450}, {4, 380}}, {{11, 4}}, "Macht auch Nachtschichten."},
+        {102, "Lena", "Hoffmann", "aktiv", "", "Leipzig", {{2, 420}}, {{12, 3}}},
+        {103, "Murat", "Yilmaz", "aktiv", "Yilmaz Medientechnik", "Köln", {{3, 500}, {1, 430}}, {{13, 2}}},
+        {104, "Sophie", "Wagner", "wartet", "", "Berlin", {{1, 0}}, {}},
+        {105, "Tobias", "Krüger", "wartet", "", "Dresden", {{4, 400}, {5, 600}}, {}},
+        {106, "Anna", "Schmidt", "eingeladen", "", "München", {}, {}},
+        {107, "Felix", "Braun", "gesperrt", "", "Hannover", {{2, 350}}, {}, "Zweimal kurzfristig abgesagt."},
+        {108, "", "", "eingeladen", "", "", {}, {}},
+        {109, "Clara", "Neumann", "aktiv", "", "Nürnberg", {{3, 480}, {2, 400}}, {{12, 4}}},
+        {110, "David", "Klein", "aktiv", "Klein Lichtdesign", "Hamburg", {{1, 1250}}, {{11, 3}}},
+        {111, "Marie", "Fischer", "aktiv", "", "Bremen", {{4, 390}}, {{13, 3}}},
+        {112, "Paul", "Richter", "eingeladen", "", "Stuttgart", {{2, 0}}, {}},
+    };
+    return liste;
+}
+
+QString demoMail(const DemoFreelancer &f)
+{
+    if (!*f.vorname)
+        return QStringLiteral("anmeldung-%1@mail.example").arg(f.id);
+    return (QString::fromUtf8(f.vorname) + u'.' + QString::fromUtf8(f.nachname)).toLower().replace(u'ü', QStringLiteral("ue"))
+        + QStringLiteral("@mail.example");
+}
+
+JsonObjekt demoFreelancerRoh(const DemoFreelancer &f)
+{
+    JsonListe gewerke;
+    for (const DemoSatz &s : f.gewerke)
+        gewerke.append(JsonWert::objekt({{"trade_id", s.gewerk},
+                                         {"name", demoGewerkNamen.at(s.gewerk)},
+                                         {"day_rate", s.satz > 0 ? JsonWert(s.satz) : JsonWert()},
+                                         {"note", ""},
+                                         {"rate_by", s.satz > 0 ? JsonWert("freelancer") : JsonWert()},
+                                         {"rate_at", s.satz > 0 ? JsonWert("2026-01-12") : JsonWert()}}));
+    JsonListe skills;
+    for (const auto &[skill, stufe] : f.skills)
+        skills.append(JsonWert::objekt({{"skill_id", skill}, {"name", demoSkillNamen.at(skill)}, {"level", stufe}}));
+    JsonListe abwesend;
+    if (f.id == 101 || f.id == 109)
+        abwesend.append(JsonWert::objekt({{"id", f.id * 10},
+                                          {"date_from", "2026-03-23"},
+                                          {"date_to", "2026-03-27"},
+                                          {"reason", f.id == 101 ? "urlaub" : "anderer_job"},
+                                          {"source", f.id == 101 ? "freelancer" : "buero"}}));
+    const bool wartet = QByteArrayView(f.status) == "wartet";
+    const bool aktiv = QByteArrayView(f.status) == "aktiv";
+    return JsonWert::objekt({
+                                {"id", f.id},
+                                {"first_name", f.vorname},
+                                {"last_name", f.nachname},
+                                {"status", f.status},
+                                {"company", f.firma},
+                                {"email", demoMail(f)},
+                                {"phone", *f.vorname ? JsonWert(QStringLiteral("0170 55%1").arg(f.id * 37, 5, 10, QLatin1Char('0')))
+                                                     : JsonWert()},
+                                {"city", f.ort},
+                                {"country", "Deutschland"},
+                                {"licence", aktiv ? "B, BE" : ""},
+                                {"vehicles", f.id == 101 ? "sprinter" : ""},
+                                {"notes", f.notiz},
+                                {"last_login_at", aktiv ? JsonWert("2026-02-26 18:04:00") : JsonWert()},
+                                {"created_at", wartet ? JsonWert("2026-02-27 10:12:00") : JsonWert("2025-11-03 09:00:00")},
+                                {"hat_passwort", aktiv || QByteArrayView(f.status) == "gesperrt"},
+                                {"gewerke", gewerke},
+                                {"skills", skills},
+                                {"abwesenheiten", abwesend},
+                            })
+        .toMap();
+}
+
+struct DemoFreelancerDaten
+{
+    std::map<qint64, JsonObjekt> freelancer;
+    std::map<QString, QByteArray> angelegt; // idempotency key → answer
+    qint64 naechsteId = 113;
+};
+
+FakeServer::Antwort demoFreelancerJson(const JsonWert &wert, int status = 200)
+{
+    return FakeServer::Antwort::json(wert.alsJson(), status);
+}
+
+JsonWert demoKoerper(const FakeServer::Anfrage &a)
+{
+    return JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+}
+
+bool demoFreelancerPasst(const JsonObjekt &f, const QString &suche)
+{
+    for (const char *feld : {"first_name", "last_name", "company", "city"}) {
+        if (f[feld].toText().contains(suche, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool demoHatGewerk(const JsonObjekt &f, qint64 gewerk)
+{
+    for (const JsonWert &g : f["gewerke"].toList()) {
+        if (parse::asInt(g["trade_id"]) == gewerk)
+            return true;
+    }
+    return false;
+}
+
+// The record's keys as the form sends them; the licence classes and vehicles come as lists.
+void demoUebernimmFelder(JsonObjekt &f, const JsonWert &werte)
+{
+    for (const auto &[schluessel, wert] : werte.toMap()) {
+        if (schluessel == u"id" || schluessel == u"status")
+            continue;
+        if (wert.isList()) {
+            QStringList codes;
+            for (const JsonWert &code : wert.toList())
+                codes.append(code.alsText());
+            f.setze(schluessel, codes.join(u','));
+        } else {
+            f.setze(schluessel, wert);
+        }
+    }
+}
+
+void demoFreelancerRouten(FakeServer &server)
+{
+    auto daten = std::make_shared<DemoFreelancerDaten>();
+    for (const DemoFreelancer &f : demoFreelancerListe())
+        daten->freelancer.emplace(f.id, demoFreelancerRoh(f));
+
+    server.route("GET", "/api/v1/freelancer", [daten](const FakeServer::Anfrage &a) {
+        const QString suche = a.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+        const QString status = a.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
+        const qint64 gewerk = a.query.queryItemValue(QStringLiteral("gewerk")).toLongLong();
+        JsonListe treffer;
+        qint64 wartend = 0;
+        for (const auto &[id, f] : daten->freelancer) {
+            wartend += f["status"].toText() == u"wartet";
+            if ((!status.isEmpty() && f["status"].toText() != status) || (gewerk && !demoHatGewerk(f, gewerk))
+                || (!suche.isEmpty() && !demoFreelancerPasst(f, suche)))
+                continue;
+            treffer.append(f);
+        }
+        JsonListe gewerke;
+        for (const auto &[id, name] : demoGewerkNamen) {
+            if (id != 5) // Pyro is no longer offered
+                gewerke.append(JsonWert::objekt({{"id", id}, {"name", name}}));
+        }
+        return demoFreelancerJson(JsonWert::objekt({{"freelancer", treffer}, {"gewerke", gewerke}, {"wartend", wartend}}));
+    });
+
+    server.route("GET", "/api/v1/freelancer/{id}", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/ansicht", [daten](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        if (!daten->freelancer.count(id))
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        return demoFreelancerJson(
+            JsonWert::objekt({{"url", QStringLiteral("https://portal.quorvel-demo.example/ansicht/%1?zugang=demo").arg(id)}}));
+    });
+
+    server.route("POST", "/api/v1/freelancer", [daten](const FakeServer::Anfrage &a) {
+        const QString schluessel = QString::fromUtf8(a.header("Idempotency-Key"));
+        if (const auto it = daten->angelegt.find(schluessel); !schluessel.isEmpty() && it != daten->angelegt.end())
+            return FakeServer::Antwort::json(it->second);
+        const JsonWert werte = demoKoerper(a);
+        QStringList fehlt;
+        if (werte["last_name"].toText().trimmed().isEmpty())
+            fehlt.append(QStringLiteral("Der Nachname fehlt."));
+        if (werte["email"].toText().trimmed().isEmpty())
+            fehlt.append(QStringLiteral("Die E-Mail-Adresse fehlt."));
+        if (!fehlt.isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), fehlt);
+        const qint64 id = daten->naechsteId++;
+        JsonObjekt f{{QStringLiteral("id"), id}, {QStringLiteral("status"), QStringLiteral("eingeladen")},
+                     {QStringLiteral("hat_passwort"), false}, {QStringLiteral("gewerke"), JsonListe()},
+                     {QStringLiteral("skills"), JsonListe()}, {QStringLiteral("abwesenheiten"), JsonListe()}};
+        demoUebernimmFelder(f, werte);
+        f.setze(QStringLiteral("created_at"), QDate::currentDate().toString(Qt::ISODate));
+        daten->freelancer.emplace(id, f);
+        const QByteArray antwort =
+            JsonWert::objekt({{"freelancer", f},
+                              {"einladung", JsonWert::objekt({{"meldung", QStringLiteral("Die Einladung ging an ")
+                                                                              + werte["email"].toText().trimmed()
+                                                                              + QStringLiteral(".")}})}})
+                .alsJson();
+        if (!schluessel.isEmpty())
+            daten->angelegt.emplace(schluessel, antwort);
+        return FakeServer::Antwort::json(antwort, 201);
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/bearbeiten", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        demoUebernimmFelder(it->second, demoKoerper(a));
+        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/gewerke", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonListe gewerke;
+        for (const JsonWert &g : demoKoerper(a)["gewerke"].toList()) {
+            const qint64 id = parse::asInt(g["trade_id"]).value_or(0);
+            const std::optional<double> satz = format::deutscheZahl(g["satz"].toText());
+            gewerke.append(JsonWert::objekt({{"trade_id", id},
+                                             {"name", demoGewerkNamen.count(id) ? demoGewerkNamen.at(id) : "?"},
+                                             {"day_rate", satz},
+                                             {"note", g["note"]},
+                                             {"rate_by", satz ? JsonWert("buero") : JsonWert()},
+                                             {"rate_at", satz ? JsonWert(QDate::currentDate().toString(Qt::ISODate)) : JsonWert()}}));
+        }
+        it->second.setze(QStringLiteral("gewerke"), gewerke);
+        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/skills", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonListe skills;
+        for (const JsonWert &s : demoKoerper(a)["skills"].toList()) {
+            const qint64 id = parse::asInt(s["skill_id"]).value_or(0);
+            skills.append(JsonWert::objekt({{"skill_id", id},
+                                            {"name", demoSkillNamen.count(id) ? demoSkillNamen.at(id) : "?"},
+                                            {"level", parse::asInt(s["level"]).value_or(2)},
+                                            {"note", s["note"]}}));
+        }
+        it->second.setze(QStringLiteral("skills"), skills);
+        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+    });
+}
+
+} // namespace
+
+QUORVEL_DEMO_ROUTEN(demoFreelancerRouten)
+
+} // namespace quorvel::test
