@@ -250,6 +250,16 @@ JsonObjekt asMap(const JsonWert &wert)
     return wert.toMap();
 }
 
+QList<JsonObjekt> asMapList(const JsonWert &wert)
+{
+    QList<JsonObjekt> objekte;
+    for (const JsonWert &eintrag : asList(wert)) {
+        if (eintrag.isMap())
+            objekte.append(eintrag.toMap());
+    }
+    return objekte;
+}
+
 std::optional<Menge> asMenge(const JsonWert &wert)
 {
     const std::optional<double> zahl = asDouble(wert);

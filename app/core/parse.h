@@ -3,6 +3,7 @@
 #include "core/formatfehler.h"
 #include "core/json/jsonwert.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -67,6 +68,9 @@ JsonListe asList(const JsonWert &wert);
 
 // An object as it is; anything else an empty object.
 JsonObjekt asMap(const JsonWert &wert);
+
+// The objects among the entries of asList, in their order; other entries are skipped.
+QList<JsonObjekt> asMapList(const JsonWert &wert);
 
 // asDouble rounded to two decimals (halves away from zero); whole when within 0.00001 of an
 // integer; absent when absent or not finite.

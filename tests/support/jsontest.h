@@ -14,3 +14,13 @@ inline char *toString(const JsonWert &wert)
     return qstrdup(wert.alsJson().constData());
 }
 } // namespace quorvel
+
+namespace quorvel::test {
+
+// JSON written with ' for ", so that fixtures in C++ strings read like the server's answers.
+inline QByteArray ausHochkomma(const char *json)
+{
+    return QByteArray(json).replace('\'', '"');
+}
+
+} // namespace quorvel::test

@@ -1,5 +1,7 @@
 #include "reihe.h"
 
+#include "elementlayout.h"
+
 #include <QLayout>
 #include <QWidgetItem>
 
@@ -15,25 +17,10 @@ int hoeheBei(QLayoutItem *item, int breite)
     return std::max(h, item->minimumSize().height());
 }
 
-class ReihenLayout final : public QLayout
+class ReihenLayout final : public ElementLayout
 {
 public:
-    using QLayout::QLayout;
-    ~ReihenLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int i) const override { return m_items.value(i); }
-    QLayoutItem *takeAt(int i) override
-    {
-        if (i < 0 || i >= m_items.size())
-            return nullptr;
-        return m_items.takeAt(i);
-    }
+    using ElementLayout::ElementLayout;
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
@@ -102,8 +89,6 @@ private:
         }
         return y - r.y();
     }
-
-    QList<QLayoutItem *> m_items;
 };
 
 } // namespace

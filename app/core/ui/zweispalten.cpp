@@ -1,5 +1,7 @@
 #include "zweispalten.h"
 
+#include "elementlayout.h"
+
 #include <QLayout>
 #include <QWidgetItem>
 
@@ -15,27 +17,12 @@ int hoeheVon(QLayoutItem *item, int breite)
     return std::max(h, item->minimumSize().height());
 }
 
-class SpaltenLayout final : public QLayout
+class SpaltenLayout final : public ElementLayout
 {
 public:
     SpaltenLayout(int abWeite, int rechtsBreite, QWidget *parent)
-        : QLayout(parent), m_abWeite(abWeite), m_rechtsBreite(rechtsBreite)
+        : ElementLayout(parent), m_abWeite(abWeite), m_rechtsBreite(rechtsBreite)
     {
-    }
-    ~SpaltenLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int i) const override { return m_items.value(i); }
-    QLayoutItem *takeAt(int i) override
-    {
-        if (i < 0 || i >= m_items.size())
-            return nullptr;
-        return m_items.takeAt(i);
     }
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
@@ -76,7 +63,6 @@ private:
         return hl + hr;
     }
 
-    QList<QLayoutItem *> m_items;
     int m_abWeite;
     int m_rechtsBreite;
 };

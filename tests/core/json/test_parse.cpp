@@ -227,6 +227,15 @@ private Q_SLOTS:
         QVERIFY(parse::asMap(JsonWert())["x"].isNull());
     }
 
+    void asMapList()
+    {
+        const QList<JsonObjekt> objekte = parse::asMapList(wertAus("[{'a':1},2,'x',{'b':2},null]"));
+        QCOMPARE(objekte.size(), 2);
+        QCOMPARE(JsonWert(objekte.at(1)), wertAus("{'b':2}"));
+        QCOMPARE(parse::asMapList(wertAus("{'k':{'a':1},'l':3}")).size(), 1); // an object's values
+        QVERIFY(parse::asMapList(JsonWert("x")).isEmpty());
+    }
+
     void asMenge_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -41,9 +41,9 @@ struct FormularUmgebung : FreelancerUmgebung
 {
     FormularUmgebung(const char *gewerke = formularGewerkeJson)
     {
-        server.route("GET", "/api/v1/gewerke", Antwort::json(fjson(gewerke)));
-        server.route("GET", "/api/v1/skills", Antwort::json(fjson(formularSkillsJson)));
-        server.route("GET", "/api/v1/freelancer/12", Antwort::json(fjson(formularMaxJson)));
+        server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma(gewerke)));
+        server.route("GET", "/api/v1/skills", Antwort::json(ausHochkomma(formularSkillsJson)));
+        server.route("GET", "/api/v1/freelancer/12", Antwort::json(ausHochkomma(formularMaxJson)));
     }
 
     // The form of a new freelancer (without id) or of freelancer 12, on its target.
@@ -230,9 +230,9 @@ private Q_SLOTS:
     {
         FormularUmgebung u;
         u.server.route("POST", "/api/v1/freelancer",
-                       Antwort::json(fjson("{'freelancer':{'id':31,'first_name':'Eva','last_name':'Kraft'},"
+                       Antwort::json(ausHochkomma("{'freelancer':{'id':31,'first_name':'Eva','last_name':'Kraft'},"
                                            "'einladung':{'meldung':'Die Einladung ist raus.'}}")));
-        u.server.route("POST", "/api/v1/freelancer/31/gewerke", Antwort::json(fjson("{'freelancer':{'id':31}}")));
+        u.server.route("POST", "/api/v1/freelancer/31/gewerke", Antwort::json(ausHochkomma("{'freelancer':{'id':31}}")));
         QVERIFY(u.oeffne());
         u.tippeIn(QStringLiteral("first_name"), QStringLiteral("Eva"));
         u.tippeIn(QStringLiteral("last_name"), QStringLiteral("Kraft"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void gewerkeScheiternNachDemAnlegen()
     {
         FormularUmgebung u;
-        u.server.route("POST", "/api/v1/freelancer", Antwort::json(fjson("{'id':31,'last_name':'Kraft'}")));
+        u.server.route("POST", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'id':31,'last_name':'Kraft'}")));
         u.server.route("POST", "/api/v1/freelancer/31/gewerke",
                        Antwort::fehler(422, QStringLiteral("kaputt"), {QStringLiteral("Satz zu hoch.")}));
         QVERIFY(u.oeffne());
@@ -279,7 +279,7 @@ private Q_SLOTS:
     void inaktiveZuordnungBleibt()
     {
         FormularUmgebung u;
-        u.server.route("POST", "/api/v1/freelancer/12/gewerke", Antwort::json(fjson(formularMaxJson)));
+        u.server.route("POST", "/api/v1/freelancer/12/gewerke", Antwort::json(ausHochkomma(formularMaxJson)));
         QVERIFY(u.oeffne(12));
         u.tippeIn(QStringLiteral("satz-1"), QStringLiteral("500"));
         u.speichern();
@@ -293,7 +293,7 @@ private Q_SLOTS:
     void aenderungDesNamensGehtAlsPaar()
     {
         FormularUmgebung u;
-        u.server.route("POST", "/api/v1/freelancer/12/bearbeiten", Antwort::json(fjson(formularMaxJson)));
+        u.server.route("POST", "/api/v1/freelancer/12/bearbeiten", Antwort::json(ausHochkomma(formularMaxJson)));
         QVERIFY(u.oeffne(12));
         u.tippeIn(QStringLiteral("last_name"), QStringLiteral("Mustermann"));
         u.speichern();
@@ -316,7 +316,7 @@ private Q_SLOTS:
         auto *formular = finde<FreelancerFormular>(QStringLiteral("neu"), u.fenster.get());
         QVERIFY(warteBis([formular] { return !formular->beschaeftigt(); }));
 
-        u.server.route("POST", "/api/v1/freelancer", Antwort::json(fjson("{'id':31,'last_name':'Kraft'}")));
+        u.server.route("POST", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'id':31,'last_name':'Kraft'}")));
         u.speichern();
         QVERIFY(warteBis([&] { return u.ziel() == zielText(FreelancerZiel{31}); }));
         QSet<QByteArray> schluessel;

@@ -7,6 +7,7 @@
 #include "core/ui/telefontext.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "freelancertest.h"
+#include "support/jsontest.h"
 #include "support/testmain.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ const char *const listenAntwort =
 
 QByteArray liste(int wartend = 0)
 {
-    return fjson(QByteArray(listenAntwort).replace("%1", QByteArray::number(wartend)).constData());
+    return ausHochkomma(QByteArray(listenAntwort).replace("%1", QByteArray::number(wartend)).constData());
 }
 
 // The texts a row shows, cell by cell ("|" between cells, "/" inside one).
@@ -168,7 +169,7 @@ private Q_SLOTS:
         auto *gewerk = finde<QComboBox>(QStringLiteral("freelancer-gewerk"), u.fenster.get());
         QCOMPARE(gewerk->count(), 3);
         QCOMPARE(gewerk->itemText(2), "Rigging");
-        u.server.route("GET", "/api/v1/freelancer", Antwort::json(fjson("{'freelancer':[],'gewerke':[]}")));
+        u.server.route("GET", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'freelancer':[],'gewerke':[]}")));
         gewerk->setCurrentIndex(2);
         Q_EMIT gewerk->activated(2);
         u.server.warteAufAnfragen(3); // after "/auth/me" and the first list
@@ -204,7 +205,7 @@ private Q_SLOTS:
     void eintragOhneIdScheitertMitWiederholung()
     {
         ListenUmgebung u;
-        u.server.route("GET", "/api/v1/freelancer", Antwort::json(fjson("{'freelancer':[{'id':1},{'last_name':'X'}]}")));
+        u.server.route("GET", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'freelancer':[{'id':1},{'last_name':'X'}]}")));
         QVERIFY(u.oeffne());
         auto *fehler = u.warteAuf<QLabel>(QStringLiteral("ladefehler"));
         QVERIFY(fehler);

@@ -6,6 +6,7 @@
 #include "features/freelancer/presentation/freelancer_screen.h"
 #include "freelancertest.h"
 #include "support/merkoeffner.h"
+#include "support/jsontest.h"
 #include "support/testmain.h"
 
 #include <QLabel>
@@ -31,13 +32,13 @@ const char *const maxJson =
 QByteArray freelancer(const char *status = "aktiv", const char *notiz = "Fährt gern nachts.",
                       const char *skills = "[{'skill_id':1,'name':'EVS','level':4}]")
 {
-    return fjson(QString::asprintf(maxJson, status, notiz, skills).toUtf8().constData());
+    return ausHochkomma(QString::asprintf(maxJson, status, notiz, skills).toUtf8().constData());
 }
 
-struct SeitenUmgebung : FreelancerUmgebung
+struct FreelancerSeitenUmgebung : FreelancerUmgebung
 {
-    SeitenUmgebung() { plattform::setzeOeffner(&oeffner); }
-    ~SeitenUmgebung() { plattform::setzeOeffner(nullptr); }
+    FreelancerSeitenUmgebung() { plattform::setzeOeffner(&oeffner); }
+    ~FreelancerSeitenUmgebung() { plattform::setzeOeffner(nullptr); }
 
     bool oeffne(const QByteArray &antwort, const QByteArray &rechte = alleRechte, int breite = 1100)
     {
@@ -64,7 +65,7 @@ class FreelancerSeiteTest : public QObject
 private Q_SLOTS:
     void zeigtKopfUndKarten()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer()));
         QCOMPARE(finde<QLabel>(QStringLiteral("freelancer-name"), u.fenster.get())->text(), "Max Muster");
         for (const char *karte : {"karte-gewerke", "karte-einstufung", "karte-notiz", "karte-kontakt", "karte-abwesend",
@@ -81,7 +82,7 @@ private Q_SLOTS:
 
     void wartetHinweis()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer("wartet")));
         auto *hinweis = u.warteAuf(QStringLiteral("freelancer-wartet"))->findChild<Absatz *>();
         QCOMPARE(hinweis->text(), "Hat sich selbst registriert am 27.02.2026 und wartet auf eure Freigabe. Bis dahin "
@@ -90,7 +91,7 @@ private Q_SLOTS:
 
     void ohneEinstufungUndLeereNotiz()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer("aktiv", "  ", "[]")));
         QVERIFY(!u.karte("karte-einstufung"));
         QVERIFY(!u.karte("karte-notiz"));
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, rechte);
         QFETCH(bool, portal);
         QFETCH(bool, bearbeiten);
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer(), rechte));
         QCOMPARE(u.karte("portal-ansehen"), portal);
         QCOMPARE(u.karte("freelancer-bearbeiten"), bearbeiten);
@@ -121,7 +122,7 @@ private Q_SLOTS:
 
     void zweiSpaltenAb900()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer()));
         auto *spalten = finde<ZweiSpalten>(QStringLiteral("freelancer-spalten"), u.fenster.get());
         const int rand = u.fenster->width() - spalten->width();
@@ -143,10 +144,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("oeffnet");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("geoeffnet") << fjson("{'url':'https://portal.example/ansicht/12'}") << 200 << "" << true << "";
-        QTest::newRow("Browser will nicht") << fjson("{'url':'https://portal.example/ansicht/12'}") << 200 << "" << false
+        QTest::newRow("geoeffnet") << ausHochkomma("{'url':'https://portal.example/ansicht/12'}") << 200 << "" << true << "";
+        QTest::newRow("Browser will nicht") << ausHochkomma("{'url':'https://portal.example/ansicht/12'}") << 200 << "" << false
                                             << "Der Browser liess sich nicht öffnen.";
-        QTest::newRow("ftp") << fjson("{'url':'ftp://portal.example/x'}") << 200 << "" << true
+        QTest::newRow("ftp") << ausHochkomma("{'url':'ftp://portal.example/x'}") << 200 << "" << true
                              << "Der Server hat keine Adresse geliefert.";
         QTest::newRow("alter Server") << QByteArray() << 404 << "unknown_route" << true
                                       << "Dieser Server kann das noch nicht – «Portal ansehen» gibt es dort nur im Browser.";
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(bool, oeffnet);
         QFETCH(QString, meldung);
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         u.oeffner.antwort = oeffnet;
         u.server.route("POST", "/api/v1/freelancer/12/ansicht",
                        antwort.isEmpty() ? Antwort::fehler(status, code, {QStringLiteral("Freelancer gibt es nicht mehr.")})
@@ -181,7 +182,7 @@ private Q_SLOTS:
 
     void brotkrumeUndBearbeiten()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer()));
         klicke(u.warteAuf(QStringLiteral("freelancer-bearbeiten")));
         QCOMPARE(zielText(u.container.read(navigationProvider).aktuell), zielText(FreelancerFormZiel{12}));
@@ -193,7 +194,7 @@ private Q_SLOTS:
 
     void ladefehlerMitWiederholung()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.meldeAn());
         u.server.route("GET", "/api/v1/freelancer/12", Antwort::fehler(500, QStringLiteral("server_error")));
         u.zeige<FreelancerScreen>([&u] { return new FreelancerScreen(12, nullptr, u.container); });
@@ -206,7 +207,7 @@ private Q_SLOTS:
     // After a write the page reads the freelancer again and shows him in place.
     void neuLadenZeigtInPlatz()
     {
-        SeitenUmgebung u;
+        FreelancerSeitenUmgebung u;
         QVERIFY(u.oeffne(freelancer()));
         auto *status = u.warteAuf<StatusMarke>(QStringLiteral("freelancer-status"));
         QCOMPARE(status->text(), "Aktiv");

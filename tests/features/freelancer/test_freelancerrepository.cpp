@@ -18,10 +18,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-QByteArray repoJson(const char *json)
-{
-    return QByteArray(json).replace('\'', '"');
-}
 
 QStringList abfrage(const FakeServer::Anfrage &a)
 {
@@ -72,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, suche);
         QFETCH(QStringList, query);
         m_server->route("GET", "/api/v1/freelancer",
-                        Antwort::json(repoJson("{'freelancer':[{'id':1,'last_name':'Muster'}],'wartend':2}")));
+                        Antwort::json(ausHochkomma("{'freelancer':[{'id':1,'last_name':'Muster'}],'wartend':2}")));
         const FreelancerListe l = warteAuf(m_repo->liste(gewerk ? std::optional(gewerk) : std::nullopt,
                                                          status.isEmpty() ? std::nullopt : std::optional(status), suche));
         QCOMPARE(abfrage(m_server->letzteAnfrage()), query);
@@ -91,10 +87,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("antwort");
         QTest::addColumn<QString>("name");
-        QTest::newRow("eingepackt") << repoJson("{'freelancer':{'id':12,'first_name':'Eva','last_name':'Kraft'}}")
+        QTest::newRow("eingepackt") << ausHochkomma("{'freelancer':{'id':12,'first_name':'Eva','last_name':'Kraft'}}")
                                     << "Eva Kraft";
-        QTest::newRow("selbst") << repoJson("{'id':12,'first_name':'Eva','last_name':'Kraft'}") << "Eva Kraft";
-        QTest::newRow("Text statt Objekt") << repoJson("{'freelancer':'Eva','id':12,'name':'Außen'}") << "Außen";
+        QTest::newRow("selbst") << ausHochkomma("{'id':12,'first_name':'Eva','last_name':'Kraft'}") << "Eva Kraft";
+        QTest::newRow("Text statt Objekt") << ausHochkomma("{'freelancer':'Eva','id':12,'name':'Außen'}") << "Außen";
     }
     void detailPacktAus()
     {
@@ -116,12 +112,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("antwort");
         QTest::addColumn<QString>("url"); // "" : none
-        QTest::newRow("https") << repoJson("{'url':'https://portal.example/ansicht/ab12'}")
+        QTest::newRow("https") << ausHochkomma("{'url':'https://portal.example/ansicht/ab12'}")
                                << "https://portal.example/ansicht/ab12";
-        QTest::newRow("Zahl") << repoJson("{'url':42}") << "";
-        QTest::newRow("ftp") << repoJson("{'url':'ftp://portal.example/x'}") << "";
-        QTest::newRow("fremdes Schema") << repoJson("{'url':'httpx://portal.example/x'}") << "";
-        QTest::newRow("keine Map") << repoJson("['https://portal.example']") << "";
+        QTest::newRow("Zahl") << ausHochkomma("{'url':42}") << "";
+        QTest::newRow("ftp") << ausHochkomma("{'url':'ftp://portal.example/x'}") << "";
+        QTest::newRow("fremdes Schema") << ausHochkomma("{'url':'httpx://portal.example/x'}") << "";
+        QTest::newRow("keine Map") << ausHochkomma("['https://portal.example']") << "";
     }
     void portalAnsicht()
     {
@@ -137,7 +133,7 @@ private Q_SLOTS:
     void anlegenMitSchluesselUndEinladung()
     {
         m_server->route("POST", "/api/v1/freelancer",
-                        Antwort::json(repoJson("{'freelancer':{'id':31,'last_name':'Neu'},'einladung':{'meldung':'Mail ist raus.'}}")));
+                        Antwort::json(ausHochkomma("{'freelancer':{'id':31,'last_name':'Neu'},'einladung':{'meldung':'Mail ist raus.'}}")));
         const JsonObjekt felder{{QStringLiteral("last_name"), QStringLiteral("Neu")}};
         const FreelancerAngelegt a = warteAuf(m_repo->anlegen(felder, QStringLiteral("k-1")));
         QCOMPARE(a.freelancer.id, 31);
@@ -145,13 +141,13 @@ private Q_SLOTS:
         QCOMPARE(m_server->letzteAnfrage().header("Idempotency-Key"), "k-1");
         QCOMPARE(m_server->letzteAnfrage().body, R"({"last_name":"Neu"})");
 
-        m_server->route("POST", "/api/v1/freelancer", Antwort::json(repoJson("{'id':32,'einladung':'ja'}")));
+        m_server->route("POST", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'id':32,'einladung':'ja'}")));
         QVERIFY(!warteAuf(m_repo->anlegen(felder, QStringLiteral("k-2"))).einladung);
     }
 
     void schreibwegeSendenIhreKoerper()
     {
-        m_server->route("POST", "/api/v1/freelancer/*/*", Antwort::json(repoJson("{'freelancer':{'id':5}}")));
+        m_server->route("POST", "/api/v1/freelancer/*/*", Antwort::json(ausHochkomma("{'freelancer':{'id':5}}")));
         warteAuf(m_repo->bearbeiten(5, JsonObjekt{{QStringLiteral("city"), QStringLiteral("Köln")}}));
         QCOMPARE(m_server->letzteAnfrage().pfad, "/api/v1/freelancer/5/bearbeiten");
         QCOMPARE(m_server->letzteAnfrage().body, R"({"city":"Köln"})");
@@ -186,7 +182,7 @@ private Q_SLOTS:
         ApiZugang zugang(server);
         ProviderContainer container;
         zugang.ueberschreibe(container);
-        server.route("GET", "/api/v1/freelancer", Antwort::json(repoJson("{'freelancer':[{'id':1}]}")));
+        server.route("GET", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'freelancer':[{'id':1}]}")));
         int geliefert = 0;
         auto abo = container.listen(freelancerListeProvider, [&](const AsyncValue<FreelancerListe> &v) {
             geliefert += !v.isLoading() && v.hasValue();

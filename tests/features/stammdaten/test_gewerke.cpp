@@ -5,6 +5,7 @@
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
+#include "support/jsontest.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-QByteArray gewerkJson(const char *json)
-{
-    return QByteArray(json).replace('\'', '"');
-}
 
 QStringList namen(const QList<Gewerk> &liste)
 {
@@ -78,11 +75,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("aktiv");
         QTest::addColumn<qint64>("anzahl"); // -1: absent
 
-        QTest::newRow("alles da") << gewerkJson("{'id':3,'name':'Licht','sort_order':'2','is_active':1,'anzahl':4}")
+        QTest::newRow("alles da") << ausHochkomma("{'id':3,'name':'Licht','sort_order':'2','is_active':1,'anzahl':4}")
                                   << "Licht" << qint64(2) << true << qint64(4);
-        QTest::newRow("ohne Namen") << gewerkJson("{'id':3,'name':''}") << "(ohne Namen)" << qint64(0) << false
+        QTest::newRow("ohne Namen") << ausHochkomma("{'id':3,'name':''}") << "(ohne Namen)" << qint64(0) << false
                                     << qint64(-1);
-        QTest::newRow("null 0 bleibt 0") << gewerkJson("{'id':3,'name':'Ton','is_active':'nein','anzahl':0}") << "Ton"
+        QTest::newRow("null 0 bleibt 0") << ausHochkomma("{'id':3,'name':'Ton','is_active':'nein','anzahl':0}") << "Ton"
                                          << qint64(0) << false << qint64(0);
     }
     void liesDieFelder()
@@ -109,13 +106,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("namen");
 
         QTest::newRow("Reihenfolge, dann Zeichencode")
-            << gewerkJson("{'gewerke':[{'id':1,'name':'audio','sort_order':1},{'id':2,'name':'Zebra','sort_order':1},"
+            << ausHochkomma("{'gewerke':[{'id':1,'name':'audio','sort_order':1},{'id':2,'name':'Zebra','sort_order':1},"
                           "{'id':3,'name':'Öl','sort_order':1},{'id':4,'name':'zz','sort_order':0}]}")
             << QStringList({"zz", "Zebra", "audio", "Öl"});
-        QTest::newRow("blosse Liste") << gewerkJson("[{'id':1,'name':'Ton'},7,{'id':2,'name':'Licht'}]")
+        QTest::newRow("blosse Liste") << ausHochkomma("[{'id':1,'name':'Ton'},7,{'id':2,'name':'Licht'}]")
                                       << QStringList({"Licht", "Ton"});
-        QTest::newRow("Map ohne gewerke") << gewerkJson("{'skills':[{'id':1,'name':'Ton'}]}") << QStringList();
-        QTest::newRow("Map statt Liste") << gewerkJson("{'gewerke':{'a':{'id':1,'name':'Video'}}}")
+        QTest::newRow("Map ohne gewerke") << ausHochkomma("{'skills':[{'id':1,'name':'Ton'}]}") << QStringList();
+        QTest::newRow("Map statt Liste") << ausHochkomma("{'gewerke':{'a':{'id':1,'name':'Video'}}}")
                                          << QStringList({"Video"});
     }
     void listeSortiertUndLiestJedeForm()
@@ -132,7 +129,7 @@ private Q_SLOTS:
     {
         GewerkUmgebung u;
         u.server.route("GET", "/api/v1/skills",
-                       Antwort::json(gewerkJson("{'skills':[{'id':5,'name':'Stapler','is_active':true},"
+                       Antwort::json(ausHochkomma("{'skills':[{'id':5,'name':'Stapler','is_active':true},"
                                                 "{'id':6,'name':'EVS','sort_order':-1}]}")));
         const QList<Skill> skills = u.lies(skillsProvider);
         QCOMPARE(skills.size(), 2);
@@ -144,7 +141,7 @@ private Q_SLOTS:
     {
         GewerkUmgebung u;
         u.server.route("GET", "/api/v1/gewerke",
-                       Antwort::json(gewerkJson("{'gewerke':[{'id':1,'name':'Ton'},{'name':'Licht'}]}")));
+                       Antwort::json(ausHochkomma("{'gewerke':[{'id':1,'name':'Ton'},{'name':'Licht'}]}")));
         bool gescheitert = false;
         try {
             u.lies(gewerkeProvider);
@@ -159,7 +156,7 @@ private Q_SLOTS:
     void bleibtBisZumServerwechsel()
     {
         GewerkUmgebung u;
-        u.server.route("GET", "/api/v1/gewerke", Antwort::json(gewerkJson("[{'id':1,'name':'Ton'}]")));
+        u.server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma("[{'id':1,'name':'Ton'}]")));
         int ticks = 0;
         auto tick = u.container.listen(pollingTickProvider, [&](const AsyncValue<int> &v) { ticks += v.hasValue(); });
         auto dauernd = u.container.listen(gewerkeProvider, [](const AsyncValue<QList<Gewerk>> &) {}, true);

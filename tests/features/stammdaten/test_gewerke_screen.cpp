@@ -6,15 +6,11 @@
 #include "shell/shelltest.h"
 #include "features/stammdaten/presentation/gewerk_providers.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
-#include "support/fakeserver.h"
-#include "support/fakeuhr.h"
-#include "support/sitzung.h"
+#include "support/jsontest.h"
+#include "support/seitentest.h"
 #include "support/testmain.h"
-#include "support/warte.h"
-#include "support/widgets.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -23,31 +19,19 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-QByteArray gjson(const char *json)
-{
-    return QByteArray(json).replace('\'', '"');
-}
 
 const char *const gewerkeAntwort =
     "{'gewerke':[{'id':1,'name':'Licht','sort_order':1,'is_active':1,'anzahl':3},"
     "{'id':2,'name':'','sort_order':2,'is_active':1,'anzahl':0},{'id':5,'name':'Pyro','sort_order':9}]}";
 const char *const skillsAntwort = "[{'id':7,'name':'EVS','is_active':true,'anzahl':2}]";
 
-struct GewerkeSeite
+struct GewerkeSeite : SeitenTest
 {
-    GewerkeSeite() : sitzung(server, container) {}
-
     bool oeffne()
     {
         if (!sitzung.meldeAn(R"({"id":1,"role":"disposition","rechte":["crew.view","crew.edit"]})"))
             return false;
-        fenster = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(fenster.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new GewerkeScreen(nullptr, container));
-        fenster->resize(1000, 720);
-        fenster->show();
-        return QTest::qWaitForWindowExposed(fenster.get());
+        return zeige<GewerkeScreen>([this] { return new GewerkeScreen(nullptr, container); }, {1000, 720}) != nullptr;
     }
 
     // The rows of a table, one text per row with "|" between the cells; empty while not shown.
@@ -66,11 +50,6 @@ struct GewerkeSeite
         return texte;
     }
 
-    FakeUhr uhr;
-    FakeServer server;
-    ProviderContainer container;
-    Sitzung sitzung;
-    std::unique_ptr<QWidget> fenster;
 };
 
 } // namespace
@@ -83,8 +62,8 @@ private Q_SLOTS:
     void zeigtBeideListen()
     {
         GewerkeSeite s;
-        s.server.route("GET", "/api/v1/gewerke", Antwort::json(gjson(gewerkeAntwort)));
-        s.server.route("GET", "/api/v1/skills", Antwort::json(gjson(skillsAntwort)));
+        s.server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma(gewerkeAntwort)));
+        s.server.route("GET", "/api/v1/skills", Antwort::json(ausHochkomma(skillsAntwort)));
         QVERIFY(s.oeffne());
         QVERIFY(warteBis([&] { return !s.zeilen("tabelle-skill").isEmpty(); }));
         QCOMPARE(s.zeilen("tabelle-gewerk"), QStringList({"Licht|1|ja|3", "(ohne Namen)|2|ja|–", "Pyro|9|nein|–"}));
@@ -99,8 +78,8 @@ private Q_SLOTS:
     void fehlerNurImAbschnitt()
     {
         GewerkeSeite s;
-        s.server.route("GET", "/api/v1/gewerke", Antwort::json(gjson("[{'name':'ohne Id'}]")));
-        s.server.route("GET", "/api/v1/skills", Antwort::json(gjson(skillsAntwort)));
+        s.server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma("[{'name':'ohne Id'}]")));
+        s.server.route("GET", "/api/v1/skills", Antwort::json(ausHochkomma(skillsAntwort)));
         QVERIFY(s.oeffne());
         QLabel *fehler = nullptr;
         QVERIFY(warteBis([&] { return (fehler = finde<QLabel>(QStringLiteral("ladefehler"), s.fenster.get())) != nullptr; }));
@@ -108,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return !s.zeilen("tabelle-skill").isEmpty(); }));
 
         s.server.leereLog();
-        s.server.route("GET", "/api/v1/gewerke", Antwort::json(gjson(gewerkeAntwort)));
+        s.server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma(gewerkeAntwort)));
         klicke(finde(QStringLiteral("erneut-versuchen"), s.fenster.get()));
         QVERIFY(warteBis([&] { return s.zeilen("tabelle-gewerk").size() == 3; }));
         QCOMPARE(s.server.anfragen().size(), 1);
@@ -118,7 +97,7 @@ private Q_SLOTS:
     void serverFehlerZeigtSeineMeldung()
     {
         GewerkeSeite s;
-        s.server.route("GET", "/api/v1/gewerke", Antwort::json(gjson(gewerkeAntwort)));
+        s.server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma(gewerkeAntwort)));
         s.server.route("GET", "/api/v1/skills", Antwort::fehler(422, QStringLiteral("kaputt"), {QStringLiteral("Skills sind gesperrt.")}));
         QVERIFY(s.oeffne());
         QLabel *fehler = nullptr;
@@ -146,8 +125,8 @@ private Q_SLOTS:
     void brotkrumeFuehrtZuDenFreelancern()
     {
         GewerkeSeite s;
-        s.server.route("GET", "/api/v1/gewerke", Antwort::json(gjson(gewerkeAntwort)));
-        s.server.route("GET", "/api/v1/skills", Antwort::json(gjson(skillsAntwort)));
+        s.server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma(gewerkeAntwort)));
+        s.server.route("GET", "/api/v1/skills", Antwort::json(ausHochkomma(skillsAntwort)));
         QVERIFY(s.oeffne());
         klicke(finde(QStringLiteral("brotkrumen-bereich"), s.fenster.get()));
         QVERIFY(warteBis([&] {

@@ -166,6 +166,17 @@ void demoUebernimmFelder(JsonObjekt &f, const JsonWert &werte)
     }
 }
 
+// Runs `aendere` on the freelancer of the path and answers with him, or 404 when there is none.
+template<class F>
+FakeServer::Antwort demoAmFreelancer(DemoFreelancerDaten &daten, const FakeServer::Anfrage &a, F aendere)
+{
+    const auto it = daten.freelancer.find(a.platzhalter.at(0).toLongLong());
+    if (it == daten.freelancer.end())
+        return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+    aendere(it->second);
+    return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+}
+
 void demoFreelancerRouten(FakeServer &server)
 {
     auto daten = std::make_shared<DemoFreelancerDaten>();
@@ -194,10 +205,7 @@ void demoFreelancerRouten(FakeServer &server)
     });
 
     server.route("GET", "/api/v1/freelancer/{id}", [daten](const FakeServer::Anfrage &a) {
-        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
-        if (it == daten->freelancer.end())
-            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
-        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+        return demoAmFreelancer(*daten, a, [](JsonObjekt &) {});
     });
 
     server.route("POST", "/api/v1/freelancer/{id}/ansicht", [daten](const FakeServer::Anfrage &a) {
@@ -239,46 +247,38 @@ void demoFreelancerRouten(FakeServer &server)
     });
 
     server.route("POST", "/api/v1/freelancer/{id}/bearbeiten", [daten](const FakeServer::Anfrage &a) {
-        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
-        if (it == daten->freelancer.end())
-            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
-        demoUebernimmFelder(it->second, demoKoerper(a));
-        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+        return demoAmFreelancer(*daten, a, [&a](JsonObjekt &f) { demoUebernimmFelder(f, demoKoerper(a)); });
     });
 
     server.route("POST", "/api/v1/freelancer/{id}/gewerke", [daten](const FakeServer::Anfrage &a) {
-        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
-        if (it == daten->freelancer.end())
-            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
-        JsonListe gewerke;
-        for (const JsonWert &g : demoKoerper(a)["gewerke"].toList()) {
-            const qint64 id = parse::asInt(g["trade_id"]).value_or(0);
-            const std::optional<double> satz = format::deutscheZahl(g["satz"].toText());
-            gewerke.append(JsonWert::objekt({{"trade_id", id},
-                                             {"name", demoGewerkNamen.count(id) ? demoGewerkNamen.at(id) : "?"},
-                                             {"day_rate", satz},
-                                             {"note", g["note"]},
-                                             {"rate_by", satz ? JsonWert("buero") : JsonWert()},
-                                             {"rate_at", satz ? JsonWert(QDate::currentDate().toString(Qt::ISODate)) : JsonWert()}}));
-        }
-        it->second.setze(QStringLiteral("gewerke"), gewerke);
-        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+        return demoAmFreelancer(*daten, a, [&a](JsonObjekt &f) {
+            JsonListe gewerke;
+            for (const JsonWert &g : demoKoerper(a)["gewerke"].toList()) {
+                const qint64 id = parse::asInt(g["trade_id"]).value_or(0);
+                const std::optional<double> satz = format::deutscheZahl(g["satz"].toText());
+                gewerke.append(JsonWert::objekt({{"trade_id", id},
+                                                 {"name", demoGewerkNamen.count(id) ? demoGewerkNamen.at(id) : "?"},
+                                                 {"day_rate", satz},
+                                                 {"note", g["note"]},
+                                                 {"rate_by", satz ? JsonWert("buero") : JsonWert()},
+                                                 {"rate_at", satz ? JsonWert(QDate::currentDate().toString(Qt::ISODate)) : JsonWert()}}));
+            }
+            f.setze(QStringLiteral("gewerke"), gewerke);
+        });
     });
 
     server.route("POST", "/api/v1/freelancer/{id}/skills", [daten](const FakeServer::Anfrage &a) {
-        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
-        if (it == daten->freelancer.end())
-            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
-        JsonListe skills;
-        for (const JsonWert &s : demoKoerper(a)["skills"].toList()) {
-            const qint64 id = parse::asInt(s["skill_id"]).value_or(0);
-            skills.append(JsonWert::objekt({{"skill_id", id},
-                                            {"name", demoSkillNamen.count(id) ? demoSkillNamen.at(id) : "?"},
-                                            {"level", parse::asInt(s["level"]).value_or(2)},
-                                            {"note", s["note"]}}));
-        }
-        it->second.setze(QStringLiteral("skills"), skills);
-        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+        return demoAmFreelancer(*daten, a, [&a](JsonObjekt &f) {
+            JsonListe skills;
+            for (const JsonWert &s : demoKoerper(a)["skills"].toList()) {
+                const qint64 id = parse::asInt(s["skill_id"]).value_or(0);
+                skills.append(JsonWert::objekt({{"skill_id", id},
+                                                {"name", demoSkillNamen.count(id) ? demoSkillNamen.at(id) : "?"},
+                                                {"level", parse::asInt(s["level"]).value_or(2)},
+                                                {"note", s["note"]}}));
+            }
+            f.setze(QStringLiteral("skills"), skills);
+        });
     });
 }
 

@@ -12,16 +12,6 @@ QString freelancerText(const JsonWert &wert)
     return parse::asText(wert).value_or(QString());
 }
 
-QList<JsonObjekt> freelancerObjekte(const JsonWert &wert)
-{
-    QList<JsonObjekt> objekte;
-    for (const JsonWert &eintrag : parse::asList(wert)) {
-        if (eintrag.isMap())
-            objekte.append(eintrag.toMap());
-    }
-    return objekte;
-}
-
 } // namespace
 
 QString freelancerStatusText(const QString &code)
@@ -68,9 +58,9 @@ Freelancer Freelancer::fromJson(const JsonWert &json)
     f.createdAt = parse::asText(json["created_at"]);
     if (json.enthaelt("hat_passwort"))
         f.hatPasswort = parse::asBool(json["hat_passwort"]);
-    f.gewerke = freelancerObjekte(json["gewerke"]);
-    f.skills = freelancerObjekte(json["skills"]);
-    f.abwesenheiten = freelancerObjekte(json["abwesenheiten"]);
+    f.gewerke = parse::asMapList(json["gewerke"]);
+    f.skills = parse::asMapList(json["skills"]);
+    f.abwesenheiten = parse::asMapList(json["abwesenheiten"]);
     f.roh = json.toMap();
     return f;
 }
@@ -114,7 +104,7 @@ FreelancerListe FreelancerListe::fromJson(const JsonWert &json)
         if (eintrag.isMap())
             liste.freelancer.append(Freelancer::fromJson(eintrag));
     }
-    liste.gewerke = freelancerObjekte(json["gewerke"]);
+    liste.gewerke = parse::asMapList(json["gewerke"]);
     liste.wartend = parse::asInt(json["wartend"]).value_or(0);
     return liste;
 }

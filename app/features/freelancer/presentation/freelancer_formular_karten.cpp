@@ -38,12 +38,19 @@ Feld *textFeld(Eingaben &e, const Anfang &a, const QString &schluessel, FeldPara
     return feld;
 }
 
-QWidget *hakenFluss(const QList<QWidget *> &haken)
+// One check row per code of the table, wrapping with 18 px between them, ticked when the code is
+// chosen; each reports its code and new state to `onChanged`.
+QWidget *hakenFluss(std::span<const CodeLabel> tabelle, const QSet<QString> &gewaehlt, const QString &praefix,
+                    const std::function<void(const QString &, bool)> &onChanged)
 {
     auto *w = new QWidget;
     auto *fluss = new FliessLayout(18, 6, w);
-    for (QWidget *h : haken)
-        fluss->addWidget(h);
+    for (const CodeLabel &eintrag : tabelle) {
+        const QString code = eintrag.code.toString();
+        auto *box = haken(eintrag.label.toString(), gewaehlt.contains(code), [onChanged, code](bool an) { onChanged(code, an); });
+        box->setObjectName(praefix + code);
+        fluss->addWidget(box);
+    }
     return w;
 }
 
@@ -105,26 +112,14 @@ Karte *anschriftKarte(const Anfang &a, Eingaben &e)
 Karte *fahrenKarte(const Anfang &a, const Handler &h, Eingaben &e)
 {
     auto *karte = new Karte({.titel = QStringLiteral("Führerschein und Fahrzeug")});
-    QList<QWidget *> klassen;
-    for (const CodeLabel &k : fuehrerscheinKlassen) {
-        const QString code = k.code.toString();
-        auto *box = haken(k.label.toString(), a.felder.klassen().contains(code), [h, code](bool an) { h.klasse(code, an); });
-        box->setObjectName(QStringLiteral("klasse-") + code);
-        klassen.append(box);
-    }
     karte->inhalt()->addWidget(textLabel(QStringLiteral("Führerscheinklassen"), Schrift::klein()));
     karte->inhalt()->addSpacing(4);
-    karte->inhalt()->addWidget(hakenFluss(klassen));
+    karte->inhalt()->addWidget(hakenFluss(fuehrerscheinKlassen, a.felder.klassen(), QStringLiteral("klasse-"), h.klasse));
     karte->inhalt()->addSpacing(10);
-    QList<QWidget *> fahrzeuge;
-    for (const CodeLabel &f : fahrzeugArten) {
-        const QString code = f.code.toString();
-        auto *box = haken(f.label.toString(), a.felder.fahrzeuge().contains(code), [h, code](bool an) { h.fahrzeug(code, an); });
-        box->setObjectName(QStringLiteral("fahrzeug-") + code);
-        fahrzeuge.append(box);
-    }
     auto *fahrzeugSpalte = untereinander({textLabel(QStringLiteral("Fahrzeug vorhanden"), Schrift::klein()),
-                                          hakenFluss(fahrzeuge)}, 4);
+                                          hakenFluss(fahrzeugArten, a.felder.fahrzeuge(), QStringLiteral("fahrzeug-"),
+                                                     h.fahrzeug)},
+                                         4);
     karte->inhalt()->addWidget(new Reihe(
         {fahrzeugSpalte, textFeld(e, a, QStringLiteral("licence_note"),
                                   {.label = QStringLiteral("Sonstiges"),

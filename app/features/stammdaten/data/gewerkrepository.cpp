@@ -14,10 +14,8 @@ QList<T> gewerkListeAus(const JsonWert &antwort, const char *schluessel)
 {
     const JsonWert &liste = antwort.isMap() ? antwort[schluessel] : antwort;
     QList<T> eintraege;
-    for (const JsonWert &eintrag : parse::asList(liste)) {
-        if (eintrag.isMap())
-            eintraege.append(T::fromJson(eintrag));
-    }
+    for (const JsonObjekt &eintrag : parse::asMapList(liste))
+        eintraege.append(T::fromJson(eintrag));
     return eintraege;
 }
 
