@@ -60,36 +60,53 @@ void beruhige()
     QCoreApplication::processEvents();
 }
 
+// Shows the freelancer area over a list answer in a window of a laptop's size until its rows
+// are built and painted; the number of rows built.
+int zeigeListe(const QByteArray &antwort)
+{
+    ProviderContainer container;
+    container.ueberschreibe(schluesselbundProvider,
+                            std::shared_ptr<Schluesselbund>(std::make_shared<SpeicherSchluesselbund>()));
+    container.ueberschreibe(freelancerListeProvider, [&antwort](Ref) -> QCoro::Task<FreelancerListe> {
+        co_return FreelancerListe::fromJson(JsonWert::ausJson(antwort));
+    });
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *inhalt = new FreelancerInhalt(nullptr, container);
+    layout->addWidget(inhalt);
+    fenster.resize(1100, 720);
+    fenster.show();
+    const auto fertig = [inhalt] {
+        const QWidget *leer = inhalt->findChild<QWidget *>(QStringLiteral("freelancer-leer"));
+        const ZeilenStapel *stapel = inhalt->findChild<ZeilenStapel *>();
+        return (leer && leer->isVisibleTo(inhalt)) || (stapel && !stapel->gebauteZeilen().isEmpty());
+    };
+    do
+        beruhige();
+    while (!fertig());
+    fenster.repaint();
+    return int(inhalt->findChild<ZeilenStapel *>()->gebauteZeilen().size());
+}
+
 // From the answer to the painted area: decoded and read by the list provider, shown by the
-// freelancer area in a window of a laptop's size, only the rows in view built.
+// freelancer area, only the rows in view built.
 void freelancerListeGezeigt(benchmark::State &state)
 {
     int gebaut = 0;
-    for (auto _ : state) {
-        ProviderContainer container;
-        container.ueberschreibe(schluesselbundProvider,
-                                std::shared_ptr<Schluesselbund>(std::make_shared<SpeicherSchluesselbund>()));
-        container.ueberschreibe(freelancerListeProvider, [](Ref) -> QCoro::Task<FreelancerListe> {
-            co_return FreelancerListe::fromJson(JsonWert::ausJson(freelancerAntwort()));
-        });
-        QWidget fenster;
-        auto *layout = new QVBoxLayout(&fenster);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *inhalt = new FreelancerInhalt(nullptr, container);
-        layout->addWidget(inhalt);
-        fenster.resize(1100, 720);
-        fenster.show();
-        ZeilenStapel *stapel = nullptr;
-        while (!stapel || stapel->gebauteZeilen().isEmpty()) {
-            beruhige();
-            stapel = inhalt->findChild<ZeilenStapel *>();
-        }
-        fenster.repaint();
-        gebaut = int(stapel->gebauteZeilen().size());
-        benchmark::DoNotOptimize(gebaut);
-    }
+    for (auto _ : state)
+        gebaut = zeigeListe(freelancerAntwort());
     state.counters["gebauteZeilen"] = gebaut;
 }
 BENCHMARK(freelancerListeGezeigt)->Unit(benchmark::kMillisecond);
+
+// The same page over an empty answer: what the page costs without the list.
+void freelancerSeiteOhneListe(benchmark::State &state)
+{
+    static const QByteArray leer = "{\"freelancer\":[],\"gewerke\":[],\"wartend\":0}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zeigeListe(leer));
+}
+BENCHMARK(freelancerSeiteOhneListe)->Unit(benchmark::kMillisecond);
 
 } // namespace
