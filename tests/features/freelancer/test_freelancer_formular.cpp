@@ -329,6 +329,8 @@ private Q_SLOTS:
         }
         QCOMPARE(anlagen, 2);
         QCOMPARE(schluessel.size(), 1);
+        // Nothing ticked: only the record is sent.
+        QCOMPARE(u.schreibwege().size(), 2);
     }
 
     // A creation the server refused (4xx) makes the next press a new creation.
