@@ -58,6 +58,24 @@ private Q_SLOTS:
         }) << QString();
         QTest::newRow("Projektformular")
             << Zeige([](ShellUmgebung &u) { u.nav().zeigeProjektFormular(std::nullopt, std::nullopt); }) << QString();
+        // The freelancer pages with what they load, so that every control is there.
+        const auto freelancerSeite = [](const char *name, std::function<void(NavigationController &)> gehe,
+                                        const char *fertig) {
+            QTest::newRow(name) << Zeige([gehe, fertig](ShellUmgebung &u) {
+                u.server.route("GET", "/api/v1/gewerke", FakeServer::Antwort::json(R"([{"id":1,"name":"Licht","is_active":1}])"));
+                u.server.route("GET", "/api/v1/skills", FakeServer::Antwort::json(R"([{"id":2,"name":"EVS","is_active":1}])"));
+                u.server.route("GET", "/api/v1/freelancer",
+                               FakeServer::Antwort::json(R"({"freelancer":[{"id":12,"last_name":"Muster","phone":"030 1234567"}],"wartend":1})"));
+                u.server.route("GET", "/api/v1/freelancer/12",
+                               FakeServer::Antwort::json(R"({"id":12,"last_name":"Muster","phone":"030 1234567","status":"wartet"})"));
+                gehe(u.nav());
+                QVERIFY(warteBis([&u, fertig] { return finde(QString::fromLatin1(fertig), u.shell.get()) != nullptr; }));
+            }) << QString();
+        };
+        freelancerSeite("Freelancerliste", [](NavigationController &n) { n.geheZu(Bereich::freelancer); }, "freelancer-zeile-12");
+        freelancerSeite("Freelancer", [](NavigationController &n) { n.zeigeFreelancer(12); }, "karte-kontakt");
+        freelancerSeite("Freelancerformular", [](NavigationController &n) { n.zeigeFreelancerFormular(12); }, "freelancer-12");
+        freelancerSeite("Gewerke", [](NavigationController &n) { n.zeigeGewerke(); }, "tabelle-skill");
 
         const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
             // The wait for the answer ends when the test closes the dialog.

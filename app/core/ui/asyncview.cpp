@@ -4,6 +4,7 @@
 #include "farben.h"
 #include "knopf.h"
 #include "ladekreis.h"
+#include "rollseite.h"
 #include "schrift.h"
 
 #include <QLabel>
@@ -54,9 +55,8 @@ QWidget *AsyncViewBasis::baueHinweisSeite(QWidget *kind, bool scrollbar)
         return seite;
     }
     // A page that scrolls by itself shows its placeholder in a scrolling column as well.
-    auto *bereich = new QScrollArea(this);
-    bereich->setFrameShape(QFrame::NoFrame);
-    bereich->setWidgetResizable(true);
+    auto *bereich = new RollSeite(nullptr, this);
+    bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     bereich->viewport()->setAutoFillBackground(false);
     auto *innen = new QWidget;
     innen->setAutoFillBackground(false);

@@ -12,6 +12,7 @@
 #include "symbol.h"
 #include "thema.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,10 +32,11 @@ constexpr int innenLinks = 11;
 
 // The box itself: the input look of the form fields, painted; it takes the focus and opens the
 // calendar.
-class DatumFeld::Kasten final : public QWidget
+// A button to assistive technology, named by the field's label and date: it opens the calendar.
+class DatumFeld::Kasten final : public QAbstractButton
 {
 public:
-    explicit Kasten(DatumFeld *feld) : QWidget(feld), m_feld(feld)
+    explicit Kasten(DatumFeld *feld) : QAbstractButton(feld), m_feld(feld)
     {
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(thema::eingabeHoehe);
@@ -80,7 +82,9 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        const bool waehlen = e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        QAbstractButton::mouseReleaseEvent(e); // ends the press
+        if (waehlen)
             m_feld->waehlen();
     }
 
@@ -90,21 +94,21 @@ protected:
             m_feld->waehlen();
             return;
         }
-        QWidget::keyPressEvent(e);
+        QAbstractButton::keyPressEvent(e);
     }
 
     void focusInEvent(QFocusEvent *e) override
     {
         m_feld->m_ring->setzeAktiv(true);
         update();
-        QWidget::focusInEvent(e);
+        QAbstractButton::focusInEvent(e);
     }
 
     void focusOutEvent(QFocusEvent *e) override
     {
         m_feld->m_ring->setzeAktiv(false);
         update();
-        QWidget::focusOutEvent(e);
+        QAbstractButton::focusOutEvent(e);
     }
 
     void resizeEvent(QResizeEvent *) override

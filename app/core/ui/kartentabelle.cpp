@@ -1,6 +1,7 @@
 #include "kartentabelle.h"
 
 #include "querroller.h"
+#include "rollseite.h"
 #include "zeilenstapel.h"
 
 #include <QAbstractScrollArea>
@@ -159,11 +160,7 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
     if (m_kopf)
         kinder.removeFirst();
 
-    m_roll = new QScrollArea;
-    m_roll->setWidgetResizable(true);
-    m_roll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_roll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_roll->setFrameShape(QFrame::NoFrame);
+    m_roll = new RollSeite;
     auto *inhalt = new QWidget;
     m_inhalt = new QVBoxLayout(inhalt);
     m_inhalt->setContentsMargins(0, 4 + (m_kopf ? m_kopf->sizeHint().height() : 0), 0, 24);

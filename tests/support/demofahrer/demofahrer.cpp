@@ -178,7 +178,8 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     meldeFenster(QStringLiteral("Neustart mit denselben Einstellungen"));
     speichere(QStringLiteral("07-neustart"));
 
-    if (!co_await freelancerRundgang())
+    const bool rundgang = co_await freelancerRundgang();
+    if (!rundgang)
         co_return;
 
     // Strg+Q quits from anywhere in the window; quitting saves frame and state once more.

@@ -87,13 +87,15 @@ FreelancerFormular::FreelancerFormular(QList<Gewerk> gewerke, QList<Skill> skill
     handler.stufe = [this](qint64 id, int stufe) { m_skills.insert(id, m_skills.value(id).mit(std::nullopt, stufe)); };
     handler.zurListe = [this] {
         m_scope.starte([this]() -> QCoro::Task<> {
-            if (co_await navigation::darfVerlassen(m_container))
+            const bool darf = co_await navigation::darfVerlassen(m_container);
+            if (darf)
                 m_container.read(navigationProvider.notifier()).geheZu(Bereich::freelancer);
         });
     };
     handler.zuGewerken = [this] {
         m_scope.starte([this]() -> QCoro::Task<> {
-            if (co_await navigation::darfVerlassen(m_container))
+            const bool darf = co_await navigation::darfVerlassen(m_container);
+            if (darf)
                 m_container.read(navigationProvider.notifier()).zeigeGewerke();
         });
     };
@@ -310,7 +312,8 @@ QCoro::Task<bool> FreelancerFormular::_darfGehen()
 
 QCoro::Task<> FreelancerFormular::_abbrechen()
 {
-    if (!co_await _darfGehen())
+    const bool darf = co_await _darfGehen();
+    if (!darf)
         co_return;
     if (_neu()) {
         m_schutz.loese();

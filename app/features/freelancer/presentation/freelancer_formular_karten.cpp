@@ -13,6 +13,7 @@
 #include "core/ui/kleinfeld.h"
 #include "core/ui/krumen.h"
 #include "core/ui/reihe.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
@@ -256,11 +257,7 @@ QScrollArea *baueFormular(const Anfang &a, const Handler &h, Eingaben &e)
                                      .speichernText = a.neu ? QStringLiteral("Anlegen und einladen") : QStringLiteral("Speichern")});
     spalte->addWidget(e.knoepfe);
 
-    e.roll = new QScrollArea;
-    e.roll->setWidgetResizable(true);
-    e.roll->setFrameShape(QFrame::NoFrame);
-    e.roll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    e.roll->setWidget(innen);
+    e.roll = new RollSeite(innen);
     return e.roll;
 }
 

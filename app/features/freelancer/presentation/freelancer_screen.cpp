@@ -15,6 +15,7 @@
 #include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
 #include "core/ui/krumen.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/zweispalten.h"
@@ -66,14 +67,11 @@ void leereSpalte(QWidget *spalte)
 }
 
 // The loaded page: one scrolling column, updated in place when the freelancer is read again.
-class SeitenInhalt final : public QScrollArea
+class SeitenInhalt final : public RollSeite
 {
 public:
     SeitenInhalt(ProviderContainer &container, qint64 id, std::function<void()> portalAnsehen) : m_container(container)
     {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *innen = new QWidget;
         auto *spalteLayout = new QVBoxLayout(innen);
         spalteLayout->setContentsMargins(20, 12, 20, 28);
@@ -81,7 +79,8 @@ public:
 
         m_krumen = new Krumen(QStringLiteral("Freelancer"), [this] {
             m_scope.starte([this]() -> QCoro::Task<> {
-                if (!co_await navigation::darfVerlassen(m_container))
+                const bool darf = co_await navigation::darfVerlassen(m_container);
+                if (!darf)
                     co_return;
                 m_container.read(navigationProvider.notifier()).geheZu(Bereich::freelancer);
             });

@@ -10,6 +10,7 @@
 #include "core/ui/kartentabelle.h"
 #include "core/ui/kasten.h"
 #include "core/ui/krumen.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
@@ -125,10 +126,6 @@ QList<AbsatzTeil> erklaerung()
 GewerkeScreen::GewerkeScreen(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("gewerke-seite"));
-    auto *roll = new QScrollArea;
-    roll->setWidgetResizable(true);
-    roll->setFrameShape(QFrame::NoFrame);
-    roll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *innen = new QWidget;
     auto *spalte = new QVBoxLayout(innen);
     spalte->setContentsMargins(20, 12, 20, 28);
@@ -136,7 +133,8 @@ GewerkeScreen::GewerkeScreen(QWidget *parent, ProviderContainer &container) : QW
 
     spalte->addWidget(new Krumen(QStringLiteral("Freelancer"), [this] {
         m_scope.starte([this]() -> QCoro::Task<> {
-            if (!co_await navigation::darfVerlassen(m_container))
+            const bool darf = co_await navigation::darfVerlassen(m_container);
+            if (!darf)
                 co_return;
             m_container.read(navigationProvider.notifier()).geheZu(Bereich::freelancer);
         });
@@ -163,11 +161,10 @@ GewerkeScreen::GewerkeScreen(QWidget *parent, ProviderContainer &container) : QW
     spalte->addWidget(abschnitt(m_container, skillsProvider, Art::skill,
                                 QStringLiteral("Die Skills konnten nicht geladen werden."), QString()));
     spalte->addStretch(1);
-    roll->setWidget(innen);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(roll);
+    layout->addWidget(new RollSeite(innen));
 }
 
 } // namespace quorvel
