@@ -19,14 +19,6 @@ namespace {
 using Antwort = FakeServer::Antwort;
 
 
-QStringList abfrage(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare;
-}
-
 } // namespace
 
 class FreelancerRepositoryTest : public QObject
@@ -71,7 +63,7 @@ private Q_SLOTS:
                         Antwort::json(ausHochkomma("{'freelancer':[{'id':1,'last_name':'Muster'}],'wartend':2}")));
         const FreelancerListe l = warteAuf(m_repo->liste(gewerk ? std::optional(gewerk) : std::nullopt,
                                                          status.isEmpty() ? std::nullopt : std::optional(status), suche));
-        QCOMPARE(abfrage(m_server->letzteAnfrage()), query);
+        QCOMPARE(m_server->letzteAnfrage().query.toString(QUrl::FullyDecoded), query.join(u'&'));
         QCOMPARE(m_server->letzteAnfrage().query.isEmpty(), query.isEmpty());
         QCOMPARE(l.freelancer.size(), 1);
         QCOMPARE(l.wartend, 2);
