@@ -1,5 +1,6 @@
 #include "apiclient.h"
 
+#include "core/api/antworthalter.h"
 #include "core/api/zeitwaechter.h"
 #include "core/async/taskscope.h"
 #include "core/async/warten.h"
@@ -24,27 +25,6 @@
 namespace quorvel {
 
 namespace {
-
-// Frees a reply when the request ends, however it ends: a running one is aborted (never
-// deleted, so that nobody waits for it in vain), then deleted from the event loop.
-class AntwortHalter
-{
-public:
-    explicit AntwortHalter(QNetworkReply *reply) : m_reply(reply) {}
-    ~AntwortHalter()
-    {
-        if (!m_reply)
-            return;
-        if (!m_reply->isFinished())
-            m_reply->abort();
-        m_reply->deleteLater();
-    }
-    AntwortHalter(const AntwortHalter &) = delete;
-    AntwortHalter &operator=(const AntwortHalter &) = delete;
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
 
 bool istJsonTyp(const QByteArray &typ)
 {

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -181,6 +183,81 @@ void Dialogfenster::setzeTitel(const QString &titel)
 {
     setWindowTitle(titel);
     m_titel->setText(titel);
+}
+
+void Dialogfenster::setzeRollInhalt(QWidget *inhalt, int breite, int maxHoehe)
+{
+    m_inhalt->addWidget(new DialogRollbereich(inhalt, breite, maxHoehe));
+    setMinimumWidth(0);
+}
+
+Dialogfenster::Arbeit::Arbeit(Dialogfenster *dialog) : m_dialog(dialog)
+{
+    ++m_dialog->m_arbeiten;
+}
+
+Dialogfenster::Arbeit::~Arbeit()
+{
+    if (!m_dialog)
+        return;
+    --m_dialog->m_arbeiten;
+    m_dialog->entsorgeWennFrei();
+}
+
+void Dialogfenster::entsorgeWennFrei()
+{
+    if (m_entsorgen && m_arbeiten == 0)
+        deleteLater();
+}
+
+QCoro::Task<int> Dialogfenster::zeigeUndEntsorge(Dialogfenster *dialog, KlickDaneben klick)
+{
+    QPointer<Dialogfenster> noch(dialog);
+    std::exception_ptr fehler;
+    int ergebnis = QDialog::Rejected;
+    try {
+        ergebnis = co_await zeigeDialog(dialog, klick);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (noch) {
+        noch->m_entsorgen = true;
+        noch->entsorgeWennFrei();
+    }
+    if (fehler)
+        std::rethrow_exception(fehler);
+    co_return ergebnis;
+}
+
+DialogRollbereich::DialogRollbereich(QWidget *inhalt, int breite, int maxHoehe, QWidget *parent)
+    : QScrollArea(parent), m_breite(breite), m_maxHoehe(maxHoehe)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setWidget(inhalt);
+    inhalt->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    inhalt->installEventFilter(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize DialogRollbereich::sizeHint() const
+{
+    const QWidget *inhalt = widget();
+    const int hoehe = inhalt->hasHeightForWidth() ? inhalt->heightForWidth(m_breite) : inhalt->sizeHint().height();
+    return {m_breite, std::min(hoehe, m_maxHoehe)};
+}
+
+bool DialogRollbereich::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == widget() && e->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        // The dialog takes the new height once its layout has taken the new hint.
+        if (QWidget *fenster = window(); fenster != this)
+            QMetaObject::invokeMethod(fenster, &QWidget::adjustSize, Qt::QueuedConnection);
+    }
+    return QScrollArea::eventFilter(o, e);
 }
 
 void Dialogfenster::paintEvent(QPaintEvent *)

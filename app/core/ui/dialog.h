@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
+#include <QScrollArea>
 
 class QHBoxLayout;
 class QLabel;
@@ -54,13 +55,62 @@ public:
 
     void setzeTitel(const QString &titel);
 
+    // Puts `inhalt` into the content as a DialogRollbereich; the dialog then takes the width of
+    // that area and follows its height.
+    void setzeRollInhalt(QWidget *inhalt, int breite, int maxHoehe);
+
+    // Whether the dialog is still shown; its work asks after every wait before it shows a result.
+    bool offen() const { return isVisible(); }
+
+    // Held by work of the dialog that must run to its end although the dialog was closed
+    // meanwhile (a write the server should still get): zeigeUndEntsorge frees the dialog only
+    // once the last of them is gone.
+    class Arbeit
+    {
+    public:
+        explicit Arbeit(Dialogfenster *dialog);
+        ~Arbeit();
+        Arbeit(const Arbeit &) = delete;
+        Arbeit &operator=(const Arbeit &) = delete;
+
+    private:
+        QPointer<Dialogfenster> m_dialog;
+    };
+
+    // Shows the dialog (zeigeDialog) and frees it once it is closed and its work has ended.
+    static QCoro::Task<int> zeigeUndEntsorge(Dialogfenster *dialog, KlickDaneben klick = KlickDaneben::schliesst);
+
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void entsorgeWennFrei();
+
     QLabel *m_titel;
     QVBoxLayout *m_inhalt;
     QHBoxLayout *m_knoepfe;
+    int m_arbeiten = 0;
+    bool m_entsorgen = false;
+};
+
+// The content of a dialog that scrolls once it is taller than `maxHoehe`: `breite` wide and as
+// high as the content up to that bound. Put into a Dialogfenster, the dialog follows the
+// content's height as it changes.
+class DialogRollbereich final : public QScrollArea
+{
+    Q_OBJECT
+public:
+    DialogRollbereich(QWidget *inhalt, int breite, int maxHoehe, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    int m_breite;
+    int m_maxHoehe;
 };
 
 } // namespace quorvel

@@ -76,6 +76,9 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
     case Symbol::rechts:
         p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(15, 12), QPointF(9.5, 17.5)}));
         break;
+    case Symbol::unten:
+        p.drawPolyline(QPolygonF({QPointF(6.5, 9.5), QPointF(12, 15), QPointF(17.5, 9.5)}));
+        break;
     case Symbol::auge:
     case Symbol::augeZu: {
         stift.setWidthF(1.8);

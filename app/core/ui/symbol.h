@@ -14,7 +14,8 @@ enum class Symbol {
     schliessen, // an "x": remove, close
     kalender,
     links, // a chevron: back, the previous one
-    rechts, // a chevron: on, the next one
+    rechts, // a chevron: on, the next one; a closed row that opens
+    unten,  // a chevron pointing down: an open row
     auge,   // an open eye: show a password
     augeZu, // a crossed-out eye: the password is hidden
 };

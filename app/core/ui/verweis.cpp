@@ -11,7 +11,7 @@ namespace quorvel {
 
 Verweis::Verweis(const QString &text, std::function<void()> onTap, KnopfEnde ende, qreal schriftgroesse,
                  QWidget *parent)
-    : Klickflaeche({}, QAccessible::Link, parent), m_text(text + endeText(ende))
+    : Klickflaeche({}, QAccessible::Link, parent), m_ende(ende), m_text(text + endeText(ende))
 {
     setAccessibleName(m_text);
     TextStil{thema::schrift(schriftgroesse), farbe::c(farbe::primaer)}.wendeAn(this);
@@ -27,6 +27,17 @@ void Verweis::setzeAktion(std::function<void()> onTap)
     else
         unsetCursor();
     Klickflaeche::setzeAktion(std::move(onTap));
+}
+
+void Verweis::setzeText(const QString &text)
+{
+    const QString neu = text + endeText(m_ende);
+    if (neu == m_text)
+        return;
+    m_text = neu;
+    setAccessibleName(m_text);
+    updateGeometry();
+    update();
 }
 
 void Verweis::setzeImmerUnterstrichen(bool an)

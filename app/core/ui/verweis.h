@@ -20,6 +20,8 @@ public:
     void setzeAktion(std::function<void()> onTap);
     // The label with its suffix.
     const QString &text() const { return m_text; }
+    // A new label (the suffix given at the start stays).
+    void setzeText(const QString &text);
     // Underlined at all times, not only under the pointer.
     void setzeImmerUnterstrichen(bool an);
     bool unterstrichen() const { return m_immerUnterstrichen || hervorgehoben(); }
@@ -32,6 +34,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    KnopfEnde m_ende;
     QString m_text;
     bool m_immerUnterstrichen = false;
 };

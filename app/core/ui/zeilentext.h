@@ -34,4 +34,33 @@ private:
     QColor m_farbe;
 };
 
+// A text wrapped on at most `zeilen` lines, the last one cut with an ellipsis when the text
+// goes on (a name in a list row). Plain text; its height follows the width it is given.
+class GekuerzterText : public QWidget
+{
+    Q_OBJECT
+public:
+    GekuerzterText(const TextStil &stil, int zeilen, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+    // The lines as drawn at the present width.
+    QStringList sichtbar() const { return zeilenFuer(width()); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QStringList zeilenFuer(int breite) const;
+
+    QString m_text;
+    QColor m_farbe;
+    int m_zeilen;
+};
+
 } // namespace quorvel

@@ -59,7 +59,7 @@ namespace passwort_aendern_dialog {
 QCoro::Task<> zeigePasswortAendern(QWidget *kontext)
 {
     auto *dialog = new PasswortAendernDialog(kontext ? kontext->window() : nullptr);
-    co_await PasswortDialog::zeigeUndEntsorge(dialog);
+    co_await Dialogfenster::zeigeUndEntsorge(dialog);
 }
 
 } // namespace passwort_aendern_dialog

@@ -7,7 +7,6 @@
 #include "core/ui/thema.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -108,6 +107,7 @@ void PasswortDialog::sende(std::function<QCoro::Task<>()> anfrage)
 
 QCoro::Task<> PasswortDialog::laufe(std::function<QCoro::Task<>()> anfrage)
 {
+    const Arbeit arbeit(this);
     setzeBeschaeftigt(true);
     setzeFehlertext(QString());
     std::exception_ptr fehler;
@@ -118,10 +118,6 @@ QCoro::Task<> PasswortDialog::laufe(std::function<QCoro::Task<>()> anfrage)
         throw;
     } catch (...) {
         fehler = std::current_exception();
-    }
-    if (m_entsorgen) {
-        deleteLater();
-        co_return;
     }
     setzeBeschaeftigt(false);
     if (fehler)
@@ -141,29 +137,6 @@ void PasswortDialog::zeigeBestaetigung(const QString &titel, const QString &text
     m_senden->hide();
     m_schliessen->show();
     m_schliessen->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<> PasswortDialog::zeigeUndEntsorge(PasswortDialog *dialog)
-{
-    QPointer<PasswortDialog> noch(dialog);
-    std::exception_ptr fehler;
-    try {
-        co_await zeigeDialog(dialog);
-    } catch (...) {
-        fehler = std::current_exception();
-    }
-    if (noch)
-        noch->entsorge();
-    if (fehler)
-        std::rethrow_exception(fehler);
-}
-
-void PasswortDialog::entsorge()
-{
-    if (m_beschaeftigt)
-        m_entsorgen = true;
-    else
-        deleteLater();
 }
 
 } // namespace quorvel

@@ -20,15 +20,12 @@ class TextKnopf;
 // What the two password dialogs share: a form view with the error text under the fields and
 // "Abbrechen" beside a filled button that sends, and a confirmation view with "Schließen".
 // While a request runs, the fields and both buttons are disabled and the filled button shows
-// a spinner. A dialog closed while its request runs lives on until the request is done, so
-// that the request still reaches the server; its outcome is shown nowhere.
+// a spinner. A dialog closed while its request runs lives on until the request is done
+// (zeigeUndEntsorge), so that the request still reaches the server; its outcome is shown
+// nowhere.
 class PasswortDialog : public Dialogfenster
 {
     Q_OBJECT
-public:
-    // Shows the dialog until it is closed, then frees it: at once, or when its request is done.
-    static QCoro::Task<> zeigeUndEntsorge(PasswortDialog *dialog);
-
 protected:
     PasswortDialog(const QString &titel, const QString &sendenText, const QString &schluessel, QWidget *parent);
 
@@ -46,7 +43,6 @@ protected:
     virtual void senden() = 0;
 
 private:
-    void entsorge();
     void setzeBeschaeftigt(bool beschaeftigt);
     QCoro::Task<> laufe(std::function<QCoro::Task<>()> anfrage);
 
@@ -59,7 +55,6 @@ private:
     Knopf *m_senden;
     Knopf *m_schliessen;
     bool m_beschaeftigt = false;
-    bool m_entsorgen = false;
     TaskScope m_scope{QStringLiteral("Passwort-Dialog")};
 };
 

@@ -68,7 +68,7 @@ namespace passwort_vergessen_dialog {
 QCoro::Task<> zeigePasswortVergessen(QWidget *kontext, QString email)
 {
     auto *dialog = new PasswortVergessenDialog(email, kontext ? kontext->window() : nullptr);
-    co_await PasswortDialog::zeigeUndEntsorge(dialog);
+    co_await Dialogfenster::zeigeUndEntsorge(dialog);
 }
 
 } // namespace passwort_vergessen_dialog
