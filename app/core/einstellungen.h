@@ -17,6 +17,13 @@ inline constexpr QLatin1String beispielServer{"musterfirma.quorvel.app"};
 // The maker's own domain.
 inline constexpr QLatin1String herstellerDomain{"quorvel.de"};
 
+// The product website (host only; reached over https): the changelog "/api/changelog", the
+// update feed "/appcast.xml" and the news page "/neu".
+inline constexpr QLatin1String produktWebseite{"www.quorvel.app"};
+
+// The phone web page, on which staff sign in from their phones (host only, for texts).
+inline constexpr QLatin1String handySeite{"m.quorvel.app"};
+
 // The server used while nobody has chosen one (canonical form).
 inline constexpr QLatin1String standardServer{"https://server.quorvel.app"};
 

@@ -15,7 +15,9 @@
 #include "core/ui/verweis.h"
 #include "core/ui/zeilentext.h"
 #include "features/auth/presentation/abmelden.h"
+#include "features/auth/presentation/absender_dialog.h"
 #include "features/auth/presentation/auth_providers.h"
+#include "features/auth/presentation/geraete_dialog.h"
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/verwaltung/presentation/rollen.h"
 
@@ -250,9 +252,12 @@ SeitenleistenFuss::SeitenleistenFuss(QWidget *parent, ProviderContainer &contain
     verweis("Passwort", "fuss-passwort", [this] {
         m_scope.starte([this]() -> QCoro::Task<> { co_await passwort_aendern_dialog::zeigePasswortAendern(this); });
     });
-    // The device list and the sender setting come with their dialogs.
-    verweis("Geräte", "fuss-geraete", {});
-    verweis("Absender", "fuss-absender", {});
+    verweis("Geräte", "fuss-geraete", [this] {
+        m_scope.starte([this]() -> QCoro::Task<> { co_await geraete_dialog::zeigeGeraete(this); });
+    });
+    verweis("Absender", "fuss-absender", [this] {
+        m_scope.starte([this]() -> QCoro::Task<> { co_await absender::zeigeAbsenderDialog(this); });
+    });
     verweis("Abmelden", "fuss-abmelden", [this] { abmelden(); });
     spalte->addWidget(verweise);
 

@@ -122,6 +122,30 @@ private Q_SLOTS:
             QVERIFY2(finde(QString::fromLatin1(schluessel), u.shell.get()), schluessel);
     }
 
+    void kontoVerweiseOeffnenIhreDialoge_data()
+    {
+        QTest::addColumn<QString>("verweis");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Geräte") << "fuss-geraete" << "geraete-dialog";
+        QTest::newRow("Absender") << "fuss-absender" << "absender-dialog";
+    }
+
+    void kontoVerweiseOeffnenIhreDialoge()
+    {
+        QFETCH(QString, verweis);
+        QFETCH(QString, dialog);
+        ShellUmgebung u;
+        u.server.route("GET", QStringLiteral("/api/v1/auth/geraete"), FakeServer::Antwort::json(R"({"geraete":[]})"));
+        u.server.route("GET", QStringLiteral("/api/v1/auth/absender"), FakeServer::Antwort::json(R"({"wirksam":"a@b.de"})"));
+        QVERIFY(u.meldeAn(R"({"id":1,"name":"Jana","role":"admin"})"));
+        u.zeigeShell();
+        klicke(finde(verweis, u.shell.get()));
+        QDialog *offen = findeDialog(dialog);
+        QVERIFY(offen);
+        offen->reject();
+        QVERIFY(warteBis([&] { return !finde<QDialog>(dialog); }));
+    }
+
     void markiertDenBereichDesZiels()
     {
         ShellUmgebung u;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/providers/provider.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class QVBoxLayout;
 
@@ -17,7 +21,12 @@ public:
     // into the shorter of two columns; a wide one spans the sheet below them.
     QVBoxLayout *abschnitt(const QString &titel, bool breit = false);
 
+    // The providers of the sheet's controls that follow app state, with sample values.
+    ProviderContainer &proben() { return *m_proben; }
+
 private:
+    // Made first: the sheet's controls watch it until they are gone.
+    std::unique_ptr<ProviderContainer> m_proben = std::make_unique<ProviderContainer>();
     QVBoxLayout *m_links;
     QVBoxLayout *m_rechts;
     QVBoxLayout *m_breit;

@@ -9,6 +9,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
+#include "core/ui/klappzeile.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/marke.h"
 #include "core/ui/knopf.h"
@@ -20,6 +21,8 @@
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
 #include "core/ui/zeitraum.h"
+#include "features/auth/presentation/absender_providers.h"
+#include "features/auth/presentation/antwort_an.h"
 #include "kitbogen.h"
 
 #include <QHBoxLayout>
@@ -202,6 +205,27 @@ void fuelleKitbogenTeil2(Kitbogen &bogen)
     for (const auto &[von, bis] : QList<std::pair<int, int>>{{480, 1020}, {1320, 360}}) {
         auto *balken = new StundenBalken({.von = von, .bis = bis});
         klein->addWidget(balken);
+    }
+
+    auto *antwortAn = bogen.abschnitt(QStringLiteral("Antworten an"));
+    bogen.proben().ueberschreibe(absenderProvider, [](Ref) -> QCoro::Task<std::optional<AbsenderInfo>> {
+        AbsenderInfo info;
+        info.anmeldeAdresse = QStringLiteral("katrin.lehmann@lichtundton.example");
+        info.wirksam = info.anmeldeAdresse;
+        info.vorgabe = QStringLiteral("ich");
+        co_return info;
+    });
+    antwortAn->addWidget(new AntwortAnFeld(new AntwortAnWahl(&bogen), true, nullptr, bogen.proben()));
+
+    auto *klappen = bogen.abschnitt(QStringLiteral("Klappzeilen"));
+    for (const auto &[titel, offen] : {std::pair{QStringLiteral("0.1.1 – Schneller speichern"), true},
+                                       std::pair{QStringLiteral("0.1.0 – Erste Fassung"), false}}) {
+        auto *koerper = new QWidget;
+        auto *punkte = new QVBoxLayout(koerper);
+        punkte->addWidget(textLabel(QStringLiteral("· Projekte, Positionen und Speichern im Hintergrund."), Schrift::text()));
+        auto *zeile = new Klappzeile(titel, koerper);
+        zeile->setzeOffen(offen);
+        klappen->addWidget(zeile);
     }
 
     auto *felder = bogen.abschnitt(QStringLiteral("Felder in Tabellenzeilen"));

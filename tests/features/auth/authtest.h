@@ -61,6 +61,33 @@ struct AuthUmgebung
     ProviderContainer container;
 };
 
+// A window of the session over which dialogs open.
+//
+//     FensterUmgebung u;
+//     QDialog *dialog = u.oeffne(geraete_dialog::zeigeGeraete(&u.fenster), QStringLiteral("geraete-dialog"));
+struct FensterUmgebung : AuthUmgebung
+{
+    FensterUmgebung()
+    {
+        fenster.resize(900, 700);
+        fenster.show();
+        (void)QTest::qWaitForWindowExposed(&fenster);
+    }
+
+    // Starts the routine that shows a dialog and returns the dialog once it is open.
+    QDialog *oeffne(QCoro::Task<> zeigen, const QString &schluessel)
+    {
+        lauf.emplace(starte(std::move(zeigen)));
+        return findeDialog(schluessel);
+    }
+
+    // Whether the routine that showed the dialog has completed (the dialog was closed).
+    bool geschlossen() { return warteBis([&] { return lauf && lauf->fertig(); }); }
+
+    QWidget fenster;
+    std::optional<Lauf<void>> lauf;
+};
+
 // The app's root screen over an AuthUmgebung, in a window of a laptop's size.
 struct AuthBildschirm : AuthUmgebung
 {

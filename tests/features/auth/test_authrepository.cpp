@@ -1,5 +1,6 @@
 #include "authtest.h"
 #include "core/api/apiexception.h"
+#include "core/formatfehler.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/data/authrepository.h"
 #include "support/testmain.h"
@@ -103,19 +104,57 @@ private Q_SLOTS:
         QCOMPARE(u.server.letzteAnfrage().body, QByteArray("{\"aktuell\":\" alt\",\"neu\":\"neu \"}"));
     }
 
-    void geraeteUeberspringtNichtObjekte()
+    void geraete_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("Objekte der Liste") << QByteArray(R"({"geraete":[{"id":1,"aktuell":true},"x",null,{"id":2,"label":"iPad"}]})")
+                                           << QStringList{QStringLiteral("Unbekanntes Gerät"), QStringLiteral("iPad")};
+        QTest::newRow("ohne geraete") << QByteArray(R"({"anzahl":2})") << QStringList{};
+        QTest::newRow("keine Liste") << QByteArray(R"({"geraete":{"id":1}})") << QStringList{};
+        QTest::newRow("leere Liste") << QByteArray(R"({"geraete":[]})") << QStringList{};
+    }
+
+    void geraete()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(QStringList, labels);
+        AuthUmgebung u;
+        u.server.route("GET", QStringLiteral("/api/v1/auth/geraete"), Antwort::json(antwort));
+        QStringList gelesen;
+        for (const Geraet &g : warteAuf(repository(u)->geraete()))
+            gelesen << g.label;
+        QCOMPARE(gelesen, labels);
+    }
+
+    void unlesbareGeraete_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::newRow("Liste statt Objekt") << QByteArray(R"([{"id":1}])");
+        QTest::newRow("Gerät ohne id") << QByteArray(R"({"geraete":[{"id":1},{"label":"iPad"}]})");
+    }
+
+    void unlesbareGeraete()
+    {
+        QFETCH(QByteArray, antwort);
+        AuthUmgebung u;
+        u.server.route("GET", QStringLiteral("/api/v1/auth/geraete"), Antwort::json(antwort));
+        fehlerVon<FormatFehler>(repository(u)->geraete());
+    }
+
+    void geraetAbmeldenOhneKoerper()
     {
         AuthUmgebung u;
-        u.server.route("GET", QStringLiteral("/api/v1/auth/geraete"),
-                       Antwort::json("{\"geraete\":[{\"id\":1,\"aktuell\":true},\"x\",{\"id\":2,\"label\":\"iPad\"}]}"));
-        const QList<Geraet> geraete = warteAuf(repository(u)->geraete());
-        QCOMPARE(geraete.size(), 2);
-        QVERIFY(geraete.at(0).aktuell);
-        QCOMPARE(geraete.at(1).label, QStringLiteral("iPad"));
-
         u.server.route("POST", QStringLiteral("/api/v1/auth/geraete/2/abmelden"), Antwort::leer());
         warteAuf(repository(u)->geraetAbmelden(2));
-        QCOMPARE(u.server.letzteAnfrage().pfad, QStringLiteral("/api/v1/auth/geraete/2/abmelden"));
+        const auto anfrage = u.server.letzteAnfrage();
+        QCOMPARE(anfrage.pfad, QStringLiteral("/api/v1/auth/geraete/2/abmelden"));
+        QVERIFY(anfrage.body.isEmpty());
+        QVERIFY(!anfrage.hatHeader("Idempotency-Key"));
+        QVERIFY(!anfrage.hatHeader("Content-Type"));
+
+        u.server.route("POST", QStringLiteral("/api/v1/auth/geraete/2/abmelden"), Antwort::fehler(404, QStringLiteral("not_found")));
+        QCOMPARE(fehlerVon<ApiException>(repository(u)->geraetAbmelden(2)).statusCode(), 404);
     }
 
     void istQuorvelServer_data()

@@ -13,30 +13,19 @@ using Antwort = FakeServer::Antwort;
 
 namespace {
 
-// A window over which the dialogs open, with the session's providers.
-struct DialogUmgebung : AuthUmgebung
+// A window over which the password dialogs open, with the session's providers.
+struct DialogUmgebung : FensterUmgebung
 {
-    DialogUmgebung()
-    {
-        fenster.resize(900, 700);
-        fenster.show();
-        (void)QTest::qWaitForWindowExposed(&fenster);
-    }
-
     QDialog *oeffneAendern()
     {
-        lauf.emplace(starte(passwort_aendern_dialog::zeigePasswortAendern(&fenster)));
-        return findeDialog(QStringLiteral("passwort-aendern"));
+        return oeffne(passwort_aendern_dialog::zeigePasswortAendern(&fenster), QStringLiteral("passwort-aendern"));
     }
 
     QDialog *oeffneVergessen(const QString &email)
     {
-        lauf.emplace(starte(passwort_vergessen_dialog::zeigePasswortVergessen(&fenster, email)));
-        return findeDialog(QStringLiteral("passwort-vergessen"));
+        return oeffne(passwort_vergessen_dialog::zeigePasswortVergessen(&fenster, email),
+                      QStringLiteral("passwort-vergessen"));
     }
-
-    QWidget fenster;
-    std::optional<Lauf<void>> lauf;
 };
 
 QString fehlertext(QDialog *dialog)

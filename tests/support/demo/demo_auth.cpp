@@ -1,24 +1,72 @@
-// Sign-in and account of the demo: one user of a demo firm, tokens kept for the run, the
-// version answer of a demonstration server. The credentials are test data of the demo only.
+// Sign-in and account of the demo: one user of a demo firm with three signed-in devices and a
+// sender setting, tokens kept for the run. The credentials are test data of the demo only.
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace quorvel::test {
 
 namespace {
+
+struct DemoGeraet
+{
+    qint64 id;
+    QString label;
+    bool aktuell;
+    qint64 angemeldetVorTagen;
+    qint64 benutztVorStunden;
+    std::optional<qint64> laeuftAbInTagen; // none: without expiry
+};
 
 struct DemoKonto
 {
     QString email = QStringLiteral("demo@quorvel.example");
     QString passwort = QStringLiteral("demo");
     QSet<QByteArray> tokens;
+    QList<DemoGeraet> geraete{
+        {3, QStringLiteral("Quorvel auf diesem Rechner"), true, 12, 0, 90},
+        {5, QStringLiteral("Handy Katrin"), false, 40, 26, 89},
+        {8, QStringLiteral("Lager-Tablet am Ausgabetresen"), false, 200, 24 * 45, std::nullopt},
+    };
+    QString antwortAdresse;
+    QString vorgabe = QStringLiteral("firma");
 };
+
+QString zeitpunkt(const QDateTime &zeit)
+{
+    return zeit.toString(Qt::ISODate);
+}
+
+JsonWert geraetJson(const DemoGeraet &g)
+{
+    const QDateTime jetzt = QDateTime::currentDateTimeUtc();
+    return JsonWert::objekt(
+        {{QStringLiteral("id"), g.id},
+         {QStringLiteral("label"), g.label},
+         {QStringLiteral("aktuell"), g.aktuell},
+         {QStringLiteral("created_at"), zeitpunkt(jetzt.addDays(-g.angemeldetVorTagen))},
+         {QStringLiteral("last_used_at"), zeitpunkt(jetzt.addSecs(-g.benutztVorStunden * 3600))},
+         {QStringLiteral("expires_at"),
+          g.laeuftAbInTagen ? JsonWert(zeitpunkt(jetzt.addDays(*g.laeuftAbInTagen))) : JsonWert()}});
+}
+
+JsonWert absenderJson(const DemoKonto &konto)
+{
+    const QString wirksam = konto.antwortAdresse.isEmpty() ? konto.email : konto.antwortAdresse;
+    return JsonWert::objekt({{QStringLiteral("anmelde_adresse"), konto.email},
+                             {QStringLiteral("antwort_adresse"), konto.antwortAdresse},
+                             {QStringLiteral("wirksam"), wirksam},
+                             {QStringLiteral("vorgabe"), konto.vorgabe},
+                             {QStringLiteral("firma_adresse"), QStringLiteral("info@lichtundton.example")}});
+}
 
 JsonWert demoNutzer()
 {
@@ -103,6 +151,44 @@ void demoAuthRouten(FakeServer &server)
                      konto->passwort = neu;
                      return FakeServer::Antwort::leer();
                  });
+
+    server.route("GET", QStringLiteral("/api/v1/auth/geraete"), [konto, angemeldet, abgelehnt](const FakeServer::Anfrage &a) {
+        if (!angemeldet(a))
+            return abgelehnt();
+        JsonListe liste;
+        for (const DemoGeraet &g : std::as_const(konto->geraete))
+            liste.append(geraetJson(g));
+        return alsAntwort(JsonWert::objekt({{QStringLiteral("geraete"), JsonWert(std::move(liste))}}));
+    });
+
+    server.route("POST", QStringLiteral("/api/v1/auth/geraete/{id}/abmelden"),
+                 [konto, angemeldet, abgelehnt](const FakeServer::Anfrage &a) {
+                     if (!angemeldet(a))
+                         return abgelehnt();
+                     const qint64 id = a.platzhalter.at(0).toLongLong();
+                     const auto vorher = konto->geraete.size();
+                     konto->geraete.removeIf([id](const DemoGeraet &g) { return g.id == id && !g.aktuell; });
+                     if (konto->geraete.size() == vorher)
+                         return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+                     return FakeServer::Antwort::leer();
+                 });
+
+    server.route("GET", QStringLiteral("/api/v1/auth/absender"), [konto, angemeldet, abgelehnt](const FakeServer::Anfrage &a) {
+        if (!angemeldet(a))
+            return abgelehnt();
+        return alsAntwort(absenderJson(*konto));
+    });
+
+    server.route("POST", QStringLiteral("/api/v1/auth/absender"), [konto, angemeldet, abgelehnt](const FakeServer::Anfrage &a) {
+        if (!angemeldet(a))
+            return abgelehnt();
+        const QString adresse = a.json[QStringLiteral("antwort_adresse")].toString().trimmed();
+        if (!adresse.isEmpty() && !adresse.contains(QLatin1Char('@')))
+            return ungueltig(QStringLiteral("Die Antwort-Adresse ist keine E-Mail-Adresse."));
+        konto->antwortAdresse = adresse;
+        konto->vorgabe = a.json[QStringLiteral("vorgabe")].toString() == u"ich" ? QStringLiteral("ich") : QStringLiteral("firma");
+        return alsAntwort(absenderJson(*konto));
+    });
 
     // Says the same whether the address has an account or not.
     server.route("POST", QStringLiteral("/api/v1/auth/passwort-vergessen"),
