@@ -2,6 +2,7 @@
 
 #include "core/anwendung.h"
 #include "core/ui/thema.h"
+#include "features/update/presentation/update_waechter.h"
 #include "root_screen.h"
 
 namespace quorvel {
@@ -16,8 +17,7 @@ App::~App() = default;
 
 QWidget *App::anwendungsAnsicht()
 {
-    // The update watcher will stand at the root, above the root screen.
-    return new RootScreen;
+    return new UpdateWaechter(new RootScreen);
 }
 
 QString App::version()

@@ -17,8 +17,8 @@ public:
     App(const App &) = delete;
     App &operator=(const App &) = delete;
 
-    // The application view: the root screen under the German theme and locale. Overrides of
-    // providers go into container() before the view is built.
+    // The application view: the update watcher with the root screen under it, in the German
+    // theme and locale. Overrides of providers go into container() before the view is built.
     QWidget *anwendungsAnsicht();
 
     ProviderContainer &container() { return m_container; }

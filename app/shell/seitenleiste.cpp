@@ -3,7 +3,6 @@
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 
-#include "core/anwendung.h"
 #include "core/providers/beobachten.h"
 #include "core/server_adresse.h"
 #include "core/storage/storage_providers.h"
@@ -19,6 +18,7 @@
 #include "features/auth/presentation/auth_providers.h"
 #include "features/auth/presentation/geraete_dialog.h"
 #include "features/auth/presentation/passwort_aendern_dialog.h"
+#include "features/update/presentation/versions_fuss.h"
 #include "features/verwaltung/presentation/rollen.h"
 
 #include <QHBoxLayout>
@@ -261,12 +261,8 @@ SeitenleistenFuss::SeitenleistenFuss(QWidget *parent, ProviderContainer &contain
     verweis("Abmelden", "fuss-abmelden", [this] { abmelden(); });
     spalte->addWidget(verweise);
 
-    // The version footer with its changelog takes this place once the update watcher exists.
-    auto *version = new Verweis(QStringLiteral("Version ") + anwendungsVersion(), {}, KnopfEnde::ohne, 12);
-    TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteFuss)}.wendeAn(version);
-    version->setObjectName(QStringLiteral("changelog-version"));
     spalte->addSpacing(6);
-    spalte->addWidget(version);
+    spalte->addWidget(new VersionsFuss(nullptr, m_container));
 
     beobachte(
         this, authControllerProvider,

@@ -2,6 +2,8 @@
 #include "support/testmain.h"
 #include "support/warte.h"
 
+#include "main.h"
+
 #include <QElapsedTimer>
 #include <QHttpMultiPart>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVersionNumber>
 
 #include <memory>
 
@@ -410,8 +413,10 @@ private Q_SLOTS:
         QNetworkReply *version = fsFertig(nam.get(fsAnfrage(adresse, QStringLiteral("/api/v1/version"), ca)));
         QCOMPARE(version->error(), QNetworkReply::NoError);
         const QJsonObject versionen = QJsonDocument::fromJson(version->readAll()).object();
-        QCOMPARE(versionen.value(QStringLiteral("aktuell")).toString(), QStringLiteral("0.1.0"));
-        QCOMPARE(versionen.value(QStringLiteral("mindestens")).toString(), QStringLiteral("0.1.0"));
+        // A newer version is there, and this build is still supported.
+        const QVersionNumber eigene = QVersionNumber::fromString(quorvel::App::version());
+        QVERIFY(eigene < QVersionNumber::fromString(versionen.value(QStringLiteral("aktuell")).toString()));
+        QVERIFY(QVersionNumber::fromString(versionen.value(QStringLiteral("mindestens")).toString()) <= eigene);
         QNetworkReply *fehlt = fsFertig(nam.get(fsAnfrage(adresse, QStringLiteral("/api/v1/gibtsnicht"), ca)));
         QCOMPARE(fsStatus(fehlt), 404);
         QByteArray fehlerausgabe;

@@ -107,14 +107,6 @@ void demoAuthRouten(FakeServer &server)
     const auto angemeldet = [konto](const FakeServer::Anfrage &a) { return konto->tokens.contains(tokenVon(a)); };
     const auto abgelehnt = [] { return FakeServer::Antwort::fehler(401, QStringLiteral("unauthorized")); };
 
-    server.route("GET", QStringLiteral("/api/v1/version"), [](const FakeServer::Anfrage &) {
-        return alsAntwort(JsonWert::objekt({{QStringLiteral("aktuell"), QStringLiteral("0.1.0")},
-                                            {QStringLiteral("mindestens"), QStringLiteral("0.1.0")},
-                                            {QStringLiteral("hinweis"), QString()},
-                                            {QStringLiteral("downloads"), JsonWert::objekt()},
-                                            {QStringLiteral("demo"), true}}));
-    });
-
     server.route("POST", QStringLiteral("/api/v1/auth/login"), [konto](const FakeServer::Anfrage &a) {
         const QString email = a.json[QStringLiteral("email")].toString().trimmed();
         const QString passwort = a.json[QStringLiteral("password")].toString();

@@ -5,6 +5,8 @@
 #include "navigation/navigationcontroller.h"
 #include "core/server_adresse.h"
 #include "core/storage/storage_providers.h"
+#include "features/update/data/changelogrepository.h"
+#include "features/update/presentation/update_providers.h"
 #include "support/widgets.h"
 
 #include <QApplication>
@@ -36,6 +38,10 @@ void DemoFahrer::richteAppEin()
         return std::make_shared<ApiClient>(sitzungEndetBei401(ref.container()), ref.watch(tokenStorageProvider),
                                            ref.watch(serverSpeicherProvider), ca);
     });
+    // The demo server also plays the product website.
+    const ChangelogRepository::Einstellungen webseite{.webseite = m_server, .zusaetzlicheCas = ca};
+    container.ueberschreibe(changelogRepositoryProvider,
+                            [webseite](Ref &) { return std::make_shared<ChangelogRepository>(webseite); });
 }
 
 void DemoFahrer::oeffneFenster()
@@ -144,6 +150,11 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     co_await schlafe(300);
     speichere(QStringLiteral("05-projekte"));
 
+    if (!co_await zeigeKonto())
+        co_return;
+    if (!co_await zeigeUpdate())
+        co_return;
+
     // The window. The first start showed it centred and then maximised; a double click on the
     // top bar's free area asks the program, through the window channel, to make it normal.
     meldeFenster(QStringLiteral("Erster Start"));
@@ -155,7 +166,7 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     QTest::mouseRelease(kopf, Qt::LeftButton, {}, mitte);
     co_await schlafe(300);
     meldeFenster(QStringLiteral("Doppelklick auf die Kopfleiste"));
-    speichere(QStringLiteral("06-fenster-normal"));
+    speichere(QStringLiteral("13-fenster-normal"));
 
     // A little smaller, as a person would drag an edge: once the resize rests, the frame is saved.
     m_fenster->resize(1200, 760);
@@ -176,7 +187,7 @@ QCoro::Task<> DemoFahrer::laufeAllein()
         co_return fehlt("das Fenster nach dem Neustart");
     co_await schlafe(300);
     meldeFenster(QStringLiteral("Neustart mit denselben Einstellungen"));
-    speichere(QStringLiteral("07-neustart"));
+    speichere(QStringLiteral("14-neustart"));
 
     const bool rundgang = co_await freelancerRundgang();
     if (!rundgang)
@@ -215,14 +226,14 @@ QCoro::Task<bool> DemoFahrer::freelancerRundgang()
     // The crew area from the sidebar, a freelancer's page, the form for a new one, the trades.
     static const Schritt schritte[] = {
         {"seitenleiste-freelancer", true, nullptr},
-        {"freelancer-zeile-101", false, "08-freelancer"},
+        {"freelancer-zeile-101", false, "15-freelancer"},
         {"freelancer-zeile-110", true, nullptr},
-        {"karte-kontakt", false, "09-freelancer-seite"},
+        {"karte-kontakt", false, "16-freelancer-seite"},
         {"brotkrumen-bereich", true, nullptr},
         {"freelancer-anlegen", true, nullptr},
-        {"neu", false, "10-freelancer-anlegen"},
+        {"neu", false, "17-freelancer-anlegen"},
         {"formular-gewerke", true, nullptr},
-        {"tabelle-skill", false, "11-gewerke"},
+        {"tabelle-skill", false, "18-gewerke"},
     };
     QWidget *fenster = m_fenster.get();
     for (const Schritt &s : schritte) {
@@ -240,6 +251,122 @@ QCoro::Task<bool> DemoFahrer::freelancerRundgang()
         if (s.bild)
             speichere(QString::fromLatin1(s.bild));
     }
+    co_return true;
+}
+
+QCoro::Task<bool> DemoFahrer::zeigeKonto()
+{
+    QWidget *fenster = m_fenster.get();
+    const auto fehlt = [](const char *was) {
+        QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;
+        QCoreApplication::exit(1);
+        return false;
+    };
+
+    // The signed-in devices, and the question before one of them is signed off.
+    test::klicke(test::finde(QStringLiteral("fuss-geraete"), fenster));
+    const std::function<QWidget *()> handy = [] {
+        QDialog *dialog = test::finde<QDialog>(QStringLiteral("geraete-dialog"));
+        return dialog ? test::finde(QStringLiteral("geraet-abmelden-5"), dialog) : nullptr;
+    };
+    QWidget *abmelden = co_await warteAuf(handy);
+    if (!abmelden)
+        co_return fehlt("die Geräteliste");
+    QDialog *geraete = test::finde<QDialog>(QStringLiteral("geraete-dialog"));
+    co_await schlafe(200);
+    speichere(QStringLiteral("06-geraete"), geraete);
+    test::klicke(abmelden);
+    const std::function<QWidget *()> frage = [] { return test::finde<QDialog>(QStringLiteral("frage")); };
+    QWidget *abmeldenFrage = co_await warteAuf(frage);
+    if (!abmeldenFrage)
+        co_return fehlt("die Frage vor dem Abmelden");
+    co_await schlafe(200);
+    speichere(QStringLiteral("07-geraet-abmelden"), abmeldenFrage);
+    test::klicke(test::finde(QStringLiteral("frage-bestaetigen"), abmeldenFrage));
+    const std::function<QWidget *()> weg = [geraete]() -> QWidget * {
+        return test::finde(QStringLiteral("geraet-abmelden-5"), geraete) ? nullptr : geraete;
+    };
+    if (!co_await warteAuf(weg))
+        co_return fehlt("die Liste ohne das abgemeldete Gerät");
+    test::klicke(test::finde(QStringLiteral("geraete-schliessen"), geraete));
+
+    // The own reply-to address.
+    test::klicke(test::finde(QStringLiteral("fuss-absender"), fenster));
+    const std::function<QWidget *()> adresse = [] {
+        QDialog *dialog = test::finde<QDialog>(QStringLiteral("absender-dialog"));
+        return dialog ? test::finde(QStringLiteral("absender-adresse"), dialog) : nullptr;
+    };
+    if (!co_await warteAuf(adresse))
+        co_return fehlt("die Absender-Einstellung");
+    QDialog *absender = test::finde<QDialog>(QStringLiteral("absender-dialog"));
+    co_await schlafe(200);
+    speichere(QStringLiteral("08-absender"), absender);
+    test::klicke(test::finde(QStringLiteral("absender-abbrechen"), absender));
+    co_return true;
+}
+
+QCoro::Task<bool> DemoFahrer::zeigeUpdate()
+{
+    QWidget *fenster = m_fenster.get();
+    const auto fehlt = [](const char *was) {
+        QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;
+        QCoreApplication::exit(1);
+        return false;
+    };
+    ProviderContainer &container = m_app->container();
+
+    // A newer version: the box in the sidebar's foot, and what is new.
+    const std::function<QWidget *()> kasten = [fenster] { return test::finde(QStringLiteral("update-verfuegbar"), fenster); };
+    if (!co_await warteAuf(kasten))
+        co_return fehlt("der Hinweis auf die neue Version");
+    co_await schlafe(200);
+    speichere(QStringLiteral("09-update-verfuegbar"));
+    test::klicke(test::finde(QStringLiteral("changelog-kasten"), fenster));
+    const std::function<QWidget *()> neu = [] {
+        QDialog *dialog = test::finde<QDialog>(QStringLiteral("changelog-dialog"));
+        return dialog ? test::finde(QStringLiteral("changelog-neueste"), dialog) : nullptr;
+    };
+    if (!co_await warteAuf(neu))
+        co_return fehlt("der Rückblick");
+    QDialog *changelog = test::finde<QDialog>(QStringLiteral("changelog-dialog"));
+    co_await schlafe(200);
+    speichere(QStringLiteral("10-was-ist-neu"), changelog);
+    test::klicke(test::finde(QStringLiteral("changelog-schliessen"), changelog));
+
+    // The server no longer supports this version: the blocking dialog.
+    const auto client = container.read(apiClientProvider);
+    const JsonWert noetig = JsonWert::objekt({{QStringLiteral("modus"), QStringLiteral("noetig")}});
+    co_await client->post(QStringLiteral("/demo/update"), noetig);
+    UpdateController &update = container.read(updateControllerProvider.notifier());
+    co_await update.pruefen();
+    const std::function<QWidget *()> sperre = [] { return test::finde<QDialog>(QStringLiteral("update-noetig")); };
+    QWidget *noetigDialog = co_await warteAuf(sperre);
+    if (!noetigDialog)
+        co_return fehlt("die Sperre bis zum Update");
+    co_await schlafe(200);
+    speichere(QStringLiteral("11-update-noetig"), noetigDialog);
+
+    // A demonstration server: checked again, the dialog goes, and "Aktualisieren" only shows how.
+    const JsonWert vorfuehrung = JsonWert::objekt({{QStringLiteral("modus"), QStringLiteral("vorfuehrung")}});
+    co_await client->post(QStringLiteral("/demo/update"), vorfuehrung);
+    test::klicke(test::finde(QStringLiteral("update-erneut-pruefen"), noetigDialog));
+    const std::function<QWidget *()> demoKnopf = [fenster]() -> QWidget * {
+        if (test::finde<QDialog>(QStringLiteral("update-noetig")))
+            return nullptr;
+        return test::finde(QStringLiteral("update-knopf-demo"), fenster);
+    };
+    QWidget *aktualisieren = co_await warteAuf(demoKnopf);
+    if (!aktualisieren)
+        co_return fehlt("die Vorführung des Updates");
+    co_await schlafe(200);
+    test::klicke(aktualisieren);
+    const std::function<QWidget *()> selbst = [] { return test::finde<QDialog>(QStringLiteral("update-vorfuehrung")); };
+    QWidget *vorfuehrungDialog = co_await warteAuf(selbst);
+    if (!vorfuehrungDialog)
+        co_return fehlt("die Vorführung des Updates");
+    co_await schlafe(200);
+    speichere(QStringLiteral("12-update-vorfuehrung"), vorfuehrungDialog);
+    test::klicke(test::finde(QStringLiteral("update-verstanden"), vorfuehrungDialog));
     co_return true;
 }
 

@@ -30,10 +30,13 @@ private:
     void richteAppEin();
     void oeffneFenster();
     QCoro::Task<> laufeAllein();
-    QCoro::Task<bool> zeigeFenster();
     // The crew area, a freelancer, the new-freelancer form and the trades page; false when a
     // screen did not appear (the demo then ends with an error).
     QCoro::Task<bool> freelancerRundgang();
+    // The account dialogs of the sidebar's foot; false when a screen does not appear.
+    QCoro::Task<bool> zeigeKonto();
+    // The update box, the changelog, the blocking dialog and the demonstration of the update.
+    QCoro::Task<bool> zeigeUpdate();
     // Waits (on the clock of the run) until `gefunden` gives a widget; nullptr after 15 s.
     QCoro::Task<QWidget *> warteAuf(std::function<QWidget *()> gefunden);
     // The window as a person sees it, with an open dialog over it.
