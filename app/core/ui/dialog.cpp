@@ -185,10 +185,15 @@ void Dialogfenster::setzeTitel(const QString &titel)
     m_titel->setText(titel);
 }
 
-void Dialogfenster::setzeRollInhalt(QWidget *inhalt, int breite, int maxHoehe)
+QVBoxLayout *Dialogfenster::rollInhalt(int breite, int maxHoehe)
 {
+    auto *inhalt = new QWidget;
+    auto *spalte = new QVBoxLayout(inhalt);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
     m_inhalt->addWidget(new DialogRollbereich(inhalt, breite, maxHoehe));
     setMinimumWidth(0);
+    return spalte;
 }
 
 Dialogfenster::Arbeit::Arbeit(Dialogfenster *dialog) : m_dialog(dialog)

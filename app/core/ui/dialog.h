@@ -55,9 +55,9 @@ public:
 
     void setzeTitel(const QString &titel);
 
-    // Puts `inhalt` into the content as a DialogRollbereich; the dialog then takes the width of
-    // that area and follows its height.
-    void setzeRollInhalt(QWidget *inhalt, int breite, int maxHoehe);
+    // A column for the content inside a DialogRollbereich (no margins, no spacing); the dialog
+    // then takes the width of that area and follows its height.
+    QVBoxLayout *rollInhalt(int breite, int maxHoehe);
 
     // Whether the dialog is still shown; its work asks after every wait before it shows a result.
     bool offen() const { return isVisible(); }

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -80,6 +81,15 @@ void Ladekreis::paintEvent(QPaintEvent *)
     const qreal anfang = -t * 360 - laenge / 2;
     p.setPen(QPen(m_bogen, strich, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(kreis, int(anfang * 16), int(laenge * 16));
+}
+
+QWidget *ladeFlaeche(int abstand, QWidget *parent)
+{
+    auto *flaeche = new QWidget(parent);
+    auto *spalte = new QVBoxLayout(flaeche);
+    spalte->setContentsMargins(0, abstand, 0, abstand);
+    spalte->addWidget(new Ladekreis, 0, Qt::AlignCenter);
+    return flaeche;
 }
 
 } // namespace quorvel

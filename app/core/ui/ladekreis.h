@@ -39,4 +39,8 @@ private:
     std::unique_ptr<Wecker> m_wecker;
 };
 
+// A spinner in the middle of a row with `abstand` free above and below it (where a list or a
+// dialog's content is still loading).
+QWidget *ladeFlaeche(int abstand, QWidget *parent = nullptr);
+
 } // namespace quorvel

@@ -64,4 +64,13 @@ QLabel *textLabel(const QString &text, const TextStil &stil, QWidget *parent)
     return label;
 }
 
+QLabel *absatz(const QString &text, const TextStil &stil, const QString &schluessel, QWidget *parent)
+{
+    QLabel *label = textLabel(text, stil, parent);
+    label->setWordWrap(true);
+    if (!schluessel.isEmpty())
+        label->setObjectName(schluessel);
+    return label;
+}
+
 } // namespace quorvel

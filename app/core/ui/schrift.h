@@ -40,4 +40,7 @@ struct Schrift
 // rich text.
 QLabel *textLabel(const QString &text, const TextStil &stil, QWidget *parent = nullptr);
 
+// A textLabel that wraps its lines (a paragraph) and carries the key `schluessel` when one is given.
+QLabel *absatz(const QString &text, const TextStil &stil, const QString &schluessel = {}, QWidget *parent = nullptr);
+
 } // namespace quorvel

@@ -38,20 +38,12 @@ AbsenderDialog::AbsenderDialog(QWidget *parent, ProviderContainer &container)
 {
     setObjectName(QStringLiteral("absender-dialog"));
 
-    auto *inhalt = new QWidget;
-    auto *spalte = new QVBoxLayout(inhalt);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
+    QVBoxLayout *spalte = rollInhalt(absenderBreite, absenderHoehe);
 
-    m_laden = new QWidget;
-    auto *ladeSpalte = new QVBoxLayout(m_laden);
-    ladeSpalte->setContentsMargins(24, 24, 24, 24);
-    ladeSpalte->addWidget(new Ladekreis, 0, Qt::AlignCenter);
+    m_laden = ladeFlaeche(24);
     spalte->addWidget(m_laden);
 
-    m_meldung = textLabel(QString(), Schrift::text());
-    m_meldung->setObjectName(QStringLiteral("absender-meldung"));
-    m_meldung->setWordWrap(true);
+    m_meldung = absatz(QString(), Schrift::text(), QStringLiteral("absender-meldung"));
     m_meldung->hide();
     spalte->addWidget(m_meldung);
 
@@ -59,9 +51,7 @@ AbsenderDialog::AbsenderDialog(QWidget *parent, ProviderContainer &container)
     auto *formular = new QVBoxLayout(m_formular);
     formular->setContentsMargins(0, 0, 0, 0);
     formular->setSpacing(0);
-    m_einleitung = textLabel(QString(), Schrift::klein());
-    m_einleitung->setObjectName(QStringLiteral("absender-einleitung"));
-    m_einleitung->setWordWrap(true);
+    m_einleitung = absatz(QString(), Schrift::klein(), QStringLiteral("absender-einleitung"));
     formular->addWidget(m_einleitung);
     formular->addSpacing(14);
     m_adresse = new Feld({.label = QStringLiteral("Meine Antwort-Adresse"), .autofocus = true});
@@ -77,20 +67,15 @@ AbsenderDialog::AbsenderDialog(QWidget *parent, ProviderContainer &container)
     m_vorgabeFeld->box()->setAccessibleName(QStringLiteral("Vorgabe beim Senden: Antworten an"));
     formular->addWidget(m_vorgabeFeld);
     formular->addSpacing(6);
-    auto *nachsatz = textLabel(QStringLiteral("Lässt sich in jedem Versand-Dialog ändern. Knöpfe ohne Dialog (Zuschlag, "
+    formular->addWidget(absatz(QStringLiteral("Lässt sich in jedem Versand-Dialog ändern. Knöpfe ohne Dialog (Zuschlag, "
                                               "Nachfassen, Bestätigen) nehmen diese Vorgabe."),
-                               Schrift::klein());
-    nachsatz->setWordWrap(true);
-    formular->addWidget(nachsatz);
-    m_fehler = textLabel(QString(), TextStil{thema::schrift(14), farbe::c(farbe::fehler)});
-    m_fehler->setObjectName(QStringLiteral("absender-fehler"));
-    m_fehler->setWordWrap(true);
+                               Schrift::klein()));
+    m_fehler = absatz(QString(), TextStil{thema::schrift(14), farbe::c(farbe::fehler)}, QStringLiteral("absender-fehler"));
     m_fehler->setContentsMargins(0, 12, 0, 0);
     m_fehler->hide();
     formular->addWidget(m_fehler);
     m_formular->hide();
     spalte->addWidget(m_formular);
-    setzeRollInhalt(inhalt, absenderBreite, absenderHoehe);
 
     m_abbrechen = new TextKnopf(QStringLiteral("Abbrechen"), [this] { reject(); }, this);
     m_abbrechen->setObjectName(QStringLiteral("absender-abbrechen"));

@@ -56,9 +56,7 @@ public:
         m_label = new GekuerzterText(TextStil{thema::schrift(14, 600), farbe::c(farbe::text)}, 2);
         m_label->setObjectName(QStringLiteral("geraet-label"));
         links->addWidget(m_label);
-        m_zeiten = textLabel(QString(), Schrift::klein());
-        m_zeiten->setObjectName(QStringLiteral("geraet-zeiten"));
-        m_zeiten->setWordWrap(true);
+        m_zeiten = absatz(QString(), Schrift::klein(), QStringLiteral("geraet-zeiten"));
         links->addWidget(m_zeiten);
         zeile->addLayout(links, 1);
 
@@ -101,16 +99,10 @@ GeraeteDialog::GeraeteDialog(QWidget *parent, ProviderContainer &container)
 {
     setObjectName(QStringLiteral("geraete-dialog"));
 
-    auto *inhalt = new QWidget;
-    auto *spalte = new QVBoxLayout(inhalt);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
+    QVBoxLayout *spalte = rollInhalt(geraeteBreite, geraeteHoehe);
 
-    m_ladeBereich = new QWidget;
+    m_ladeBereich = ladeFlaeche(24);
     m_ladeBereich->setObjectName(QStringLiteral("geraete-laden"));
-    auto *ladeSpalte = new QVBoxLayout(m_ladeBereich);
-    ladeSpalte->setContentsMargins(0, 24, 0, 24);
-    ladeSpalte->addWidget(new Ladekreis, 0, Qt::AlignCenter);
     spalte->addWidget(m_ladeBereich);
 
     m_zeilenBereich = new QWidget;
@@ -128,18 +120,12 @@ GeraeteDialog::GeraeteDialog(QWidget *parent, ProviderContainer &container)
     m_leer->setContentsMargins(0, 12, 0, 12);
     spalte->addWidget(m_leer);
 
-    m_fehlerText = textLabel(QString(), TextStil{thema::schrift(14), farbe::c(farbe::fehler)});
-    m_fehlerText->setObjectName(QStringLiteral("geraete-fehler"));
-    m_fehlerText->setWordWrap(true);
+    m_fehlerText = absatz(QString(), TextStil{thema::schrift(14), farbe::c(farbe::fehler)}, QStringLiteral("geraete-fehler"));
     m_fehlerText->setContentsMargins(0, 12, 0, 0);
     spalte->addWidget(m_fehlerText);
 
     spalte->addSpacing(14);
-    auto *hinweis = textLabel(hinweisText(), Schrift::klein());
-    hinweis->setObjectName(QStringLiteral("geraete-hinweis"));
-    hinweis->setWordWrap(true);
-    spalte->addWidget(hinweis);
-    setzeRollInhalt(inhalt, geraeteBreite, geraeteHoehe);
+    spalte->addWidget(absatz(hinweisText(), Schrift::klein(), QStringLiteral("geraete-hinweis")));
 
     m_neuLaden = new TextKnopf(QStringLiteral("Neu laden"), {}, this);
     m_neuLaden->setObjectName(QStringLiteral("geraete-neu-laden"));

@@ -40,10 +40,7 @@ QWidget *eintragKoerper(const ChangelogEintrag &eintrag)
         auto *reihe = new QHBoxLayout;
         reihe->setSpacing(8);
         reihe->addWidget(textLabel(QStringLiteral("·"), Schrift::text()), 0, Qt::AlignTop);
-        auto *text = textLabel(punkt, Schrift::text());
-        text->setObjectName(QStringLiteral("changelog-punkt"));
-        text->setWordWrap(true);
-        reihe->addWidget(text, 1);
+        reihe->addWidget(absatz(punkt, Schrift::text(), QStringLiteral("changelog-punkt")), 1);
         spalte->addLayout(reihe);
     }
     return koerper;
@@ -57,23 +54,14 @@ ChangelogDialog::ChangelogDialog(QWidget *parent, ProviderContainer &container)
     setObjectName(QStringLiteral("changelog-dialog"));
     const auto repository = m_container.read(changelogRepositoryProvider);
 
-    auto *inhalt = new QWidget;
-    m_spalte = new QVBoxLayout(inhalt);
-    m_spalte->setContentsMargins(0, 0, 0, 0);
-    m_spalte->setSpacing(0);
-    m_laden = new QWidget;
-    auto *ladeSpalte = new QVBoxLayout(m_laden);
-    ladeSpalte->setContentsMargins(0, 26, 0, 26);
-    ladeSpalte->addWidget(new Ladekreis, 0, Qt::AlignCenter);
+    m_spalte = rollInhalt(changelogBreite, changelogHoehe);
+    m_laden = ladeFlaeche(26);
     m_spalte->addWidget(m_laden);
-    m_hinweis = textLabel(QStringLiteral("Der Rückblick konnte nicht geladen werden. Er steht auch unter ")
-                              + repository->neuigkeitenOhneSchema() + QLatin1Char('.'),
-                          Schrift::text());
-    m_hinweis->setObjectName(QStringLiteral("changelog-hinweis"));
-    m_hinweis->setWordWrap(true);
+    m_hinweis = absatz(QStringLiteral("Der Rückblick konnte nicht geladen werden. Er steht auch unter ")
+                           + repository->neuigkeitenOhneSchema() + QLatin1Char('.'),
+                       Schrift::text(), QStringLiteral("changelog-hinweis"));
     m_hinweis->hide();
     m_spalte->addWidget(m_hinweis);
-    setzeRollInhalt(inhalt, changelogBreite, changelogHoehe);
 
     const QString neuigkeiten = repository->neuigkeiten();
     auto *browser = new TextKnopf(
@@ -109,10 +97,7 @@ void ChangelogDialog::zeigeEintraege(const ChangelogListe &liste)
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
     const ChangelogEintrag &neueste = *liste.neueste();
-    auto *kopf = textLabel(neueste.kopf(), Schrift::titel());
-    kopf->setObjectName(QStringLiteral("changelog-neueste"));
-    kopf->setWordWrap(true);
-    spalte->addWidget(kopf);
+    spalte->addWidget(absatz(neueste.kopf(), Schrift::titel(), QStringLiteral("changelog-neueste")));
     spalte->addSpacing(8);
     spalte->addWidget(eintragKoerper(neueste));
 
@@ -136,13 +121,11 @@ VorfuehrungDialog::VorfuehrungDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("update-vorfuehrung"));
     setMaximumWidth(520);
-    for (const QString &absatz :
+    for (const QString &text :
          {QStringLiteral("In der installierten Fassung lädt Quorvel eine neue Version hier selbst herunter, prüft ihre "
                          "Signatur, ersetzt das Programm und startet neu. Ihr müsst nichts weiter tun."),
           QStringLiteral("Das hier ist die Vorführung – es wird nichts geladen und nichts verändert.")}) {
-        auto *text = textLabel(absatz, Schrift::text());
-        text->setWordWrap(true);
-        inhalt()->addWidget(text);
+        inhalt()->addWidget(absatz(text, Schrift::text()));
     }
     auto *verstanden = new Knopf(
         {.text = QStringLiteral("Verstanden"), .onPressed = [this] { accept(); }, .art = KnopfArt::primaer}, this);

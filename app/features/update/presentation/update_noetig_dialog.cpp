@@ -34,24 +34,15 @@ UpdateNoetigDialog::UpdateNoetigDialog(QWidget *parent, ProviderContainer &conta
 {
     setObjectName(QStringLiteral("update-noetig"));
 
-    auto *inhalt = new QWidget;
-    auto *spalte = new QVBoxLayout(inhalt);
-    spalte->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *spalte = rollInhalt(noetigBreite, 400);
     spalte->setSpacing(10);
-    m_text = textLabel(QString(), Schrift::text());
-    m_text->setObjectName(QStringLiteral("update-noetig-text"));
-    m_text->setWordWrap(true);
+    m_text = absatz(QString(), Schrift::text(), QStringLiteral("update-noetig-text"));
     spalte->addWidget(m_text);
-    m_hinweis = textLabel(QString(), Schrift::text());
-    m_hinweis->setObjectName(QStringLiteral("update-noetig-hinweis"));
-    m_hinweis->setWordWrap(true);
+    m_hinweis = absatz(QString(), Schrift::text(), QStringLiteral("update-noetig-hinweis"));
     spalte->addWidget(m_hinweis);
-    m_keinDownload = textLabel(
-        QStringLiteral("Für dieses System ist kein Download hinterlegt – bitte beim Betreiber melden."), Schrift::text());
-    m_keinDownload->setObjectName(QStringLiteral("update-kein-download"));
-    m_keinDownload->setWordWrap(true);
+    m_keinDownload = absatz(QStringLiteral("Für dieses System ist kein Download hinterlegt – bitte beim Betreiber melden."),
+                            Schrift::text(), QStringLiteral("update-kein-download"));
     spalte->addWidget(m_keinDownload);
-    setzeRollInhalt(inhalt, noetigBreite, 400);
 
     auto *erneut = new TextKnopf(
         QStringLiteral("Erneut prüfen"),

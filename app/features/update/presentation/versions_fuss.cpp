@@ -57,13 +57,10 @@ VersionsFuss::VersionsFuss(QWidget *parent, ProviderContainer &container) : QWid
     auto *kasten = new QVBoxLayout(m_kasten);
     kasten->setContentsMargins(8, 7, 8, 8);
     kasten->setSpacing(3);
-    m_titel = textLabel(QString(), TextStil{thema::schrift(12, 600), farbe::c(farbe::aufDunkel)});
-    m_titel->setObjectName(QStringLiteral("update-titel"));
-    m_titel->setWordWrap(true);
+    m_titel = absatz(QString(), TextStil{thema::schrift(12, 600), farbe::c(farbe::aufDunkel)}, QStringLiteral("update-titel"));
     kasten->addWidget(m_titel);
-    m_hinweis = textLabel(QString(), TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteText)});
-    m_hinweis->setObjectName(QStringLiteral("update-hinweis"));
-    m_hinweis->setWordWrap(true);
+    m_hinweis = absatz(QString(), TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteText)},
+                       QStringLiteral("update-hinweis"));
     kasten->addWidget(m_hinweis);
     auto *neu = fussVerweis(QStringLiteral("Was ist neu"), [this] { oeffneChangelog(); }, 12, farbe::inversPrimaer);
     neu->setObjectName(QStringLiteral("changelog-kasten"));
