@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace quorvel {
 
@@ -217,7 +218,11 @@ void Dialogfenster::entsorgeWennFrei()
 
 QCoro::Task<int> Dialogfenster::zeigeUndEntsorge(Dialogfenster *dialog, KlickDaneben klick)
 {
+    // A dialog that dies with its window ends the wait from inside its destruction, while a
+    // QPointer still points to it: connected before the wait's own, this tells it first.
     QPointer<Dialogfenster> noch(dialog);
+    auto stirbt = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QObject::destroyed, [stirbt] { *stirbt = true; });
     std::exception_ptr fehler;
     int ergebnis = QDialog::Rejected;
     try {
@@ -225,7 +230,7 @@ QCoro::Task<int> Dialogfenster::zeigeUndEntsorge(Dialogfenster *dialog, KlickDan
     } catch (...) {
         fehler = std::current_exception();
     }
-    if (noch) {
+    if (!*stirbt && noch) {
         noch->m_entsorgen = true;
         noch->entsorgeWennFrei();
     }
