@@ -20,6 +20,7 @@ namespace {
 
 constexpr int changelogBreite = 540;
 constexpr int changelogHoehe = 480;
+constexpr int vorfuehrungBreite = 440;
 
 // The date line and the points of a version, each point behind a middle dot and wrapped under
 // itself.
@@ -120,13 +121,13 @@ VorfuehrungDialog::VorfuehrungDialog(QWidget *parent)
     : Dialogfenster(QStringLiteral("Quorvel aktualisiert sich selbst"), parent)
 {
     setObjectName(QStringLiteral("update-vorfuehrung"));
-    setMaximumWidth(520);
+    QVBoxLayout *spalte = rollInhalt(vorfuehrungBreite, changelogHoehe);
+    spalte->setSpacing(10);
     for (const QString &text :
          {QStringLiteral("In der installierten Fassung lädt Quorvel eine neue Version hier selbst herunter, prüft ihre "
                          "Signatur, ersetzt das Programm und startet neu. Ihr müsst nichts weiter tun."),
-          QStringLiteral("Das hier ist die Vorführung – es wird nichts geladen und nichts verändert.")}) {
-        inhalt()->addWidget(absatz(text, Schrift::text()));
-    }
+          QStringLiteral("Das hier ist die Vorführung – es wird nichts geladen und nichts verändert.")})
+        spalte->addWidget(absatz(text, Schrift::text()));
     auto *verstanden = new Knopf(
         {.text = QStringLiteral("Verstanden"), .onPressed = [this] { accept(); }, .art = KnopfArt::primaer}, this);
     verstanden->setObjectName(QStringLiteral("update-verstanden"));
