@@ -9,9 +9,9 @@ namespace quorvel {
 
 ProjektRepository::ProjektRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QString ProjektRepository::pfad(qint64 projektId, const char *rest)
+QString ProjektRepository::pfad(qint64 projektId, const QString &rest)
 {
-    return QStringLiteral("/projekte/") + QString::number(projektId) + QLatin1String(rest);
+    return QStringLiteral("/projekte/") + QString::number(projektId) + rest;
 }
 
 QCoro::Task<ProjektDetail> ProjektRepository::detail(qint64 projektId)
@@ -82,19 +82,19 @@ QCoro::Task<ProjektDetail> ProjektRepository::anlegen(JsonObjekt werte, QString 
 QCoro::Task<ProjektDetail> ProjektRepository::bearbeiten(qint64 projektId, JsonObjekt werte)
 {
     const JsonWert koerper(werte);
-    const JsonWert antwort = co_await m_client->post(pfad(projektId, "/bearbeiten"), koerper);
+    const JsonWert antwort = co_await m_client->post(pfad(projektId, QStringLiteral("/bearbeiten")), koerper);
     co_return ProjektDetail::fromJson(parse::asMap(antwort));
 }
 
 QCoro::Task<> ProjektRepository::loeschen(qint64 projektId)
 {
-    co_await m_client->post(pfad(projektId, "/loeschen"));
+    co_await m_client->post(pfad(projektId, QStringLiteral("/loeschen")));
 }
 
 QCoro::Task<QList<Materialkonflikt>> ProjektRepository::statusSetzen(qint64 projektId, QString status)
 {
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("status"), status}});
-    const JsonWert antwort = co_await m_client->post(pfad(projektId, "/status"), koerper);
+    const JsonWert antwort = co_await m_client->post(pfad(projektId, QStringLiteral("/status")), koerper);
     QList<Materialkonflikt> konflikte;
     for (const JsonObjekt &k : projekt_json::listeVonMaps(parse::asMap(antwort)["konflikte"]))
         konflikte.append(Materialkonflikt::fromJson(k));
@@ -104,7 +104,7 @@ QCoro::Task<QList<Materialkonflikt>> ProjektRepository::statusSetzen(qint64 proj
 QCoro::Task<QList<JsonObjekt>> ProjektRepository::kontakteSpeichern(qint64 projektId, JsonListe kontakte)
 {
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("kontakte"), kontakte}});
-    const JsonWert antwort = co_await m_client->post(pfad(projektId, "/kontakte"), koerper);
+    const JsonWert antwort = co_await m_client->post(pfad(projektId, QStringLiteral("/kontakte")), koerper);
     co_return projekt_json::listeVonMaps(parse::asMap(antwort)["kontakte"]);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "features/projekte/models/einfuegeergebnis.h"
 #include "features/projekte/models/formularoptionen.h"
+#include "features/projekte/models/positionenstand.h"
 #include "features/projekte/models/projekt.h"
+#include "features/projekte/models/speicherergebnis.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -47,8 +51,23 @@ public:
     // The stored people of the project as the server returns them.
     QCoro::Task<QList<JsonObjekt>> kontakteSpeichern(qint64 projektId, JsonListe kontakte);
 
+    // The positions of a project and their writes (ProjektWege hands them to the editor). No
+    // write carries an idempotency key.
+    QCoro::Task<PositionenStand> positionen(qint64 projektId);
+    // The body's keys in a fixed order; quantity and days only for an "item".
+    QCoro::Task<EinfuegeErgebnis> einfuegen(qint64 projektId, std::optional<qint64> nachId, EinfuegeAngaben angaben);
+    // `zeilen` by position id; conflicts come back in the result, not as a failure.
+    QCoro::Task<SpeicherErgebnis> speichern(qint64 projektId, QMap<qint64, JsonObjekt> zeilen);
+    // The number of lines the server reports inserted.
+    QCoro::Task<qint64> zubehoerEinfuegen(qint64 projektId, qint64 artikelId, qint64 menge,
+                                          std::optional<qint64> nachId, qint64 phaseId, QList<qint64> ids);
+    QCoro::Task<> positionLoeschen(qint64 projektId, qint64 positionId);
+    QCoro::Task<FaktorenErgebnis> faktorenNeu(qint64 projektId);
+    // One step "hoch" or "runter"; at the edge the server's code "am_rand" arrives as ApiException.
+    QCoro::Task<> positionSchieben(qint64 projektId, qint64 positionId, QString richtung);
+
 private:
-    static QString pfad(qint64 projektId, const char *rest = "");
+    static QString pfad(qint64 projektId, const QString &rest = {});
 
     std::shared_ptr<ApiClient> m_client;
 };

@@ -27,18 +27,7 @@ JsonListe pflichtListe(const JsonWert &wert, const QString &schluessel)
     return wert.toList();
 }
 
-} // namespace projekt_json
-
-namespace {
-
-QString projektTextOderLeer(const JsonWert &wert)
-{
-    return parse::asText(wert).value_or(QString());
-}
-
-// A page number: an int as it is, another number truncated, a text of decimal digits (with an
-// optional sign, not trimmed) read; anything else the default.
-qint64 projektSeitenZahl(const JsonWert &wert, qint64 vorgabe)
+qint64 zahl(const JsonWert &wert, qint64 vorgabe)
 {
     if (wert.isInt())
         return wert.toInt();
@@ -57,8 +46,17 @@ qint64 projektSeitenZahl(const JsonWert &wert, qint64 vorgabe)
             return vorgabe;
     }
     bool ok = false;
-    const qint64 zahl = text.toLongLong(&ok);
-    return ok ? zahl : vorgabe;
+    const qint64 gelesen = text.toLongLong(&ok);
+    return ok ? gelesen : vorgabe;
+}
+
+} // namespace projekt_json
+
+namespace {
+
+QString projektTextOderLeer(const JsonWert &wert)
+{
+    return parse::asText(wert).value_or(QString());
 }
 
 } // namespace
@@ -152,9 +150,9 @@ ProjekteSeite ProjekteSeite::fromJson(const JsonWert &json)
         if (element.isMap())
             s.projekte.append(Projekt::fromJson(element));
     }
-    s.seite = projektSeitenZahl(json["seite"], 1);
-    s.seiten = projektSeitenZahl(json["seiten"], 1);
-    s.gesamt = projektSeitenZahl(json["gesamt"], 0);
+    s.seite = projekt_json::zahl(json["seite"], 1);
+    s.seiten = projekt_json::zahl(json["seiten"], 1);
+    s.gesamt = projekt_json::zahl(json["gesamt"], 0);
     for (const JsonWert &code : projekt_json::pflichtListe(json["status_liste"], QStringLiteral("status_liste")))
         s.statusListe.append(code.alsText());
     return s;

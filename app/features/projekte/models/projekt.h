@@ -121,6 +121,10 @@ QList<JsonObjekt> listeVonMaps(const JsonWert &wert);
 // A list value that must be a list when present: the FormatFehler names the key otherwise.
 JsonListe pflichtListe(const JsonWert &wert, const QString &schluessel);
 
+// A lenient count or page number: an int as it is, another number truncated, a text of decimal
+// digits (with an optional sign, not trimmed) read; anything else `vorgabe`.
+qint64 zahl(const JsonWert &wert, qint64 vorgabe);
+
 } // namespace projekt_json
 
 } // namespace quorvel

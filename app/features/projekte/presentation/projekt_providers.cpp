@@ -19,4 +19,41 @@ const FutureProviderFamily<ProjektDetail, qint64> projektDetailProvider{
     },
     {.autoDispose = true}};
 
+const FutureProviderFamily<PositionenStand, qint64> positionenProvider{
+    QStringLiteral("positionen"),
+    [](Ref ref, qint64 projektId) -> QCoro::Task<PositionenStand> {
+        ref.watch(pollingTickProvider);
+        const auto repository = ref.watch(projektRepositoryProvider);
+        PositionenStand stand = co_await repository->positionen(projektId);
+        co_return stand;
+    },
+    {.autoDispose = true}};
+
+size_t qHash(const FormularOptionenSchluessel &schluessel, size_t seed) noexcept
+{
+    return qHashMulti(seed, schluessel.kunde.value_or(-1), schluessel.projekt.value_or(-1));
+}
+
+const FutureProviderFamily<FormularOptionen, FormularOptionenSchluessel> formularOptionenProvider{
+    QStringLiteral("formularOptionen"),
+    [](Ref ref, FormularOptionenSchluessel schluessel) -> QCoro::Task<FormularOptionen> {
+        const auto repository = ref.watch(projektRepositoryProvider);
+        FormularOptionen optionen = co_await repository->formularOptionen(schluessel.kunde, schluessel.projekt);
+        co_return optionen;
+    },
+    {.autoDispose = true}};
+
+const NotifierProvider<ProjektFilterController> projektFilterProvider{QStringLiteral("projektFilter")};
+
+const FutureProvider<ProjekteSeite> projektListeProvider{
+    QStringLiteral("projektListe"),
+    [](Ref ref) -> QCoro::Task<ProjekteSeite> {
+        ref.watch(pollingTickProvider);
+        const ProjektFilter filter = ref.watch(projektFilterProvider);
+        const auto repository = ref.watch(projektRepositoryProvider);
+        ProjekteSeite seite = co_await repository->liste(filter.seite, filter.status, filter.suche);
+        co_return seite;
+    },
+    {.autoDispose = true}};
+
 } // namespace quorvel

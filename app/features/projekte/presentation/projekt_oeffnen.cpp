@@ -1,0 +1,33 @@
+#include "projekt_oeffnen.h"
+
+#include "core/async/taskscope.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
+#include "core/providers/zukunft.h"
+#include "features/projekte/presentation/projekt_providers.h"
+
+namespace quorvel::projekt_oeffnen {
+
+QCoro::Task<> oeffneProjektMitKarte(ProviderContainer &container, qint64 projektId)
+{
+    if (!co_await navigation::darfVerlassen(container))
+        co_return;
+    std::optional<Projekt> projekt;
+    try {
+        // Named first: g++ 12 miscompiles aggregates made inside a co_await operand.
+        const auto quelle = projektDetailProvider(projektId);
+        const ProjektDetail detail = co_await zukunft(container, quelle);
+        projekt = detail.projekt;
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        // The page shows the failure itself.
+    }
+    NavigationController &navigation = container.read(navigationProvider.notifier());
+    if (projekt)
+        navigation.oeffneProjekt(*projekt);
+    else
+        navigation.zeigeProjekt(projektId);
+}
+
+} // namespace quorvel::projekt_oeffnen
