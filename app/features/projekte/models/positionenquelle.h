@@ -17,8 +17,11 @@ struct PositionenQuelle
     QString alsText() const;
 
     friend bool operator==(const PositionenQuelle &, const PositionenQuelle &) = default;
+    // A hidden friend, so that it never hides the other qHash overloads of the namespace.
+    friend size_t qHash(const PositionenQuelle &quelle, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, quelle.projekt, quelle.nachtrag.has_value(), quelle.nachtrag.value_or(0));
+    }
 };
-
-size_t qHash(const PositionenQuelle &quelle, size_t seed = 0) noexcept;
 
 } // namespace quorvel

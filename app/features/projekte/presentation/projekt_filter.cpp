@@ -9,11 +9,6 @@ ProjektFilter ProjektFilter::copyWith(std::optional<QString> neuerStatus, std::o
     return {neueSuche.value_or(suche), neuerStatus.value_or(status), 1};
 }
 
-size_t qHash(const ProjektFilter &filter, size_t seed) noexcept
-{
-    return qHashMulti(seed, filter.suche, filter.status, filter.seite);
-}
-
 ProjektFilter ProjektFilterController::build(Ref ref)
 {
     ref.watch(sitzungProvider);

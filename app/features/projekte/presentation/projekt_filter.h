@@ -19,9 +19,11 @@ struct ProjektFilter
                            std::optional<QString> suche = std::nullopt) const;
 
     friend bool operator==(const ProjektFilter &, const ProjektFilter &) = default;
+    friend size_t qHash(const ProjektFilter &filter, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, filter.suche, filter.status, filter.seite);
+    }
 };
-
-size_t qHash(const ProjektFilter &filter, size_t seed = 0) noexcept;
 
 // The filter of the project list for the run. It survives leaving the list and starts afresh
 // when the user signs in to another server. Each change returns the new filter.

@@ -29,11 +29,6 @@ const FutureProviderFamily<PositionenStand, qint64> positionenProvider{
     },
     {.autoDispose = true}};
 
-size_t qHash(const FormularOptionenSchluessel &schluessel, size_t seed) noexcept
-{
-    return qHashMulti(seed, schluessel.kunde.value_or(-1), schluessel.projekt.value_or(-1));
-}
-
 const FutureProviderFamily<FormularOptionen, FormularOptionenSchluessel> formularOptionenProvider{
     QStringLiteral("formularOptionen"),
     [](Ref ref, FormularOptionenSchluessel schluessel) -> QCoro::Task<FormularOptionen> {

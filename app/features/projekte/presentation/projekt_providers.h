@@ -34,8 +34,12 @@ struct FormularOptionenSchluessel
     std::optional<qint64> projekt;
 
     friend bool operator==(const FormularOptionenSchluessel &, const FormularOptionenSchluessel &) = default;
+    friend size_t qHash(const FormularOptionenSchluessel &schluessel, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, schluessel.kunde.has_value(), schluessel.kunde.value_or(0),
+                          schluessel.projekt.has_value(), schluessel.projekt.value_or(0));
+    }
 };
-size_t qHash(const FormularOptionenSchluessel &schluessel, size_t seed = 0) noexcept;
 
 // The choices and defaults of the project form, while the form or the status change shows.
 // Not refreshed by the tick.
