@@ -7,6 +7,7 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/projekte/presentation/projekt_liste.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::uebersicht:
         return seitePlatzhalter(ziel, "UebersichtInhalt");
     case Bereich::projekte:
-        return seitePlatzhalter(ziel, "ProjektListe");
+        return new ProjektListe;
     case Bereich::belege:
         return seitePlatzhalter(ziel, "BelegeInhalt");
     case Bereich::auswertung:

@@ -93,6 +93,10 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
             p.drawLine(QPointF(4, 4), QPointF(20, 20));
         break;
     }
+    case Symbol::lupe:
+        p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        p.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
+        break;
     }
     p.restore();
 }

@@ -18,6 +18,7 @@ enum class Symbol {
     unten,  // a chevron pointing down: an open row
     auge,   // an open eye: show a password
     augeZu, // a crossed-out eye: the password is hidden
+    lupe,   // a magnifier: search
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTextLayout>
 
 #include <cmath>
@@ -18,7 +19,33 @@ namespace quorvel {
 
 namespace {
 
-// Cell links are announced as links.
+// A row that opens something reads as a link; unless its screen names it, by the texts of its
+// cells.
+class ZeilenZugang final : public QAccessibleWidget
+{
+public:
+    explicit ZeilenZugang(TabellenZeile *zeile) : QAccessibleWidget(zeile, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !text.isEmpty())
+            return text;
+        QStringList teile;
+        for (const QWidget *w : widget()->findChildren<QWidget *>()) {
+            QString teil;
+            if (const auto *zelle = qobject_cast<const Zelle *>(w))
+                teil = zelle->text();
+            else if (const auto *label = qobject_cast<const QLabel *>(w))
+                teil = label->text();
+            if (!teil.isEmpty() && w->isVisibleTo(widget()))
+                teile.append(teil);
+        }
+        return teile.join(u' ');
+    }
+};
+
+// Cell links and rows that open something are announced as links.
 QAccessibleInterface *zellenZugang(const QString &klasse, QObject *objekt)
 {
     if (klasse == QLatin1String("quorvel::Zelle")) {
@@ -26,7 +53,21 @@ QAccessibleInterface *zellenZugang(const QString &klasse, QObject *objekt)
         if (zelle->istLink())
             return new QAccessibleWidget(zelle, QAccessible::Link, zelle->text());
     }
+    if (klasse == QLatin1String("quorvel::TabellenZeile")) {
+        auto *zeile = static_cast<TabellenZeile *>(objekt);
+        if (zeile->istTippbar())
+            return new ZeilenZugang(zeile);
+    }
     return nullptr;
+}
+
+void meldeZellenZugangAn()
+{
+    static const bool angemeldet = [] {
+        QAccessible::installFactory(zellenZugang);
+        return true;
+    }();
+    Q_UNUSED(angemeldet);
 }
 
 // The ring of a focused cell link, 4 px outside its text; it lies in the cell's parent, where
@@ -79,11 +120,7 @@ QList<QString> zeilenUmbruch(const QString &text, const QFont &schrift, qreal br
 
 Zelle::Zelle(ZellenParameter p, QWidget *parent) : QWidget(parent), m_p(std::move(p))
 {
-    static const bool zugangAngemeldet = [] {
-        QAccessible::installFactory(zellenZugang);
-        return true;
-    }();
-    Q_UNUSED(zugangAngemeldet);
+    meldeZellenZugangAn();
 
     m_schrift = thema::schrift(m_p.klein ? 13 : 14, m_p.fett ? 600 : 400);
     if (istLink()) {
@@ -276,6 +313,7 @@ TabellenZeile::TabellenZeile(QList<Spalte> spalten, const QList<QWidget *> &zell
                              bool gedimmt, ZeilenZustand, QWidget *parent)
     : QWidget(parent)
 {
+    meldeZellenZugangAn();
     m_layout = new ZellenLayout(std::move(spalten), QMargins(12, 9, 12, 9), this);
     m_layout->setContentsMargins(0, 0, 0, 1); // the rule below
     setAttribute(Qt::WA_Hover);
@@ -312,6 +350,8 @@ void TabellenZeile::setzeOnTap(std::function<void()> onTap)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+    // The keyboard reaches a row that opens something with Tab; a click gives it no focus.
+    setFocusPolicy(m_onTap ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
@@ -347,6 +387,46 @@ void TabellenZeile::paintEvent(QPaintEvent *)
     if (m_onTap && m_hover)
         p.fillRect(rect().adjusted(0, 0, 0, -1), farbe::c(farbe::hoverZeile));
     p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::trennlinie));
+    if (m_onTap && hasFocus()) {
+        // The focus ring of a cell link, around the whole row.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(farbe::c(farbe::primaer), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -3), 3, 3);
+    }
+}
+
+void TabellenZeile::keyPressEvent(QKeyEvent *e)
+{
+    const bool ausloesen = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (m_onTap && ausloesen && !e->isAutoRepeat()) {
+        auto aktion = m_onTap;
+        aktion();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TabellenZeile::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    update();
+    if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
+        return;
+    // The row the keyboard reached is brought into view.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *bereich = qobject_cast<QScrollArea *>(w);
+        if (bereich && bereich->widget() && bereich->widget()->isAncestorOf(this)) {
+            bereich->ensureWidgetVisible(this, 0, 0);
+            return;
+        }
+    }
+}
+
+void TabellenZeile::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TabellenZeile::mousePressEvent(QMouseEvent *e)

@@ -70,7 +70,9 @@ private:
 
 // A body row of a table: the i-th widget in the i-th column (an empty cell when there are
 // fewer widgets; surplus ones are dropped), a rule below. With `onTap` the whole row answers
-// clicks with the hand cursor and a hover background.
+// clicks with the hand cursor and a hover background, and the keyboard: Tab reaches it (it is
+// ringed then), Enter or Space runs `onTap`; it is announced as a link named by its
+// accessibleName, or by the texts of its cells when the screen sets none.
 class TabellenZeile : public QWidget
 {
     Q_OBJECT
@@ -85,6 +87,7 @@ public:
 
     QWidget *zelle(int spalte) const;
     bool hover() const { return m_hover; }
+    bool istTippbar() const { return bool(m_onTap); }
     bool gedimmt() const { return m_gedimmt; }
     const QList<Spalte> &spalten() const;
 
@@ -92,6 +95,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     bool event(QEvent *e) override;
 
 private:

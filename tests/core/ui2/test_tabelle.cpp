@@ -212,6 +212,32 @@ private Q_SLOTS:
         QCOMPARE(zeile.height(), 9 + 21 + 9 + 1);
     }
 
+    void zeileMitTippenNimmtDieTastatur()
+    {
+        int getippt = 0;
+        TabellenZeile ohne(projektSpalten, {new Zelle({.text = QStringLiteral("P-1")})});
+        QCOMPARE(ohne.focusPolicy(), Qt::NoFocus);
+        TabellenZeile zeile(projektSpalten, {new Zelle({.text = QStringLiteral("P-1")}), new QLabel(QStringLiteral("Gala"))},
+                            [&] { ++getippt; });
+        QCOMPARE(zeile.focusPolicy(), Qt::TabFocus); // a click gives it no focus
+        zeile.resize(800, zeile.heightForWidth(800));
+        zeile.show();
+        QVERIFY(QTest::qWaitForWindowActive(&zeile));
+        QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(&zeile);
+        QCOMPARE(zugang->role(), QAccessible::Link);
+        QCOMPARE(zugang->text(QAccessible::Name), "P-1 Gala"); // unnamed: its cells' texts
+        zeile.setAccessibleName(QStringLiteral("Projekt Gala"));
+        QCOMPARE(zugang->text(QAccessible::Name), "Projekt Gala");
+        zeile.clearFocus();
+        QVERIFY(bildpunkt(&zeile, QPoint(1, zeile.height() / 2)).rgba() != farbe::primaer);
+        zeile.setFocus(Qt::TabFocusReason);
+        QCOMPARE(bildpunkt(&zeile, QPoint(1, zeile.height() / 2)).rgba(), farbe::primaer); // the ring
+        QTest::keyClick(&zeile, Qt::Key_Return);
+        QTest::keyClick(&zeile, Qt::Key_Space);
+        QTest::keyClick(&zeile, Qt::Key_A);
+        QCOMPARE(getippt, 2);
+    }
+
     void gedimmtNurOhneEigeneFarbe()
     {
         auto *grau = new Zelle({.text = QStringLiteral("a")});
