@@ -1,5 +1,7 @@
 #include "projektleiste.h"
 
+#include "tastenkuerzel.h"
+
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 
@@ -8,6 +10,7 @@
 #include "core/ui/klickflaeche.h"
 #include "core/ui/querrollen.h"
 #include "core/ui/thema.h"
+#include "features/projekte/presentation/projekt_waehler.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -177,6 +180,9 @@ ProjektLeiste::ProjektLeiste(QWidget *parent, ProviderContainer &container) : QW
     m_zeile = new QHBoxLayout(inhalt);
     m_zeile->setContentsMargins(thema::haloBreite, thema::haloBreite, thema::haloBreite, 0);
     m_zeile->setSpacing(2);
+    // The picker stays at the end of the row: the tabs go in before it.
+    m_waehler = new ProjektOeffnenKnopf(false, Tastenkuerzel::hinweisProjektOeffnen(), nullptr, m_container);
+    m_zeile->addWidget(m_waehler, 0, Qt::AlignBottom);
     m_zeile->addStretch(1);
     m_bereich->setWidget(inhalt);
     inhalt->setAutoFillBackground(false); // setWidget turned it on
@@ -199,7 +205,8 @@ void ProjektLeiste::zeige(const NavigationsStand &stand)
 {
     m_aktiv = stand.aktivesProjekt();
     m_karten->setze(stand.offene);
-    // The keyboard goes through the tabs in strip order, each tab before its close mark.
+    // The keyboard goes through the tabs in strip order, each tab before its close mark, and
+    // ends at the picker.
     QWidget *vorher = nullptr;
     for (ProjektKarte *karte : m_karten->kinder()) {
         if (vorher)
@@ -207,6 +214,8 @@ void ProjektLeiste::zeige(const NavigationsStand &stand)
         setTabOrder(karte, karte->schliessen());
         vorher = karte->schliessen();
     }
+    if (vorher)
+        setTabOrder(vorher, m_waehler);
     const int hoehe =
         stand.offene.isEmpty() ? 0 : m_karten->kinder().constFirst()->sizeHint().height() + thema::haloBreite;
     m_bereich->setFixedHeight(hoehe);

@@ -17,9 +17,11 @@ class QScrollArea;
 namespace quorvel {
 
 class ProjektKarte;
+class ProjektOeffnenKnopf;
 
-// The strip of open project tabs below the top bar, in the order of the navigation state. A
-// click on a tab shows its project's last page; its close mark closes it. Only closing the tab
+// The strip of open project tabs below the top bar, in the order of the navigation state, with
+// the project picker at its end. A click on a tab shows its project's last page; its close mark
+// closes it. Only closing the tab
 // shown asks the leave guard: closing another leaves the page as it is. When the tabs do not
 // fit, the row scrolls sideways.
 class ProjektLeiste : public QWidget
@@ -32,6 +34,7 @@ public:
     // The tab of a project, or nullptr.
     ProjektKarte *karte(qint64 projektId) const;
     int anzahl() const;
+    ProjektOeffnenKnopf *waehler() const { return m_waehler; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -44,6 +47,7 @@ private:
     ProviderContainer &m_container;
     QScrollArea *m_bereich;
     QHBoxLayout *m_zeile;
+    ProjektOeffnenKnopf *m_waehler;
     std::unique_ptr<GeschluesselteKinder<OffenesProjekt, ProjektKarte, qint64>> m_karten;
     std::optional<qint64> m_aktiv;
     TaskScope m_scope{QStringLiteral("Projektreiter")};

@@ -12,6 +12,7 @@
 #include "core/speichern/speicheranzeige.h"
 #include "core/ui/farben.h"
 #include "core/ui/tabfolge.h"
+#include "features/projekte/presentation/projekt_waehler.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 
 #include <QApplication>
@@ -41,6 +42,13 @@ Shell::Shell(QWidget *parent, ProviderContainer &container) : QWidget(parent), m
     new ReiterWaechter(this, m_container);
     m_projektLeiste = new ProjektLeiste(nullptr, m_container);
     spalte->addWidget(m_projektLeiste);
+    // Without a tab the strip is gone; an invisible picker keeps Strg+O working at its place.
+    m_waehlerAnker = new ProjektOeffnenKnopf(true, Tastenkuerzel::hinweisProjektOeffnen(), nullptr, m_container);
+    auto *ankerZeile = new QHBoxLayout;
+    ankerZeile->setContentsMargins(14, 0, 0, 0);
+    ankerZeile->addWidget(m_waehlerAnker);
+    ankerZeile->addStretch(1);
+    spalte->addLayout(ankerZeile);
 
     m_inhalt = new QWidget;
     m_inhalt->setObjectName(QStringLiteral("shell-inhalt"));
@@ -70,6 +78,7 @@ QWidget *Shell::inhaltFuer(const Ziel &ziel, ProviderContainer &container)
 void Shell::zeige(const NavigationsStand &stand)
 {
     m_projektLeiste->setVisible(!stand.offene.isEmpty());
+    m_waehlerAnker->setVisible(stand.offene.isEmpty());
 
     // A state whose target is the one shown (a tab added or renamed) keeps the page.
     const QString ziel = zielText(stand.aktuell);

@@ -13,10 +13,12 @@ namespace quorvel {
 
 class Kopfleiste;
 class ProjektLeiste;
+class ProjektOeffnenKnopf;
 class Seitenleiste;
 
 // The frame of the signed-in window: the sidebar on the left; on the right the top bar with the
-// save indicator, the strip of open project tabs and the page of the target shown, wrapped in
+// save indicator, the strip of open project tabs (or, without tabs, the invisible project picker)
+// and the page of the target shown, wrapped in
 // the right the target needs. It follows the navigation state: sidebar, top bar and strip are
 // updated in place, the page is built anew for every new target. The keyboard shortcuts work
 // anywhere inside it.
@@ -29,6 +31,8 @@ public:
     Seitenleiste *seitenleiste() const { return m_seitenleiste; }
     Kopfleiste *kopfleiste() const { return m_kopfleiste; }
     ProjektLeiste *projektLeiste() const { return m_projektLeiste; }
+    // The invisible project picker that stands in for the strip's while no tab is open.
+    ProjektOeffnenKnopf *waehlerAnker() const { return m_waehlerAnker; }
     // The page shown (inside its rights panel when the target needs a right).
     QWidget *seite() const { return m_seite; }
 
@@ -51,6 +55,7 @@ private:
     Seitenleiste *m_seitenleiste;
     Kopfleiste *m_kopfleiste;
     ProjektLeiste *m_projektLeiste;
+    ProjektOeffnenKnopf *m_waehlerAnker;
     QWidget *m_inhalt;
     QVBoxLayout *m_inhaltLayout;
     QPointer<QWidget> m_seite;

@@ -1,7 +1,8 @@
 #include "shelltest.h"
 
-#include "shell/kopfleiste.h"
+#include "features/projekte/presentation/projekt_waehler.h"
 #include "navigation/projektwaehlerbefehl.h"
+#include "shell/kopfleiste.h"
 #include "shell/tastenkuerzel.h"
 #include "features/projekte/models/projekt.h"
 #include "support/testmain.h"
@@ -179,7 +180,12 @@ private Q_SLOTS:
         ShellUmgebung u;
         QVERIFY(u.meldeAn(kKuerzelAdmin));
         u.zeigeShell();
-        strg(Qt::Key_O); // no picker: nothing
+        // Without tabs the shell's invisible picker answers.
+        strg(Qt::Key_O);
+        QVERIFY(u.shell->waehlerAnker()->offen());
+        QVERIFY(warteBis([] { return QApplication::focusWidget()->objectName() == u"projekt-waehler-suche"; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!u.shell->waehlerAnker()->offen());
         int geoeffnet = 0;
         auto befehl = u.container.read(projektWaehlerBefehlProvider);
         {
@@ -187,7 +193,7 @@ private Q_SLOTS:
             strg(Qt::Key_O);
             QCOMPARE(geoeffnet, 1);
         }
-        QVERIFY(!befehl->oeffnen()); // the picker that went took its action along
+        QVERIFY(!befehl->oeffnen()); // the one that went took its action along, the older was replaced
         strg(Qt::Key_O);
         QCOMPARE(geoeffnet, 1);
     }

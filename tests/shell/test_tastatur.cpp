@@ -48,7 +48,7 @@ const QStringList kReihenfolge{
     QStringLiteral("seitenleiste-netz"),       QStringLiteral("kopfleiste-zurueck"),
     QStringLiteral("projektleiste-1"),         QStringLiteral("projektleiste-1-schliessen"),
     QStringLiteral("projektleiste-2"),         QStringLiteral("projektleiste-2-schliessen"),
-    QStringLiteral("fuss-passwort"),           QStringLiteral("fuss-geraete"),
+    QStringLiteral("projekt-oeffnen-knopf"),   QStringLiteral("fuss-passwort"),           QStringLiteral("fuss-geraete"),
     QStringLiteral("fuss-absender"),           QStringLiteral("fuss-abmelden"),
     QStringLiteral("changelog-version"),
 };
@@ -79,7 +79,8 @@ private Q_SLOTS:
         // Made after the foot, it still stands in the strip's place.
         const QStringList weg = tabWeg(u, int(kReihenfolge.size()) + 2);
         QCOMPARE(weg.indexOf(QStringLiteral("projektleiste-3")), weg.indexOf(QStringLiteral("projektleiste-2-schliessen")) + 1);
-        QCOMPARE(weg.indexOf(QStringLiteral("fuss-passwort")), weg.indexOf(QStringLiteral("projektleiste-3-schliessen")) + 1);
+        QCOMPARE(weg.indexOf(QStringLiteral("projekt-oeffnen-knopf")), weg.indexOf(QStringLiteral("projektleiste-3-schliessen")) + 1);
+        QCOMPARE(weg.indexOf(QStringLiteral("fuss-passwort")), weg.indexOf(QStringLiteral("projekt-oeffnen-knopf")) + 1);
     }
 
     void tasteWirktWieEinKlick_data()

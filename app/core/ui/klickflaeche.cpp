@@ -27,6 +27,11 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
+        if (const std::optional<bool> auf = flaeche()->aufgeklappt()) {
+            s.expandable = true;
+            s.expanded = *auf;
+            s.collapsed = !*auf;
+        }
         if (!flaeche()->inGruppe())
             return s;
         if (istReiter()) {
@@ -118,6 +123,18 @@ void Klickflaeche::setzeAktuell(bool aktuell)
     QAccessibleStateChangeEvent ereignis(this, geaendert);
     QAccessible::updateAccessibility(&ereignis);
     update();
+}
+
+void Klickflaeche::setzeAufgeklappt(bool aufgeklappt)
+{
+    if (m_aufgeklappt == aufgeklappt)
+        return;
+    m_aufgeklappt = aufgeklappt;
+    QAccessible::State geaendert;
+    geaendert.expanded = true;
+    geaendert.collapsed = true;
+    QAccessibleStateChangeEvent ereignis(this, geaendert);
+    QAccessible::updateAccessibility(&ereignis);
 }
 
 bool Klickflaeche::zeigtFokus() const

@@ -8,6 +8,7 @@
 #include "fokusring.h"
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -40,6 +41,10 @@ public:
     bool aktuell() const { return m_aktuell; }
     // Whether it is one of a group of which one is the current (once setzeAktuell was called).
     bool inGruppe() const { return m_inGruppe; }
+    // A control that opens a panel reads as expanded while the panel is open (once this was
+    // called, as collapsed otherwise).
+    void setzeAufgeklappt(bool aufgeklappt);
+    std::optional<bool> aufgeklappt() const { return m_aufgeklappt; }
 
     // Whether the focus halo shows (the keyboard focus is on the control).
     bool zeigtFokus() const;
@@ -68,6 +73,7 @@ private:
     QAccessible::Role m_rolle;
     bool m_aktuell = false;
     bool m_inGruppe = false;
+    std::optional<bool> m_aufgeklappt;
     bool m_zeigerDrauf = false;
     qreal m_fokusRadius;
     QPointer<FokusHalo> m_halo;

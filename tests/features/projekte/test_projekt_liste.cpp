@@ -60,6 +60,10 @@ QString listeAbfrage(const FakeServer::Anfrage &a)
     return paare.join(u'&');
 }
 
+} // namespace
+
+namespace quorvel::test {
+
 // The signed-in app with the project list in a window; the clock stands still.
 struct ListenUmgebung
 {
@@ -113,7 +117,7 @@ struct ListenUmgebung
     std::unique_ptr<ProjektListe> liste;
 };
 
-} // namespace
+} // namespace quorvel::test
 
 class ProjektListeTest : public QObject
 {

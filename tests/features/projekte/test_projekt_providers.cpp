@@ -38,6 +38,10 @@ QString filterText(const ProjektFilter &f)
     return QStringLiteral("%1|%2|%3").arg(f.suche, f.status, QString::number(f.seite));
 }
 
+} // namespace
+
+namespace quorvel::test {
+
 // The app's providers against a fake server on a clock that stands still.
 struct ProviderUmgebung
 {
@@ -52,7 +56,7 @@ struct ProviderUmgebung
     ProviderContainer container;
 };
 
-} // namespace
+} // namespace quorvel::test
 
 class ProjektProviderTest : public QObject
 {

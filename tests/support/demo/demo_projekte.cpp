@@ -320,7 +320,7 @@ void demoProjektRouten(FakeServer &server)
                     treffer.haengeAn(demoTreffer(s.roh));
             }
         } else {
-            for (const QString &id : a.query.queryItemValue(QStringLiteral("ids")).split(u',', Qt::SkipEmptyParts)) {
+            for (const QString &id : a.query.queryItemValue(QStringLiteral("ids"), QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts)) {
                 const auto it = daten->projekte.find(id.toLongLong());
                 if (it != daten->projekte.end())
                     treffer.haengeAn(demoTreffer(it->second.roh));

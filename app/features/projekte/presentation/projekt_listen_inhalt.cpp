@@ -76,7 +76,6 @@ ProjektListenInhalt::ProjektListenInhalt(ProviderContainer &container, QWidget *
     setObjectName(QStringLiteral("projekte-inhalt"));
     viewport()->setAutoFillBackground(false);
     auto *innen = new QWidget;
-    innen->setAutoFillBackground(false);
     auto *spalte = new QVBoxLayout(innen);
     spalte->setContentsMargins(inhaltRand, 0, inhaltRand, 24);
     spalte->setSpacing(0);
@@ -112,6 +111,7 @@ ProjektListenInhalt::ProjektListenInhalt(ProviderContainer &container, QWidget *
     spalte->addWidget(m_leer);
     spalte->addStretch(1);
     setWidget(innen);
+    innen->setAutoFillBackground(false); // setWidget turned it on
 }
 
 void ProjektListenInhalt::zeige(const ProjekteSeite &seite)
