@@ -1,11 +1,13 @@
 // Demo projects of an event-production firm: galas, congresses, tours and dry hires with their
 // customers, periods, states and a few totals; served on the routes of the project repository
 // and kept in memory for the run.
+#include "demo_positionen.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QStringList>
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace quorvel::test {
 
@@ -82,6 +85,24 @@ const DemoProjekt demoProjekte[] = {
     {1020, "P-2026-020", "Betriebsversammlung Q2", "konzept", 501, "Kantine Hauptverwaltung", "Leipzig", "2026-04-10", "2026-04-10", "dienstleistung", 6, 2240.00, 0, 2, 2},
 };
 
+// Further projects of the year, made from these parts so that the list has pages to turn and
+// every status shows up.
+const char *const demoAnlaesse[] = {
+    "Sommerfest",      "Kundentag",       "Weihnachtsfeier",   "Fachkonferenz", "Produktpräsentation",
+    "Jahresauftakt",   "Preisverleihung", "Tag der offenen Tür", "Workshop-Tage", "Open-Air-Kino",
+    "Betriebsfest",    "Händlertagung",
+};
+const std::pair<const char *, const char *> demoOrte[] = {
+    {"Stadthalle", "Leipzig"},        {"Messehalle 2", "Hannover"},      {"Kulturzentrum", "Bamberg"},
+    {"Hotel am See, Ballsaal", "Potsdam"}, {"", "Dresden"},            {"Marktplatz", "Lindenau"},
+    {"Congress Center", "Nürnberg"},  {"Kraftwerk", "Berlin"},         {"Schlosshof", "Weimar"},
+    {"", ""},                         {"Zeche Zollverein", "Essen"},   {"Alte Oper", "Frankfurt am Main"},
+};
+const char *const demoReihenfolge[] = {"bestaetigt", "angebot", "option",    "konzept",     "kommissioniert",
+                                       "angebot",    "abgerechnet", "bestaetigt", "unterwegs", "option",
+                                       "zurueck",    "abgesagt"};
+constexpr int demoWeitere = 48;
+
 // Articles that run short when a project is confirmed.
 const std::map<qint64, std::vector<std::pair<const char *, int>>> demoEngpaesse{
     {1015, {{"Moving Head Spot 350", 4}, {"LED-Wand 3,9 mm (m²)", 12}}},
@@ -122,8 +143,8 @@ struct DemoProjektDaten
 {
     std::map<qint64, DemoProjektStand> projekte;
     std::map<QString, QByteArray> angelegt; // idempotency key → answer
-    qint64 naechsteId = 1021;
-    int naechsteNummer = 21;
+    qint64 naechsteId = 1021 + demoWeitere;
+    int naechsteNummer = 21 + demoWeitere;
 };
 
 JsonObjekt demoRoh(const DemoProjekt &p)
@@ -151,7 +172,7 @@ JsonObjekt demoRoh(const DemoProjekt &p)
         {"vat_percent", 19},
         {"letterhead_id", 1},
         {"cover_new_page", 0},
-        {"positionen_anzahl", p.positionen},
+        {"positionen_anzahl", p.positionen > 0 ? demoPositionenAnzahl() : 0},
         {"summe_netto", p.netto},
         {"summe_brutto", std::round(p.netto * 119) / 100},
     });
@@ -229,13 +250,19 @@ bool demoPasst(const JsonObjekt &roh, const QString &suche)
     return false;
 }
 
+// Hits carry the status as its label, as the server writes it for people.
 JsonWert demoTreffer(const JsonObjekt &roh)
 {
+    QString status = roh["status"].toText();
+    for (size_t i = 0; i < std::size(demoStatusCodes); ++i) {
+        if (status == QLatin1String(demoStatusCodes[i]))
+            status = QString::fromUtf8(demoStatusTexte[i]);
+    }
     return JsonWert::objekt({{"id", roh["id"]},
                              {"nummer", roh["number"]},
                              {"name", roh["name"]},
                              {"kunde", roh["company"]},
-                             {"status", roh["status"]}});
+                             {"status", status}});
 }
 
 FakeServer::Antwort demoJson(const JsonWert &wert, int status = 200)
@@ -276,6 +303,34 @@ void demoProjektRouten(FakeServer &server)
                                                 {"show_portal", 0},
                                                 {"show_delivery", 1}}));
         daten->projekte.emplace(p.id, std::move(s));
+    }
+    // The strings of the further projects live for the run, like the table above.
+    static std::vector<QByteArray> texte;
+    texte.reserve(demoWeitere * 5);
+    for (int i = 0; i < demoWeitere; ++i) {
+        const auto text = [](const QString &t) { return texte.emplace_back(t.toUtf8()).constData(); };
+        const DemoKunde &kunde = demoKunden[(i * 5) % std::size(demoKunden)];
+        const auto &[ort, stadt] = demoOrte[i % std::size(demoOrte)];
+        const QDate von = QDate(2026, 1, 8).addDays(i * 7 + (i % 3));
+        const int dauer = 1 + i % 4;
+        const bool ohneKunde = i % 17 == 16;
+        const DemoProjekt p{1021 + i,
+                            text(QStringLiteral("P-2026-%1").arg(21 + i, 3, 10, QLatin1Char('0'))),
+                            text(QStringLiteral("%1 %2").arg(QString::fromUtf8(demoAnlaesse[i % std::size(demoAnlaesse)]),
+                                                              QString::fromUtf8(kunde.firma).section(u' ', 0, 0))),
+                            demoReihenfolge[i % std::size(demoReihenfolge)],
+                            ohneKunde ? 0 : kunde.id,
+                            ort,
+                            stadt,
+                            text(von.toString(Qt::ISODate)),
+                            text(von.addDays(dauer - 1).toString(Qt::ISODate)),
+                            i % 2 ? "beides" : "vodedev",
+                            i % 9 == 4 ? 0 : 1,
+                            1200.0 + 850.0 * i,
+                            i % 3,
+                            i % 5,
+                            i % 4 == 1 ? 1 : 0};
+        daten->projekte.emplace(p.id, DemoProjektStand{demoRoh(p), {}, p.belege, p.plaetze, p.plaetzeOffen});
     }
 
     server.route("GET", "/api/v1/projekte", [daten](const FakeServer::Anfrage &a) {
@@ -332,6 +387,11 @@ void demoProjektRouten(FakeServer &server)
     server.route("GET", "/api/v1/projekte/{id}", [daten](const FakeServer::Anfrage &a) {
         const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
         return it == daten->projekte.end() ? demoNichtGefunden() : demoJson(demoDetail(it->second));
+    });
+
+    server.route("GET", "/api/v1/projekte/{id}/positionen", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        return it == daten->projekte.end() ? demoNichtGefunden() : demoJson(demoPositionen(it->second.roh));
     });
 
     server.route("GET", "/api/v1/projektformular", [](const FakeServer::Anfrage &a) {

@@ -2,7 +2,6 @@
 
 #include "core/api/api_providers.h"
 #include "core/async/warten.h"
-#include "navigation/navigationcontroller.h"
 #include "core/server_adresse.h"
 #include "core/storage/storage_providers.h"
 #include "features/update/data/changelogrepository.h"
@@ -12,8 +11,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
 #include <QTextStream>
 
 namespace quorvel::demo {
@@ -137,18 +138,52 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     co_await schlafe(300);
     speichere(QStringLiteral("04-angemeldet"));
 
-    // Two projects opened the way the project picker opens them: their tabs appear once their
-    // details have arrived.
-    NavigationController &navigation = m_app->container().read(navigationProvider.notifier());
-    for (const qint64 projekt : {1014, 1016}) {
-        navigation.zeigeProjekt(projekt);
-        const QString schluessel = QStringLiteral("projektleiste-%1").arg(projekt);
-        const std::function<QWidget *()> reiter = [fenster, schluessel] { return test::finde(schluessel, fenster); };
-        if (!co_await warteAuf(reiter))
-            co_return fehlt("der Reiter des Projekts");
-    }
+    // The project list from the sidebar: open projects, newest first, two pages of them.
+    test::klicke(test::finde(QStringLiteral("seitenleiste-projekte"), fenster));
+    const std::function<QWidget *()> liste = [fenster] {
+        auto *anzahl = test::finde<QLabel>(QStringLiteral("projekte-anzahl"), fenster);
+        return anzahl && !anzahl->text().isEmpty() ? anzahl : nullptr;
+    };
+    if (!co_await warteAuf(liste))
+        co_return fehlt("die Projektliste");
     co_await schlafe(300);
-    speichere(QStringLiteral("05-projekte"));
+    speichere(QStringLiteral("05a-projektliste"));
+
+    // A search goes out once the typing has paused; a row opens its project in a tab.
+    gibEin(QStringLiteral("projekte-suche"), QStringLiteral("Stadtwerke"));
+    const std::function<QWidget *()> treffer = [fenster] { return test::finde(QStringLiteral("projekte-zeile-1014"), fenster); };
+    QWidget *zeile = co_await warteAuf(treffer);
+    if (!zeile)
+        co_return fehlt("der Suchtreffer");
+    co_await schlafe(300);
+    speichere(QStringLiteral("05b-projektsuche"));
+    test::klicke(zeile);
+    const std::function<QWidget *()> reiter = [fenster] { return test::finde(QStringLiteral("projektleiste-1014"), fenster); };
+    if (!co_await warteAuf(reiter))
+        co_return fehlt("der Reiter des Projekts");
+
+    // The project picker by Strg+O: the recently opened and the running projects, then a search.
+    // Shortcuts go to the active window; the question about the server left none active.
+    m_fenster->activateWindow();
+    QWidget *shellFenster = test::finde(QStringLiteral("shell"), fenster);
+    shellFenster->setFocus(Qt::OtherFocusReason);
+    co_await schlafe(100);
+    QTest::keyClick(shellFenster, Qt::Key_O, Qt::ControlModifier);
+    const std::function<QWidget *()> waehler = [] { return test::finde(QStringLiteral("projekt-waehler-treffer-1014")); };
+    if (!co_await warteAuf(waehler))
+        co_return fehlt("die Projektwahl");
+    co_await schlafe(300);
+    speichere(QStringLiteral("05c-projektwahl"));
+    gibEin(QStringLiteral("projekt-waehler-suche"), QStringLiteral("P-2026-016"));
+    const std::function<QWidget *()> gesucht = [] { return test::finde(QStringLiteral("projekt-waehler-treffer-1016")); };
+    if (!co_await warteAuf(gesucht))
+        co_return fehlt("der Treffer der Projektwahl");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const std::function<QWidget *()> zweiter = [fenster] { return test::finde(QStringLiteral("projektleiste-1016"), fenster); };
+    if (!co_await warteAuf(zweiter))
+        co_return fehlt("der Reiter des zweiten Projekts");
+    co_await schlafe(300);
+    speichere(QStringLiteral("05d-projekte"));
 
     if (!co_await zeigeKonto())
         co_return;
