@@ -6,6 +6,7 @@
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
 #include "core/ui/zeitraum.h"
+#include "features/projekte/presentation/projekt_listen_inhalt.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -29,16 +30,10 @@ struct ListenProjekt
     QString status;
 };
 
+// The columns of the project list.
 const QList<Spalte> &listenSpalten()
 {
-    static const QList<Spalte> spalten = {
-        {.titel = QStringLiteral("Nummer"), .breite = 90},
-        {.titel = QStringLiteral("Projekt"), .flex = 3},
-        {.titel = QStringLiteral("Kunde"), .flex = 2},
-        {.titel = QStringLiteral("Reservierung"), .breite = 150},
-        {.titel = QStringLiteral("Status"), .breite = 110},
-    };
-    return spalten;
+    return ProjektListenInhalt::spalten();
 }
 
 // 5,000 projects as the project list shows them; every third without a location, so that the

@@ -93,6 +93,14 @@ bool fakeIstPlatzhalter(const QString &segment)
 
 // ---------------------------------------------------------------------------------------------
 
+QString FakeServer::Anfrage::abfrage() const
+{
+    QStringList paare;
+    for (const auto &[schluessel, wert] : query.queryItems(QUrl::FullyDecoded))
+        paare.append(schluessel + u'=' + wert);
+    return paare.join(u'&');
+}
+
 QByteArray FakeServer::Anfrage::header(QByteArrayView name) const
 {
     for (const auto &[schluessel, wert] : headers) {

@@ -51,6 +51,8 @@ public:
         bool hatHeader(QByteArrayView name) const;
         // The parts with this name, in order (a field may come more than once).
         QList<Teil> teileNamens(const QString &name) const;
+        // The query decoded, as "key=value" pairs in the order sent, joined by "&".
+        QString abfrage() const;
     };
 
     struct Antwort

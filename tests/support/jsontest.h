@@ -23,4 +23,10 @@ inline QByteArray ausHochkomma(const char *json)
     return QByteArray(json).replace('\'', '"');
 }
 
+// The same, read as the app reads an answer.
+inline JsonWert hochkommaJson(const QByteArray &json)
+{
+    return JsonWert::ausJson(ausHochkomma(json.constData()));
+}
+
 } // namespace quorvel::test

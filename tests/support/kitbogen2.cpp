@@ -23,6 +23,7 @@
 #include "core/ui/zeitraum.h"
 #include "features/auth/presentation/absender_providers.h"
 #include "features/auth/presentation/antwort_an.h"
+#include "features/projekte/presentation/projekt_listen_inhalt.h"
 #include "kitbogen.h"
 
 #include <QHBoxLayout>
@@ -67,16 +68,10 @@ const QList<BeispielProjekt> &beispielProjekte()
     return projekte;
 }
 
+// The columns of the project list, whose look the sample shows.
 const QList<Spalte> &projektSpalten()
 {
-    static const QList<Spalte> spalten = {
-        {.titel = QStringLiteral("Nummer"), .breite = 90},
-        {.titel = QStringLiteral("Projekt"), .flex = 3},
-        {.titel = QStringLiteral("Kunde"), .flex = 2},
-        {.titel = QStringLiteral("Reservierung"), .breite = 150},
-        {.titel = QStringLiteral("Status"), .breite = 110},
-    };
-    return spalten;
+    return ProjektListenInhalt::spalten();
 }
 
 QWidget *zweiZeilen(QWidget *oben, QWidget *unten)

@@ -3,6 +3,7 @@
 #include "features/projekte/models/positionenquelle.h"
 #include "features/projekte/models/positionenstand.h"
 #include "features/projekte/models/speicherergebnis.h"
+#include "support/jsontest.h"
 #include "support/testmain.h"
 
 #include <QtTest>
@@ -11,21 +12,15 @@ using namespace quorvel;
 
 namespace {
 
-// Server answers written with ' instead of ".
-JsonWert posJson(const QByteArray &json)
-{
-    return JsonWert::ausJson(QByteArray(json).replace('\'', '"'));
-}
-
 Position posLinie(const QByteArray &json)
 {
-    return Position::fromJson(posJson(json));
+    return Position::fromJson(test::hochkommaJson(json));
 }
 
 // A list with one line and the availability of its article 7.
 PositionenStand mitVerfuegbarkeit(const QByteArray &zeile, const QByteArray &verfuegbarkeit)
 {
-    return PositionenStand::fromJson(posJson("{'positionen':[" + zeile + "],'verfuegbarkeit':{'7':" + verfuegbarkeit + "}}"));
+    return PositionenStand::fromJson(test::hochkommaJson("{'positionen':[" + zeile + "],'verfuegbarkeit':{'7':" + verfuegbarkeit + "}}"));
 }
 
 QString engpassText(const std::optional<Engpass> &e)
@@ -162,7 +157,7 @@ private Q_SLOTS:
     void ohneIdScheitertDieListe()
     {
         try {
-            PositionenStand::fromJson(posJson("{'positionen':[{'id':1},{'name':'ohne'}]}"));
+            PositionenStand::fromJson(test::hochkommaJson("{'positionen':[{'id':1},{'name':'ohne'}]}"));
             QFAIL("kein Fehler");
         } catch (const FormatFehler &f) {
             QCOMPARE(f.text, "Feld \"id\" fehlt oder ist keine Zahl: null");
@@ -216,7 +211,7 @@ private Q_SLOTS:
     void verfuegbarkeitLesen()
     {
         const PositionenStand s = PositionenStand::fromJson(
-            posJson("{'verfuegbarkeit':{'abc':{'free':1},'12':{'free':'3','subhire_stock':2,'worst_day':'2026-03-04',"
+            test::hochkommaJson("{'verfuegbarkeit':{'abc':{'free':1},'12':{'free':'3','subhire_stock':2,'worst_day':'2026-03-04',"
                     "'days':{'2026-03-04':{'free':3}}},'13':5,' 14 ':{'unlimited':'ja'}}}"));
         QCOMPARE(s.verfuegbarkeit.size(), 2);
         const Verfuegbarkeit v = s.verfuegbarkeit.value(12);
@@ -246,7 +241,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, gesperrt);
         QFETCH(QString, grund);
-        const PositionenStand s = PositionenStand::fromJson(posJson(json));
+        const PositionenStand s = PositionenStand::fromJson(test::hochkommaJson(json));
         QCOMPARE(s.gesperrt, gesperrt);
         QCOMPARE(s.grund.value_or(QStringLiteral("-")), grund);
         QVERIFY(s.istLeer());
@@ -255,7 +250,7 @@ private Q_SLOTS:
     void nummern()
     {
         const PositionenStand s = PositionenStand::fromJson(
-            posJson("{'positionen':[{'id':1},{'id':2,'line_type':'group'},{'id':3,'line_type':'set'},"
+            test::hochkommaJson("{'positionen':[{'id':1},{'id':2,'line_type':'group'},{'id':3,'line_type':'set'},"
                     "{'id':4,'parent_id':3},{'id':5,'line_type':'text'},{'id':6,'parent_id':0}]}"));
         const QHash<qint64, int> nummern = s.nummern();
         QCOMPARE(nummern.size(), 3);
@@ -268,7 +263,7 @@ private Q_SLOTS:
     void summen()
     {
         const Summen s = Summen::fromJson(
-            posJson("{'project_days':'2,5','net':1000,'vat_rate':19,'gross':'1.190,00','tax_note':'',"
+            test::hochkommaJson("{'project_days':'2,5','net':1000,'vat_rate':19,'gross':'1.190,00','tax_note':'',"
                     "'netto_technik':800,'wirtschaft':{'db':'300','prozent':30}}"));
         QCOMPARE(s.projectDays, 2.5);
         QCOMPARE(s.net, 1000.0);
@@ -300,13 +295,13 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, meldung);
-        QCOMPARE(EinfuegeErgebnis::fromJson(posJson(json)).meldung(), meldung);
+        QCOMPARE(EinfuegeErgebnis::fromJson(test::hochkommaJson(json)).meldung(), meldung);
     }
 
     void einfuegeErgebnisLesen()
     {
         EinfuegeErgebnis e = EinfuegeErgebnis::fromJson(
-            posJson("{'position':{},'zubehoer':[{'id':9,'name':'Stativ'},{'name':'Kabel','menge':'2','frei':0}]}"));
+            test::hochkommaJson("{'position':{},'zubehoer':[{'id':9,'name':'Stativ'},{'name':'Kabel','menge':'2','frei':0}]}"));
         QVERIFY(!e.position);
         QVERIFY(!e.teile);
         QCOMPARE(e.zubehoer.size(), 2);
@@ -315,8 +310,8 @@ private Q_SLOTS:
         QCOMPARE(e.zubehoer.at(1).id, 0);
         QCOMPARE(e.zubehoer.at(1).menge, 2);
         QCOMPARE(e.zubehoer.at(1).frei, std::optional<qint64>(0));
-        QVERIFY(!EinfuegeErgebnis::fromJson(posJson("{'position':[1]}")).position);
-        QCOMPARE(EinfuegeErgebnis::fromJson(posJson("{'position':{'id':'8'}}")).position->id, 8);
+        QVERIFY(!EinfuegeErgebnis::fromJson(test::hochkommaJson("{'position':[1]}")).position);
+        QCOMPARE(EinfuegeErgebnis::fromJson(test::hochkommaJson("{'position':{'id':'8'}}")).position->id, 8);
         e.gesetzteMeldung = QStringLiteral("Position im Nachtrag angelegt.");
         QCOMPARE(e.meldung(), "Position im Nachtrag angelegt.");
         e.gesetzteMeldung = QString();
@@ -341,7 +336,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(qint64, gespeichert);
         QFETCH(QStringList, konflikte);
-        const SpeicherErgebnis e = SpeicherErgebnis::fromJson(posJson(json));
+        const SpeicherErgebnis e = SpeicherErgebnis::fromJson(test::hochkommaJson(json));
         QCOMPARE(e.gespeichert, gespeichert);
         QStringList gelesen;
         for (const SpeicherKonflikt &k : e.konflikte)
@@ -367,7 +362,7 @@ private Q_SLOTS:
         QFETCH(qint64, geaendert);
         QFETCH(double, tage);
         QFETCH(double, faktor);
-        const FaktorenErgebnis e = FaktorenErgebnis::fromJson(posJson(json));
+        const FaktorenErgebnis e = FaktorenErgebnis::fromJson(test::hochkommaJson(json));
         QCOMPARE(e.geaendert, geaendert);
         QCOMPARE(e.tage, tage);
         QCOMPARE(e.faktor, faktor);

@@ -7,6 +7,8 @@
 #include "features/projekte/presentation/projekt_providers.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
+#include "support/jsontest.h"
+#include "repotest.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -22,58 +24,41 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-QByteArray routenJson(const char *json)
-{
-    return QByteArray(json).replace('\'', '"');
-}
-
 } // namespace
 
 class PositionenRoutenTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServer> m_server;
-    std::unique_ptr<ApiZugang> m_zugang;
-    std::unique_ptr<ProjektRepository> m_repo;
+    std::unique_ptr<RepoUmgebung> m_u;
 
     // Every write of the positions goes out without an idempotency key.
     void ohneSchluessel()
     {
-        for (const FakeServer::Anfrage &a : m_server->anfragen())
+        for (const FakeServer::Anfrage &a : m_u->server.anfragen())
             QVERIFY2(!a.hatHeader("Idempotency-Key"), a.pfad.toUtf8().constData());
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<FakeServer>();
-        m_zugang = std::make_unique<ApiZugang>(*m_server);
-        m_repo = std::make_unique<ProjektRepository>(m_zugang->client);
-    }
-    void cleanup()
-    {
-        m_repo.reset();
-        m_zugang.reset();
-        m_server.reset();
-    }
+    void init() { m_u = std::make_unique<RepoUmgebung>(); }
+    void cleanup() { m_u.reset(); }
 
     void positionenLesen()
     {
-        m_server->route("GET", "/api/v1/projekte/12/positionen",
-                        Antwort::json(routenJson("{'positionen':[{'id':1,'name':'Funkstrecke','quantity':4}],"
+        m_u->server.route("GET", "/api/v1/projekte/12/positionen",
+                        Antwort::json(ausHochkomma("{'positionen':[{'id':1,'name':'Funkstrecke','quantity':4}],"
                                                  "'summen':{'net':'120,5'},'positionen_gesperrt':1,'grund':'R-1'}")));
-        const PositionenStand s = warteAuf(m_repo->positionen(12));
+        const PositionenStand s = warteAuf(m_u->repo.positionen(12));
         QCOMPARE(s.positionen.size(), 1);
         QCOMPARE(s.positionen.first().name, "Funkstrecke");
         QCOMPARE(s.summen.net, 120.5);
         QVERIFY(s.gesperrt);
         QCOMPARE(s.grund, QStringLiteral("R-1"));
 
-        m_server->route("GET", "/api/v1/projekte/12/positionen", Antwort::text(QStringLiteral("<html>")));
-        QVERIFY(warteAuf(m_repo->positionen(12)).istLeer());
-        m_server->route("GET", "/api/v1/projekte/12/positionen", Antwort::json(routenJson("{'positionen':[{'name':'x'}]}")));
-        QCOMPARE(fehlerVon<FormatFehler>(m_repo->positionen(12)).text, "Feld \"id\" fehlt oder ist keine Zahl: null");
+        m_u->server.route("GET", "/api/v1/projekte/12/positionen", Antwort::text(QStringLiteral("<html>")));
+        QVERIFY(warteAuf(m_u->repo.positionen(12)).istLeer());
+        m_u->server.route("GET", "/api/v1/projekte/12/positionen", Antwort::json(ausHochkomma("{'positionen':[{'name':'x'}]}")));
+        QCOMPARE(fehlerVon<FormatFehler>(m_u->repo.positionen(12)).text, "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void einfuegenKoerper_data()
@@ -106,10 +91,10 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, nachId);
         QFETCH(EinfuegeAngaben, angaben);
         QFETCH(QByteArray, koerper);
-        m_server->route("POST", "/api/v1/projekte/12/position",
-                        Antwort::json(routenJson("{'position':{'id':30,'line_type':'group'},'platz':'ende_unbekannt'}")));
-        const EinfuegeErgebnis e = warteAuf(m_repo->einfuegen(12, nachId, angaben));
-        QCOMPARE(m_server->letzteAnfrage().body, koerper);
+        m_u->server.route("POST", "/api/v1/projekte/12/position",
+                        Antwort::json(ausHochkomma("{'position':{'id':30,'line_type':'group'},'platz':'ende_unbekannt'}")));
+        const EinfuegeErgebnis e = warteAuf(m_u->repo.einfuegen(12, nachId, angaben));
+        QCOMPARE(m_u->server.letzteAnfrage().body, koerper);
         QCOMPARE(e.position->id, 30);
         QCOMPARE(e.meldung(), "Position eingefügt · die markierte Zeile gab es nicht mehr – die neue steht am Ende");
         ohneSchluessel();
@@ -117,13 +102,13 @@ private Q_SLOTS:
 
     void speichernUndKonflikte()
     {
-        m_server->route("POST", "/api/v1/projekte/12/positionen",
-                        Antwort::json(routenJson("{'gespeichert':'3','konflikte':[{'id':'17','grund':'geloescht'},5]}")));
+        m_u->server.route("POST", "/api/v1/projekte/12/positionen",
+                        Antwort::json(ausHochkomma("{'gespeichert':'3','konflikte':[{'id':'17','grund':'geloescht'},5]}")));
         QMap<qint64, JsonObjekt> zeilen;
         zeilen.insert(17, JsonWert::objekt({{"quantity", 4}, {"_stand", "s1"}}).toMap());
         zeilen.insert(5, JsonWert::objekt({{"name", "Bühne"}}).toMap());
-        const SpeicherErgebnis e = warteAuf(m_repo->speichern(12, zeilen));
-        QCOMPARE(m_server->letzteAnfrage().body,
+        const SpeicherErgebnis e = warteAuf(m_u->repo.speichern(12, zeilen));
+        QCOMPARE(m_u->server.letzteAnfrage().body,
                  QByteArray(R"({"positionen":{"5":{"name":"Bühne"},"17":{"quantity":4,"_stand":"s1"}}})"));
         QCOMPARE(e.gespeichert, 3);
         QCOMPARE(e.konflikte.size(), 1);
@@ -141,10 +126,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("koerper");
         QTest::addColumn<qint64>("anzahl");
         QTest::newRow("mit Platz und Phase") << std::optional<qint64>(4) << qint64(3)
-                                             << routenJson("{'positionen':[{'id':1},{'id':2}]}")
+                                             << ausHochkomma("{'positionen':[{'id':1},{'id':2}]}")
                                              << QByteArray(R"({"item_id":9,"nach_id":4,"menge":2,"zubehoer":[11,12],"phase_id":3})")
                                              << qint64(2);
-        QTest::newRow("ohne beides") << std::optional<qint64>() << qint64(0) << routenJson("{'positionen':{'a':1}}")
+        QTest::newRow("ohne beides") << std::optional<qint64>() << qint64(0) << ausHochkomma("{'positionen':{'a':1}}")
                                      << QByteArray(R"({"item_id":9,"menge":2,"zubehoer":[11,12]})") << qint64(0);
         QTest::newRow("Antwort ohne Liste") << std::optional<qint64>() << qint64(-1) << QByteArray("[]")
                                             << QByteArray(R"({"item_id":9,"menge":2,"zubehoer":[11,12]})") << qint64(0);
@@ -156,20 +141,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, antwort);
         QFETCH(QByteArray, koerper);
         QFETCH(qint64, anzahl);
-        m_server->route("POST", "/api/v1/projekte/12/zubehoer", Antwort::json(antwort));
-        QCOMPARE(warteAuf(m_repo->zubehoerEinfuegen(12, 9, 2, nachId, phaseId, {11, 12})), anzahl);
-        QCOMPARE(m_server->letzteAnfrage().body, koerper);
+        m_u->server.route("POST", "/api/v1/projekte/12/zubehoer", Antwort::json(antwort));
+        QCOMPARE(warteAuf(m_u->repo.zubehoerEinfuegen(12, 9, 2, nachId, phaseId, {11, 12})), anzahl);
+        QCOMPARE(m_u->server.letzteAnfrage().body, koerper);
     }
 
     void loeschenUndFaktoren()
     {
-        m_server->route("POST", "/api/v1/projekte/12/position/5/weg", Antwort::leer());
-        m_server->route("POST", "/api/v1/projekte/12/faktoren",
-                        Antwort::json(routenJson("{'geaendert':5,'tage':'3,5','faktor':null}")));
-        warteAuf(m_repo->positionLoeschen(12, 5));
-        QVERIFY(m_server->letzteAnfrage().body.isEmpty());
-        const FaktorenErgebnis f = warteAuf(m_repo->faktorenNeu(12));
-        QVERIFY(m_server->letzteAnfrage().body.isEmpty());
+        m_u->server.route("POST", "/api/v1/projekte/12/position/5/weg", Antwort::leer());
+        m_u->server.route("POST", "/api/v1/projekte/12/faktoren",
+                        Antwort::json(ausHochkomma("{'geaendert':5,'tage':'3,5','faktor':null}")));
+        warteAuf(m_u->repo.positionLoeschen(12, 5));
+        QVERIFY(m_u->server.letzteAnfrage().body.isEmpty());
+        const FaktorenErgebnis f = warteAuf(m_u->repo.faktorenNeu(12));
+        QVERIFY(m_u->server.letzteAnfrage().body.isEmpty());
         QCOMPARE(f.geaendert, 5);
         QCOMPARE(f.tage, 3.5);
         QCOMPARE(f.faktor, 0.0);
@@ -179,23 +164,23 @@ private Q_SLOTS:
 
     void schiebenAmRand()
     {
-        m_server->route("POST", "/api/v1/projekte/12/position/5/schieben", Antwort::leer());
-        warteAuf(m_repo->positionSchieben(12, 5, QStringLiteral("runter")));
-        QCOMPARE(m_server->letzteAnfrage().body, QByteArray(R"({"richtung":"runter"})"));
+        m_u->server.route("POST", "/api/v1/projekte/12/position/5/schieben", Antwort::leer());
+        warteAuf(m_u->repo.positionSchieben(12, 5, QStringLiteral("runter")));
+        QCOMPARE(m_u->server.letzteAnfrage().body, QByteArray(R"({"richtung":"runter"})"));
 
-        m_server->route("POST", "/api/v1/projekte/12/position/5/schieben",
+        m_u->server.route("POST", "/api/v1/projekte/12/position/5/schieben",
                         Antwort::fehler(409, QStringLiteral("am_rand")));
-        const ApiException e = fehlerVon<ApiException>(m_repo->positionSchieben(12, 5, QStringLiteral("hoch")));
+        const ApiException e = fehlerVon<ApiException>(m_u->repo.positionSchieben(12, 5, QStringLiteral("hoch")));
         QCOMPARE(e.error(), "am_rand");
         QCOMPARE(e.statusCode(), 409);
-        QCOMPARE(m_server->anfragen().size(), 2); // no retry
+        QCOMPARE(m_u->server.anfragen().size(), 2); // no retry
     }
 
     void fehlerKommenUnveraendert()
     {
-        m_server->route("POST", "/api/v1/projekte/12/position",
+        m_u->server.route("POST", "/api/v1/projekte/12/position",
                         Antwort::fehler(422, QStringLiteral("positionen_gesperrt"), {QStringLiteral("Rechnung R-1")}));
-        const ApiException e = fehlerVon<ApiException>(m_repo->einfuegen(12, std::nullopt, EinfuegeAngaben{}));
+        const ApiException e = fehlerVon<ApiException>(m_u->repo.einfuegen(12, std::nullopt, EinfuegeAngaben{}));
         QCOMPARE(e.error(), "positionen_gesperrt");
         QCOMPARE(e.messages(), QStringList({"Rechnung R-1"}));
     }
@@ -203,26 +188,26 @@ private Q_SLOTS:
     void wegeUeberDenProvider()
     {
         ProviderContainer container;
-        m_zugang->ueberschreibe(container);
+        m_u->zugang.ueberschreibe(container);
         const auto wege = container.read(positionenWegeProvider(PositionenQuelle{42, std::nullopt}));
         QVERIFY(dynamic_cast<ProjektWege *>(wege.get()));
         QCOMPARE(container.read(positionenWegeProvider(PositionenQuelle{42, std::nullopt})), wege);
 
-        m_server->route("POST", "/api/v1/projekte/42/position", Antwort::json(routenJson("{'position':{'id':3}}")));
-        m_server->route("POST", "/api/v1/projekte/42/position/3/schieben", Antwort::leer());
-        m_server->route("GET", "/api/v1/projekte/42/vorschau/angebot",
+        m_u->server.route("POST", "/api/v1/projekte/42/position", Antwort::json(ausHochkomma("{'position':{'id':3}}")));
+        m_u->server.route("POST", "/api/v1/projekte/42/position/3/schieben", Antwort::leer());
+        m_u->server.route("GET", "/api/v1/projekte/42/vorschau/angebot",
                         Antwort::daten("%PDF-1.4 vorschau", "application/pdf"));
         const EinfuegeAngaben angaben{.artikelId = 5};
         QCOMPARE(warteAuf(wege->einfuegen(std::nullopt, angaben)).position->id, 3);
         warteAuf(wege->positionSchieben(3, QStringLiteral("hoch")));
         QCOMPARE(warteAuf(wege->vorschau(QStringLiteral("angebot"))), QByteArray("%PDF-1.4 vorschau"));
-        QCOMPARE(m_server->letzteAnfrage().pfad, "/api/v1/projekte/42/vorschau/angebot");
+        QCOMPARE(m_u->server.letzteAnfrage().pfad, "/api/v1/projekte/42/vorschau/angebot");
 
         // A kind is one path segment, whatever it holds: it arrives encoded, no query split off.
-        m_server->sonst([](const FakeServer::Anfrage &) { return Antwort::daten("x", "application/pdf"); });
+        m_u->server.sonst([](const FakeServer::Anfrage &) { return Antwort::daten("x", "application/pdf"); });
         warteAuf(wege->vorschau(QStringLiteral("a/b?c")));
-        QCOMPARE(m_server->letzteAnfrage().pfad, "/api/v1/projekte/42/vorschau/a/b?c");
-        QVERIFY(m_server->letzteAnfrage().query.isEmpty());
+        QCOMPARE(m_u->server.letzteAnfrage().pfad, "/api/v1/projekte/42/vorschau/a/b?c");
+        QVERIFY(m_u->server.letzteAnfrage().query.isEmpty());
 
         try {
             container.read(positionenWegeProvider(PositionenQuelle{42, 7}));

@@ -51,15 +51,6 @@ QByteArray listeJson(int anzahl, qint64 gesamt, qint64 seite = 1, qint64 seiten 
         + ",\"status_liste\":[\"angebot\",\"bestaetigt\",\"abgesagt\"]}";
 }
 
-// The query of a request, decoded, as "key=value&…".
-QString listeAbfrage(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare.join(u'&');
-}
-
 } // namespace
 
 namespace quorvel::test {
@@ -87,7 +78,7 @@ struct ListenUmgebung
         QStringList abfragen;
         for (const FakeServer::Anfrage &a : server.anfragen()) {
             if (a.pfad == u"/api/v1/projekte")
-                abfragen.append(listeAbfrage(a));
+                abfragen.append(a.abfrage());
         }
         return abfragen;
     }

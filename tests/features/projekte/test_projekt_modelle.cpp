@@ -14,12 +14,6 @@ using namespace quorvel;
 
 namespace {
 
-// Server answers written with ' instead of ".
-JsonWert modellJson(const char *json)
-{
-    return JsonWert::ausJson(QByteArray(json).replace('\'', '"'));
-}
-
 QString formatFehlerVon(const std::function<void()> &lesen)
 {
     try {
@@ -63,14 +57,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, titel);
         QFETCH(QString, kurzinfo);
-        const Projekt p = Projekt::fromJson(modellJson(json.constData()));
+        const Projekt p = Projekt::fromJson(test::hochkommaJson(json.constData()));
         QCOMPARE(p.titel(), titel);
         QCOMPARE(p.kurzinfo(), kurzinfo);
     }
 
     void projektBehaeltSeineRohdaten()
     {
-        const Projekt p = Projekt::fromJson(modellJson("{'id':'7','name':'X','order_reference':'PO-9'}"));
+        const Projekt p = Projekt::fromJson(test::hochkommaJson("{'id':'7','name':'X','order_reference':'PO-9'}"));
         QCOMPARE(p.id, 7);
         QCOMPARE(p.roh["order_reference"], JsonWert("PO-9"));
         QVERIFY(!p.location);
@@ -87,12 +81,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, fehler);
-        QCOMPARE(formatFehlerVon([&] { Projekt::fromJson(modellJson(json.constData())); }), fehler);
+        QCOMPARE(formatFehlerVon([&] { Projekt::fromJson(test::hochkommaJson(json.constData())); }), fehler);
     }
 
     void detailOhneMapScheitertAnDerId()
     {
-        QCOMPARE(formatFehlerVon([] { ProjektDetail::fromJson(modellJson("[1,2]")); }),
+        QCOMPARE(formatFehlerVon([] { ProjektDetail::fromJson(test::hochkommaJson("[1,2]")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
@@ -114,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, zeitplan);
         QFETCH(QString, unterlagen);
         const QByteArray json = "{'projekt':{'id':3},'anzahl':" + anzahl + "}";
-        const ProjektDetail d = ProjektDetail::fromJson(modellJson(json.constData()));
+        const ProjektDetail d = ProjektDetail::fromJson(test::hochkommaJson(json.constData()));
         QCOMPARE(d.zeitplanSpaet, spaet);
         QCOMPARE(optionalAlsText(d.zeitplan), zeitplan);
         QCOMPARE(optionalAlsText(d.unterlagen), unterlagen);
@@ -136,13 +130,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, nachberechnen);
         QFETCH(QString, sichtbar);
         const QByteArray json = "{'projekt':{'id':3},'nachberechnen':" + nachberechnen + "}";
-        QCOMPARE(optionalAlsText(ProjektDetail::fromJson(modellJson(json.constData())).nachberechnenSichtbar), sichtbar);
+        QCOMPARE(optionalAlsText(ProjektDetail::fromJson(test::hochkommaJson(json.constData())).nachberechnenSichtbar), sichtbar);
     }
 
     void detailRohdatenUndAmpel()
     {
         const ProjektDetail d = ProjektDetail::fromJson(
-            modellJson("{'projekt':{'id':3},'kunde':{'company':'K'},'kontakte':[{'id':1},2,{'id':3}],"
+            test::hochkommaJson("{'projekt':{'id':3},'kunde':{'company':'K'},'kontakte':[{'id':1},2,{'id':3}],"
                        "'anzahl':{'positionen':'12','belege':2,'plaetze':5,'plaetze_offen':1},"
                        "'ampel':{'punkte':[{'text':'Fehlt Technik','stufe':'err','ziel':'positionen'},"
                        "{'text':''},{'text':'Hinweis'}]}}"));
@@ -185,7 +179,7 @@ private Q_SLOTS:
         QFETCH(qint64, seite);
         QFETCH(qint64, seiten);
         QFETCH(qint64, gesamt);
-        const ProjekteSeite s = ProjekteSeite::fromJson(modellJson(json.constData()));
+        const ProjekteSeite s = ProjekteSeite::fromJson(test::hochkommaJson(json.constData()));
         QCOMPARE(s.projekte.size(), anzahl);
         QCOMPARE(s.seite, seite);
         QCOMPARE(s.seiten, seiten);
@@ -194,19 +188,19 @@ private Q_SLOTS:
 
     void listenSeiteVerlangtListen()
     {
-        QCOMPARE(formatFehlerVon([] { ProjekteSeite::fromJson(modellJson("{'projekte':{'a':{'id':1}}}")); }),
+        QCOMPARE(formatFehlerVon([] { ProjekteSeite::fromJson(test::hochkommaJson("{'projekte':{'a':{'id':1}}}")); }),
                  "Feld \"projekte\" ist keine Liste: {\"a\":{\"id\":1}}");
-        QVERIFY(formatFehlerVon([] { ProjekteSeite::fromJson(modellJson("{'status_liste':'offen'}")); })
+        QVERIFY(formatFehlerVon([] { ProjekteSeite::fromJson(test::hochkommaJson("{'status_liste':'offen'}")); })
                     .startsWith("Feld \"status_liste\" ist keine Liste"));
-        const ProjekteSeite s = ProjekteSeite::fromJson(modellJson("{'status_liste':['option',3,null]}"));
+        const ProjekteSeite s = ProjekteSeite::fromJson(test::hochkommaJson("{'status_liste':['option',3,null]}"));
         QCOMPARE(s.statusListe, QStringList({"option", "3", "null"}));
     }
 
     void vorschlagNamenszeile()
     {
-        const ProjektVorschlag mit = ProjektVorschlag::fromJson(modellJson("{'id':4,'name':'Gala','kunde':'Hotel'}"));
+        const ProjektVorschlag mit = ProjektVorschlag::fromJson(test::hochkommaJson("{'id':4,'name':'Gala','kunde':'Hotel'}"));
         QCOMPARE(mit.namenszeile(), "Gala · Hotel");
-        const ProjektVorschlag ohne = ProjektVorschlag::fromJson(modellJson("{'id':4,'nummer':'P-4','name':'Gala'}"));
+        const ProjektVorschlag ohne = ProjektVorschlag::fromJson(test::hochkommaJson("{'id':4,'nummer':'P-4','name':'Gala'}"));
         QCOMPARE(ohne.namenszeile(), "Gala");
         QCOMPARE(ohne.nummer, "P-4");
         QCOMPARE(ohne.status, "");
@@ -221,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(!leer.anschreiben);
         QVERIFY(leer.kunden.isEmpty());
 
-        const FormularOptionen o = FormularOptionen::fromJson(modellJson(
+        const FormularOptionen o = FormularOptionen::fromJson(test::hochkommaJson(
             "{'status':[{'wert':'konzept','text':'Konzept'},{'text':'ohne Wert'},3],"
             "'kunden':[{'id':5,'company':'Bühnenbau Nord','discount_percent':'7,5'}],"
             "'kontakte':[{'id':8,'first_name':'Jana','last_name':'Berg','position':'Technik'},{'id':9,'last_name':'Ohne'}],"
@@ -261,7 +255,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, schluessel);
         QFETCH(QString, text);
-        const JsonObjekt roh = modellJson("{'discount_percent':'12,5','reserve_start':'2025-03-01T08:00:00',"
+        const JsonObjekt roh = test::hochkommaJson("{'discount_percent':'12,5','reserve_start':'2025-03-01T08:00:00',"
                                           "'customer_id':0,'contact_id':'17','cover_new_page':1,"
                                           "'notes':'Aufbau ab 6 Uhr','geheim':'x'}")
                                    .toMap();
@@ -283,7 +277,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, wert);
         QFETCH(QString, text);
         const QByteArray json = "{'cover_new_page':" + wert + ",'charge_days':2}";
-        const ProjektFelder f = ProjektFelder::aus(modellJson(json.constData()).toMap());
+        const ProjektFelder f = ProjektFelder::aus(test::hochkommaJson(json.constData()).toMap());
         QCOMPARE(f["cover_new_page"], text);
         QCOMPARE(f["charge_days"], "2,00");
     }
@@ -309,7 +303,7 @@ private Q_SLOTS:
 
     void geaendertSchicktNurGeaenderteSchluessel()
     {
-        const ProjektFelder vorher = ProjektFelder::aus(modellJson("{'name':'Gala','notes':'alt','status':'option'}").toMap());
+        const ProjektFelder vorher = ProjektFelder::aus(test::hochkommaJson("{'name':'Gala','notes':'alt','status':'option'}").toMap());
         QVERIFY(vorher.geaendertGegen(vorher).isEmpty());
 
         QHash<QString, QString> werte;
@@ -336,7 +330,7 @@ private Q_SLOTS:
     {
         QFETCH(int, anzahl);
         QFETCH(QString, hinweis);
-        const JsonWert alle = modellJson("[{'name':'Beamer','short':2},{'name':'Kabel','short':'5'},"
+        const JsonWert alle = test::hochkommaJson("[{'name':'Beamer','short':2},{'name':'Kabel','short':'5'},"
                                          "{'name':'Moving Head','short':1},{'name':'Traverse 3 m','short':4},"
                                          "{'name':'Nebler','short':1},{'name':'Pult'}]");
         QList<Materialkonflikt> konflikte;

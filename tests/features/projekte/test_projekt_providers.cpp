@@ -7,6 +7,7 @@
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
+#include "support/jsontest.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -18,20 +19,6 @@ using namespace quorvel::test;
 namespace {
 
 using Antwort = FakeServer::Antwort;
-
-QByteArray provJson(const char *json)
-{
-    return QByteArray(json).replace('\'', '"');
-}
-
-// The query of a request as "key=value" pairs joined by "&", decoded.
-QString provAbfrage(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare.join(u'&');
-}
 
 QString filterText(const ProjektFilter &f)
 {
@@ -126,18 +113,18 @@ private Q_SLOTS:
     {
         ProviderUmgebung u;
         u.server.route("GET", "/api/v1/projekte",
-                       Antwort::json(provJson("{'projekte':[{'id':1,'name':'A'}],'seite':1,'seiten':1,'gesamt':1}")));
+                       Antwort::json(ausHochkomma("{'projekte':[{'id':1,'name':'A'}],'seite':1,'seiten':1,'gesamt':1}")));
         const Abo abo = u.container.listen(projektListeProvider, [](const AsyncValue<ProjekteSeite> &) {});
         u.server.warteAufAnfragen(1);
-        QCOMPARE(provAbfrage(u.server.letzteAnfrage()), "status=offen&seite=1&anzahl=40");
+        QCOMPARE(u.server.letzteAnfrage().abfrage(), "status=offen&seite=1&anzahl=40");
         QVERIFY(warteBis([&] { return u.container.read(projektListeProvider).hasValue(); }));
 
         u.filter().setSuche(QStringLiteral("abc"));
         u.server.warteAufAnfragen(2);
-        QCOMPARE(provAbfrage(u.server.letzteAnfrage()), "q=abc&status=offen&seite=1&anzahl=40");
+        QCOMPARE(u.server.letzteAnfrage().abfrage(), "q=abc&status=offen&seite=1&anzahl=40");
         u.filter().setStatus(QString());
         u.server.warteAufAnfragen(3);
-        QCOMPARE(provAbfrage(u.server.letzteAnfrage()), "q=abc&seite=1&anzahl=40");
+        QCOMPARE(u.server.letzteAnfrage().abfrage(), "q=abc&seite=1&anzahl=40");
         // While it loads, the previous page stays.
         QVERIFY(u.container.read(projektListeProvider).hasValue());
     }
@@ -146,7 +133,7 @@ private Q_SLOTS:
     {
         ProviderUmgebung u;
         u.server.route("GET", "/api/v1/projekte",
-                       Antwort::json(provJson("{'projekte':[{'id':1,'name':'A'},{'id':2,'name':'B'}],'gesamt':2}")));
+                       Antwort::json(ausHochkomma("{'projekte':[{'id':1,'name':'A'},{'id':2,'name':'B'}],'gesamt':2}")));
         const Abo abo = u.container.listen(projektListeProvider, [](const AsyncValue<ProjekteSeite> &) {});
         QVERIFY(warteBis([&] { return u.container.read(projektListeProvider).hasValue(); }));
 
@@ -162,8 +149,8 @@ private Q_SLOTS:
     void detailUndPositionenImTakt()
     {
         ProviderUmgebung u;
-        u.server.route("GET", "/api/v1/projekte/12", Antwort::json(provJson("{'projekt':{'id':12,'name':'Gala'}}")));
-        u.server.route("GET", "/api/v1/projekte/12/positionen", Antwort::json(provJson("{'positionen':[{'id':1}]}")));
+        u.server.route("GET", "/api/v1/projekte/12", Antwort::json(ausHochkomma("{'projekt':{'id':12,'name':'Gala'}}")));
+        u.server.route("GET", "/api/v1/projekte/12/positionen", Antwort::json(ausHochkomma("{'positionen':[{'id':1}]}")));
         const Abo detail = u.container.listen(projektDetailProvider(12), [](const AsyncValue<ProjektDetail> &) {});
         const Abo positionen = u.container.listen(positionenProvider(12), [](const AsyncValue<PositionenStand> &) {});
         QVERIFY(warteBis([&] { return u.container.read(positionenProvider(12)).hasValue(); }));
@@ -183,11 +170,11 @@ private Q_SLOTS:
     void formularOptionenJePaar()
     {
         ProviderUmgebung u;
-        u.server.route("GET", "/api/v1/projektformular", Antwort::json(provJson("{'vorgaben':{'vat_percent':7}}")));
+        u.server.route("GET", "/api/v1/projektformular", Antwort::json(ausHochkomma("{'vorgaben':{'vat_percent':7}}")));
         const FormularOptionenSchluessel mitKunde{5, std::nullopt};
         const Abo abo = u.container.listen(formularOptionenProvider(mitKunde), [](const AsyncValue<FormularOptionen> &) {});
         QVERIFY(warteBis([&] { return u.container.read(formularOptionenProvider(mitKunde)).hasValue(); }));
-        QCOMPARE(provAbfrage(u.server.letzteAnfrage()), "kunde=5");
+        QCOMPARE(u.server.letzteAnfrage().abfrage(), "kunde=5");
         QCOMPARE(u.container.read(formularOptionenProvider(mitKunde)).value().vatPercent, 7.0);
         QVERIFY(mitKunde == (FormularOptionenSchluessel{5, std::nullopt}));
         QVERIFY(!(mitKunde == (FormularOptionenSchluessel{5, 0})));
@@ -202,7 +189,7 @@ private Q_SLOTS:
     {
         ProviderUmgebung u;
         u.server.route("GET", "/api/v1/projekte/12",
-                       Antwort::json(provJson("{'projekt':{'id':12,'number':'P-12','name':'Gala','company':'Hotel'}}")));
+                       Antwort::json(ausHochkomma("{'projekt':{'id':12,'number':'P-12','name':'Gala','company':'Hotel'}}")));
         u.server.route("GET", "/api/v1/projekte/13", Antwort::fehler(500, QStringLiteral("server_error")));
 
         warteAuf(projekt_oeffnen::oeffneProjektMitKarte(u.container, 12));
@@ -221,7 +208,7 @@ private Q_SLOTS:
     void verweigerteFrageOeffnetNichts()
     {
         ProviderUmgebung u;
-        u.server.route("GET", "/api/v1/projekte/12", Antwort::json(provJson("{'projekt':{'id':12,'name':'Gala'}}")));
+        u.server.route("GET", "/api/v1/projekte/12", Antwort::json(ausHochkomma("{'projekt':{'id':12,'name':'Gala'}}")));
         int gefragt = 0;
         const auto schutz = u.container.read(verlassenSchutzProvider)->melde([&gefragt]() -> QCoro::Task<bool> {
             ++gefragt;
@@ -237,7 +224,7 @@ private Q_SLOTS:
     void oeffnenNimmtDasGeladeneDetail()
     {
         ProviderUmgebung u;
-        u.server.route("GET", "/api/v1/projekte/12", Antwort::json(provJson("{'projekt':{'id':12,'name':'Gala'}}")));
+        u.server.route("GET", "/api/v1/projekte/12", Antwort::json(ausHochkomma("{'projekt':{'id':12,'name':'Gala'}}")));
         const Abo abo = u.container.listen(projektDetailProvider(12), [](const AsyncValue<ProjektDetail> &) {});
         QVERIFY(warteBis([&] { return u.container.read(projektDetailProvider(12)).hasValue(); }));
         warteAuf(projekt_oeffnen::oeffneProjektMitKarte(u.container, 12));

@@ -5,6 +5,7 @@
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"
+#include "repotest.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -17,69 +18,43 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-// The query as "key=value" pairs in the order sent, decoded.
-QStringList abfrage(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare;
-}
-
-QByteArray repoJson(const char *json)
-{
-    return QByteArray(json).replace('\'', '"');
-}
-
 } // namespace
 
 class ProjektRepositoryTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServer> m_server;
-    std::unique_ptr<ApiZugang> m_zugang;
-    std::unique_ptr<ProjektRepository> m_repo;
+    std::unique_ptr<RepoUmgebung> m_u;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<FakeServer>();
-        m_zugang = std::make_unique<ApiZugang>(*m_server);
-        m_repo = std::make_unique<ProjektRepository>(m_zugang->client);
-    }
-    void cleanup()
-    {
-        m_repo.reset();
-        m_zugang.reset();
-        m_server.reset();
-    }
+    void init() { m_u = std::make_unique<RepoUmgebung>(); }
+    void cleanup() { m_u.reset(); }
 
     void detailLiestDasProjekt()
     {
-        m_server->route("GET", "/api/v1/projekte/12",
-                        Antwort::json(repoJson("{'projekt':{'id':12,'number':'P-12','name':'Gala'},"
+        m_u->server.route("GET", "/api/v1/projekte/12",
+                        Antwort::json(ausHochkomma("{'projekt':{'id':12,'number':'P-12','name':'Gala'},"
                                                "'anzahl':{'positionen':3,'zeitplan_spaet':'2'}}")));
-        const ProjektDetail d = warteAuf(m_repo->detail(12));
+        const ProjektDetail d = warteAuf(m_u->repo.detail(12));
         QCOMPARE(d.projekt.titel(), "P-12 · Gala");
         QCOMPARE(d.positionen, 3);
         QVERIFY(d.zeitplanSpaet);
-        QCOMPARE(m_server->letzteAnfrage().header("Authorization"), "Bearer t0k");
+        QCOMPARE(m_u->server.letzteAnfrage().header("Authorization"), "Bearer t0k");
     }
 
     void detailOhneMapScheitert()
     {
-        m_server->route("GET", "/api/v1/projekte/12", Antwort::json("[1,2]"));
-        QCOMPARE(fehlerVon<FormatFehler>(m_repo->detail(12)).text, "Feld \"id\" fehlt oder ist keine Zahl: null");
+        m_u->server.route("GET", "/api/v1/projekte/12", Antwort::json("[1,2]"));
+        QCOMPARE(fehlerVon<FormatFehler>(m_u->repo.detail(12)).text, "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void fehlerKommenUnveraendert()
     {
-        m_server->route("GET", "/api/v1/projekte/12", Antwort::fehler(404, QStringLiteral("not_found")));
-        const ApiException e = fehlerVon<ApiException>(m_repo->detail(12));
+        m_u->server.route("GET", "/api/v1/projekte/12", Antwort::fehler(404, QStringLiteral("not_found")));
+        const ApiException e = fehlerVon<ApiException>(m_u->repo.detail(12));
         QCOMPARE(e.statusCode(), 404);
         QCOMPARE(e.displayMessage(), "Nicht gefunden.");
-        QCOMPARE(m_server->anfragen().size(), 1); // no retry
+        QCOMPARE(m_u->server.anfragen().size(), 1); // no retry
     }
 
     void listeFragtMitFilter_data()
@@ -96,11 +71,11 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, suche);
         QFETCH(QStringList, query);
-        m_server->route("GET", "/api/v1/projekte",
-                        Antwort::json(repoJson("{'projekte':[{'id':1,'name':'A'}],'seite':3,'seiten':'4','gesamt':121,"
+        m_u->server.route("GET", "/api/v1/projekte",
+                        Antwort::json(ausHochkomma("{'projekte':[{'id':1,'name':'A'}],'seite':3,'seiten':'4','gesamt':121,"
                                                "'status_liste':['option']}")));
-        const ProjekteSeite s = warteAuf(m_repo->liste(3, status, suche));
-        QCOMPARE(abfrage(m_server->letzteAnfrage()), query);
+        const ProjekteSeite s = warteAuf(m_u->repo.liste(3, status, suche));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), query.join(u'&'));
         QCOMPARE(s.projekte.size(), 1);
         QCOMPARE(s.seiten, 4);
         QCOMPARE(s.gesamt, 121);
@@ -124,11 +99,11 @@ private Q_SLOTS:
         QFETCH(bool, mitIds);
         QFETCH(QList<qint64>, ids);
         QFETCH(QStringList, query);
-        m_server->route("GET", "/api/v1/projekte/vorschlaege",
-                        Antwort::json(repoJson("{'treffer':[{'id':3,'nummer':'P-3','name':'Gala','kunde':'Hotel'},"
+        m_u->server.route("GET", "/api/v1/projekte/vorschlaege",
+                        Antwort::json(ausHochkomma("{'treffer':[{'id':3,'nummer':'P-3','name':'Gala','kunde':'Hotel'},"
                                                "'x',{'id':5,'name':'Messe'}]}")));
-        const auto treffer = warteAuf(m_repo->vorschlaege(suche, laufend, mitIds ? std::optional(ids) : std::nullopt));
-        QCOMPARE(abfrage(m_server->letzteAnfrage()), query);
+        const auto treffer = warteAuf(m_u->repo.vorschlaege(suche, laufend, mitIds ? std::optional(ids) : std::nullopt));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), query.join(u'&'));
         QCOMPARE(treffer.size(), 2);
         QCOMPARE(treffer.at(0).namenszeile(), "Gala · Hotel");
         QCOMPARE(treffer.at(1).id, 5);
@@ -136,44 +111,44 @@ private Q_SLOTS:
 
     void vorschlaegeOhneAnfrage()
     {
-        QVERIFY(warteAuf(m_repo->vorschlaege({}, false, QList<qint64>())).isEmpty());
+        QVERIFY(warteAuf(m_u->repo.vorschlaege({}, false, QList<qint64>())).isEmpty());
         const QString regel = QStringLiteral("Entweder suche, laufend oder ids - genau eines von dreien.");
-        QCOMPARE(QString::fromUtf8(fehlerVon<std::invalid_argument>(m_repo->vorschlaege()).what()), regel);
-        QCOMPARE(QString::fromUtf8(fehlerVon<std::invalid_argument>(m_repo->vorschlaege({}, true, QList<qint64>{1})).what()),
+        QCOMPARE(QString::fromUtf8(fehlerVon<std::invalid_argument>(m_u->repo.vorschlaege()).what()), regel);
+        QCOMPARE(QString::fromUtf8(fehlerVon<std::invalid_argument>(m_u->repo.vorschlaege({}, true, QList<qint64>{1})).what()),
                  regel);
-        QVERIFY(m_server->anfragen().isEmpty());
+        QVERIFY(m_u->server.anfragen().isEmpty());
     }
 
     void vorschlaegeVerlangenEineListe()
     {
-        m_server->route("GET", "/api/v1/projekte/vorschlaege", Antwort::json(repoJson("{'treffer':{'id':3}}")));
-        QVERIFY(fehlerVon<FormatFehler>(m_repo->vorschlaege(QStringLiteral("x"))).text.startsWith("Feld \"treffer\""));
-        m_server->route("GET", "/api/v1/projekte/vorschlaege", Antwort::json("{}"));
-        QVERIFY(warteAuf(m_repo->vorschlaege(QStringLiteral("x"))).isEmpty());
+        m_u->server.route("GET", "/api/v1/projekte/vorschlaege", Antwort::json(ausHochkomma("{'treffer':{'id':3}}")));
+        QVERIFY(fehlerVon<FormatFehler>(m_u->repo.vorschlaege(QStringLiteral("x"))).text.startsWith("Feld \"treffer\""));
+        m_u->server.route("GET", "/api/v1/projekte/vorschlaege", Antwort::json("{}"));
+        QVERIFY(warteAuf(m_u->repo.vorschlaege(QStringLiteral("x"))).isEmpty());
     }
 
     void formularOptionenNurMitIdsUeberNull()
     {
-        m_server->route("GET", "/api/v1/projektformular", Antwort::json(repoJson("{'vorgaben':{'vat_percent':'7'}}")));
-        const FormularOptionen o = warteAuf(m_repo->formularOptionen(0, 7));
-        QCOMPARE(abfrage(m_server->letzteAnfrage()), QStringList({"projekt=7"}));
+        m_u->server.route("GET", "/api/v1/projektformular", Antwort::json(ausHochkomma("{'vorgaben':{'vat_percent':'7'}}")));
+        const FormularOptionen o = warteAuf(m_u->repo.formularOptionen(0, 7));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "projekt=7");
         QCOMPARE(o.vatPercent, 7.0);
-        warteAuf(m_repo->formularOptionen(4));
-        QCOMPARE(abfrage(m_server->letzteAnfrage()), QStringList({"kunde=4"}));
-        warteAuf(m_repo->formularOptionen());
-        QCOMPARE(abfrage(m_server->letzteAnfrage()), QStringList());
+        warteAuf(m_u->repo.formularOptionen(4));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "kunde=4");
+        warteAuf(m_u->repo.formularOptionen());
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "");
     }
 
     void anlegenSchicktAlleFelderMitSchluessel()
     {
-        m_server->route("POST", "/api/v1/projekte",
-                        Antwort::json(repoJson("{'projekt':{'id':99,'number':'P-99','name':'Neu'}}"), 201));
+        m_u->server.route("POST", "/api/v1/projekte",
+                        Antwort::json(ausHochkomma("{'projekt':{'id':99,'number':'P-99','name':'Neu'}}"), 201));
         FormularOptionen o;
         o.heute = QStringLiteral("2026-03-02");
         const JsonObjekt werte = ProjektFelder::neu(o).alsJson();
-        const ProjektDetail d = warteAuf(m_repo->anlegen(werte, QStringLiteral("schluessel-1")));
+        const ProjektDetail d = warteAuf(m_u->repo.anlegen(werte, QStringLiteral("schluessel-1")));
         QCOMPARE(d.projekt.id, 99);
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.header("Idempotency-Key"), "schluessel-1");
         const JsonWert koerper = JsonWert::ausJson(a.body);
         QCOMPARE(koerper.size(), 34);
@@ -184,57 +159,57 @@ private Q_SLOTS:
 
     void bearbeitenSchicktNurGeaenderteSchluessel()
     {
-        m_server->route("POST", "/api/v1/projekte/12/bearbeiten",
-                        Antwort::json(repoJson("{'projekt':{'id':12,'name':'Gala','notes':''}}")));
-        const ProjektFelder vorher = ProjektFelder::aus(JsonWert::ausJson(repoJson("{'name':'Gala','notes':'alt'}")).toMap());
-        const ProjektFelder nachher = ProjektFelder::aus(JsonWert::ausJson(repoJson("{'name':'Gala','notes':''}")).toMap());
-        warteAuf(m_repo->bearbeiten(12, nachher.geaendertGegen(vorher)));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        m_u->server.route("POST", "/api/v1/projekte/12/bearbeiten",
+                        Antwort::json(ausHochkomma("{'projekt':{'id':12,'name':'Gala','notes':''}}")));
+        const ProjektFelder vorher = ProjektFelder::aus(JsonWert::ausJson(ausHochkomma("{'name':'Gala','notes':'alt'}")).toMap());
+        const ProjektFelder nachher = ProjektFelder::aus(JsonWert::ausJson(ausHochkomma("{'name':'Gala','notes':''}")).toMap());
+        warteAuf(m_u->repo.bearbeiten(12, nachher.geaendertGegen(vorher)));
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.body, QByteArray(R"({"notes":""})"));
         QVERIFY(!a.hatHeader("Idempotency-Key"));
     }
 
     void loeschenOhneKoerper()
     {
-        m_server->route("POST", "/api/v1/projekte/12/loeschen", Antwort::leer());
-        warteAuf(m_repo->loeschen(12));
-        QVERIFY(m_server->letzteAnfrage().body.isEmpty());
+        m_u->server.route("POST", "/api/v1/projekte/12/loeschen", Antwort::leer());
+        warteAuf(m_u->repo.loeschen(12));
+        QVERIFY(m_u->server.letzteAnfrage().body.isEmpty());
 
-        m_server->route("POST", "/api/v1/projekte/13/loeschen",
-                        Antwort::json(repoJson("{'error':'hat_belege','messages':[],'belege':3}"), 409));
-        const ApiException e = fehlerVon<ApiException>(m_repo->loeschen(13));
+        m_u->server.route("POST", "/api/v1/projekte/13/loeschen",
+                        Antwort::json(ausHochkomma("{'error':'hat_belege','messages':[],'belege':3}"), 409));
+        const ApiException e = fehlerVon<ApiException>(m_u->repo.loeschen(13));
         QVERIFY(e.displayMessage().startsWith("Zu diesem Projekt gibt es 3 festgeschriebene(n) Dokument(e)."));
     }
 
     void statusSetzenLiestKonflikte()
     {
-        m_server->route("POST", "/api/v1/projekte/12/status",
-                        Antwort::json(repoJson("{'konflikte':[{'name':'Beamer','short':2},'x',{'name':'Kabel','short':5}]}")));
-        const QList<Materialkonflikt> konflikte = warteAuf(m_repo->statusSetzen(12, QStringLiteral("bestaetigt")));
-        QCOMPARE(m_server->letzteAnfrage().body, QByteArray(R"({"status":"bestaetigt"})"));
+        m_u->server.route("POST", "/api/v1/projekte/12/status",
+                        Antwort::json(ausHochkomma("{'konflikte':[{'name':'Beamer','short':2},'x',{'name':'Kabel','short':5}]}")));
+        const QList<Materialkonflikt> konflikte = warteAuf(m_u->repo.statusSetzen(12, QStringLiteral("bestaetigt")));
+        QCOMPARE(m_u->server.letzteAnfrage().body, QByteArray(R"({"status":"bestaetigt"})"));
         QCOMPARE(konflikte.size(), 2);
         QCOMPARE(konflikte.at(1).name, "Kabel");
         QCOMPARE(konflikte.at(1).zuWenig, 5);
 
-        m_server->route("POST", "/api/v1/projekte/12/status", Antwort::json(repoJson("{'ok':true}")));
-        QVERIFY(warteAuf(m_repo->statusSetzen(12, QStringLiteral("option"))).isEmpty());
+        m_u->server.route("POST", "/api/v1/projekte/12/status", Antwort::json(ausHochkomma("{'ok':true}")));
+        QVERIFY(warteAuf(m_u->repo.statusSetzen(12, QStringLiteral("option"))).isEmpty());
     }
 
     void kontakteSpeichern()
     {
-        m_server->route("POST", "/api/v1/projekte/12/kontakte",
-                        Antwort::json(repoJson("{'kontakte':[{'id':1,'name':'Berg'},7]}")));
+        m_u->server.route("POST", "/api/v1/projekte/12/kontakte",
+                        Antwort::json(ausHochkomma("{'kontakte':[{'id':1,'name':'Berg'},7]}")));
         const JsonListe personen{JsonWert::objekt({{"name", "Berg"}, {"role", "Technik"}})};
-        const QList<JsonObjekt> antwort = warteAuf(m_repo->kontakteSpeichern(12, personen));
-        QCOMPARE(m_server->letzteAnfrage().body, QByteArray(R"({"kontakte":[{"name":"Berg","role":"Technik"}]})"));
+        const QList<JsonObjekt> antwort = warteAuf(m_u->repo.kontakteSpeichern(12, personen));
+        QCOMPARE(m_u->server.letzteAnfrage().body, QByteArray(R"({"kontakte":[{"name":"Berg","role":"Technik"}]})"));
         QCOMPARE(antwort.size(), 1);
         QCOMPARE(antwort.first()["id"], JsonWert(1));
     }
 
     void antwortOhneMapIstLeer()
     {
-        m_server->route("GET", "/api/v1/projektformular", Antwort::text(QStringLiteral("<html>")));
-        const FormularOptionen o = warteAuf(m_repo->formularOptionen());
+        m_u->server.route("GET", "/api/v1/projektformular", Antwort::text(QStringLiteral("<html>")));
+        const FormularOptionen o = warteAuf(m_u->repo.formularOptionen());
         QVERIFY(o.status.isEmpty());
         QCOMPARE(o.vatPercent, 19.0);
     }

@@ -25,18 +25,6 @@ namespace {
 
 constexpr int inhaltRand = 20;
 
-const QList<Spalte> &projektListenSpalten()
-{
-    static const QList<Spalte> spalten = {
-        {.titel = QStringLiteral("Nummer"), .breite = 90},
-        {.titel = QStringLiteral("Projekt"), .flex = 3},
-        {.titel = QStringLiteral("Kunde"), .flex = 2},
-        {.titel = QStringLiteral("Reservierung"), .breite = 150},
-        {.titel = QStringLiteral("Status"), .breite = 110},
-    };
-    return spalten;
-}
-
 // Name in bold and, when there is one, the location under it.
 QWidget *projektNameZelle(const Projekt &p)
 {
@@ -70,6 +58,18 @@ QList<QWidget *> projektZellen(const Projekt &p, const ZeitraumSpalte &zeitraum)
 
 } // namespace
 
+const QList<Spalte> &ProjektListenInhalt::spalten()
+{
+    static const QList<Spalte> spalten = {
+        {.titel = QStringLiteral("Nummer"), .breite = 90},
+        {.titel = QStringLiteral("Projekt"), .flex = 3},
+        {.titel = QStringLiteral("Kunde"), .flex = 2},
+        {.titel = QStringLiteral("Reservierung"), .breite = 150},
+        {.titel = QStringLiteral("Status"), .breite = 110},
+    };
+    return spalten;
+}
+
 ProjektListenInhalt::ProjektListenInhalt(ProviderContainer &container, QWidget *parent)
     : RollSeite(nullptr, parent), m_container(container)
 {
@@ -84,7 +84,7 @@ ProjektListenInhalt::ProjektListenInhalt(ProviderContainer &container, QWidget *
     auto *mit = new QVBoxLayout(m_mitProjekten);
     mit->setContentsMargins(0, 0, 0, 0);
     mit->setSpacing(0);
-    m_tabelle = new KartenTabelle(projektListenSpalten());
+    m_tabelle = new KartenTabelle(spalten());
     m_tabelle->setObjectName(QStringLiteral("projekte-tabelle"));
     mit->addWidget(new Karte({.ohneInnenabstand = true, .kind = m_tabelle}));
     m_anzahl = textLabel(QString(), Schrift::klein());
@@ -140,7 +140,7 @@ void ProjektListenInhalt::zeige(const ProjekteSeite &seite)
     m_tabelle->zeilen()->setzeDaten<Projekt>(
         seite.projekte, [](const Projekt &p) { return QString::number(p.id); },
         [fuelle](const Projekt &p) {
-            auto *zeile = new TabellenZeile(projektListenSpalten(), {});
+            auto *zeile = new TabellenZeile(spalten(), {});
             fuelle(zeile, p);
             return zeile;
         },

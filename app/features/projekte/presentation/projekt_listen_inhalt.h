@@ -5,6 +5,8 @@
 
 #include "core/ui/rollseite.h"
 
+#include "core/ui/tabelle.h"
+
 class QLabel;
 
 namespace quorvel {
@@ -24,6 +26,9 @@ class ProjektListenInhalt : public RollSeite
     Q_OBJECT
 public:
     explicit ProjektListenInhalt(ProviderContainer &container, QWidget *parent = nullptr);
+
+    // The columns of the project list: Nummer, Projekt, Kunde, Reservierung, Status.
+    static const QList<Spalte> &spalten();
 
     void zeige(const ProjekteSeite &seite);
 
