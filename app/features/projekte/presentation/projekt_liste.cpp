@@ -112,12 +112,20 @@ void ProjektListe::getippt()
 
 void ProjektListe::zeigeStatus()
 {
+    QList<std::pair<QString, QString>> eintraege{{QStringLiteral("nur offene"), QStringLiteral("offen")},
+                                                 {QStringLiteral("alle"), QString()}};
+    for (const QString &code : std::as_const(m_statusCodes))
+        eintraege.append({format::statusText(code), code});
     const QSignalBlocker still(m_status);
-    m_status->clear();
-    m_status->addItem(QStringLiteral("nur offene"), QStringLiteral("offen"));
-    m_status->addItem(QStringLiteral("alle"), QString());
-    for (const QString &code : m_statusCodes)
-        m_status->addItem(format::statusText(code), code);
+    // Rebuilt only when the choices change, so that a tick leaves an open list alone.
+    bool gleich = m_status->count() == eintraege.size();
+    for (int i = 0; gleich && i < eintraege.size(); ++i)
+        gleich = m_status->itemText(i) == eintraege[i].first && m_status->itemData(i).toString() == eintraege[i].second;
+    if (!gleich) {
+        m_status->clear();
+        for (const auto &[text, wert] : eintraege)
+            m_status->addItem(text, wert);
+    }
     m_status->setCurrentIndex(m_status->findData(m_filterStatus));
 }
 
