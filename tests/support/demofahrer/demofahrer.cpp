@@ -144,7 +144,8 @@ QCoro::Task<> DemoFahrer::laufeAllein()
         auto *anzahl = test::finde<QLabel>(QStringLiteral("projekte-anzahl"), fenster);
         return anzahl && !anzahl->text().isEmpty() ? anzahl : nullptr;
     };
-    if (!co_await warteAuf(liste))
+    QWidget *listeDa = co_await warteAuf(liste);
+    if (!listeDa)
         co_return fehlt("die Projektliste");
     co_await schlafe(300);
     speichere(QStringLiteral("05a-projektliste"));
@@ -159,7 +160,8 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     speichere(QStringLiteral("05b-projektsuche"));
     test::klicke(zeile);
     const std::function<QWidget *()> reiter = [fenster] { return test::finde(QStringLiteral("projektleiste-1014"), fenster); };
-    if (!co_await warteAuf(reiter))
+    QWidget *reiterDa = co_await warteAuf(reiter);
+    if (!reiterDa)
         co_return fehlt("der Reiter des Projekts");
 
     // The project picker by Strg+O: the recently opened and the running projects, then a search.
@@ -170,17 +172,20 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     co_await schlafe(100);
     QTest::keyClick(shellFenster, Qt::Key_O, Qt::ControlModifier);
     const std::function<QWidget *()> waehler = [] { return test::finde(QStringLiteral("projekt-waehler-treffer-1014")); };
-    if (!co_await warteAuf(waehler))
+    QWidget *waehlerDa = co_await warteAuf(waehler);
+    if (!waehlerDa)
         co_return fehlt("die Projektwahl");
     co_await schlafe(300);
     speichere(QStringLiteral("05c-projektwahl"));
     gibEin(QStringLiteral("projekt-waehler-suche"), QStringLiteral("P-2026-016"));
     const std::function<QWidget *()> gesucht = [] { return test::finde(QStringLiteral("projekt-waehler-treffer-1016")); };
-    if (!co_await warteAuf(gesucht))
+    QWidget *gesuchtDa = co_await warteAuf(gesucht);
+    if (!gesuchtDa)
         co_return fehlt("der Treffer der Projektwahl");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const std::function<QWidget *()> zweiter = [fenster] { return test::finde(QStringLiteral("projektleiste-1016"), fenster); };
-    if (!co_await warteAuf(zweiter))
+    QWidget *zweiterDa = co_await warteAuf(zweiter);
+    if (!zweiterDa)
         co_return fehlt("der Reiter des zweiten Projekts");
     co_await schlafe(300);
     speichere(QStringLiteral("05d-projekte"));

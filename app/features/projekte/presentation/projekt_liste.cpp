@@ -44,7 +44,8 @@ ProjektListe::ProjektListe(QWidget *parent, ProviderContainer &container) : QWid
     kopf->addWidget(textLabel(QStringLiteral("Projekte"), Schrift::titelGross()), 1);
     m_neu = new Knopf({.text = QStringLiteral("Neues Projekt"), .onPressed = [this] {
                            m_scope.starte([this]() -> QCoro::Task<> {
-                               if (co_await navigation::darfVerlassen(m_container))
+                               const bool darf = co_await navigation::darfVerlassen(m_container);
+                               if (darf)
                                    m_container.read(navigationProvider.notifier()).zeigeProjektFormular();
                            });
                        },

@@ -161,7 +161,8 @@ TabellenZeile *ProjektListenInhalt::zeile(qint64 projektId) const
 void ProjektListenInhalt::oeffne(const Projekt &projekt)
 {
     m_scope.starte([this, projekt]() -> QCoro::Task<> {
-        if (co_await navigation::darfVerlassen(m_container))
+        const bool darf = co_await navigation::darfVerlassen(m_container);
+        if (darf)
             m_container.read(navigationProvider.notifier()).oeffneProjekt(projekt);
     });
 }

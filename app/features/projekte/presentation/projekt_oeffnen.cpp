@@ -10,7 +10,8 @@ namespace quorvel::projekt_oeffnen {
 
 QCoro::Task<> oeffneProjektMitKarte(ProviderContainer &container, qint64 projektId)
 {
-    if (!co_await navigation::darfVerlassen(container))
+    const bool darf = co_await navigation::darfVerlassen(container);
+    if (!darf)
         co_return;
     std::optional<Projekt> projekt;
     try {
