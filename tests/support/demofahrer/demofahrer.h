@@ -3,6 +3,7 @@
 #include "core/async/taskscope.h"
 #include "main.h"
 #include "mainwindow.h"
+#include "rundgang.h"
 
 #include <QSettings>
 #include <QSslCertificate>
@@ -30,18 +31,10 @@ private:
     void richteAppEin();
     void oeffneFenster();
     QCoro::Task<> laufeAllein();
-    // The crew area, a freelancer, the new-freelancer form and the trades page; false when a
-    // screen did not appear (the demo then ends with an error).
-    QCoro::Task<bool> freelancerRundgang();
-    // The account dialogs of the sidebar's foot; false when a screen does not appear.
-    QCoro::Task<bool> zeigeKonto();
-    // The update box, the changelog, the blocking dialog and the demonstration of the update.
-    QCoro::Task<bool> zeigeUpdate();
-    // Waits (on the clock of the run) until `gefunden` gives a widget; nullptr after 15 s.
-    QCoro::Task<QWidget *> warteAuf(std::function<QWidget *()> gefunden);
-    // The window as a person sees it, with an open dialog over it.
-    QString speichere(const QString &name, QWidget *dialog = nullptr);
-    void gibEin(const QString &schluessel, const QString &text);
+    // Signs in through the real screens; false when a screen did not appear.
+    QCoro::Task<bool> meldeAn();
+    // The window's own behaviour: zoom by double click, a saved resize, close, restart.
+    QCoro::Task<bool> zeigeFenster();
     // What the window looks like and what it has saved, for the demo's report.
     void meldeFenster(const QString &schritt);
 
@@ -53,6 +46,7 @@ private:
     // The app outlives its window, so that every widget is gone before the state it shows.
     std::unique_ptr<App> m_app;
     std::unique_ptr<host::MainWindow> m_fenster;
+    std::unique_ptr<DemoKontext> m_demo;
     TaskScope m_scope{QStringLiteral("Demo")};
 };
 

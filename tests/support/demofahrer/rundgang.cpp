@@ -1,0 +1,124 @@
+#include "rundgang.h"
+
+#include "core/async/warten.h"
+#include "main.h"
+#include "support/widgets.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace quorvel::demo {
+
+namespace {
+std::vector<RundgangEintrag> &verzeichnis()
+{
+    static std::vector<RundgangEintrag> eintraege;
+    return eintraege;
+}
+} // namespace
+
+RundgangAnmeldung::RundgangAnmeldung(int reihenfolge, const char *name, Rundgang rundgang)
+{
+    verzeichnis().push_back({reihenfolge, name, rundgang});
+}
+
+std::vector<RundgangEintrag> rundgaenge()
+{
+    std::vector<RundgangEintrag> sortiert = verzeichnis();
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const RundgangEintrag &a, const RundgangEintrag &b) { return a.reihenfolge < b.reihenfolge; });
+    return sortiert;
+}
+
+DemoKontext::DemoKontext(QWidget *fenster, App &app, QString bilderOrdner)
+    : m_fenster(fenster), m_app(app), m_bilder(std::move(bilderOrdner))
+{
+}
+
+ProviderContainer &DemoKontext::container() const
+{
+    return m_app.container();
+}
+
+QString DemoKontext::speichere(const QString &name, QWidget *dialog)
+{
+    QDir().mkpath(m_bilder);
+    const QString datei = QStringLiteral("%1-%2.png").arg(++m_bildNummer, 2, 10, QLatin1Char('0')).arg(name);
+    const QString pfad = QDir(m_bilder).absoluteFilePath(datei);
+    QPixmap bild = m_fenster->grab();
+    if (dialog) {
+        // Centred over the window, as on a screen large enough for it (the offscreen screen is
+        // smaller than the window, so Qt pushes the dialog aside).
+        QPainter p(&bild);
+        const QPixmap oben = dialog->grab();
+        const QPoint ort((bild.width() - oben.width()) / 2, (bild.height() - oben.height()) / 2);
+        p.drawPixmap(ort, oben);
+    }
+    bild.save(pfad);
+    QTextStream(stdout) << "BILD " << pfad << Qt::endl;
+    return pfad;
+}
+
+QCoro::Task<QWidget *> DemoKontext::warteAuf(std::function<QWidget *()> gefunden)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (QWidget *w = gefunden())
+            co_return w;
+        co_await schlafe(50);
+    }
+    co_return nullptr;
+}
+
+QCoro::Task<QWidget *> DemoKontext::warteAufSchluessel(QString schluessel, QString inDialog)
+{
+    QWidget *fenster = m_fenster;
+    // Named first: g++ 12 miscompiles capturing lambdas inside a co_await operand.
+    const std::function<QWidget *()> gefunden = [fenster, schluessel, inDialog]() -> QWidget * {
+        if (inDialog.isEmpty())
+            return test::finde(schluessel, fenster);
+        QDialog *dialog = test::finde<QDialog>(inDialog);
+        return dialog ? test::finde(schluessel, dialog) : nullptr;
+    };
+    QWidget *w = co_await warteAuf(gefunden);
+    co_return w;
+}
+
+void DemoKontext::gibEin(const QString &schluessel, const QString &text)
+{
+    auto *zeile = test::finde<QLineEdit>(schluessel, m_fenster);
+    zeile->setFocus(Qt::MouseFocusReason);
+    zeile->selectAll();
+    test::tippe(zeile, text);
+}
+
+bool DemoKontext::fehlt(const QString &was)
+{
+    QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;
+    QCoreApplication::exit(1);
+    return false;
+}
+
+QCoro::Task<bool> DemoKontext::gehe(std::span<const Schritt> schritte)
+{
+    for (const Schritt &s : schritte) {
+        const QString schluessel = QString::fromLatin1(s.schluessel);
+        QWidget *w = co_await warteAufSchluessel(schluessel);
+        if (!w)
+            co_return fehlt(schluessel);
+        co_await schlafe(300);
+        if (s.klicken)
+            test::klicke(test::finde(schluessel, m_fenster));
+        if (s.bild)
+            speichere(QString::fromLatin1(s.bild));
+    }
+    co_return true;
+}
+
+} // namespace quorvel::demo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace quorvel {
+class App;
+class ProviderContainer;
+}
+
+namespace quorvel::demo {
+
+// What a feature's part of the demo walk works with: the window, the app, and the steps a person
+// takes (wait for a screen, type, click, take a picture). Pictures are numbered in the order they
+// are taken, so no feature has to know the others' numbers.
+class DemoKontext
+{
+public:
+    DemoKontext(QWidget *fenster, App &app, QString bilderOrdner);
+
+    QWidget *fenster() const { return m_fenster; }
+    // After the window was opened anew (the restart of the walk).
+    void setzeFenster(QWidget *fenster) { m_fenster = fenster; }
+    App &app() const { return m_app; }
+    ProviderContainer &container() const;
+
+    // Saves the window as a person sees it (with `dialog` centred over it) as "<nn>-<name>.png".
+    QString speichere(const QString &name, QWidget *dialog = nullptr);
+    // Waits (on the clock of the run) until `gefunden` gives a widget; nullptr after 15 s.
+    QCoro::Task<QWidget *> warteAuf(std::function<QWidget *()> gefunden);
+    // Waits for the visible widget with this key in the window, or among the dialogs when
+    // `inDialog` names one; nullptr after 15 s.
+    QCoro::Task<QWidget *> warteAufSchluessel(QString schluessel, QString inDialog = {});
+    void gibEin(const QString &schluessel, const QString &text);
+    // Reports a screen that did not appear and ends the demo with an error; returns false.
+    bool fehlt(const QString &was);
+
+    // One step of a walk that only waits, clicks and takes pictures.
+    struct Schritt
+    {
+        const char *schluessel; // waited for in the window
+        bool klicken;
+        const char *bild; // saved once it is shown; nullptr: none
+    };
+    // Goes through the steps in order; false (after `fehlt`) when a key does not appear.
+    QCoro::Task<bool> gehe(std::span<const Schritt> schritte);
+
+private:
+    QWidget *m_fenster;
+    App &m_app;
+    QString m_bilder;
+    int m_bildNummer = 0;
+};
+
+// A feature's part of the walk: runs after the sign-in, returns false when it had to stop.
+using Rundgang = QCoro::Task<bool> (*)(DemoKontext &);
+
+struct RundgangEintrag
+{
+    int reihenfolge;
+    const char *name;
+    Rundgang rundgang;
+};
+
+// The walks of all features, sorted by `reihenfolge`.
+std::vector<RundgangEintrag> rundgaenge();
+
+struct RundgangAnmeldung
+{
+    RundgangAnmeldung(int reihenfolge, const char *name, Rundgang rundgang);
+};
+
+} // namespace quorvel::demo
+
+// One file per feature (rundgang_<feature>.cpp) registers its walk:
+//     QUORVEL_DEMO_RUNDGANG(30, freelancerRundgang)
+// Smaller numbers run first; leave gaps so that a feature can go between two others.
+#define QUORVEL_DEMO_RUNDGANG(reihenfolge, funktion)                                                                \
+    static const ::quorvel::demo::RundgangAnmeldung quorvelRundgang_##funktion(reihenfolge, #funktion, &funktion);
