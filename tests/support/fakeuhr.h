@@ -24,6 +24,9 @@ public:
     // the event loop between them.
     void vorspulen(qint64 ms);
     qint64 verstrichen() const { return m_ms; }
+    // Shows `jetzt` as the current time from now on (a calendar day to test against); pending
+    // timers keep their remaining time.
+    void stelleAuf(const QDateTime &jetzt) { m_start = jetzt.addMSecs(-m_ms); }
     int wartendeWecker() const;
 
     struct Eintrag

@@ -88,7 +88,7 @@ void AuswahlFeld::baueEintraege()
     bool bekannt = false;
     for (const AuswahlOption &o : std::as_const(m_p.optionen))
         bekannt = bekannt || o.wert == m_p.wert;
-    if (!bekannt) {
+    if (!bekannt && !m_p.unbekanntLeer) {
         const QString text = m_p.unbekanntText.isEmpty()
                                  ? QStringLiteral("(gespeicherter Wert: %1)").arg(m_p.wert)
                                  : m_p.unbekanntText;
@@ -99,7 +99,7 @@ void AuswahlFeld::baueEintraege()
     }
     for (const AuswahlOption &o : std::as_const(m_p.optionen))
         m_box->addItem(o.text, o.wert);
-    m_box->setCurrentIndex(bekannt ? m_box->findData(m_p.wert) : 0);
+    m_box->setCurrentIndex(bekannt ? m_box->findData(m_p.wert) : m_p.unbekanntLeer ? -1 : 0);
 }
 
 KleinAuswahl::KleinAuswahl(KleinAuswahlParameter p, QWidget *parent) : Auswahlbox(parent), m_p(std::move(p))

@@ -51,10 +51,12 @@ struct AuswahlFeldParameter
     bool pflicht = false;
     bool mitAbstand = false;
     QString unbekanntText = {}; // empty: "(gespeicherter Wert: <wert>)"
+    bool unbekanntLeer = false; // a value no option has shows no entry at all
 };
 
 // The labelled dropdown of forms. A stored value that no option has stays visible as a first
-// entry that cannot be chosen, so that it is not silently replaced.
+// entry that cannot be chosen, so that it is not silently replaced (or, where the screen says
+// so, the box stays empty).
 class AuswahlFeld : public FeldHuelle
 {
     Q_OBJECT

@@ -15,7 +15,7 @@ Beschreibungsliste::Beschreibungsliste(QList<BeschreibungsEintrag> eintraege, QW
     m_raster->setContentsMargins(0, 0, 0, 0);
     m_raster->setHorizontalSpacing(10);
     m_raster->setVerticalSpacing(5);
-    m_raster->setColumnMinimumWidth(0, 124);
+    m_raster->setColumnMinimumWidth(0, m_breite);
     m_raster->setColumnStretch(1, 1);
     setzeEintraege(std::move(eintraege));
 }
@@ -33,11 +33,11 @@ void Beschreibungsliste::setzeEintraege(QList<BeschreibungsEintrag> eintraege)
             delete w;
     }
     m_eintraege = std::move(eintraege);
-    const TextStil stil{thema::schrift(13), farbe::c(farbe::textSekundaer)};
+    const TextStil stil{thema::schrift(m_schriftgroesse), farbe::c(farbe::textSekundaer)};
     int zeile = 0;
     for (const auto &e : m_eintraege) {
         auto *was = textLabel(e.was, stil, this);
-        was->setFixedWidth(124);
+        was->setFixedWidth(m_breite);
         was->setWordWrap(true);
         m_raster->addWidget(was, zeile, 0, Qt::AlignTop | Qt::AlignLeft);
         if (e.wert) {
@@ -49,6 +49,14 @@ void Beschreibungsliste::setzeEintraege(QList<BeschreibungsEintrag> eintraege)
         }
         ++zeile;
     }
+}
+
+void Beschreibungsliste::setzeBeschriftung(int breite, qreal schriftgroesse)
+{
+    m_breite = breite;
+    m_schriftgroesse = schriftgroesse;
+    m_raster->setColumnMinimumWidth(0, m_breite);
+    setzeEintraege(m_eintraege);
 }
 
 QWidget *Beschreibungsliste::text(const QString &wert)

@@ -13,7 +13,8 @@ struct BeschreibungsEintrag
     QWidget *wert;  // the value
 };
 
-// Label/value rows: the labels in a column 124 px wide, the values beside them.
+// Label/value rows: the labels in a column 124 px wide (13 px text unless set), the values
+// beside them.
 class Beschreibungsliste : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
 
     // Replaces the rows. Value widgets that appear again are kept; the others are deleted.
     void setzeEintraege(QList<BeschreibungsEintrag> eintraege);
+    // The width and text size of the label column; the rows are laid out anew.
+    void setzeBeschriftung(int breite, qreal schriftgroesse);
 
     // A value that is just text (plain, wrapping, selectable).
     static QWidget *text(const QString &wert);
@@ -29,6 +32,8 @@ public:
 private:
     QGridLayout *m_raster;
     QList<BeschreibungsEintrag> m_eintraege;
+    int m_breite = 124;
+    qreal m_schriftgroesse = 13;
 };
 
 } // namespace quorvel

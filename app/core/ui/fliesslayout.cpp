@@ -112,7 +112,8 @@ int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
         int links = innen.x();
         for (const auto &[item, g] : zeile.items) {
             if (!nurMessen)
-                item->setGeometry(QRect(links, y + (zeile.hoehe - g.height()) / 2, g.width(), g.height()));
+                item->setGeometry(QRect(links, y + (m_unten ? zeile.hoehe - g.height() : (zeile.hoehe - g.height()) / 2),
+                                        g.width(), g.height()));
             links += g.width() + m_waagrecht;
         }
         y += zeile.hoehe + m_senkrecht;

@@ -6,12 +6,15 @@
 namespace quorvel {
 
 // A row that wraps: items left to right, a new line when the width is used up, each line's
-// items centred vertically.
+// items centred vertically (or standing on the line's bottom edge, for fields with a label
+// beside controls without one).
 class FliessLayout : public QLayout
 {
 public:
     FliessLayout(int abstandWaagrecht, int abstandSenkrecht, QWidget *parent = nullptr);
     ~FliessLayout() override;
+
+    void setzeUntenBuendig(bool unten) { m_unten = unten; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -30,6 +33,7 @@ private:
     QList<QLayoutItem *> m_items;
     int m_waagrecht;
     int m_senkrecht;
+    bool m_unten = false;
 };
 
 } // namespace quorvel

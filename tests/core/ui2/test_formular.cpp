@@ -225,6 +225,18 @@ private Q_SLOTS:
         QVERIFY(modell->item(1)->flags() & Qt::ItemIsEnabled);
     }
 
+    // Where the screen says so, a value no option has leaves the box empty.
+    void unbekannterWertLeer()
+    {
+        AuswahlFeld feld({.wert = QStringLiteral("archiv"),
+                          .optionen = {{QStringLiteral("aktiv"), QStringLiteral("Aktiv")}},
+                          .unbekanntLeer = true});
+        QCOMPARE(feld.box()->count(), 1);
+        QCOMPARE(feld.box()->currentIndex(), -1);
+        feld.setzeWert(QStringLiteral("aktiv"));
+        QCOMPARE(feld.box()->currentText(), QStringLiteral("Aktiv"));
+    }
+
     void bekannterWertOhneZusatz()
     {
         AuswahlFeld feld({.wert = QStringLiteral("7"),

@@ -1,6 +1,8 @@
 #include "core/ui/absatz.h"
 #include "core/ui/breitengrenze.h"
+#include "core/ui/beschreibungsliste.h"
 #include "core/ui/fliesslayout.h"
+#include "core/ui/thema.h"
 #include "core/ui/kasten.h"
 #include "core/ui/krumen.h"
 #include "core/ui/schrift.h"
@@ -102,6 +104,38 @@ private Q_SLOTS:
         QCOMPARE(lang->height(), lang->heightForWidth(200));
         QVERIFY(lang->height() > 2 * QFontMetrics(lang->font()).height());
         QCOMPARE(kurz->y(), lang->height() + 10);
+    }
+
+    // Fields with a label and a button without one stand on the line's bottom edge.
+    void fliessLayoutUntenBuendig()
+    {
+        QWidget gruppe;
+        auto *fluss = new FliessLayout(8, 8, &gruppe);
+        fluss->setzeUntenBuendig(true);
+        auto *hoch = new QWidget;
+        hoch->setFixedSize(100, 60);
+        auto *flach = new QWidget;
+        flach->setFixedSize(80, 38);
+        fluss->addWidget(hoch);
+        fluss->addWidget(flach);
+        gruppe.resize(300, fluss->heightForWidth(300));
+        gruppe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gruppe));
+        QCOMPARE(flach->geometry().bottom(), hoch->geometry().bottom());
+        QCOMPARE(flach->x(), 108);
+    }
+
+    void beschreibungslisteMitEigenerSpalte()
+    {
+        Beschreibungsliste liste({{QStringLiteral("Geburtsdatum"), new QLabel(QStringLiteral("15.05.1990"))}});
+        liste.setzeBeschriftung(130, 12.5);
+        liste.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&liste));
+        auto *was = liste.findChildren<QLabel *>().at(0)->text() == QStringLiteral("Geburtsdatum")
+                        ? liste.findChildren<QLabel *>().at(0)
+                        : liste.findChildren<QLabel *>().at(1);
+        QCOMPARE(was->width(), 130);
+        QCOMPARE(QFontInfo(was->font()).pixelSize(), QFontInfo(thema::schrift(12.5)).pixelSize());
     }
 
     // A wrapping text held to 300 px is measured at 300 px, not at the width offered.

@@ -71,16 +71,7 @@ struct FormularUmgebung : FreelancerUmgebung
     void speichern() { klicke(finde(QStringLiteral("formular-speichern"), fenster.get())); }
     QString meldung() { return Meldungsleiste::von(fenster.get())->text(); }
 
-    // The POST requests sent, as "path body".
-    QStringList schreibwege()
-    {
-        QStringList wege;
-        for (const auto &a : server.anfragen()) {
-            if (a.methode == "POST")
-                wege << a.pfad.mid(7) + u' ' + QString::fromUtf8(a.body);
-        }
-        return wege;
-    }
+    QStringList schreibwege() { return test::schreibwege(server); }
 };
 
 // The hint line under a field of the form.

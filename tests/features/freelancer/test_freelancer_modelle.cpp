@@ -91,13 +91,46 @@ private Q_SLOTS:
         QTest::newRow("leer") << "" << "–";
         QTest::newRow("wartet") << "wartet" << "Wartet auf Freigabe";
         QTest::newRow("aktiv") << "aktiv" << "Aktiv";
-        QTest::newRow("unbekannt") << "ruht" << "ruht";
+        QTest::newRow("unbekannt") << "archiv" << "archiv";
     }
     void statusText()
     {
         QFETCH(QString, code);
         QFETCH(QString, text);
         QCOMPARE(freelancerStatusText(code), text);
+    }
+
+    void abwesenheit_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("bis");
+        QTest::addColumn<QString>("grund");
+        QTest::addColumn<bool>("selbst");
+        QTest::newRow("vollständig") << QByteArray("{'id':4,'date_from':'2026-07-01','date_to':'2026-07-03','reason':'urlaub',"
+                                                   "'source':'freelancer'}")
+                                     << qint64(4) << "2026-07-03" << "Urlaub" << true;
+        QTest::newRow("ohne id und Ende") << QByteArray("{'date_from':'2026-07-01','reason':'sonstiges','source':'buero'}")
+                                          << qint64(0) << "" << "nicht verfügbar" << false;
+        QTest::newRow("ohne Grund") << QByteArray("{'id':'5','date_from':'2026-07-01','reason':''}") << qint64(5) << ""
+                                    << "–" << false;
+        QTest::newRow("fremder Grund") << QByteArray("{'id':6,'reason':'kur'}") << qint64(6) << "" << "kur" << false;
+    }
+    void abwesenheit()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, id);
+        QFETCH(QString, bis);
+        QFETCH(QString, grund);
+        QFETCH(bool, selbst);
+        const Abwesenheit a = Abwesenheit::fromJson(JsonWert::ausJson(json.replace('\'', '"')).toMap());
+        QCOMPARE(a.id, id);
+        QCOMPARE(a.dateTo, bis);
+        QCOMPARE(a.grundText(), grund);
+        QCOMPARE(a.vomFreelancer(), selbst);
+        const Freelancer f = freelancerAus("{'id':1,'abwesenheiten':[{'id':2},{'id':3}]}");
+        QCOMPARE(abwesenheiten(f).size(), 2);
+        QCOMPARE(abwesenheiten(f).at(1).id, 3);
     }
 
     void liste()
@@ -195,6 +228,79 @@ private Q_SLOTS:
         QCOMPARE(jetzt.gleichWie(vorher), gleich);
         const GewerkWahl aus{false, satz, {}};
         QVERIFY(aus.gleichWie(GewerkWahl{false, QStringLiteral("x"), QStringLiteral("y")}));
+    }
+
+    // The form's values of a freelancer as the server sends him, and of a new one.
+    void werteDesFormulars()
+    {
+        const FreelancerFelder aus = FreelancerFelder::aus(
+            freelancerAus("{'id':1,'birthdate':'1988-11-02T00:00:00','licence':' B , BE, X,,','vehicles':'lkw,pkw'}"));
+        QCOMPARE(aus[QStringLiteral("birthdate")], "1988-11-02");
+        QCOMPARE(aus.klassenListe(), (JsonListe{"B", "BE"}));
+        QCOMPARE(aus.fahrzeugListe(), (JsonListe{"pkw", "lkw"}));
+        QCOMPARE(FreelancerFelder::aus(freelancerAus("{'id':1,'birthdate':'1988-11-02'}"))[QStringLiteral("birthdate")],
+                 "1988-11-02");
+
+        const FreelancerFelder neu = FreelancerFelder::neu();
+        for (const QString &s : FreelancerFelder::schluessel())
+            QCOMPARE(neu[s], s == QLatin1String("country") ? QStringLiteral("Deutschland") : QString());
+        QVERIFY(neu.klassen().isEmpty());
+        QVERIFY(neu.fahrzeuge().isEmpty());
+    }
+
+    void gleichheitDerWahlen_data()
+    {
+        QTest::addColumn<QByteArray>("gespeichert"); // the freelancer's "gewerke"
+        QTest::addColumn<bool>("aktiv");
+        QTest::addColumn<QString>("satz");
+        QTest::addColumn<QString>("notiz");
+        QTest::addColumn<bool>("geaendert");
+        const QByteArray satz = "[{'trade_id':3,'day_rate':650.5,'note':'Pult'}]";
+        QTest::newRow("650,5") << satz << true << "650,5" << "Pult" << false;
+        QTest::newRow("650,51") << satz << true << "650,51" << "Pult" << true;
+        QTest::newRow("Satz geleert") << satz << true << "" << "Pult" << true;
+        QTest::newRow("Notiz mit Rand") << satz << true << "650,50" << "  Pult " << false;
+        QTest::newRow("abgehakt") << satz << false << "650,50" << "Pult" << true;
+        QTest::newRow("fehlt, nicht angehakt") << QByteArray("[]") << false << "700" << "neu" << false;
+        QTest::newRow("fehlt, angehakt") << QByteArray("[]") << true << "" << "" << true;
+    }
+    void gleichheitDerWahlen()
+    {
+        QFETCH(QByteArray, gespeichert);
+        QFETCH(bool, aktiv);
+        QFETCH(QString, satz);
+        QFETCH(QString, notiz);
+        QFETCH(bool, geaendert);
+        const GewerkWahlen vorher = gewerkWahlAus(gewerkZuordnungen(freelancerAus(("{'id':1,'gewerke':" + gespeichert + "}").constData())));
+        const GewerkWahlen jetzt{{3, {aktiv, satz, notiz}}};
+        QCOMPARE(gewerkeGeaendert(jetzt, vorher), geaendert);
+        QCOMPARE(gewerkeGeaendert(vorher, jetzt), geaendert);
+    }
+
+    void skillWahlenOhneHaken()
+    {
+        const SkillWahlen vorher{{2, {false, 2, QString()}}};
+        QVERIFY(!skillsGeaendert({{2, {false, 4, QStringLiteral("geändert")}}}, vorher));
+        QVERIFY(!skillsGeaendert({}, vorher));
+        QVERIFY(skillsGeaendert({{2, {true, 2, QString()}}}, vorher));
+        QVERIFY(!skillsGeaendert({{2, {true, 3, QStringLiteral(" a ")}}}, {{2, {true, 3, QStringLiteral("a")}}}));
+        QVERIFY(skillsGeaendert({{2, {true, 3, QString()}}}, {{2, {true, 4, QString()}}}));
+    }
+
+    void nutzlastenDesFormulars()
+    {
+        const Freelancer f = freelancerAus(
+            "{'id':1,'gewerke':[{'trade_id':3,'day_rate':400},{'trade_id':8,'day_rate':1450.5}],"
+            "'skills':[{'skill_id':2,'level':1},{'skill_id':6,'level':4,'note':'alt'},{'skill_id':7}]}");
+        const GewerkWahlen gewerke{{3, {true, QStringLiteral(" 650,5 "), QStringLiteral("Pult")}},
+                                   {4, {false, QStringLiteral("abc"), QString()}}};
+        QCOMPARE(JsonWert(gewerkeNutzlast(gewerkZuordnungen(f), {3, 4}, gewerke)),
+                 JsonWert::ausJson(R"([{"trade_id":"3","satz":"650,5","note":"Pult"},)"
+                                   R"({"trade_id":"8","satz":"1.450,50","note":""}])"));
+        const SkillWahlen skills{{2, {true, 3, QString()}}};
+        QCOMPARE(JsonWert(skillsNutzlast(skillZuordnungen(f), {2, 5}, skills)),
+                 JsonWert::ausJson(R"([{"skill_id":"2","level":"3","note":""},{"skill_id":"6","level":"4","note":"alt"},)"
+                                   R"({"skill_id":"7","level":"2","note":""}])"));
     }
 
     void wahlenUndNutzlast()

@@ -1,17 +1,12 @@
-#include "navigation/navigationcontroller.h"
 #include "core/ui/absatz.h"
 #include "core/ui/marke.h"
-#include "core/ui/meldungsleiste.h"
 #include "core/ui/zweispalten.h"
-#include "features/freelancer/presentation/freelancer_screen.h"
 #include "freelancertest.h"
-#include "support/merkoeffner.h"
-#include "support/jsontest.h"
+#include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -20,41 +15,21 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-const char *const maxJson =
-    "{'freelancer':{'id':12,'first_name':'Max','last_name':'Muster','status':'%s','company':'Muster Licht GmbH',"
-    "'email':'max@muster.de','phone':'0170 1234567','street':'Hafenstr. 4','zip':'20457','city':'Hamburg',"
-    "'birthdate':'1990-05-15','licence':'B,BE','vehicles':'sprinter','created_at':'2026-02-27 10:12:00',"
-    "'notes':'%s','hat_passwort':false,"
-    "'gewerke':[{'trade_id':1,'name':'Licht','day_rate':450}],"
-    "'skills':%s,"
-    "'abwesenheiten':[{'id':3,'date_from':'2026-03-09','date_to':'2026-03-13','reason':'urlaub','source':'freelancer'}]}}";
-
-QByteArray freelancer(const char *status = "aktiv", const char *notiz = "Fährt gern nachts.",
-                      const char *skills = "[{'skill_id':1,'name':'EVS','level':4}]")
+// The badges below `wurzel` as "text/kind".
+QStringList markenIn(QWidget *wurzel)
 {
-    return ausHochkomma(QString::asprintf(maxJson, status, notiz, skills).toUtf8().constData());
+    QStringList marken;
+    for (StatusMarke *m : wurzel->findChildren<StatusMarke *>()) {
+        if (m->isVisibleTo(wurzel))
+            marken << m->text() + u'/' + QString::number(int(m->art()));
+    }
+    return marken;
 }
 
-struct FreelancerSeitenUmgebung : FreelancerUmgebung
+QString art(MarkenArt a)
 {
-    FreelancerSeitenUmgebung() { plattform::setzeOeffner(&oeffner); }
-    ~FreelancerSeitenUmgebung() { plattform::setzeOeffner(nullptr); }
-
-    bool oeffne(const QByteArray &antwort, const QByteArray &rechte = alleRechte, int breite = 1100)
-    {
-        server.route("GET", "/api/v1/freelancer/12", Antwort::json(antwort));
-        if (!meldeAn(rechte))
-            return false;
-        seite = zeige<FreelancerScreen>([this] { return new FreelancerScreen(12, nullptr, container); }, {breite, 720});
-        return warteAuf(QStringLiteral("freelancer-spalten")) != nullptr;
-    }
-
-    bool karte(const char *schluessel) { return finde(QString::fromLatin1(schluessel), fenster.get()) != nullptr; }
-    QString meldung() { return Meldungsleiste::von(seite)->text(); }
-
-    MerkOeffner oeffner;
-    FreelancerScreen *seite = nullptr;
-};
+    return QString::number(int(a));
+}
 
 } // namespace
 
@@ -66,24 +41,29 @@ private Q_SLOTS:
     void zeigtKopfUndKarten()
     {
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer()));
+        QVERIFY(u.oeffne(maxMuster("{'licence':'B,BE','vehicles':'pkw,lkw','licence_note':'Stapler','vat_id':'DE123'}")));
         QCOMPARE(finde<QLabel>(QStringLiteral("freelancer-name"), u.fenster.get())->text(), "Max Muster");
         for (const char *karte : {"karte-gewerke", "karte-einstufung", "karte-notiz", "karte-kontakt", "karte-abwesend",
                                   "karte-zugang", "portal-ansehen", "freelancer-bearbeiten"})
             QVERIFY2(u.karte(karte), karte);
         QVERIFY(!u.karte("freelancer-wartet"));
-        QVERIFY(texteIn(u.fenster.get()).contains("Licht · 450 €"));
-        QVERIFY(texteIn(u.fenster.get()).contains("15.05.1990 (35 Jahre)"));
-        // The page fits: no scroll bar once it has settled.
-        auto *leiste = u.seite->findChild<QScrollArea *>()->verticalScrollBar();
-        QVERIFY(warteBis([leiste] { return !leiste->isVisible(); }, 1000));
-        speichereBild(u.fenster.get(), QStringLiteral("freelancer-seite"));
+        const QStringList kontakt = u.texteDer("karte-kontakt");
+        for (const char *text : {"Firma", "Muster Licht GmbH", "max@muster.de", "Hafenstr. 4\n20457 Hamburg", "DE123",
+                                 "Fahren", "B, BE", "Fahrzeug: PKW, LKW", "Stapler", "26.02.2026"})
+            QVERIFY2(kontakt.contains(QString::fromUtf8(text)), text);
+        // The whole page, also what lies below the window; then a narrow one in one column.
+        QTest::qWait(30);
+        speichereBild(u.seite->findChild<QScrollArea *>()->widget(), QStringLiteral("freelancer-seite"));
+        u.fenster->resize(620, 720);
+        QVERIFY(warteBis([&] { return !finde<ZweiSpalten>(QStringLiteral("freelancer-spalten"), u.fenster.get())->nebeneinander(); }));
+        QTest::qWait(30);
+        speichereBild(u.seite->findChild<QScrollArea *>()->widget(), QStringLiteral("freelancer-seite-schmal"));
     }
 
     void wartetHinweis()
     {
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer("wartet")));
+        QVERIFY(u.oeffne(maxMuster("{'status':'wartet'}")));
         auto *hinweis = u.warteAuf(QStringLiteral("freelancer-wartet"))->findChild<Absatz *>();
         QCOMPARE(hinweis->text(), "Hat sich selbst registriert am 27.02.2026 und wartet auf eure Freigabe. Bis dahin "
                                   "kommt er nicht ins Portal.");
@@ -92,10 +72,95 @@ private Q_SLOTS:
     void ohneEinstufungUndLeereNotiz()
     {
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer("aktiv", "  ", "[]")));
+        QVERIFY(u.oeffne(maxMuster("{'notes':'  ','skills':[]}")));
         QVERIFY(!u.karte("karte-einstufung"));
         QVERIFY(!u.karte("karte-notiz"));
         QVERIFY(u.karte("karte-gewerke"));
+    }
+
+    // What the freelancer or the server wrote stands as plain text.
+    void notizIstText()
+    {
+        FreelancerSeitenUmgebung u;
+        QVERIFY(u.oeffne(maxMuster("{'notes':'<b>x</b>','company':'<i>GmbH</i>'}")));
+        QVERIFY(u.texteDer("karte-notiz").contains(QStringLiteral("<b>x</b>")));
+        for (QLabel *label : u.fenster->findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void gewerke_data()
+    {
+        QTest::addColumn<QByteArray>("gewerke");
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<QStringList>("marken");
+        QTest::newRow("keine") << QByteArray("[]")
+                               << QStringList({"Noch keine Gewerke eingetragen.",
+                                               "Die trägt der Freelancer selbst im Portal ein, sobald er seinen Zugang "
+                                               "benutzt hat."})
+                               << QStringList();
+        QTest::newRow("ohne Satz") << QByteArray("[{'trade_id':1,'name':'Licht','note':'nur Pult'}]")
+                                   << QStringList({"Licht", "nur Pult"}) << QStringList({"kein Satz/" + art(MarkenArt::warn)});
+        QTest::newRow("vom Büro") << QByteArray("[{'trade_id':1,'name':'Licht','day_rate':1450.5,'rate_by':'buero',"
+                                                "'rate_at':'2024-03-02'}]")
+                                  << QStringList({"Licht", "1.450,50 €", " / Tag", "von euch, 02.03.2024"}) << QStringList();
+        QTest::newRow("von ihm") << QByteArray("[{'trade_id':1,'name':'Ton','day_rate':'400','rate_by':'portal'}]")
+                                 << QStringList({"Ton", "400,00 €", " / Tag", "von ihm"}) << QStringList();
+        QTest::newRow("ohne id") << QByteArray("[{'name':'Video','day_rate':300}]")
+                                 << QStringList({"Video", "300,00 €", " / Tag"}) << QStringList();
+    }
+    void gewerke()
+    {
+        QFETCH(QByteArray, gewerke);
+        QFETCH(QStringList, texte);
+        QFETCH(QStringList, marken);
+        FreelancerSeitenUmgebung u;
+        QVERIFY(u.oeffne(maxMuster(("{'gewerke':" + gewerke + "}").constData())));
+        QCOMPARE(u.texteDer("karte-gewerke"), texte);
+        QCOMPARE(markenIn(finde(QStringLiteral("karte-gewerke"), u.fenster.get())), marken);
+    }
+
+    void einstufung()
+    {
+        FreelancerSeitenUmgebung u;
+        QVERIFY(u.oeffne(maxMuster("{'skills':[{'skill_id':1,'name':'EVS','level':1,'note':'lernt noch'},"
+                                   "{'skill_id':2,'name':'Englisch'},{'skill_id':3,'name':'Stapler','level':3},"
+                                   "{'skill_id':4,'name':'Rigging','level':4},{'skill_id':5,'name':'Alt','level':7}]}")));
+        QWidget *karte = finde(QStringLiteral("karte-einstufung"), u.fenster.get());
+        QCOMPARE(markenIn(karte), QStringList({"Grundkenntnisse/" + art(MarkenArt::warn), "Solide/" + art(MarkenArt::neutral),
+                                               "Sehr gut/" + art(MarkenArt::ok), "Spezialist/" + art(MarkenArt::ok),
+                                               "/" + art(MarkenArt::ok)}));
+        const QStringList texte = texteIn(karte);
+        QVERIFY(texte.contains(QStringLiteral("lernt noch")));
+        QCOMPARE(texte.last(), "Der Freelancer sieht diese Bewertung nicht.");
+    }
+
+    void alterAmTag_data()
+    {
+        QTest::addColumn<QDate>("heute");
+        QTest::addColumn<QString>("alter");
+        QTest::newRow("Tag davor") << QDate(2024, 5, 14) << " (33 Jahre)";
+        QTest::newRow("Geburtstag") << QDate(2024, 5, 15) << " (34 Jahre)";
+        QTest::newRow("Monat davor") << QDate(2024, 4, 30) << " (33 Jahre)";
+    }
+    void alterAmTag()
+    {
+        QFETCH(QDate, heute);
+        QFETCH(QString, alter);
+        FreelancerSeitenUmgebung u;
+        u.uhr.stelleAuf(QDateTime(heute, QTime(12, 0), Qt::UTC));
+        QVERIFY(u.oeffne());
+        const QStringList kontakt = u.texteDer("karte-kontakt");
+        QVERIFY(kontakt.contains(QStringLiteral("15.05.1990")));
+        QVERIFY2(kontakt.contains(alter), qPrintable(kontakt.join(u'|')));
+    }
+
+    void kontaktOhneAnmeldungUndFahren()
+    {
+        FreelancerSeitenUmgebung u;
+        QVERIFY(u.oeffne(maxMuster("{'last_login_at':'','licence':'X','vehicles':null,'company':'','city':'',"
+                                   "'phone':'','birthdate':'unbekannt'}")));
+        const QStringList kontakt = u.texteDer("karte-kontakt");
+        QCOMPARE(kontakt, QStringList({"E-Mail", "max@muster.de", "Letzte Anmeldung", "noch nie"}));
     }
 
     void ohneRechte_data()
@@ -113,17 +178,20 @@ private Q_SLOTS:
         QFETCH(bool, portal);
         QFETCH(bool, bearbeiten);
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer(), rechte));
+        QVERIFY(u.oeffne(maxMuster(), rechte));
         QCOMPARE(u.karte("portal-ansehen"), portal);
         QCOMPARE(u.karte("freelancer-bearbeiten"), bearbeiten);
         QCOMPARE(u.karte("karte-zugang"), bearbeiten);
+        QCOMPARE(u.karte("abwesend-eintragen"), bearbeiten);
+        QCOMPARE(u.karte("abwesend-loeschen-3"), bearbeiten);
         QVERIFY(u.karte("karte-kontakt"));
+        QVERIFY(u.karte("abwesend-3"));
     }
 
     void zweiSpaltenAb900()
     {
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer()));
+        QVERIFY(u.oeffne());
         auto *spalten = finde<ZweiSpalten>(QStringLiteral("freelancer-spalten"), u.fenster.get());
         const int rand = u.fenster->width() - spalten->width();
         for (const int breite : {900, 899}) {
@@ -166,7 +234,7 @@ private Q_SLOTS:
         u.server.route("POST", "/api/v1/freelancer/12/ansicht",
                        antwort.isEmpty() ? Antwort::fehler(status, code, {QStringLiteral("Freelancer gibt es nicht mehr.")})
                                          : Antwort::json(antwort));
-        QVERIFY(u.oeffne(freelancer()));
+        QVERIFY(u.oeffne());
         klicke(u.warteAuf(QStringLiteral("portal-ansehen")));
         u.server.warteAufAnfragen(3);
         const auto anfrage = u.server.letzteAnfrage();
@@ -183,7 +251,7 @@ private Q_SLOTS:
     void brotkrumeUndBearbeiten()
     {
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer()));
+        QVERIFY(u.oeffne());
         klicke(u.warteAuf(QStringLiteral("freelancer-bearbeiten")));
         QCOMPARE(zielText(u.container.read(navigationProvider).aktuell), zielText(FreelancerFormZiel{12}));
         klicke(u.warteAuf(QStringLiteral("brotkrumen-bereich")));
@@ -199,22 +267,25 @@ private Q_SLOTS:
         u.server.route("GET", "/api/v1/freelancer/12", Antwort::fehler(500, QStringLiteral("server_error")));
         u.zeige<FreelancerScreen>([&u] { return new FreelancerScreen(12, nullptr, u.container); });
         QVERIFY(u.warteAuf(QStringLiteral("erneut-versuchen")));
-        u.server.route("GET", "/api/v1/freelancer/12", Antwort::json(freelancer()));
+        u.server.route("GET", "/api/v1/freelancer/12", Antwort::json(maxMuster()));
         klicke(u.warteAuf(QStringLiteral("erneut-versuchen")));
         QVERIFY(u.warteAuf(QStringLiteral("karte-kontakt")));
     }
 
-    // After a write the page reads the freelancer again and shows him in place.
+    // After a write the page reads the freelancer again and shows him in the same cards.
     void neuLadenZeigtInPlatz()
     {
         FreelancerSeitenUmgebung u;
-        QVERIFY(u.oeffne(freelancer()));
+        QVERIFY(u.oeffne());
         auto *status = u.warteAuf<StatusMarke>(QStringLiteral("freelancer-status"));
+        auto *kontakt = u.warteAuf(QStringLiteral("karte-kontakt"));
         QCOMPARE(status->text(), "Aktiv");
-        u.server.route("GET", "/api/v1/freelancer/12", Antwort::json(freelancer("gesperrt")));
+        u.server.route("GET", "/api/v1/freelancer/12", Antwort::json(maxMuster("{'status':'gesperrt','skills':[]}")));
         freelancer_screen::freelancerNeuLaden(u.container, 12);
         QVERIFY(warteBis([&] { return status->text() == QStringLiteral("Gesperrt"); }));
         QCOMPARE(u.warteAuf<StatusMarke>(QStringLiteral("freelancer-status")), status);
+        QCOMPARE(u.warteAuf(QStringLiteral("karte-kontakt")), kontakt);
+        QVERIFY(!u.karte("karte-einstufung"));
     }
 };
 

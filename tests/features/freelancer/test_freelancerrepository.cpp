@@ -127,7 +127,7 @@ private Q_SLOTS:
         m_server->route("POST", "/api/v1/freelancer",
                         Antwort::json(ausHochkomma("{'freelancer':{'id':31,'last_name':'Neu'},'einladung':{'meldung':'Mail ist raus.'}}")));
         const JsonObjekt felder{{QStringLiteral("last_name"), QStringLiteral("Neu")}};
-        const FreelancerAngelegt a = warteAuf(m_repo->anlegen(felder, QStringLiteral("k-1")));
+        const FreelancerMitEinladung a = warteAuf(m_repo->anlegen(felder, QStringLiteral("k-1")));
         QCOMPARE(a.freelancer.id, 31);
         QCOMPARE(a.einladung->meldung, "Mail ist raus.");
         QCOMPARE(m_server->letzteAnfrage().header("Idempotency-Key"), "k-1");
@@ -150,6 +150,92 @@ private Q_SLOTS:
         QCOMPARE(m_server->letzteAnfrage().body, R"({"skills":[]})");
         QCOMPARE(f.id, 5);
         QVERIFY(!m_server->letzteAnfrage().hatHeader("Idempotency-Key"));
+    }
+
+    // Every write reads its answer the same way: wrapped in "freelancer" or the record itself.
+    void schreibwegeLesenDenFreelancer_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::newRow("eingepackt") << ausHochkomma("{'freelancer':{'id':5,'first_name':'Eva','status':'aktiv'}}");
+        QTest::newRow("selbst") << ausHochkomma("{'id':5,'first_name':'Eva','status':'aktiv'}");
+    }
+    void schreibwegeLesenDenFreelancer()
+    {
+        QFETCH(QByteArray, antwort);
+        m_server->route("POST", "/api/v1/freelancer/5/*", Antwort::json(antwort));
+        m_server->route("POST", "/api/v1/freelancer/5/abwesend/*/*", Antwort::json(antwort));
+        const QList<Freelancer> gelesen{
+            warteAuf(m_repo->bearbeiten(5, {})),
+            warteAuf(m_repo->gewerkeSpeichern(5, {})),
+            warteAuf(m_repo->skillsSpeichern(5, {})),
+            warteAuf(m_repo->abwesenheitEintragen(5, QStringLiteral("2026-07-01"), QString(), QStringLiteral("urlaub"),
+                                                  QStringLiteral(" frei "))),
+            warteAuf(m_repo->abwesenheitLoeschen(5, 9)),
+            warteAuf(m_repo->statusSetzen(5, QStringLiteral("aktiv"))).freelancer,
+        };
+        for (const Freelancer &f : gelesen) {
+            QCOMPARE(f.id, 5);
+            QCOMPARE(f.name(), "Eva");
+            QCOMPARE(f.status, "aktiv");
+        }
+        const auto anfragen = m_server->anfragen();
+        QCOMPARE(anfragen.at(3).pfad, "/api/v1/freelancer/5/abwesend");
+        QCOMPARE(anfragen.at(3).body, R"({"date_from":"2026-07-01","date_to":"","reason":"urlaub","note":" frei "})");
+        QCOMPARE(anfragen.at(4).pfad, "/api/v1/freelancer/5/abwesend/9/weg");
+        QVERIFY(anfragen.at(4).body.isEmpty());
+        QCOMPARE(anfragen.at(5).body, R"({"status":"aktiv"})");
+        for (const auto &a : anfragen)
+            QVERIFY(!a.hatHeader("Idempotency-Key"));
+    }
+
+    void einladungen_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("da");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("mit Meldung") << ausHochkomma("{'id':5,'einladung':{'meldung':'Mail ist raus.'}}") << true
+                                     << "Mail ist raus.";
+        QTest::newRow("ohne Meldung") << ausHochkomma("{'id':5,'einladung':{}}") << true << "";
+        QTest::newRow("ohne Einladung") << ausHochkomma("{'id':5}") << false << "";
+        QTest::newRow("Text statt Objekt") << ausHochkomma("{'id':5,'einladung':'ja'}") << false << "";
+    }
+    void einladungen()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, da);
+        QFETCH(QString, meldung);
+        m_server->route("POST", "/api/v1/freelancer", Antwort::json(antwort));
+        m_server->route("POST", "/api/v1/freelancer/5/status", Antwort::json(antwort));
+        for (const FreelancerMitEinladung &a :
+             {warteAuf(m_repo->anlegen({}, QStringLiteral("k"))), warteAuf(m_repo->statusSetzen(5, QStringLiteral("aktiv")))}) {
+            QCOMPARE(a.freelancer.id, 5);
+            QCOMPARE(a.einladung.has_value(), da);
+            QCOMPARE(a.einladung.value_or(Einladung{}).meldung, meldung);
+        }
+    }
+
+    void einladen_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Meldung") << ausHochkomma("{'meldung':'Zugangslink geschickt.'}") << "Zugangslink geschickt.";
+        QTest::newRow("ohne Meldung") << ausHochkomma("{'ok':true}") << "";
+        QTest::newRow("Liste") << ausHochkomma("['Zugangslink geschickt.']") << "Keine Antwort vom Server.";
+    }
+    void einladen()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(QString, meldung);
+        m_server->route("POST", "/api/v1/freelancer/5/einladen", Antwort::json(antwort));
+        QCOMPARE(warteAuf(m_repo->einladen(5)).meldung, meldung);
+        QVERIFY(m_server->letzteAnfrage().body.isEmpty());
+    }
+
+    void ohneIdScheitertDasSchreiben()
+    {
+        m_server->route("POST", "/api/v1/freelancer/5/status", Antwort::json(ausHochkomma("{'freelancer':{'status':'aktiv'}}")));
+        QCOMPARE(fehlerVon<FormatFehler>(m_repo->statusSetzen(5, QStringLiteral("aktiv"))).text,
+                 "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void fehlerKommenUnveraendert()

@@ -1,8 +1,10 @@
 // The demo firm's freelancers: twelve people in every status (two waiting for approval, one
-// who registered without a name), with trades and day rates, the firm's skill ratings and a few
-// absences; the list answers search words, status and trade, the page its portal view, and the
-// form's writes change the freelancers for the run (a repeated creation with the same key gives
-// the same freelancer).
+// who registered without a name, one of whom the server does not say whether he has a
+// password), with trades and day rates set by him or by the office, the firm's skill ratings on
+// all four levels and absences (his own ones, the office's, one with a reason the client does
+// not know); the list answers search words, status and trade, the page its portal view, and
+// the form's and the page's writes change the freelancers for the run (a repeated creation with
+// the same key gives the same freelancer).
 #include "demorouten.h"
 
 #include "core/format.h"
@@ -26,7 +28,30 @@ struct DemoSatz
 {
     qint64 gewerk;
     double satz; // 0: none entered
+    bool vomBuero = false;
 };
+
+struct DemoAbwesenheit
+{
+    qint64 freelancer;
+    const char *von;
+    const char *bis; // "": one open day
+    const char *grund;
+    const char *notiz;
+    bool selbst; // entered by him in the portal
+};
+
+const QList<DemoAbwesenheit> &demoAbwesenheiten()
+{
+    static const QList<DemoAbwesenheit> liste{
+        {101, "2026-03-23", "2026-03-27", "urlaub", "Ostsee", true},
+        {103, "2026-04-06", "2026-04-08", "anderer_job", "Messe Frankfurt", false},
+        {109, "2026-05-04", "2026-05-15", "kur", "", false},
+        {110, "2026-03-03", "", "krank", "", true},
+        {111, "2026-06-01", "2026-06-30", "sonstiges", "Elternzeit", false},
+    };
+    return liste;
+}
 
 struct DemoFreelancer
 {
@@ -45,7 +70,7 @@ const QList<DemoFreelancer> &demoFreelancerListe()
 {
     static const QList<DemoFreelancer> liste{
         {101, "Jonas", "Becker", "aktiv", "", "Hamburg", {{1, 450}, {4, 380}}, {{11, 4}}, "Macht auch Nachtschichten."},
-        {102, "Lena", "Hoffmann", "aktiv", "", "Leipzig", {{2, 420}}, {{12, 3}}},
+        {102, "Lena", "Hoffmann", "aktiv", "", "Leipzig", {{2, 420, true}}, {{12, 3}, {13, 1}}},
         {103, "Murat", "Yilmaz", "aktiv", "Yilmaz Medientechnik", "Köln", {{3, 500}, {1, 430}}, {{13, 2}}},
         {104, "Sophie", "Wagner", "wartet", "", "Berlin", {{1, 0}}, {}},
         {105, "Tobias", "Krüger", "wartet", "", "Dresden", {{4, 400}, {5, 600}}, {}},
@@ -53,7 +78,7 @@ const QList<DemoFreelancer> &demoFreelancerListe()
         {107, "Felix", "Braun", "gesperrt", "", "Hannover", {{2, 350}}, {}, "Zweimal kurzfristig abgesagt."},
         {108, "", "", "eingeladen", "", "", {}, {}},
         {109, "Clara", "Neumann", "aktiv", "", "Nürnberg", {{3, 480}, {2, 400}}, {{12, 4}}},
-        {110, "David", "Klein", "aktiv", "Klein Lichtdesign", "Hamburg", {{1, 1250}}, {{11, 3}}},
+        {110, "David", "Klein", "aktiv", "Klein Lichtdesign", "Hamburg", {{1, 1250, true}}, {{11, 3}, {12, 2}}},
         {111, "Marie", "Fischer", "aktiv", "", "Bremen", {{4, 390}}, {{13, 3}}},
         {112, "Paul", "Richter", "eingeladen", "", "Stuttgart", {{2, 0}}, {}},
     };
@@ -76,21 +101,24 @@ JsonObjekt demoFreelancerRoh(const DemoFreelancer &f)
                                          {"name", demoGewerkNamen.at(s.gewerk)},
                                          {"day_rate", s.satz > 0 ? JsonWert(s.satz) : JsonWert()},
                                          {"note", ""},
-                                         {"rate_by", s.satz > 0 ? JsonWert("freelancer") : JsonWert()},
-                                         {"rate_at", s.satz > 0 ? JsonWert("2026-01-12") : JsonWert()}}));
+                                         {"rate_by", s.satz > 0 ? JsonWert(s.vomBuero ? "buero" : "freelancer") : JsonWert()},
+                                         {"rate_at", s.satz > 0 ? JsonWert(s.vomBuero ? "2026-02-20" : "2026-01-12") : JsonWert()}}));
     JsonListe skills;
     for (const auto &[skill, stufe] : f.skills)
         skills.append(JsonWert::objekt({{"skill_id", skill}, {"name", demoSkillNamen.at(skill)}, {"level", stufe}}));
     JsonListe abwesend;
-    if (f.id == 101 || f.id == 109)
-        abwesend.append(JsonWert::objekt({{"id", f.id * 10},
-                                          {"date_from", "2026-03-23"},
-                                          {"date_to", "2026-03-27"},
-                                          {"reason", f.id == 101 ? "urlaub" : "anderer_job"},
-                                          {"source", f.id == 101 ? "freelancer" : "buero"}}));
+    for (const DemoAbwesenheit &a : demoAbwesenheiten()) {
+        if (a.freelancer == f.id)
+            abwesend.append(JsonWert::objekt({{"id", f.id * 10 + abwesend.size()},
+                                              {"date_from", a.von},
+                                              {"date_to", a.bis},
+                                              {"reason", a.grund},
+                                              {"note", a.notiz},
+                                              {"source", a.selbst ? "freelancer" : "buero"}}));
+    }
     const bool wartet = QByteArrayView(f.status) == "wartet";
     const bool aktiv = QByteArrayView(f.status) == "aktiv";
-    return JsonWert::objekt({
+    JsonObjekt roh = JsonWert::objekt({
                                 {"id", f.id},
                                 {"first_name", f.vorname},
                                 {"last_name", f.nachname},
@@ -111,7 +139,16 @@ JsonObjekt demoFreelancerRoh(const DemoFreelancer &f)
                                 {"skills", skills},
                                 {"abwesenheiten", abwesend},
                             })
-        .toMap();
+                         .toMap();
+    if (f.id != 112)
+        return roh;
+    // An older server's answer: nothing on the password.
+    JsonObjekt ohne;
+    for (const auto &[schluessel, wert] : roh) {
+        if (schluessel != u"hat_passwort")
+            ohne.setze(schluessel, wert);
+    }
+    return ohne;
 }
 
 struct DemoFreelancerDaten
@@ -119,6 +156,7 @@ struct DemoFreelancerDaten
     std::map<qint64, JsonObjekt> freelancer;
     std::map<QString, QByteArray> angelegt; // idempotency key → answer
     qint64 naechsteId = 113;
+    qint64 naechsteAbwesenheit = 2000;
 };
 
 FakeServer::Antwort demoFreelancerJson(const JsonWert &wert, int status = 200)
@@ -265,6 +303,66 @@ void demoFreelancerRouten(FakeServer &server)
             }
             f.setze(QStringLiteral("gewerke"), gewerke);
         });
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/abwesend", [daten](const FakeServer::Anfrage &a) {
+        const JsonWert werte = demoKoerper(a);
+        const QString von = werte["date_from"].toText();
+        const QString bis = werte["date_to"].toText();
+        if (!QDate::fromString(von, Qt::ISODate).isValid() || (!bis.isEmpty() && bis < von))
+            return FakeServer::Antwort::fehler(422, QStringLiteral("invalid_date"));
+        const qint64 id = daten->naechsteAbwesenheit++;
+        return demoAmFreelancer(*daten, a, [&](JsonObjekt &f) {
+            JsonListe liste = f["abwesenheiten"].toList();
+            liste.append(JsonWert::objekt({{"id", id}, {"date_from", von}, {"date_to", bis}, {"reason", werte["reason"]},
+                                           {"note", werte["note"]}, {"source", "buero"}}));
+            f.setze(QStringLiteral("abwesenheiten"), liste);
+        });
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/abwesend/{abwesenheit}/weg", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonListe bleiben;
+        bool gefunden = false;
+        for (const JsonWert &eintrag : it->second["abwesenheiten"].toList()) {
+            const bool diese = parse::asInt(eintrag["id"]) == a.platzhalter.at(1).toLongLong();
+            gefunden = gefunden || diese;
+            if (!diese)
+                bleiben.append(eintrag);
+        }
+        if (!gefunden)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        it->second.setze(QStringLiteral("abwesenheiten"), bleiben);
+        return demoFreelancerJson(JsonWert::objekt({{"freelancer", it->second}}));
+    });
+
+    // Setting "aktiv" for someone without a password sends his invitation on the way.
+    server.route("POST", "/api/v1/freelancer/{id}/status", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonObjekt &f = it->second;
+        const QString status = demoKoerper(a)["status"].toText();
+        const bool einladen = status == u"aktiv" && f["status"].toText() != u"aktiv" && !f["hat_passwort"].toBool();
+        f.setze(QStringLiteral("status"), status);
+        JsonObjekt antwort{{QStringLiteral("freelancer"), f}};
+        if (einladen)
+            antwort.setze(QStringLiteral("einladung"),
+                          JsonWert::objekt({{"meldung", QStringLiteral("Die Einladung ging an ") + f["email"].toText()
+                                                            + QStringLiteral(".")}}));
+        return demoFreelancerJson(antwort);
+    });
+
+    server.route("POST", "/api/v1/freelancer/{id}/einladen", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->freelancer.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->freelancer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonObjekt &f = it->second;
+        const QString was = f["hat_passwort"].toBool() ? QStringLiteral("Ein neuer Zugangslink ging an ")
+                                                       : QStringLiteral("Die Einladung ging an ");
+        return demoFreelancerJson(JsonWert::objekt({{"meldung", was + f["email"].toText() + QStringLiteral(".")}}));
     });
 
     server.route("POST", "/api/v1/freelancer/{id}/skills", [daten](const FakeServer::Anfrage &a) {

@@ -55,12 +55,16 @@ QCoro::Task<std::optional<QString>> FreelancerRepository::portalAnsicht(qint64 i
     co_return url.toText();
 }
 
-QCoro::Task<FreelancerAngelegt> FreelancerRepository::anlegen(JsonObjekt felder, QString idempotenzSchluessel)
+FreelancerMitEinladung FreelancerRepository::_mitEinladung(const JsonWert &antwort)
+{
+    return {_freelancer(antwort), Einladung::aus(parse::asMap(antwort)["einladung"])};
+}
+
+QCoro::Task<FreelancerMitEinladung> FreelancerRepository::anlegen(JsonObjekt felder, QString idempotenzSchluessel)
 {
     const JsonWert koerper(std::move(felder));
     const JsonWert antwort = co_await m_client->post(QStringLiteral("/freelancer"), koerper, idempotenzSchluessel);
-    FreelancerAngelegt angelegt{_freelancer(antwort), Einladung::aus(parse::asMap(antwort)["einladung"])};
-    co_return angelegt;
+    co_return _mitEinladung(antwort);
 }
 
 QCoro::Task<Freelancer> FreelancerRepository::bearbeiten(qint64 id, JsonObjekt aenderung)
@@ -82,6 +86,37 @@ QCoro::Task<Freelancer> FreelancerRepository::skillsSpeichern(qint64 id, JsonLis
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("skills"), std::move(skills)}});
     const JsonWert antwort = co_await m_client->post(pfad(id, "/skills"), koerper);
     co_return _freelancer(antwort);
+}
+
+QCoro::Task<Freelancer> FreelancerRepository::abwesenheitEintragen(qint64 id, QString von, QString bis, QString grund,
+                                                                   QString notiz)
+{
+    const JsonWert koerper = JsonWert::objekt({{QStringLiteral("date_from"), std::move(von)},
+                                               {QStringLiteral("date_to"), std::move(bis)},
+                                               {QStringLiteral("reason"), std::move(grund)},
+                                               {QStringLiteral("note"), std::move(notiz)}});
+    const JsonWert antwort = co_await m_client->post(pfad(id, "/abwesend"), koerper);
+    co_return _freelancer(antwort);
+}
+
+QCoro::Task<Freelancer> FreelancerRepository::abwesenheitLoeschen(qint64 id, qint64 abwesenheitId)
+{
+    const QString weg = pfad(id, "/abwesend/") + QString::number(abwesenheitId) + QStringLiteral("/weg");
+    const JsonWert antwort = co_await m_client->post(weg);
+    co_return _freelancer(antwort);
+}
+
+QCoro::Task<FreelancerMitEinladung> FreelancerRepository::statusSetzen(qint64 id, QString status)
+{
+    const JsonWert koerper = JsonWert::objekt({{QStringLiteral("status"), std::move(status)}});
+    const JsonWert antwort = co_await m_client->post(pfad(id, "/status"), koerper);
+    co_return _mitEinladung(antwort);
+}
+
+QCoro::Task<Einladung> FreelancerRepository::einladen(qint64 id)
+{
+    const JsonWert antwort = co_await m_client->post(pfad(id, "/einladen"));
+    co_return Einladung::aus(antwort).value_or(Einladung{QStringLiteral("Keine Antwort vom Server.")});
 }
 
 } // namespace quorvel

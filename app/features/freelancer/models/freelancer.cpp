@@ -125,6 +125,37 @@ FreelancerFilter FreelancerFilter::mit(const Aenderung &aenderung) const
     return neu;
 }
 
+Abwesenheit Abwesenheit::fromJson(const JsonObjekt &json)
+{
+    Abwesenheit a;
+    a.id = parse::asInt(json["id"]).value_or(0);
+    a.dateFrom = freelancerText(json["date_from"]);
+    a.dateTo = freelancerText(json["date_to"]);
+    a.reason = parse::asText(json["reason"]);
+    a.note = parse::asText(json["note"]);
+    a.source = parse::asText(json["source"]);
+    return a;
+}
+
+QString Abwesenheit::grundText() const
+{
+    if (!reason)
+        return format::strich.toString();
+    for (const CodeLabel &g : abwesenheitsGruende) {
+        if (g.code == *reason)
+            return g.label.toString();
+    }
+    return *reason;
+}
+
+QList<Abwesenheit> abwesenheiten(const Freelancer &freelancer)
+{
+    QList<Abwesenheit> liste;
+    for (const JsonObjekt &eintrag : freelancer.abwesenheiten)
+        liste.append(Abwesenheit::fromJson(eintrag));
+    return liste;
+}
+
 std::optional<Einladung> Einladung::aus(const JsonWert &wert)
 {
     if (!wert.isMap())

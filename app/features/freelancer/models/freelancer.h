@@ -54,6 +54,14 @@ inline constexpr std::array<std::pair<int, QStringView>, 4> skillStufen{{
     {4, u"Spezialist"},
 }};
 
+// The reasons of an absence, in the order the entry row offers them.
+inline constexpr std::array<CodeLabel, 4> abwesenheitsGruende{{
+    {u"urlaub", u"Urlaub"},
+    {u"anderer_job", u"anderer Job"},
+    {u"krank", u"krank"},
+    {u"sonstiges", u"nicht verfügbar"},
+}};
+
 // "–" for the empty code, the label of a known code, any other code unchanged.
 QString freelancerStatusText(const QString &code);
 
@@ -133,6 +141,26 @@ struct FreelancerFilter
 
     friend bool operator==(const FreelancerFilter &, const FreelancerFilter &) = default;
 };
+
+// A period in which a freelancer cannot be booked, one entry of his "abwesenheiten". Nothing
+// is required: a missing id reads 0, missing dates "".
+struct Abwesenheit
+{
+    qint64 id = 0;
+    QString dateFrom; // ISO date
+    QString dateTo;   // ISO date, "" for a single open day
+    std::optional<QString> reason; // a code of abwesenheitsGruende, or another
+    std::optional<QString> note;
+    std::optional<QString> source; // "freelancer": he entered it himself in the portal
+
+    static Abwesenheit fromJson(const JsonObjekt &json);
+
+    // "–" without a reason, the label of a known one, any other code unchanged.
+    QString grundText() const;
+    bool vomFreelancer() const { return source == QLatin1String("freelancer"); }
+};
+
+QList<Abwesenheit> abwesenheiten(const Freelancer &freelancer);
 
 // The server's report on an invitation mail.
 struct Einladung

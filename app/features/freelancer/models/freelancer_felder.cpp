@@ -96,11 +96,16 @@ JsonObjekt FreelancerFelder::geaendertGegen(const FreelancerFelder &vorher) cons
         aenderung.setze(QStringLiteral("first_name"), (*this)[QStringLiteral("first_name")]);
         aenderung.setze(QStringLiteral("last_name"), (*this)[QStringLiteral("last_name")]);
     }
-    if (m_klassen != vorher.m_klassen)
+    if (!_gleich(m_klassen, vorher.m_klassen))
         aenderung.setze(QStringLiteral("licence"), klassenListe());
-    if (m_fahrzeuge != vorher.m_fahrzeuge)
+    if (!_gleich(m_fahrzeuge, vorher.m_fahrzeuge))
         aenderung.setze(QStringLiteral("vehicles"), fahrzeugListe());
     return aenderung;
+}
+
+bool FreelancerFelder::_gleich(const QSet<QString> &a, const QSet<QString> &b)
+{
+    return a.size() == b.size() && a.contains(b);
 }
 
 JsonObjekt FreelancerFelder::alles() const

@@ -53,6 +53,9 @@ public:
     JsonListe fahrzeugListe() const;
 
 private:
+    // Same size and every element of `b` in `a`.
+    static bool _gleich(const QSet<QString> &a, const QSet<QString> &b);
+
     QHash<QString, QString> m_werte;
     QSet<QString> m_klassen;
     QSet<QString> m_fahrzeuge;

@@ -245,7 +245,7 @@ QCoro::Task<> FreelancerFormular::_anlegen()
     const auto repository = m_container.read(freelancerRepositoryProvider);
     const JsonObjekt alles = _jetzt().alles();
     const auto vorgang = [repository, alles](QString schluessel) { return repository->anlegen(alles, schluessel); };
-    const FreelancerAngelegt neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+    const FreelancerMitEinladung neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
     m_schutz.loese();
 
     const qint64 id = neu.freelancer.id;

@@ -1,51 +1,85 @@
 #pragma once
 
 #include "core/ui/karte.h"
+#include "core/ui/marke.h"
 #include "features/freelancer/models/freelancer.h"
 
-namespace quorvel::freelancer_screen {
+class QVBoxLayout;
 
-// The cards of the freelancer page, each built from the loaded freelancer. For now they show
-// what he has; entering absences, setting the status and sending invitations come later.
+namespace quorvel {
 
-// "Gewerke und Tagessätze": his trades with their day rates.
-class GewerkeKarte : public Karte
+class Beschreibungsliste;
+
+namespace freelancer_screen {
+
+// The cards of the freelancer page that only show him. Each is made once and shown the
+// freelancer again whenever he is read anew.
+
+// A small badge of the page: green when strong, else amber when weak, else grey.
+class Marke : public StatusMarke
 {
     Q_OBJECT
 public:
-    explicit GewerkeKarte(const Freelancer &freelancer, QWidget *parent = nullptr);
+    Marke(const QString &text, bool stark, bool schwach, QWidget *parent = nullptr);
 };
 
-// "Eure Einstufung": the firm's rating of his skills (only for a freelancer with skills).
-class EinstufungKarte : public Karte
+// One line of the trade and skill lists: the left part takes the width, the right part follows,
+// both at their top, a thin rule along the bottom.
+class Zeile : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EinstufungKarte(const Freelancer &freelancer, QWidget *parent = nullptr);
+    Zeile(QWidget *links, QWidget *rechts, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
 };
 
-// "Kontakt": company, e-mail, phone, address, VAT number, date of birth, licences, last sign-in.
+// A card whose content is built anew from each reading of the freelancer.
+class ZeigeKarte : public Karte
+{
+    Q_OBJECT
+public:
+    using Karte::Karte;
+
+protected:
+    // Drops the content shown for the last reading; the returned layout takes the new one.
+    QVBoxLayout *neuerKoerper();
+
+private:
+    QWidget *m_koerper = nullptr;
+};
+
+// "Gewerke und Tagessätze": his trades, each with its day rate and who set it ("karte-gewerke").
+class GewerkeKarte : public ZeigeKarte
+{
+    Q_OBJECT
+public:
+    explicit GewerkeKarte(QWidget *parent = nullptr);
+    void zeige(const Freelancer &freelancer);
+};
+
+// "Eure Einstufung": the firm's rating of his skills ("karte-einstufung").
+class EinstufungKarte : public ZeigeKarte
+{
+    Q_OBJECT
+public:
+    explicit EinstufungKarte(QWidget *parent = nullptr);
+    void zeige(const Freelancer &freelancer);
+};
+
+// "Kontakt": company, e-mail, phone, address, VAT number, date of birth with his age on the
+// clock's day, driving, last sign-in ("karte-kontakt").
 class KontaktKarte : public Karte
 {
     Q_OBJECT
 public:
-    explicit KontaktKarte(const Freelancer &freelancer, QWidget *parent = nullptr);
+    explicit KontaktKarte(QWidget *parent = nullptr);
+    void zeige(const Freelancer &freelancer);
+
+private:
+    Beschreibungsliste *m_liste;
 };
 
-// "Nicht verfügbar": the periods in which he cannot be booked.
-class AbwesendKarte : public Karte
-{
-    Q_OBJECT
-public:
-    explicit AbwesendKarte(const Freelancer &freelancer, QWidget *parent = nullptr);
-};
-
-// "Zugang" (for users with "crew.edit"): the portal status and whether a password is set.
-class ZugangKarte : public Karte
-{
-    Q_OBJECT
-public:
-    explicit ZugangKarte(const Freelancer &freelancer, QWidget *parent = nullptr);
-};
-
-} // namespace quorvel::freelancer_screen
+} // namespace freelancer_screen
+} // namespace quorvel

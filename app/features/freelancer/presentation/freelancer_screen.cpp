@@ -20,9 +20,11 @@
 #include "core/ui/thema.h"
 #include "core/ui/zweispalten.h"
 #include "features/auth/presentation/auth_providers.h"
+#include "freelancer_abwesend_karte.h"
 #include "freelancer_karten.h"
 #include "freelancer_plakette.h"
 #include "freelancer_providers.h"
+#include "freelancer_zugang_karte.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,24 +48,15 @@ QList<AbsatzTeil> wartetText(const Freelancer &f)
     return teile;
 }
 
-QWidget *seitenSpalte()
+QWidget *seitenSpalte(const QList<QWidget *> &karten)
 {
     auto *w = new QWidget;
     auto *layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    for (QWidget *karte : karten)
+        layout->addWidget(karte);
     return w;
-}
-
-void leereSpalte(QWidget *spalte)
-{
-    while (QLayoutItem *item = spalte->layout()->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 // The loaded page: one scrolling column, updated in place when the freelancer is read again.
@@ -121,9 +114,18 @@ public:
         m_wartetRand = wartetRand;
         spalteLayout->addWidget(wartetRand);
 
-        m_links = seitenSpalte();
-        m_rechts = seitenSpalte();
-        m_spalten = new ZweiSpalten(m_links, m_rechts, zweiSpaltenAb, rechteSpalte);
+        m_gewerke = new freelancer_screen::GewerkeKarte;
+        m_einstufung = new freelancer_screen::EinstufungKarte;
+        m_notiz = textLabel(QString(), TextStil{thema::schrift(13), farbe::c(farbe::text)});
+        m_notiz->setWordWrap(true);
+        m_notiz->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_notizKarte = new Karte({.titel = QStringLiteral("Interne Notiz"), .kind = m_notiz});
+        m_notizKarte->setObjectName(QStringLiteral("karte-notiz"));
+        m_kontakt = new freelancer_screen::KontaktKarte;
+        m_abwesend = new freelancer_screen::AbwesendKarte(m_container);
+        m_zugang = new freelancer_screen::ZugangKarte(m_container);
+        m_spalten = new ZweiSpalten(seitenSpalte({m_gewerke, m_einstufung, m_notizKarte}),
+                                    seitenSpalte({m_kontakt, m_abwesend, m_zugang}), zweiSpaltenAb, rechteSpalte);
         m_spalten->setObjectName(QStringLiteral("freelancer-spalten"));
         spalteLayout->addWidget(m_spalten);
         spalteLayout->addStretch(1);
@@ -133,48 +135,30 @@ public:
                   m_container);
         beobachte(this, darfProvider(QStringLiteral("crew.edit")), [this](bool darf) {
             m_bearbeiten->setVisible(darf);
-            m_zugangErlaubt = darf;
-            if (m_freelancer)
-                zeigeKarten(*m_freelancer);
+            m_zugang->setVisible(darf);
         }, m_container);
     }
 
     void zeige(const Freelancer &f)
     {
-        m_freelancer = f;
         m_krumen->setzeTitel(f.name());
         m_name->setText(f.name());
         m_plakette->setzeStatus(f.status);
         m_wartetRand->setVisible(f.status == QLatin1String("wartet"));
         m_wartet->setzeTeile(wartetText(f));
-        zeigeKarten(f);
+        m_gewerke->zeige(f);
+        m_einstufung->zeige(f);
+        m_einstufung->setVisible(!f.skills.isEmpty());
+        const QString notiz = f.notes.value_or(QString());
+        m_notiz->setText(notiz);
+        m_notizKarte->setVisible(!notiz.trimmed().isEmpty());
+        m_kontakt->zeige(f);
+        m_abwesend->zeige(f);
+        m_zugang->zeige(f);
     }
 
 private:
-    void zeigeKarten(const Freelancer &f)
-    {
-        leereSpalte(m_links);
-        leereSpalte(m_rechts);
-        m_links->layout()->addWidget(new freelancer_screen::GewerkeKarte(f));
-        if (!f.skills.isEmpty())
-            m_links->layout()->addWidget(new freelancer_screen::EinstufungKarte(f));
-        if (!f.notes.value_or(QString()).trimmed().isEmpty()) {
-            auto *notiz = textLabel(*f.notes, TextStil{thema::schrift(13), farbe::c(farbe::text)});
-            notiz->setWordWrap(true);
-            notiz->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            auto *karte = new Karte({.titel = QStringLiteral("Interne Notiz"), .kind = notiz});
-            karte->setObjectName(QStringLiteral("karte-notiz"));
-            m_links->layout()->addWidget(karte);
-        }
-        m_rechts->layout()->addWidget(new freelancer_screen::KontaktKarte(f));
-        m_rechts->layout()->addWidget(new freelancer_screen::AbwesendKarte(f));
-        if (m_zugangErlaubt)
-            m_rechts->layout()->addWidget(new freelancer_screen::ZugangKarte(f));
-    }
-
     ProviderContainer &m_container;
-    std::optional<Freelancer> m_freelancer;
-    bool m_zugangErlaubt = false;
     Krumen *m_krumen;
     QLabel *m_name;
     FreelancerStatusPlakette *m_plakette;
@@ -183,8 +167,13 @@ private:
     QWidget *m_wartetRand;
     Kasten *m_wartetKasten;
     Absatz *m_wartet;
-    QWidget *m_links;
-    QWidget *m_rechts;
+    freelancer_screen::GewerkeKarte *m_gewerke;
+    freelancer_screen::EinstufungKarte *m_einstufung;
+    QLabel *m_notiz;
+    Karte *m_notizKarte;
+    freelancer_screen::KontaktKarte *m_kontakt;
+    freelancer_screen::AbwesendKarte *m_abwesend;
+    freelancer_screen::ZugangKarte *m_zugang;
     ZweiSpalten *m_spalten;
     TaskScope m_scope{QStringLiteral("Zurück zur Liste gescheitert")};
 };
