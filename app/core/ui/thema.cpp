@@ -38,7 +38,8 @@ QString mitDeckkraft(QRgb argb, qreal deckkraft)
         .arg(qRound(255 * deckkraft));
 }
 
-// What the style sheet cannot say: check marks, tooltip delay, no dotted focus frames.
+// What the style sheet cannot say: check marks, tooltip delay, the mask of hidden text, no dotted
+// focus frames.
 class QuorvelStil final : public QProxyStyle
 {
 public:
@@ -52,6 +53,8 @@ public:
             return 400;
         case SH_DialogButtonBox_ButtonsHaveIcons:
             return 0;
+        case SH_LineEdit_PasswordCharacter:
+            return 0x2022; // "•"
         default:
             return QProxyStyle::styleHint(hint, option, widget, rueckgabe);
         }

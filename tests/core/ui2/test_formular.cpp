@@ -4,9 +4,12 @@
 #include "core/ui/marke.h"
 #include "core/ui/feld.h"
 #include "core/ui/feldhuelle.h"
+#include "core/ui/feldrandknopf.h"
+#include "core/ui/geheimfeld.h"
 #include "core/ui/fokusring.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/reihe.h"
+#include "core/ui/symbol.h"
 #include "bildpunkt.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
@@ -192,6 +195,77 @@ private Q_SLOTS:
         QVERIFY2(halo.blue() > halo.red() + 10, qPrintable(halo.name()));
         zweites->einzeilig()->setFocus();
         QCOMPARE(bildpunkt(fenster.get(), aussen), QColor(Qt::white));
+    }
+};
+
+class GeheimFeldTest : public QObject
+{
+    Q_OBJECT
+
+    static QImage bildVon(const QIcon &icon) { return icon.pixmap(17, 17).toImage(); }
+
+private Q_SLOTS:
+    void maskiertMitPunktenUndOhneVorschlaege()
+    {
+        QString abgeschickt;
+        GeheimFeld feld({.label = QStringLiteral("Token"), .zeilen = 3,
+                         .onSubmitted = [&](const QString &text) { abgeschickt = text; }});
+        feld.show();
+        QVERIFY(feld.einzeilig());
+        feld.einzeilig()->setFocus();
+        tippe(feld.einzeilig(), QStringLiteral("abc"));
+        QCOMPARE(feld.einzeilig()->displayText(), QStringLiteral("•••"));
+        QCOMPARE(feld.text(), QStringLiteral("abc"));
+        const Qt::InputMethodHints hinweise = feld.einzeilig()->inputMethodHints();
+        for (const Qt::InputMethodHint h : {Qt::ImhSensitiveData, Qt::ImhNoPredictiveText, Qt::ImhNoAutoUppercase})
+            QVERIFY(hinweise.testFlag(h));
+        QVERIFY(!feld.auge());
+        QVERIFY(!feld.findChild<FeldRandKnopf *>());
+        QTest::keyClick(feld.einzeilig(), Qt::Key_Return);
+        QCOMPARE(abgeschickt, QStringLiteral("abc"));
+    }
+
+    void augeZeigtUndVerbirgt_data()
+    {
+        QTest::addColumn<int>("verborgen");
+        QTest::addColumn<int>("gezeigt");
+        QTest::newRow("durchgestrichen, solange verborgen") << int(Symbol::augeZu) << int(Symbol::auge);
+        QTest::newRow("offen, solange verborgen") << int(Symbol::auge) << int(Symbol::augeZu);
+    }
+
+    void augeZeigtUndVerbirgt()
+    {
+        QFETCH(int, verborgen);
+        QFETCH(int, gezeigt);
+        auto *feld = new GeheimFeld({.text = QStringLiteral("xy"), .label = QStringLiteral("Token")},
+                                    GeheimAuge{.zeigen = QStringLiteral("Anzeigen"),
+                                               .verbergen = QStringLiteral("Verbergen"),
+                                               .solangeVerborgen = Symbol(verborgen)});
+        auto fenster = formular({feld});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        FeldRandKnopf *auge = feld->auge();
+        QLineEdit *zeile = feld->einzeilig();
+        QCOMPARE(auge->parentWidget(), zeile);
+        QCOMPARE(auge->geometry().center().y(), zeile->rect().center().y());
+        QVERIFY(auge->geometry().right() > zeile->width() - 8);
+        QCOMPARE(zeile->echoMode(), QLineEdit::Password);
+        QCOMPARE(auge->toolTip(), QStringLiteral("Anzeigen"));
+        QCOMPARE(auge->accessibleName(), QStringLiteral("Anzeigen"));
+        QCOMPARE(bildVon(auge->icon()), bildVon(symbolIcon(Symbol(verborgen))));
+
+        klicke(auge);
+        QVERIFY(feld->zeigtText());
+        QCOMPARE(zeile->displayText(), QStringLiteral("xy"));
+        QCOMPARE(auge->toolTip(), QStringLiteral("Verbergen"));
+        QCOMPARE(bildVon(auge->icon()), bildVon(symbolIcon(Symbol(gezeigt))));
+
+        // The eye follows the field's right edge when it grows.
+        fenster->resize(600, 400);
+        QTRY_VERIFY(auge->geometry().right() > zeile->width() - 8);
+        klicke(auge);
+        QCOMPARE(zeile->echoMode(), QLineEdit::Password);
+        QCOMPARE(auge->toolTip(), QStringLiteral("Anzeigen"));
     }
 };
 
@@ -399,6 +473,7 @@ private Q_SLOTS:
 };
 
 QUORVEL_TEST(FeldTest)
+QUORVEL_TEST(GeheimFeldTest)
 QUORVEL_TEST(FehlerkastenTest)
 QUORVEL_TEST(AuswahlFeldTest)
 QUORVEL_TEST(ReiheTest)

@@ -8,11 +8,11 @@
 #include "core/ui/farben.h"
 #include "core/ui/feld.h"
 #include "core/ui/feldrandknopf.h"
+#include "core/ui/geheimfeld.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
 #include "core/ui/schrift.h"
-#include "core/ui/symbol.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
 #include "core/ui/zeichnen.h"
@@ -20,7 +20,6 @@
 #include "passwort_vergessen_dialog.h"
 #include "server_vertrauen_dialog.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -162,16 +161,12 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     spalte->addWidget(m_email);
 
-    m_passwort = new Feld({.label = QStringLiteral("Passwort"), .onSubmitted = [this](const QString &) { absenden(); }});
+    m_passwort = new GeheimFeld({.label = QStringLiteral("Passwort"), .onSubmitted = [this](const QString &) { absenden(); }},
+                                GeheimAuge{.zeigen = QStringLiteral("Passwort anzeigen"),
+                                           .verbergen = QStringLiteral("Passwort verbergen")});
     auto *passwort = eingabe(m_passwort, "login-passwort");
-    passwort->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    // The eye sits inside the field's right edge, centred on its 38 px.
-    m_auge = new FeldRandKnopf(QIcon(), QString(), [this] { zeigePasswort(m_passwortVerborgen); }, passwort);
-    m_auge->setObjectName(QStringLiteral("login-passwort-zeigen"));
-    passwort->setTextMargins(0, 0, m_auge->width(), 0);
-    passwort->installEventFilter(this);
+    m_passwort->auge()->setObjectName(QStringLiteral("login-passwort-zeigen"));
     spalte->addWidget(m_passwort);
-    zeigePasswort(false);
 
     spalte->addSpacing(5);
     m_anmelden = new Knopf({.text = QStringLiteral("Anmelden"), .art = KnopfArt::primaer}, m_kasten);
@@ -187,8 +182,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     // Reading order: the eye belongs to the password field.
     setTabOrder(server, email);
     setTabOrder(email, passwort);
-    setTabOrder(passwort, m_auge);
-    setTabOrder(m_auge, m_anmelden);
+    setTabOrder(passwort, m_passwort->auge());
+    setTabOrder(m_passwort->auge(), m_anmelden);
     setTabOrder(m_anmelden, m_vergessen);
 
     beobachte(this, authControllerProvider, [this](const AuthState &zustand) { zeige(zustand); });
@@ -239,37 +234,13 @@ void LoginScreen::zeige(const AuthState &zustand)
         m_fehler->setze(*zustand.fehler, MarkenArt::fehler);
     m_fehlerPlatz->setVisible(zustand.fehler.has_value());
 
-    for (Feld *feld : {m_server, m_email, m_passwort})
+    for (Feld *feld : std::initializer_list<Feld *>{m_server, m_email, m_passwort})
         feld->setzeGesperrt(m_laeuft);
-    m_auge->setEnabled(!m_laeuft);
+    m_passwort->auge()->setEnabled(!m_laeuft);
     m_anmelden->setzeAktion(m_laeuft ? std::function<void()>() : [this] { absenden(); });
     m_anmelden->setzeLaedt(m_laeuft ? Ladestelle::links : Ladestelle::keine);
     m_vergessen->setzeAktion(m_laeuft ? std::function<void()>() : [this] { vergessen(); });
     m_vergessen->setEnabled(!m_laeuft);
-}
-
-void LoginScreen::zeigePasswort(bool sichtbar)
-{
-    m_passwortVerborgen = !sichtbar;
-    m_passwort->einzeilig()->setEchoMode(sichtbar ? QLineEdit::Normal : QLineEdit::Password);
-    m_auge->setIcon(symbolIcon(sichtbar ? Symbol::auge : Symbol::augeZu));
-    const QString tipp = sichtbar ? QStringLiteral("Passwort verbergen") : QStringLiteral("Passwort anzeigen");
-    m_auge->setToolTip(tipp);
-    m_auge->setAccessibleName(tipp);
-    platziereAuge();
-}
-
-void LoginScreen::platziereAuge()
-{
-    const QLineEdit *zeile = m_passwort->einzeilig();
-    m_auge->move(zeile->width() - m_auge->width() - 3, (thema::eingabeHoehe - m_auge->height()) / 2);
-}
-
-bool LoginScreen::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == m_passwort->einzeilig() && e->type() == QEvent::Resize)
-        platziereAuge();
-    return QWidget::eventFilter(o, e);
 }
 
 bool LoginScreen::pruefe()

@@ -15,7 +15,7 @@ class QLabel;
 namespace quorvel {
 
 class Feld;
-class FeldRandKnopf;
+class GeheimFeld;
 class Knopf;
 class Meldung;
 class Verweis;
@@ -45,12 +45,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void zeige(const AuthState &zustand);
-    void zeigePasswort(bool sichtbar);
-    void platziereAuge();
     // Checks every field and shows their messages; true when all pass.
     bool pruefe();
     void absenden();
@@ -66,11 +63,9 @@ private:
     Meldung *m_fehler;
     Feld *m_server;
     Feld *m_email;
-    Feld *m_passwort;
-    FeldRandKnopf *m_auge;
+    GeheimFeld *m_passwort;
     Knopf *m_anmelden;
     Verweis *m_vergessen;
-    bool m_passwortVerborgen = true;
     bool m_frageOffen = false;
     bool m_laeuft = false;
     bool m_erstesZeigen = true;

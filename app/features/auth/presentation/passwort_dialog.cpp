@@ -2,6 +2,7 @@
 
 #include "core/ui/farben.h"
 #include "core/ui/feld.h"
+#include "core/ui/geheimfeld.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
@@ -62,13 +63,9 @@ PasswortDialog::PasswortDialog(const QString &titel, const QString &sendenText, 
 
 Feld *PasswortDialog::neuesFeld(const QString &label, const char *schluessel, bool verborgen, bool fokus)
 {
-    auto *feld = new Feld({.label = label, .autofocus = fokus, .onSubmitted = {}});
-    QLineEdit *zeile = feld->einzeilig();
-    zeile->setObjectName(QString::fromLatin1(schluessel));
-    if (verborgen) {
-        zeile->setEchoMode(QLineEdit::Password);
-        zeile->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    }
+    FeldParameter parameter{.label = label, .autofocus = fokus, .onSubmitted = {}};
+    Feld *feld = verborgen ? new GeheimFeld(std::move(parameter)) : new Feld(std::move(parameter));
+    feld->einzeilig()->setObjectName(QString::fromLatin1(schluessel));
     m_felder.append(feld);
     m_formular->addWidget(feld);
     return feld;
