@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <exception>
 #include <stdexcept>
@@ -228,9 +229,13 @@ struct FakeServer::Zustand
     QList<Anfrage> log;
     QList<QPointer<QTcpSocket>> sockets;
 
-    const Route *finde(const QByteArray &methode, const QString &pfad, QStringList &werte) const
+    // `rohPfad` percent-encoded, as sent: each segment is decoded on its own, so that an encoded
+    // "/" stays inside its segment, as on a real server.
+    const Route *finde(const QByteArray &methode, const QString &rohPfad, QStringList &werte) const
     {
-        const QStringList segmente = pfad.split(QLatin1Char('/'));
+        QStringList segmente = rohPfad.split(QLatin1Char('/'));
+        for (QString &segment : segmente)
+            segment = QUrl::fromPercentEncoding(segment.toUtf8());
         const Route *beste = nullptr;
         for (const Route &r : routen) {
             if (r.methode != methode || r.segmente.size() != segmente.size())
@@ -257,6 +262,7 @@ struct FakeServer::Zustand
         Anfrage a;
         a.methode = fakeMethode(roh.method());
         a.pfad = roh.url().path(QUrl::FullyDecoded);
+        a.rohPfad = roh.url().path(QUrl::FullyEncoded);
         a.query = roh.query();
         a.headers = roh.headers();
         a.body = roh.body();
@@ -266,7 +272,7 @@ struct FakeServer::Zustand
         if (inhaltstyp.trimmed().toLower().startsWith("multipart/form-data"))
             a.teile = leseFormulardaten(inhaltstyp, a.body);
 
-        const Route *route = finde(a.methode, a.pfad, a.platzhalter);
+        const Route *route = finde(a.methode, a.rohPfad, a.platzhalter);
         log.append(a);
         sockets.removeIf([socket](const QPointer<QTcpSocket> &s) { return !s || s == socket; });
         sockets.append(QPointer<QTcpSocket>(socket));

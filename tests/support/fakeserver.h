@@ -39,6 +39,7 @@ public:
     {
         QByteArray methode; // "GET", "POST", …
         QString pfad;       // decoded, without the query: "/api/v1/projekte/12"
+        QString rohPfad;    // as sent, percent-encoded: "/api/v1/import/a%2Fb/blatt"
         QUrlQuery query;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body; // exactly as sent; tests of key order read this

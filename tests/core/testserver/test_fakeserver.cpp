@@ -80,6 +80,11 @@ private Q_SLOTS:
         QTest::newRow("unbekannt") << QByteArray("GET") << "/api/v1/gibtsnicht" << 404 << nichtGefunden;
         QTest::newRow("andere methode") << QByteArray("POST") << "/api/v1/version" << 404 << nichtGefunden;
         QTest::newRow("segment zu viel") << QByteArray("GET") << "/api/v1/projekte/12/mehr" << 404 << nichtGefunden;
+        // An encoded "/" stays inside its segment, as on a real server.
+        QTest::newRow("kodierter schrägstrich")
+            << QByteArray("GET") << "/api/v1/projekte/7%2Fpositionen%2F3" << 200 << QByteArray("projekt 7/positionen/3");
+        QTest::newRow("kodiertes segment") << QByteArray("GET") << "/api/v1/projekte/B%C3%BChne" << 200
+                                           << QByteArray("projekt Bühne");
     }
 
     void routen()
