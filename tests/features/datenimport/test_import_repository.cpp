@@ -1,6 +1,8 @@
+#include "core/api/api_providers.h"
 #include "core/api/apiexception.h"
 #include "core/formatfehler.h"
 #include "features/datenimport/data/import_repository.h"
+#include "features/datenimport/presentation/import_providers.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
@@ -239,5 +241,65 @@ private Q_SLOTS:
     }
 };
 
+class ImportProviderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Loaded while somebody watches, reloaded when invalidated, not retried after a failure,
+    // dropped when nobody watches any more.
+    void startLaedtNurAufWunsch()
+    {
+        FakeUhr uhr;
+        FakeServer server;
+        ApiZugang zugang(server);
+        ProviderContainer container;
+        zugang.ueberschreibe(container);
+        int nr = 0;
+        server.route("GET", "/api/v1/import", [&nr](const FakeServer::Anfrage &) {
+            ++nr;
+            if (nr == 2)
+                return Antwort::fehler(500, QStringLiteral("server_error"));
+            return Antwort::json(R"({"laeufe":[{"id":)" + QByteArray::number(nr) + "}]}");
+        });
+        QList<qint64> laeufe;
+        bool fehler = false;
+        {
+            auto abo = container.listen(importStartProvider, [&](const AsyncValue<ImportStart> &v) {
+                // A failed reload keeps the value it had; only fresh values count.
+                if (v.hasValue() && !v.isLoading() && !v.hasError())
+                    laeufe << v.value().laeufe.first().id;
+                fehler = v.hasError() && !v.isLoading();
+            });
+            QVERIFY(warteBis([&] { return laeufe == QList<qint64>{1}; }));
+            container.invalidate(importStartProvider);
+            QVERIFY(warteBis([&] { return fehler; }));
+            uhr.vorspulen(60000);
+            zugang.nachziehen(server);
+            QCOMPARE(nr, 2);
+            container.invalidate(importStartProvider);
+            QVERIFY(warteBis([&] { return laeufe == QList<qint64>({1, 3}); }));
+        }
+        container.raeumeAuf();
+        QVERIFY(!container.existiert(importStartProvider));
+    }
+
+    void neuerClientGibtNeuesRepository()
+    {
+        FakeServer server;
+        ApiZugang zugang(server);
+        ProviderContainer container;
+        zugang.ueberschreibe(container);
+        ApiZugang anderer(server);
+        std::shared_ptr<ApiClient> client = zugang.client;
+        container.ueberschreibe(apiClientProvider, [&client](Ref &) { return client; });
+        const auto erstes = container.read(importRepositoryProvider);
+        QCOMPARE(container.read(importRepositoryProvider), erstes);
+        client = anderer.client;
+        container.invalidate(apiClientProvider);
+        QVERIFY(container.read(importRepositoryProvider) != erstes);
+    }
+};
+
 QUORVEL_TEST(ImportRepositoryTest)
+QUORVEL_TEST(ImportProviderTest)
 #include "test_import_repository.moc"
