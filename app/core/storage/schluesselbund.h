@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -84,6 +85,7 @@ public:
     std::optional<QString> wert(const QString &schluessel) const;
     void setze(const QString &schluessel, const QString &wert);
     int leseZugriffe(const QString &schluessel) const { return m_lesezugriffe.value(schluessel); }
+    QStringList alleWerte() const { return m_eintraege.values(); }
 
 private:
     void pruefe(bool betroffen, const QString &schluessel, const char *was) const;

@@ -243,6 +243,7 @@ DialogRollbereich::DialogRollbereich(QWidget *inhalt, int breite, int maxHoehe, 
     : QScrollArea(parent), m_breite(breite), m_maxHoehe(maxHoehe)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // the content's controls take the focus and scroll it into view
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setWidget(inhalt);

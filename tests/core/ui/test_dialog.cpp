@@ -2,9 +2,13 @@
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/widgets.h"
+#include "support/zugang.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace quorvel;
@@ -86,5 +90,42 @@ private Q_SLOTS:
     }
 };
 
+// A dialog whose content grows: it follows the content's height up to its bound and scrolls
+// beyond it; the scrolling column is no stop of the Tab key of its own.
+class DialogRollTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void folgtDemInhaltUndRolltDanach()
+    {
+        FensterMitDialog f;
+        auto *zeilen = new QLabel(QStringLiteral("eine Zeile"));
+        zeilen->setWordWrap(true);
+        f.dialog->rollInhalt(300, 200)->addWidget(zeilen);
+        auto lauf = starte(zeigeDialog(f.dialog));
+        QVERIFY(findeDialog(QStringLiteral("probe")));
+        auto *rolle = f.dialog->findChild<QScrollArea *>();
+        QVERIFY(rolle);
+        const int vorher = f.dialog->height();
+
+        QStringList viele;
+        for (int i = 1; i <= 6; ++i)
+            viele.append(QStringLiteral("Zeile %1").arg(i));
+        zeilen->setText(viele.join(u'\n'));
+        QVERIFY(warteBis([&] { return f.dialog->height() > vorher + 60; }));
+        QVERIFY(!rolle->verticalScrollBar()->isVisible());
+
+        for (int i = 7; i <= 40; ++i)
+            viele.append(QStringLiteral("Zeile %1").arg(i));
+        zeilen->setText(viele.join(u'\n'));
+        QVERIFY(warteBis([&] { return rolle->verticalScrollBar()->isVisible(); }));
+        QCOMPARE(rolle->height(), 200);
+        QCOMPARE(stummeStopps(f.dialog).join(u';'), QString());
+        f.dialog->accept();
+        QVERIFY(warteBis([&] { return lauf.fertig(); }));
+    }
+};
+
 QUORVEL_TEST(DialogTest)
+QUORVEL_TEST(DialogRollTest)
 #include "test_dialog.moc"
