@@ -47,6 +47,15 @@ public:
 
 using AuftragPtr = std::shared_ptr<const Auftrag>;
 
+// Thrown by a job's `speichern` when the server refused the change for a reason that its page
+// shows at the changed thing itself (a line that someone else changed meanwhile). Such a job
+// leaves the queue at once: it is not retried, not set aside for the user, not undoable, and no
+// "Gespeichert" is shown for it. Like Abgebrochen it is no std::exception, so that a
+// `catch (const std::exception &)` on the way does not turn it into a failure.
+struct AuftragAbgelehnt
+{
+};
+
 inline AuftragPtr neuerAuftrag(AuftragSchluessel schluessel, Auftrag::Aktion speichern,
                                Auftrag::Aktion rueckgaengig = {})
 {

@@ -118,7 +118,7 @@ void Warteschlange::zeige()
         zeigeFehler(*m_hinweis, true);
         return;
     }
-    setState({SpeicherLage::gespeichert, 0, std::nullopt, false});
+    setState({m_zuletztAbgelehnt ? SpeicherLage::ruhig : SpeicherLage::gespeichert, 0, std::nullopt, false});
 }
 
 void Warteschlange::zeigeFehler(const QString &meldung, bool endgueltig)
@@ -145,14 +145,33 @@ void Warteschlange::weiter()
 QCoro::Task<> Warteschlange::sende(AuftragPtr auftrag)
 {
     std::exception_ptr fehler;
+    bool abgelehnt = false;
     try {
         co_await auftrag->speichern();
     } catch (const Abgebrochen &) {
         throw; // the queue is gone
+    } catch (const AuftragAbgelehnt &) {
+        abgelehnt = true;
     } catch (...) {
         fehler = std::current_exception();
     }
-    gesendet(auftrag, fehler);
+    if (abgelehnt)
+        abgelehntZurueck(auftrag);
+    else
+        gesendet(auftrag, fehler);
+}
+
+void Warteschlange::abgelehntZurueck(const AuftragPtr &auftrag)
+{
+    m_laeuft.reset();
+    m_fehlversuche = 0;
+    const auto eintrag = finde(auftrag);
+    if (eintrag != m_offen.end()) {
+        m_offen.erase(eintrag);
+        m_zuletztAbgelehnt = true;
+        zeige();
+    }
+    weiter();
 }
 
 void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehler)
@@ -168,6 +187,7 @@ void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehle
     if (!fehler) {
         m_fehlversuche = 0;
         if (!verworfen) {
+            m_zuletztAbgelehnt = false;
             m_offen.erase(eintrag);
             if (auftrag->rueckgaengig && !fremd) {
                 m_getan.insert(m_getan.begin(), {auftrag, m_laeuftFuer});

@@ -28,6 +28,10 @@ namespace quorvel {
 // itself: its job is set aside with its message, the jobs behind it go on, and the user retries
 // ("Erneut versuchen") or discards it ("Verwerfen").
 //
+// A job whose server turned it down for a reason its page shows at the changed thing
+// (AuftragAbgelehnt) leaves the queue without a retry, without an undo step and without
+// "Gespeichert".
+//
 // A job belongs to the server and the user it was made for: after a sign-in to another server
 // or as someone else it is never sent, but dropped with a message; while a sign-in is under
 // way it waits. Undoing a change is a job too, for the same key. The queue itself is never
@@ -97,6 +101,8 @@ private:
     void weiter();
     QCoro::Task<> sende(AuftragPtr auftrag);
     void gesendet(const AuftragPtr &auftrag, std::exception_ptr fehler);
+    // The server turned the job down (AuftragAbgelehnt): it leaves without a trace.
+    void abgelehntZurueck(const AuftragPtr &auftrag);
     void spaeterNochmal();
     Inhaber jetzt() const { return {m_sitzung, m_konto}; }
     // Made for another server or another user than the one signed in (or signing in) now.
@@ -114,6 +120,9 @@ private:
     std::optional<Konto> m_konto;
     // Why jobs were dropped without being sent; shown until the next job or a discard.
     std::optional<QString> m_hinweis;
+    // The last job that ended was turned down: an empty queue then shows nothing, not
+    // "Gespeichert".
+    bool m_zuletztAbgelehnt = false;
     TaskScope m_scope{QStringLiteral("Speichern gescheitert")};
 };
 

@@ -21,6 +21,13 @@ QCoro::Task<> schickePosition(std::shared_ptr<ApiClient> client, qint64 id, QStr
     co_await client->post(QStringLiteral("/positionen/") + QString::number(id), koerper);
 }
 
+// Sends, then reports that the server turned the change down for its page to show.
+QCoro::Task<> schickeUndAbgelehnt(std::shared_ptr<ApiClient> client, qint64 id, QString wert)
+{
+    co_await schickePosition(std::move(client), id, std::move(wert));
+    throw AuftragAbgelehnt{};
+}
+
 QCoro::Task<> dauertLokal(qint64 ms, int *gezaehlt)
 {
     if (ms > 0)
@@ -327,6 +334,32 @@ private Q_SLOTS:
 
         schlange().verwirfGescheiterte();
         QCOMPARE(stand(), SpeicherStand{});
+        QCOMPARE(schlange().anzahlOffen(), 0);
+    }
+
+    // A job turned down for its page to show (a conflict at a line) is no save: it leaves at
+    // once, without a retry, an undo step or "Gespeichert", and nothing waits for the user.
+    void abgelehnterAuftragGehtOhneSpur()
+    {
+        auto client = m_zugang->client;
+        int zurueck = 0;
+        const auto undo = [&zurueck]() -> QCoro::Task<> { ++zurueck; co_return; };
+        schlange().melde(neuerAuftrag({QStringLiteral("position"), 1},
+                                      [client] { return schickeUndAbgelehnt(client, 1, QStringLiteral("a")); }, undo));
+        QVERIFY(warteBis([&] { return schlange().anzahlOffen() == 0; }));
+        QCOMPARE(stand(), SpeicherStand{});
+        QVERIFY(schlange().getan().isEmpty());
+        schlange().nimmNeuestesZurueck();
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a"}));
+        QCOMPARE(zurueck, 0);
+
+        // Behind a refused job the others go on; their success shows as usual.
+        schlange().melde(neuerAuftrag({QStringLiteral("position"), 1},
+                                      [client] { return schickeUndAbgelehnt(client, 1, QStringLiteral("b")); }));
+        schlange().melde(position(2, "c"));
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a", "1=b", "2=c"}));
         QCOMPARE(schlange().anzahlOffen(), 0);
     }
 
