@@ -125,9 +125,16 @@ private:
 };
 
 KartenTabelle::KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen, QWidget *parent)
+    : KartenTabelle(std::move(spalten), false, parent)
+{
+    if (!zeilen.isEmpty())
+        m_zeilen->setzeZeilen(zeilen);
+}
+
+KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, QWidget *parent)
     : QWidget(parent), m_spalten(std::move(spalten))
 {
-    m_kopf = new TabellenKopf(m_spalten, false);
+    m_kopf = new TabellenKopf(m_spalten, kompakterKopf);
     m_zeilen = new ZeilenStapel;
     m_flaeche = new Flaeche(m_kopf, m_zeilen);
     m_roller = new QuerRoller(m_flaeche, int(std::ceil(mindestBreite())), 0, false);
@@ -138,8 +145,6 @@ KartenTabelle::KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeil
     QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
     politik.setHeightForWidth(true);
     setSizePolicy(politik);
-    if (!zeilen.isEmpty())
-        m_zeilen->setzeZeilen(zeilen);
 }
 
 int KartenTabelle::kopfVersatz() const

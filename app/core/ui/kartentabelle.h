@@ -28,6 +28,8 @@ class KartenTabelle : public QWidget
     Q_OBJECT
 public:
     explicit KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen = {}, QWidget *parent = nullptr);
+    // With the compact header (smaller titles, 5 px cell spacing), for tables of input cells.
+    KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, QWidget *parent = nullptr);
 
     const QList<Spalte> &spalten() const { return m_spalten; }
     TabellenKopf *kopf() const { return m_kopf; }

@@ -97,6 +97,18 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
         p.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
         break;
+    case Symbol::schloss:
+        stift.setWidthF(1.8);
+        p.setPen(stift);
+        p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+        p.drawArc(QRectF(8, 4, 8, 10), 0, 180 * 16);
+        p.drawLine(QPointF(8, 9), QPointF(8, 11));
+        p.drawLine(QPointF(16, 9), QPointF(16, 11));
+        break;
+    case Symbol::unterPfeil:
+        p.drawPolyline(QPolygonF({QPointF(6, 4.5), QPointF(6, 15), QPointF(19, 15)}));
+        p.drawPolyline(QPolygonF({QPointF(14.5, 10.5), QPointF(19, 15), QPointF(14.5, 19.5)}));
+        break;
     }
     p.restore();
 }

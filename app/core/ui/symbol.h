@@ -19,6 +19,8 @@ enum class Symbol {
     auge,   // an open eye: show a password
     augeZu, // a crossed-out eye: the password is hidden
     lupe,   // a magnifier: search
+    schloss, // a padlock: locked
+    unterPfeil, // an arrow down and to the right: a part under the line above
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

@@ -65,7 +65,8 @@ TabellenFeld::TabellenFeld(TabellenFeldParameter p, QWidget *parent) : QLineEdit
         gewicht = m_p.fett ? 600 : 500;
     setFont(thema::schrift(zusatz ? 11 : 12.5, gewicht));
     setFixedHeight(zusatz ? 20 : 30);
-    setTextMargins(6, 0, 6, 0);
+    // 6 px to the text on either side, of which the line edit keeps 2 itself.
+    setTextMargins(4, 0, 4, 0);
     setPlaceholderText(m_p.platzhalter);
     if (m_p.art == TabellenFeldArt::zahl) {
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
