@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
+#include "features/belege/data/nachtragrepository.h"
 #include "features/projekte/data/positionenwege.h"
 #include "features/projekte/models/positionenquelle.h"
+#include "features/projekte/models/positionenstand.h"
 
 #include <memory>
 
@@ -13,5 +16,17 @@ namespace quorvel {
 // the client. The writes of a change order's positions are not offered yet: asking for them
 // fails with std::logic_error.
 extern const ProviderFamily<std::shared_ptr<PositionenWege>, PositionenQuelle> positionenWegeProvider;
+
+// The one NachtragRepository, over the client of the run.
+extern const Provider<std::shared_ptr<NachtragRepository>> nachtragRepositoryProvider;
+
+// The live positions of a change order, refreshed on every 25-second tick while watched.
+extern const FutureProviderFamily<PositionenStand, qint64> nachtragPositionenProvider;
+
+// One change order and the change-order overview of a project, as the server sends them, so
+// that a write to a change order's positions can have them fetched anew. Both are refreshed on
+// every tick while watched; the change-order pages give them their records.
+extern const FutureProviderFamily<JsonWert, qint64> nachtragDetailProvider;
+extern const FutureProviderFamily<JsonWert, qint64> nachtraegeListeProvider;
 
 } // namespace quorvel
