@@ -7,6 +7,7 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/projekte/presentation/positionen_inhalt.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
 
@@ -109,7 +110,12 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const KostenZiel &) { return seitePlatzhalter(ziel, "KostenScreen"); },
             [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
             [&](const BedarfZiel &) { return seitePlatzhalter(ziel, "BedarfDetailScreen"); },
-            [&](const ProjektZiel &) { return seitePlatzhalter(ziel, "ProjektScreen"); },
+            // Until the project page is built, its positions tab stands alone.
+            [&](const ProjektZiel &z) -> QWidget * {
+                if (z.reiter == Reiter::positionen)
+                    return new PositionenInhalt(z.projektId);
+                return seitePlatzhalter(ziel, "ProjektScreen");
+            },
             [](const BereichZiel &z) { return bereichSeite(z); },
         },
         ziel);

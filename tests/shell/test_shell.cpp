@@ -130,6 +130,7 @@ private Q_SLOTS:
             {KostenZiel{12}, QStringLiteral("KostenScreen"), true},
             {NachtragZiel{12, 3}, QStringLiteral("NachtragScreen"), true},
             {BedarfZiel{12, 6}, QStringLiteral("BedarfDetailScreen"), true},
+            {ProjektZiel{12, Reiter::positionen}, QStringLiteral("PositionenInhalt"), true},
             {ProjektZiel{12, Reiter::zeitplan}, QStringLiteral("ProjektScreen"), true},
             {BereichZiel{Bereich::uebersicht}, QStringLiteral("UebersichtInhalt"), true},
             {BereichZiel{Bereich::projekte}, QStringLiteral("ProjektListe"), true},

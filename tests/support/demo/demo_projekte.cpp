@@ -143,6 +143,7 @@ struct DemoProjektDaten
 {
     std::map<qint64, DemoProjektStand> projekte;
     std::map<QString, QByteArray> angelegt; // idempotency key → answer
+    DemoPositionen positionen;
     qint64 naechsteId = 1021 + demoWeitere;
     int naechsteNummer = 21 + demoWeitere;
 };
@@ -172,7 +173,7 @@ JsonObjekt demoRoh(const DemoProjekt &p)
         {"vat_percent", 19},
         {"letterhead_id", 1},
         {"cover_new_page", 0},
-        {"positionen_anzahl", p.positionen > 0 ? demoPositionenAnzahl() : 0},
+        {"positionen_anzahl", p.positionen > 0 ? DemoPositionen::anzahlAmAnfang() : 0},
         {"summe_netto", p.netto},
         {"summe_brutto", std::round(p.netto * 119) / 100},
     });
@@ -391,7 +392,31 @@ void demoProjektRouten(FakeServer &server)
 
     server.route("GET", "/api/v1/projekte/{id}/positionen", [daten](const FakeServer::Anfrage &a) {
         const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
-        return it == daten->projekte.end() ? demoNichtGefunden() : demoJson(demoPositionen(it->second.roh));
+        return it == daten->projekte.end() ? demoNichtGefunden() : demoJson(daten->positionen.antwort(it->second.roh));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/positionen", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        return daten->positionen.speichere(it->second.roh, JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/position/{pos}/schieben", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        const QString richtung = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body)["richtung"].toText();
+        return daten->positionen.schiebe(it->second.roh, a.platzhalter.at(1).toLongLong(), richtung);
+    });
+
+    // The demo's switch for a conflict: someone else changes a line meanwhile. Not a route of
+    // the firm's server.
+    server.route("POST", "/api/v1/demo/projekte/{id}/position/{pos}/fremd", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        return daten->positionen.aendereFremd(it->second.roh, a.platzhalter.at(1).toLongLong());
     });
 
     server.route("GET", "/api/v1/projektformular", [](const FakeServer::Anfrage &a) {

@@ -1,0 +1,195 @@
+#include "positionen_inhalt.h"
+
+#include "positionen_liste_state.h"
+#include "positionen_tabelle.h"
+
+#include "core/providers/beobachten.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/karte.h"
+#include "features/auth/presentation/auth_providers.h"
+#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/belege/presentation/positionen_gesperrt_hinweis.h"
+#include "features/projekte/presentation/projekt_providers.h"
+#include "features/zeitplan/presentation/projekt_kalender.h"
+#include "navigation/navigationcontroller.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace positionen_inhalt {
+
+namespace {
+
+constexpr int abstand = 10;
+
+} // namespace
+
+Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &container, QWidget *parent)
+    : QScrollArea(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("positionen-liste"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    m_state = std::make_unique<ListeState>(std::move(quelle), std::move(stand), this, m_container);
+    const PositionenQuelle &q = m_state->quelle();
+
+    auto *innen = new QWidget;
+    auto *spalte = new QVBoxLayout(innen);
+    spalte->setContentsMargins(18, 10, 18, 24);
+    spalte->setSpacing(0);
+
+    std::function<void()> zuNachberechnen;
+    if (!q.nachtrag) {
+        ProviderContainer *c = &m_container;
+        zuNachberechnen = [c] { c->read(navigationProvider.notifier()).waehleReiter(Reiter::nachberechnen); };
+    }
+    // The hint and the calendar each keep 10 px below them, and take no room when not shown.
+    const auto mitAbstand = [spalte](QWidget *w) {
+        auto *platz = new QWidget;
+        auto *l = new QVBoxLayout(platz);
+        l->setContentsMargins(0, 0, 0, abstand);
+        l->addWidget(w);
+        spalte->addWidget(platz);
+        return platz;
+    };
+    m_gesperrt = new PositionenGesperrtHinweis(std::nullopt, std::move(zuNachberechnen));
+    m_gesperrtPlatz = mitAbstand(m_gesperrt);
+    if (!q.nachtrag) {
+        ProviderContainer *c = &m_container;
+        m_kalender = new ProjektKalender(q.projekt, false, [c] {
+            c->read(navigationProvider.notifier()).waehleReiter(Reiter::zeitplan);
+        });
+        mitAbstand(m_kalender)->setVisible(!m_kalender->isHidden());
+    }
+
+    auto *koerper = new QWidget;
+    auto *kSpalte = new QVBoxLayout(koerper);
+    kSpalte->setContentsMargins(0, 0, 0, 0);
+    kSpalte->setSpacing(0);
+    m_kopfPlatz = new QVBoxLayout;
+    m_kopfPlatz->setContentsMargins(0, 0, 0, 0);
+    m_schnellPlatz = new QVBoxLayout;
+    m_schnellPlatz->setContentsMargins(0, 0, 0, 0);
+    kSpalte->addLayout(m_kopfPlatz);
+    if (!q.nachtrag)
+        kSpalte->addLayout(m_schnellPlatz);
+    m_leer = new LeerHinweis(QString());
+    m_leer->setObjectName(QStringLiteral("positionen-leer"));
+    kSpalte->addWidget(m_leer);
+    m_mitZeilen = new QWidget;
+    auto *mit = new QVBoxLayout(m_mitZeilen);
+    mit->setContentsMargins(0, 0, 0, 0);
+    mit->setSpacing(0);
+    m_tabelle = new Tabelle(*m_state);
+    mit->addWidget(m_tabelle);
+    m_summen = new SummenBlock;
+    mit->addWidget(m_summen);
+    kSpalte->addWidget(m_mitZeilen);
+    if (q.nachtrag)
+        kSpalte->addLayout(m_schnellPlatz);
+    m_karte = new Karte({.ohneInnenabstand = true, .kind = koerper});
+    spalte->addWidget(m_karte);
+    spalte->addStretch(1);
+    setWidget(innen);
+    innen->setAutoFillBackground(false); // setWidget turned it on
+
+    connect(m_state.get(), &ListeState::geaendert, this, [this] { aktualisiere(); });
+    connect(m_state.get(), &ListeState::zeileGeaendert, m_tabelle, &Tabelle::zeigeZeile);
+    ListeState *state = m_state.get();
+    beobachte(this, darfProvider(QStringLiteral("projects.edit")), [state](bool darf) { state->setzeDarf(darf); },
+              m_container);
+    aktualisiere();
+}
+
+Liste::~Liste()
+{
+    // The editor ends before its rows: what it does on the way (saving the lines that wait for
+    // their timer) reaches no row any more.
+    disconnect(m_state.get(), nullptr, nullptr, nullptr);
+    m_state.reset();
+}
+
+const PositionenQuelle &Liste::quelle() const
+{
+    return m_state->quelle();
+}
+
+void Liste::zeige(PositionenStand stand)
+{
+    m_state->abgleich(std::move(stand));
+}
+
+QString Liste::leerText() const
+{
+    return m_leer->isHidden() ? QString() : m_leer->text();
+}
+
+void Liste::aktualisiere()
+{
+    const PositionenStand &stand = m_state->stand();
+    m_gesperrtPlatz->setVisible(stand.gesperrt);
+    m_gesperrt->setzeText(stand.grund);
+
+    QString leer;
+    if (stand.istLeer()) {
+        leer = m_state->istNachtrag()
+            ? QStringLiteral("Noch keine Positionen. Fügt unten Artikel, Dienstleistungen oder einen Freitext hinzu, "
+                             "etwa die Mehrstunden oder die nachgebuchte Technik.")
+            : QStringLiteral("Noch keine Positionen. Oben im Feld «Hinzufügen» den ersten Artikel suchen.");
+    } else {
+        m_tabelle->zeige();
+        if (m_tabelle->gezeigt().isEmpty())
+            leer = m_state->nurEngpaesse() ? QStringLiteral("Keine knappen Positionen.")
+                                           : QStringLiteral("Keine Position zu dieser Suche.");
+    }
+    m_leer->setText(leer);
+    m_leer->setVisible(!leer.isEmpty());
+    m_mitZeilen->setVisible(leer.isEmpty());
+    m_summen->setVisible(!m_state->filtertEtwas());
+    m_summen->zeige(stand.summen);
+}
+
+} // namespace positionen_inhalt
+
+PositionenInhalt::PositionenInhalt(qint64 projekt, std::optional<qint64> nachtrag, QWidget *parent,
+                                   ProviderContainer &container)
+    : QWidget(parent), m_quelle{projekt, nachtrag}
+{
+    setObjectName(QStringLiteral("positionen-inhalt"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ProviderContainer *c = &container;
+    const PositionenQuelle quelle = m_quelle;
+    const auto daten = [c, quelle](const PositionenStand &stand, QWidget *bisher) -> QWidget * {
+        if (auto *liste = qobject_cast<positionen_inhalt::Liste *>(bisher); liste && liste->quelle() == quelle) {
+            liste->zeige(stand);
+            return liste;
+        }
+        return new positionen_inhalt::Liste(quelle, stand, *c);
+    };
+    auto *ansicht = new AsyncView<PositionenStand>(daten, QStringLiteral("Die Positionen liessen sich nicht laden."),
+                                                   [c, quelle] {
+                                                       if (quelle.nachtrag)
+                                                           c->invalidate(nachtragPositionenProvider(*quelle.nachtrag));
+                                                       else
+                                                           c->invalidate(positionenProvider(quelle.projekt));
+                                                   });
+    if (nachtrag)
+        ansicht->beobachte(nachtragPositionenProvider(*nachtrag), container);
+    else
+        ansicht->beobachte(positionenProvider(projekt), container);
+    m_ansicht = ansicht;
+    layout->addWidget(ansicht);
+}
+
+positionen_inhalt::Liste *PositionenInhalt::liste() const
+{
+    return qobject_cast<positionen_inhalt::Liste *>(static_cast<AsyncViewBasis *>(m_ansicht)->inhalt());
+}
+
+} // namespace quorvel

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "positionen_zeile.h"
+
+#include "core/async/taskscope.h"
+#include "core/async/uhr.h"
+#include "core/providers/provider.h"
+#include "core/speichern/auftrag.h"
+#include "features/projekte/data/positionenwege.h"
+#include "features/projekte/models/positionenquelle.h"
+#include "features/projekte/models/positionenstand.h"
+#include "features/projekte/models/speicherergebnis.h"
+#include "navigation/verlassenschutz.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace quorvel::positionen_inhalt {
+
+// The state of the positions editor for one source (a project's positions or a change
+// order's): the editing state of every line, the autosave, conflicts and undo, the filter, the
+// marked line and the highlight after an insert. The table and the card show it and call its
+// operations; it tells them what changed.
+//
+// Every edited line is saved on its own: 500 ms after the last change in it, or at once when
+// the focus leaves one of its fields, as a job of the save queue keyed by the line. A line with
+// edits the server has not confirmed keeps the user's texts through every poll; a line without
+// them shows the server's values. The queue outlives the editor: jobs already queued are sent
+// after it ended, and their answers are dropped.
+class ListeState : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 speicherVerzoegerung = 500;
+    static constexpr qint64 frischDauer = 1200;
+
+    // `seite`: the page that shows the editor, the context of its messages and questions.
+    ListeState(PositionenQuelle quelle, PositionenStand stand, QWidget *seite,
+               ProviderContainer &container = ProviderContainer::aktuell());
+    ~ListeState() override;
+
+    const PositionenQuelle &quelle() const { return m_quelle; }
+    bool istNachtrag() const { return m_quelle.nachtrag.has_value(); }
+    const PositionenStand &stand() const { return m_stand; }
+    // The stored position of a line, or nullptr.
+    const Position *position(qint64 id) const;
+    // The user holds "projects.edit" and the list is not locked.
+    bool bearbeitbar() const { return m_darf && !m_stand.gesperrt; }
+
+    // Takes new data of the source: lines without unsaved edits show it, the others keep the
+    // user's texts.
+    void abgleich(PositionenStand stand);
+
+    const QHash<qint64, Zeile> &zeilen() const { return m_zeilen; }
+    // A line's editing state, for its fields to write into (then report getippt), or nullptr.
+    Zeile *zeile(qint64 id);
+
+    // The filter of the card header.
+    const QString &suche() const { return m_suche; }
+    void setzeSuche(const QString &text);
+    bool nurEngpaesse() const { return m_nurEngpaesse; }
+    void setzeNurEngpaesse(bool an);
+    bool filtertEtwas() const { return !m_suche.isEmpty() || m_nurEngpaesse; }
+    // The lines to show: all in the server's order; with a filter no headings and no kit parts.
+    QList<Position> sichtbare() const;
+    // Lines may be dragged: editable and no filter.
+    bool ziehbar() const { return bearbeitbar() && !filtertEtwas(); }
+
+    // The line highlighted after an insert.
+    std::optional<qint64> frisch() const { return m_frisch; }
+    QSet<QString> ungueltigeFelder(qint64 id) const { return m_ungueltig.value(id); }
+    const QHash<qint64, SpeicherKonflikt> &konflikte() const { return m_konflikte; }
+    // Whether a line waits for its save timer.
+    bool wartetAufZeit(qint64 id) const;
+    bool hatAenderungen() const;
+
+    // A field of the line was changed by the user (or the row menu flipped its option flag).
+    void getippt(qint64 id);
+    // The focus left a field of the line.
+    void verlassen(qint64 id);
+    // Saves the line when it is valid and not queued in this state already.
+    void sichere(qint64 id);
+    // The conflict actions: send the user's texts over the other change, or take the server's.
+    void meineFassung(qint64 id);
+    void konfliktNeuLaden();
+    // Moves a line by `schritte` steps (negative: up), one request after the other.
+    void umsortieren(const Position &position, int schritte);
+
+    // Marking the insertion place: only a project's editable lines.
+    bool markierbar() const { return !istNachtrag() && bearbeitbar(); }
+    std::optional<qint64> markiert() const { return m_markiert; }
+    void markiere(std::optional<qint64> id);
+    // The mark when the line is still there; a change order always inserts at the end.
+    std::optional<qint64> wirksameMarke() const;
+    // "Wird eingefügt: …".
+    QString ortText() const;
+
+    // After an insert: reloads, then highlights the new line for 1200 ms and marks it.
+    QCoro::Task<> nachEinfuegen(std::optional<qint64> id);
+    // Has the source's data fetched anew; it arrives through abgleich.
+    void neuLaden();
+
+    // The leave check: the lines waiting for their timer are saved first; then, with jobs in
+    // the queue, the user is asked.
+    QCoro::Task<bool> darfWeg();
+
+    // Whether the user holds "projects.edit" (the page watches the right).
+    void setzeDarf(bool darf);
+
+Q_SIGNALS:
+    // The lines to show or how many there are changed (data, filter, the right, the lock).
+    void geaendert();
+    // One line's texts or flags changed (unsaved, invalid fields, conflict, mark, highlight).
+    void zeileGeaendert(qint64 id);
+    // The marked line changed: the quick entry's insertion place reads anew.
+    void markeGeaendert();
+
+private:
+    struct Zeitgeber
+    {
+        std::unique_ptr<Wecker> wecker;
+        bool laeuft = false;
+    };
+    // The action of a line's save job: it holds what it sends and reaches the editor only
+    // through `state`, after the answer, when the editor is still there.
+    static QCoro::Task<> schicke(ProviderContainer *container, PositionenQuelle quelle, qint64 id, JsonObjekt satz,
+                                 QString abdruck, std::optional<QString> aenderung,
+                                 std::shared_ptr<std::weak_ptr<const Auftrag>> auftrag, QPointer<ListeState> state);
+    static QCoro::Task<> nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Vorher vorher);
+    static QCoro::Task<> schiebeSchritte(std::shared_ptr<PositionenWege> wege, qint64 id, QString richtung,
+                                         int anzahl);
+    QCoro::Task<> umsortiereUndLade(std::shared_ptr<PositionenWege> wege, qint64 id, int schritte);
+
+    void zeitUm(qint64 id);
+    void speichereWartende();
+    void beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const QString &abdruck,
+                     const std::optional<QString> &aenderung, const AuftragPtr &auftrag);
+    void nimmZurueck(qint64 id, const Vorher &vorher);
+    void setzeUngueltig(qint64 id, const QSet<QString> &ungueltig);
+
+    PositionenQuelle m_quelle;
+    PositionenStand m_stand;
+    QHash<qint64, qsizetype> m_index; // position id → index in m_stand
+    QPointer<QWidget> m_seite;
+    ProviderContainer &m_container;
+    bool m_darf = false;
+
+    QHash<qint64, Zeile> m_zeilen;
+    std::optional<qint64> m_frisch;
+    std::unique_ptr<Wecker> m_frischWecker;
+    std::optional<qint64> m_markiert;
+    VerlassenSchutz::Anmeldung m_schutz;
+    QSet<qint64> m_standNachholen;
+    std::map<qint64, Zeitgeber> m_zeitgeber;
+    QHash<qint64, QString> m_gesendet;
+    QHash<qint64, QSet<QString>> m_ungueltig;
+    QHash<qint64, SpeicherKonflikt> m_konflikte;
+    QString m_suche;
+    bool m_nurEngpaesse = false;
+    TaskScope m_scope{QStringLiteral("Positionen")};
+};
+
+} // namespace quorvel::positionen_inhalt

@@ -1,0 +1,225 @@
+// The autosave of the positions editor: typing, saving, the answers, undo, conflicts and moves.
+#include "positionen_liste_state.h"
+
+#include "core/api/apiexception.h"
+#include "core/speichern/warteschlange.h"
+#include "core/ui/aktion.h"
+#include "features/belege/presentation/nachtrag_providers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quorvel::positionen_inhalt {
+
+void ListeState::getippt(qint64 id)
+{
+    Zeile *z = zeile(id);
+    if (!z)
+        return;
+    if (!z->ungespeichert) {
+        z->ungespeichert = true;
+        Q_EMIT zeileGeaendert(id);
+    }
+    const QPointer<ListeState> selbst(this);
+    Zeitgeber &zeitgeber = m_zeitgeber[id];
+    zeitgeber.laeuft = true;
+    zeitgeber.wecker = Uhr::aktuell().wecke(speicherVerzoegerung, [selbst, id] {
+        if (selbst)
+            selbst->zeitUm(id);
+    });
+}
+
+void ListeState::zeitUm(qint64 id)
+{
+    // The timer itself is left alone here: it is the one that called.
+    const auto it = m_zeitgeber.find(id);
+    if (it == m_zeitgeber.end() || !it->second.laeuft)
+        return;
+    it->second.laeuft = false;
+    sichere(id);
+}
+
+void ListeState::verlassen(qint64 id)
+{
+    const Zeile *z = zeile(id);
+    if (!z || !z->ungespeichert)
+        return;
+    m_zeitgeber.erase(id);
+    sichere(id);
+}
+
+void ListeState::setzeUngueltig(qint64 id, const QSet<QString> &ungueltig)
+{
+    if (m_ungueltig.value(id) == ungueltig)
+        return;
+    if (ungueltig.isEmpty())
+        m_ungueltig.remove(id);
+    else
+        m_ungueltig.insert(id, ungueltig);
+    Q_EMIT zeileGeaendert(id);
+}
+
+void ListeState::sichere(qint64 id)
+{
+    const Position *p = position(id);
+    const Zeile *z = zeile(id);
+    if (!p || !z)
+        return;
+    Satz satz = satzVon(*p, *z);
+    setzeUngueltig(id, satz.ungueltig);
+    if (!satz.zeile)
+        return;
+    const QString abdruck = z->abdruck();
+    if (m_gesendet.value(id) == abdruck)
+        return;
+    const std::optional<QString> aenderung = aenderungsText(*p, *z);
+    const Vorher vorher = Vorher::von(*p);
+    m_gesendet.insert(id, abdruck);
+
+    const QPointer<ListeState> selbst(this);
+    ProviderContainer *container = &m_container;
+    const PositionenQuelle quelle = m_quelle;
+    auto eigener = std::make_shared<std::weak_ptr<const Auftrag>>();
+    Auftrag::Aktion speichern = [container, quelle, id, zeile = *satz.zeile, abdruck, aenderung, eigener, selbst] {
+        return schicke(container, quelle, id, zeile, abdruck, aenderung, eigener, selbst);
+    };
+    Auftrag::Aktion rueckgaengig;
+    if (aenderung) {
+        rueckgaengig = [selbst, id, vorher] { return nimmZurueckAuftrag(selbst, id, vorher); };
+    }
+    AuftragPtr auftrag = neuerAuftrag({QStringLiteral("position"), id}, std::move(speichern), std::move(rueckgaengig));
+    *eigener = auftrag;
+    m_container.read(warteschlangeProvider.notifier()).melde(std::move(auftrag));
+}
+
+QCoro::Task<> ListeState::schicke(ProviderContainer *container, PositionenQuelle quelle, qint64 id, JsonObjekt satz,
+                                  QString abdruck, std::optional<QString> aenderung,
+                                  std::shared_ptr<std::weak_ptr<const Auftrag>> auftrag, QPointer<ListeState> state)
+{
+    const std::shared_ptr<PositionenWege> wege = container->read(positionenWegeProvider(quelle));
+    QMap<qint64, JsonObjekt> zeilen;
+    zeilen.insert(id, satz);
+    const SpeicherErgebnis ergebnis = co_await wege->speichern(zeilen);
+    if (state)
+        state->beantwortet(id, ergebnis, abdruck, aenderung, auftrag->lock());
+    // A refused line is no save: the conflict line at the row speaks for it.
+    const bool abgelehnt = std::any_of(ergebnis.konflikte.cbegin(), ergebnis.konflikte.cend(),
+                                       [id](const SpeicherKonflikt &k) { return k.id == id; });
+    if (abgelehnt)
+        throw AuftragAbgelehnt{};
+}
+
+void ListeState::beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const QString &abdruck,
+                             const std::optional<QString> &aenderung, const AuftragPtr &auftrag)
+{
+    const auto konflikt = std::find_if(ergebnis.konflikte.cbegin(), ergebnis.konflikte.cend(),
+                                       [id](const SpeicherKonflikt &k) { return k.id == id; });
+    Zeile *z = zeile(id);
+    if (konflikt != ergebnis.konflikte.cend()) {
+        m_standNachholen.insert(id);
+        m_konflikte.insert(id, *konflikt);
+        Q_EMIT zeileGeaendert(id);
+    } else if (z && z->abdruck() == abdruck) {
+        z->ungespeichert = false;
+        m_konflikte.remove(id);
+        // Confirmed: a later edit back to these texts is a change again.
+        m_gesendet.remove(id);
+        Q_EMIT zeileGeaendert(id);
+        if (aenderung && auftrag && auftrag->rueckgaengig) {
+            ProviderContainer *container = &m_container;
+            const std::weak_ptr<bool> lebt = m_container.lebenszeichen();
+            const std::weak_ptr<const Auftrag> job = auftrag;
+            aktion::meldeMitRueckweg(m_seite, *aenderung, [container, lebt, job] {
+                const AuftragPtr a = job.lock();
+                if (!lebt.expired() && a)
+                    container->read(warteschlangeProvider.notifier()).nimmZurueck(a);
+            });
+        }
+    }
+    neuLaden();
+}
+
+QCoro::Task<> ListeState::nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Vorher vorher)
+{
+    if (state)
+        state->nimmZurueck(id, vorher);
+    co_return;
+}
+
+void ListeState::nimmZurueck(qint64 id, const Vorher &vorher)
+{
+    Zeile *z = zeile(id);
+    if (!z)
+        return;
+    vorher.schreibeIn(*z);
+    z->ungespeichert = true;
+    Q_EMIT zeileGeaendert(id);
+    sichere(id);
+}
+
+void ListeState::meineFassung(qint64 id)
+{
+    if (!zeile(id))
+        return;
+    if (m_konflikte.remove(id))
+        Q_EMIT zeileGeaendert(id);
+    m_gesendet.remove(id);
+    sichere(id);
+}
+
+void ListeState::konfliktNeuLaden()
+{
+    const QList<qint64> ids = m_konflikte.keys();
+    for (qint64 id : ids) {
+        if (Zeile *z = zeile(id))
+            z->ungespeichert = false;
+    }
+    m_konflikte.clear();
+    for (qint64 id : ids)
+        Q_EMIT zeileGeaendert(id);
+    neuLaden();
+}
+
+QCoro::Task<> ListeState::schiebeSchritte(std::shared_ptr<PositionenWege> wege, qint64 id, QString richtung,
+                                          int anzahl)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        try {
+            co_await wege->positionSchieben(id, richtung);
+        } catch (const ApiException &e) {
+            // Already at the edge: the move ends here, without a message.
+            if (e.error() == u"am_rand")
+                co_return;
+            throw;
+        }
+    }
+}
+
+void ListeState::umsortieren(const Position &position, int schritte)
+{
+    if (schritte == 0)
+        return;
+    std::shared_ptr<PositionenWege> wege;
+    try {
+        wege = m_container.read(positionenWegeProvider(m_quelle));
+    } catch (const std::exception &e) {
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Position nicht verschoben: ") + QString::fromUtf8(e.what());
+        return;
+    }
+    const qint64 id = position.id;
+    m_scope.starte([this, wege, id, schritte] { return umsortiereUndLade(wege, id, schritte); });
+}
+
+QCoro::Task<> ListeState::umsortiereUndLade(std::shared_ptr<PositionenWege> wege, qint64 id, int schritte)
+{
+    const QPointer<ListeState> selbst(this);
+    QCoro::Task<> schritt = schiebeSchritte(std::move(wege), id,
+                                            schritte < 0 ? QStringLiteral("hoch") : QStringLiteral("runter"),
+                                            std::abs(schritte));
+    const bool ok = co_await aktion::mitFehleranzeige(m_seite, std::move(schritt));
+    Q_UNUSED(ok);
+    if (selbst)
+        neuLaden();
+}
+
+} // namespace quorvel::positionen_inhalt

@@ -1,0 +1,512 @@
+#include "positionen_zeilenarten.h"
+
+#include "positionen_liste_state.h"
+#include "positionen_tabelle.h"
+
+#include "core/format.h"
+#include "core/ui/farben.h"
+#include "core/ui/knopf.h"
+#include "core/ui/marke.h"
+#include "core/ui/schrift.h"
+#include "core/ui/symbol.h"
+#include "core/ui/tabellenzeile.h"
+#include "core/ui/thema.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorvel::positionen_inhalt {
+
+namespace {
+
+constexpr QRgb hervorgehobenGrund = 0xFFE8F0FE;
+constexpr QRgb gruppenGrund = 0xFFFAFBFD;
+constexpr QRgb regel = 0xFFEDF0F5;
+constexpr QRgb ungespeichertBalken = 0xFFA26A00;
+constexpr QRgb griffPunkte = 0xFFB4BFCD;
+constexpr int balkenBreite = 3;
+constexpr int nummerBreite = 22;
+constexpr int zusatzEinzug = 28;
+constexpr int teilEinzug = 29;
+
+QWidget *leereZelle()
+{
+    return new QWidget;
+}
+
+// A cell of several widgets that fills its column.
+QWidget *breiteZelle()
+{
+    auto *w = new QWidget;
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- handle
+
+Griff::Griff(Tabelle &tabelle, QWidget *parent) : QWidget(parent), m_tabelle(tabelle)
+{
+    setFixedHeight(30);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Griff::setzePosition(const Position &position)
+{
+    m_position = position;
+    setObjectName(QStringLiteral("griff-%1").arg(position.id));
+}
+
+void Griff::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe::c(griffPunkte));
+    const QPointF mitte = QRectF(rect()).center();
+    for (const qreal dx : {-2.5, 2.5}) {
+        for (const qreal dy : {-4.0, 0.0, 4.0})
+            p.drawEllipse(mitte + QPointF(dx, dy), 1.3, 1.3);
+    }
+}
+
+void Griff::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    m_druckY = int(e->globalPosition().y());
+    m_zieht = false;
+    e->accept();
+}
+
+void Griff::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_druckY)
+        return;
+    const int y = int(e->globalPosition().y());
+    if (!m_zieht && std::abs(y - *m_druckY) >= QApplication::startDragDistance()) {
+        m_zieht = true;
+        m_tabelle.start(m_position, *m_druckY);
+    }
+    if (m_zieht)
+        m_tabelle.bewegt(y);
+}
+
+void Griff::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    const bool zog = m_zieht;
+    m_druckY.reset();
+    m_zieht = false;
+    if (zog)
+        m_tabelle.ende();
+}
+
+void Griff::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && m_zieht) {
+        m_druckY.reset();
+        m_zieht = false;
+        m_tabelle.abbruch();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- conflict line
+
+KonfliktMeldung::KonfliktMeldung(ListeState &state, const SpeicherKonflikt &konflikt, QWidget *parent)
+    : QWidget(parent), m_konflikt(konflikt)
+{
+    setObjectName(QStringLiteral("konflikt-%1").arg(konflikt.id));
+    auto *knoepfe = new QWidget;
+    auto *reihe = new QHBoxLayout(knoepfe);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(6);
+    const qint64 id = konflikt.id;
+    ListeState *s = &state;
+    if (!konflikt.geloescht) {
+        auto *meine = new Knopf({.text = QStringLiteral("Meine Fassung speichern"),
+                                 .onPressed = [s, id] { s->meineFassung(id); },
+                                 .klein = true});
+        meine->setObjectName(QStringLiteral("konflikt-meine-fassung-%1").arg(id));
+        reihe->addWidget(meine);
+    }
+    auto *neu = new Knopf({.text = QStringLiteral("Neu laden"),
+                           .onPressed = [s] { s->konfliktNeuLaden(); },
+                           .art = KnopfArt::primaer,
+                           .klein = true});
+    neu->setObjectName(QStringLiteral("konflikt-neu-laden-%1").arg(id));
+    reihe->addWidget(neu);
+    const QString text = konflikt.geloescht
+        ? QStringLiteral("«%1» gibt es nicht mehr.").arg(konflikt.name)
+        : QStringLiteral("«%1» wurde inzwischen von jemand anderem geändert.").arg(konflikt.name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 4);
+    layout->addWidget(new Meldung(text, MarkenArt::warn, knoepfe));
+}
+
+// ---------------------------------------------------------------- frame
+
+ZeilenRahmen::ZeilenRahmen(ListeState &state, Tabelle &tabelle, qint64 id, bool gruppe, QWidget *parent)
+    : QWidget(parent), m_state(state), m_tabelle(tabelle), m_id(id), m_gruppe(gruppe)
+{
+    m_zellen = new ZellenLayout(spaltenAusVorgabe(), zellenAbstand(), this);
+    m_zellen->setContentsMargins(0, 0, 0, 1); // the rule below
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
+}
+
+QWidget *ZeilenRahmen::griffZelle()
+{
+    m_griff = new Griff(m_tabelle);
+    return m_griff;
+}
+
+void ZeilenRahmen::zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert)
+{
+    if (m_griff) {
+        m_griff->setzePosition(sicht.position);
+        m_griff->setVisible(sicht.ziehbar);
+    }
+    if (ungespeichert != m_ungespeichert || sicht.frisch != m_frisch) {
+        m_ungespeichert = ungespeichert;
+        m_frisch = sicht.frisch;
+        update();
+    }
+}
+
+void ZeilenRahmen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect flaeche = rect().adjusted(0, 0, 0, -1);
+    if (m_frisch)
+        p.fillRect(flaeche, farbe::c(hervorgehobenGrund));
+    else if (m_gruppe)
+        p.fillRect(flaeche, farbe::c(gruppenGrund));
+    p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(regel));
+    if (zeigtBalken())
+        p.fillRect(QRect(0, 0, balkenBreite, flaeche.height()), farbe::c(ungespeichertBalken));
+}
+
+// ---------------------------------------------------------------- article and other lines
+
+int PositionsZeile::bauart(const Position &p)
+{
+    if (!p.istArtikel())
+        return p.istFreitext() ? 10 : 11;
+    if (p.istVerkauf())
+        return 1;
+    if (p.istPauschal())
+        return 2;
+    if (p.istDienstAltzeile())
+        return 4;
+    if (p.istDienstleistung())
+        return 3;
+    return 0;
+}
+
+PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const ZeilenSicht &sicht, QWidget *parent)
+    : ZeilenRahmen(state, tabelle, sicht.position.id, false, parent)
+{
+    const Position &p = sicht.position;
+    m_zellen->fuegeZelleHinzu(griffZelle());
+
+    auto *bezeichnung = breiteZelle();
+    auto *spalte = new QVBoxLayout(bezeichnung);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    auto *oben = new QHBoxLayout;
+    oben->setContentsMargins(0, 0, 0, 0);
+    oben->setSpacing(0);
+    m_nummer = textLabel(QString(), Schrift::zahl());
+    m_nummer->setFixedWidth(nummerBreite);
+    m_nummer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    oben->addWidget(m_nummer);
+    oben->addSpacing(6);
+    m_name = feld(QStringLiteral("name"), TabellenFeldArt::bezeichnung, &Zeile::name);
+    oben->addWidget(m_name, 1);
+    m_marken = new QHBoxLayout;
+    m_marken->setContentsMargins(0, 0, 0, 0);
+    m_marken->setSpacing(0);
+    oben->addLayout(m_marken);
+    spalte->addLayout(oben);
+    auto *unten = new QHBoxLayout;
+    unten->setContentsMargins(zusatzEinzug, 0, 0, 0);
+    m_zusatz = feld(QStringLiteral("zusatz"), TabellenFeldArt::zusatz, &Zeile::zusatz, QStringLiteral("Zusatztext"));
+    unten->addWidget(m_zusatz);
+    spalte->addLayout(unten);
+    m_zellen->fuegeZelleHinzu(bezeichnung);
+
+    if (p.istArtikel()) {
+        const bool dienst = p.istDienstleistung();
+        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("menge"), TabellenFeldArt::zahl, &Zeile::menge,
+                                       dienst ? QStringLiteral("1") : QString(), !dienst));
+        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("einheit"), TabellenFeldArt::einheit, &Zeile::einheit));
+        if (p.istVerkauf()) {
+            m_zellen->fuegeZelleHinzu(nurLesen(QStringLiteral("tage"), format::strich.toString(),
+                                               QStringLiteral("Verkaufsware: Menge × Verkaufspreis – ohne Tage")));
+            m_zellen->fuegeZelleHinzu(nurLesen(QStringLiteral("faktor"), format::strich.toString(),
+                                               QStringLiteral("Verkaufsware: ohne Faktor und Zeitraum")));
+        } else if (p.istPauschal()) {
+            m_zellen->fuegeZelleHinzu(nurLesen(QStringLiteral("tage"), format::strich.toString(),
+                                               QStringLiteral("Pauschal: Menge × Pauschalpreis – ohne Tage")));
+            m_zellen->fuegeZelleHinzu(nurLesen(QStringLiteral("faktor"), format::strich.toString(),
+                                               QStringLiteral("Pauschal: ohne Faktor")));
+        } else if (dienst) {
+            m_zellen->fuegeZelleHinzu(feld(QStringLiteral("tage"), TabellenFeldArt::zahl, &Zeile::tage, QStringLiteral("1")));
+            m_faktorText = p.istDienstAltzeile()
+                ? nurLesen(QStringLiteral("faktor"), QString(),
+                           QStringLiteral("Alter Faktor dieser Zeile (nur lesbar). Die Summe ist weiter Menge × Tage × "
+                                          "Einzel × Faktor."))
+                : nurLesen(QStringLiteral("faktor"), format::strich.toString(),
+                           QStringLiteral("Dienstleistung: Menge × Tage × Tagessatz – ohne Faktor"));
+            m_zellen->fuegeZelleHinzu(m_faktorText);
+        } else {
+            m_zellen->fuegeZelleHinzu(feld(QStringLiteral("tage"), TabellenFeldArt::zahl, &Zeile::tage));
+            m_zellen->fuegeZelleHinzu(feld(QStringLiteral("faktor"), TabellenFeldArt::zahl, &Zeile::faktor));
+        }
+        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("einzel"), TabellenFeldArt::zahl, &Zeile::einzel));
+        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("rabatt"), TabellenFeldArt::zahl, &Zeile::rabatt));
+    } else {
+        m_zellen->fuegeZelleHinzu(
+            new Zelle({.text = p.istFreitext() ? QStringLiteral("Freitext") : QString(), .klein = true, .einzeilig = true}), 6);
+    }
+    m_netto = textLabel(QString(), TextStil{thema::schrift(13, 500), farbe::c(farbe::text)});
+    m_netto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_netto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_netto->setObjectName(QStringLiteral("netto-%1").arg(m_id));
+    m_zellen->fuegeZelleHinzu(m_netto);
+    m_zellen->fuegeZelleHinzu(leereZelle());
+}
+
+TabellenFeld *PositionsZeile::feld(const QString &schluessel, TabellenFeldArt art, QString Zeile::*text,
+                                   QString platzhalter, bool ganzzahl)
+{
+    auto halter = std::make_shared<QPointer<TabellenFeld>>();
+    ListeState *state = &m_state;
+    const qint64 id = m_id;
+    auto *f = new TabellenFeld({.art = art,
+                                .onChanged = [state, id, halter, text] {
+                                    Zeile *z = state->zeile(id);
+                                    if (!z || !*halter)
+                                        return;
+                                    z->*text = (*halter)->text();
+                                    state->getippt(id);
+                                },
+                                .onVerlassen = [state, id] { state->verlassen(id); },
+                                .platzhalter = std::move(platzhalter),
+                                .ganzzahl = ganzzahl});
+    *halter = f;
+    f->setObjectName(schluessel + u'-' + QString::number(id));
+    f->setAccessibleName(schluessel);
+    m_felder.append({f, text});
+    return f;
+}
+
+Zelle *PositionsZeile::nurLesen(const QString &schluessel, const QString &text, const QString &tooltip)
+{
+    auto *zelle = new Zelle({.zahl = true, .text = text, .rechts = true, .klein = true, .einzeilig = true});
+    zelle->setObjectName(QStringLiteral("dienst-%1-%2").arg(schluessel).arg(m_id));
+    zelle->setToolTip(tooltip);
+    return zelle;
+}
+
+void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
+{
+    const Position &p = sicht.position;
+    m_nummer->setText(sicht.nummer ? QString::number(*sicht.nummer) + u'.' : QString());
+    for (const auto &[f, text] : std::as_const(m_felder)) {
+        f->setzeText(zeile.*text);
+        f->setzeBearbeitbar(sicht.bearbeitbar);
+        const QString schluessel = f->objectName().section(u'-', 0, 0);
+        f->setzeFehler(f != m_name && f != m_zusatz && sicht.ungueltig.contains(schluessel));
+    }
+    m_zusatz->setVisible(!zeile.zusatz.isEmpty() || sicht.fokusDrin);
+    if (m_faktorText && p.istDienstAltzeile()) {
+        const QString tooltip = m_faktorText->toolTip();
+        m_faktorText->setzeText(QStringLiteral("× ") + format::zahl(p.factor));
+        m_faktorText->setToolTip(tooltip);
+    }
+    m_netto->setText(format::euro(p.net));
+    zeigeMarken(sicht);
+    zeigeRahmen(sicht, zeile.ungespeichert);
+}
+
+void PositionsZeile::zeigeMarken(const ZeilenSicht &sicht)
+{
+    const QList<QWidget *> neu = marken(sicht.position, *sicht.stand, sicht.projektId);
+    QStringList abdruck;
+    for (QWidget *w : neu) {
+        const auto *m = qobject_cast<StatusMarke *>(w);
+        abdruck.append(m ? m->text() + u'|' + m->toolTip() : w->objectName());
+    }
+    const QString neuAbdruck = abdruck.join(u'\n');
+    if (neuAbdruck == m_markenAbdruck) {
+        qDeleteAll(neu);
+        return;
+    }
+    m_markenAbdruck = neuAbdruck;
+    while (QLayoutItem *item = m_marken->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (QWidget *w : neu) {
+        m_marken->addSpacing(6);
+        m_marken->addWidget(w, 0, Qt::AlignVCenter);
+    }
+}
+
+// ---------------------------------------------------------------- kit parts
+
+TeilZeile::TeilZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *parent)
+    : ZeilenRahmen(state, tabelle, id, false, parent)
+{
+    m_mitBalken = false;
+    m_zellen->fuegeZelleHinzu(griffZelle());
+    auto *bezeichnung = breiteZelle();
+    auto *reihe = new QHBoxLayout(bezeichnung);
+    reihe->setContentsMargins(teilEinzug - 16 - 4, 0, 0, 0);
+    reihe->setSpacing(4);
+    auto *pfeil = new QLabel;
+    pfeil->setPixmap(symbolIcon(Symbol::unterPfeil).pixmap(16, 16));
+    reihe->addWidget(pfeil);
+    m_name = new Zelle({.text = QString(), .klein = true, .einzeilig = true});
+    reihe->addWidget(m_name, 1);
+    m_zellen->fuegeZelleHinzu(bezeichnung);
+    m_menge = new Zelle({.zahl = true, .rechts = true, .klein = true, .einzeilig = true});
+    m_zellen->fuegeZelleHinzu(m_menge);
+    m_einheit = new Zelle({.klein = true, .einzeilig = true});
+    m_zellen->fuegeZelleHinzu(m_einheit);
+    m_zellen->fuegeZelleHinzu(new Zelle({.text = QStringLiteral("im Set enthalten"), .klein = true, .einzeilig = true}), 4);
+    m_zellen->fuegeZelleHinzu(leereZelle());
+    m_zellen->fuegeZelleHinzu(leereZelle());
+}
+
+void TeilZeile::zeige(const ZeilenSicht &sicht, const Zeile &)
+{
+    const Position &p = sicht.position;
+    m_name->setzeText(p.name);
+    m_menge->setzeText(p.mengeZahlText());
+    m_einheit->setzeText(p.unit.value_or(QString()));
+    zeigeRahmen(sicht, false);
+}
+
+// ---------------------------------------------------------------- headings
+
+UeberschriftText::UeberschriftText(std::function<void()> onKlick, QWidget *parent)
+    : Klickflaeche(std::move(onKlick), QAccessible::Button, parent)
+{
+    setFixedHeight(16);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void UeberschriftText::setzeText(const QString &text, bool klickbar)
+{
+    m_text = text;
+    setEnabled(klickbar);
+    setCursor(klickbar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(klickbar ? QStringLiteral("Klicken, um die Überschrift zu ändern") : QString());
+    setAccessibleName(text);
+    update();
+}
+
+void UeberschriftText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QFont schrift = thema::schrift(12, 600);
+    schrift.setLetterSpacing(QFont::AbsoluteSpacing, 0.48);
+    p.setFont(schrift);
+    p.setPen(farbe::c(farbe::textSekundaer));
+    const QString text = QFontMetrics(schrift).elidedText(m_text, Qt::ElideRight, width());
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+GruppenZeile::GruppenZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *parent)
+    : ZeilenRahmen(state, tabelle, id, true, parent)
+{
+    m_zellen->fuegeZelleHinzu(griffZelle());
+    m_platz = breiteZelle();
+    auto *layout = new QVBoxLayout(m_platz);
+    layout->setContentsMargins(8, 7, 8, 7);
+    m_text = new UeberschriftText([this] { bearbeite(); });
+    m_text->setObjectName(QStringLiteral("ueberschrift-%1").arg(id));
+    layout->addWidget(m_text);
+    m_zellen->fuegeZelleHinzu(m_platz, 8);
+    m_zellen->fuegeZelleHinzu(leereZelle());
+}
+
+void GruppenZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
+{
+    m_bearbeitbar = sicht.bearbeitbar;
+    m_text->setzeText(zeile.name.toUpper(), m_bearbeitbar);
+    if (m_feld) {
+        m_feld->setzeText(zeile.name);
+        if (!m_bearbeitbar)
+            zurueckZumText();
+    }
+    zeigeRahmen(sicht, zeile.ungespeichert);
+}
+
+void GruppenZeile::bearbeite()
+{
+    const Zeile *zeile = m_state.zeile(m_id);
+    if (!m_bearbeitbar || m_feld || !zeile)
+        return;
+    ListeState *state = &m_state;
+    const qint64 id = m_id;
+    auto halter = std::make_shared<QPointer<TabellenFeld>>();
+    const QPointer<GruppenZeile> selbst(this);
+    m_feld = new TabellenFeld({.text = zeile->name,
+                               .art = TabellenFeldArt::bezeichnung,
+                               .onChanged = [state, id, halter] {
+                                   Zeile *z = state->zeile(id);
+                                   if (!z || !*halter)
+                                       return;
+                                   z->name = (*halter)->text();
+                                   state->getippt(id);
+                               },
+                               .onVerlassen = [state, id, selbst] {
+                                   state->verlassen(id);
+                                   // Not removed inside its own focus change.
+                                   QMetaObject::invokeMethod(selbst, [selbst] {
+                                       if (selbst)
+                                           selbst->zurueckZumText();
+                                   }, Qt::QueuedConnection);
+                               },
+                               .fett = true,
+                               .autofocus = true});
+    *halter = m_feld;
+    m_feld->setObjectName(QStringLiteral("ueberschrift-feld-%1").arg(id));
+    m_feld->setAccessibleName(QStringLiteral("Überschrift"));
+    m_text->hide();
+    m_platz->layout()->addWidget(m_feld);
+    m_feld->show();
+    m_feld->setFocus(Qt::MouseFocusReason);
+}
+
+void GruppenZeile::zurueckZumText()
+{
+    if (!m_feld)
+        return;
+    if (m_feld->hasFocus() && m_bearbeitbar)
+        return; // the focus came back meanwhile
+    m_feld->hide();
+    m_feld->deleteLater();
+    m_feld = nullptr;
+    m_text->show();
+}
+
+} // namespace quorvel::positionen_inhalt

@@ -1,0 +1,184 @@
+#pragma once
+
+// The kinds of lines of the positions table and their parts; used by ZeilenHuelle and the
+// table only.
+
+#include "positionen_zeilen.h"
+
+#include "core/ui/klickflaeche.h"
+#include "core/ui/tabellenfeld.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <functional>
+
+class QHBoxLayout;
+
+namespace quorvel {
+
+class Knopf;
+class Meldung;
+class TabellenFeld;
+class Zelle;
+class ZellenLayout;
+
+namespace positionen_inhalt {
+
+struct Zeile;
+
+// The handle of a line: six dots; a vertical drag that starts on it moves the line.
+class Griff : public QWidget
+{
+    Q_OBJECT
+public:
+    Griff(Tabelle &tabelle, QWidget *parent = nullptr);
+
+    void setzePosition(const Position &position);
+    QSize sizeHint() const override { return {12, 30}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Tabelle &m_tabelle;
+    Position m_position;
+    std::optional<int> m_druckY; // where the pointer went down, globally
+    bool m_zieht = false;
+};
+
+// "«Mischpult» wurde inzwischen von jemand anderem geändert." with the ways out.
+class KonfliktMeldung : public QWidget
+{
+    Q_OBJECT
+public:
+    KonfliktMeldung(ListeState &state, const SpeicherKonflikt &konflikt, QWidget *parent = nullptr);
+
+    const SpeicherKonflikt &konflikt() const { return m_konflikt; }
+
+private:
+    SpeicherKonflikt m_konflikt;
+};
+
+// The frame of a line: the light blue of the highlighted line (or the heading's background),
+// the amber bar at its left edge while the line has unsaved edits, a rule below; the cells
+// fill it.
+class ZeilenRahmen : public QWidget
+{
+    Q_OBJECT
+public:
+    ZeilenRahmen(ListeState &state, Tabelle &tabelle, qint64 id, bool gruppe, QWidget *parent = nullptr);
+
+    // Shows the line's state; `zeile` is its editing state (never null here).
+    virtual void zeige(const ZeilenSicht &sicht, const Zeile &zeile) = 0;
+
+    bool zeigtBalken() const { return m_ungespeichert && m_mitBalken; }
+    bool hervorgehoben() const { return m_frisch; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    // Handle, background and bar; each kind calls it from zeige.
+    void zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert);
+    // Column 0: the handle, shown while lines may be dragged.
+    QWidget *griffZelle();
+
+    ListeState &m_state;
+    Tabelle &m_tabelle;
+    qint64 m_id;
+    ZellenLayout *m_zellen;
+    Griff *m_griff = nullptr;
+    bool m_gruppe;
+    bool m_mitBalken = true;
+    bool m_ungespeichert = false;
+    bool m_frisch = false;
+};
+
+// An article, service, sale, free-text or other line: number, name and badges, the additional
+// text line, the number fields (or the read-only cells of the kind), the net amount.
+class PositionsZeile : public ZeilenRahmen
+{
+    Q_OBJECT
+public:
+    PositionsZeile(ListeState &state, Tabelle &tabelle, const ZeilenSicht &sicht, QWidget *parent = nullptr);
+
+    void zeige(const ZeilenSicht &sicht, const Zeile &zeile) override;
+    // Which cells a line of this kind has; another kind needs another row.
+    static int bauart(const Position &position);
+
+private:
+    TabellenFeld *feld(const QString &schluessel, TabellenFeldArt art, QString Zeile::*text, QString platzhalter = {},
+                       bool ganzzahl = false);
+    Zelle *nurLesen(const QString &schluessel, const QString &text, const QString &tooltip);
+    void zeigeMarken(const ZeilenSicht &sicht);
+
+    QLabel *m_nummer;
+    TabellenFeld *m_name;
+    QHBoxLayout *m_marken;
+    QString m_markenAbdruck;
+    TabellenFeld *m_zusatz;
+    QList<std::pair<TabellenFeld *, QString Zeile::*>> m_felder;
+    Zelle *m_faktorText = nullptr;
+    QLabel *m_netto;
+};
+
+// A part of a kit: read only, indented under its kit.
+class TeilZeile : public ZeilenRahmen
+{
+    Q_OBJECT
+public:
+    TeilZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *parent = nullptr);
+
+    void zeige(const ZeilenSicht &sicht, const Zeile &zeile) override;
+
+private:
+    Zelle *m_name;
+    Zelle *m_menge;
+    Zelle *m_einheit;
+};
+
+// A heading's name in capitals; editable lines turn it into a field on a click.
+class UeberschriftText : public Klickflaeche
+{
+    Q_OBJECT
+public:
+    UeberschriftText(std::function<void()> onKlick, QWidget *parent = nullptr);
+
+    void setzeText(const QString &text, bool klickbar);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override { return {0, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+};
+
+// A heading: one cell from the name to the amount with its name.
+class GruppenZeile : public ZeilenRahmen
+{
+    Q_OBJECT
+public:
+    GruppenZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *parent = nullptr);
+
+    void zeige(const ZeilenSicht &sicht, const Zeile &zeile) override;
+    // Turns the name into an edit field with the focus.
+    void bearbeite();
+    TabellenFeld *feld() const { return m_feld; }
+
+private:
+    void zurueckZumText();
+
+    QWidget *m_platz;
+    UeberschriftText *m_text;
+    QPointer<TabellenFeld> m_feld;
+    bool m_bearbeitbar = false;
+};
+
+} // namespace positionen_inhalt
+
+} // namespace quorvel
