@@ -179,10 +179,16 @@ PositionenInhalt::PositionenInhalt(qint64 projekt, std::optional<qint64> nachtra
                                                        else
                                                            c->invalidate(positionenProvider(quelle.projekt));
                                                    });
+    // While a reload runs the provider hands out its last data once more: the editor has merged
+    // it already.
+    const auto zeige = [ansicht](const AsyncValue<PositionenStand> &wert) {
+        if (!(wert.isLoading() && ansicht->inhalt()))
+            ansicht->setzeWert(wert);
+    };
     if (nachtrag)
-        ansicht->beobachte(nachtragPositionenProvider(*nachtrag), container);
+        beobachte(ansicht, nachtragPositionenProvider(*nachtrag), zeige, container);
     else
-        ansicht->beobachte(positionenProvider(projekt), container);
+        beobachte(ansicht, positionenProvider(projekt), zeige, container);
     m_ansicht = ansicht;
     layout->addWidget(ansicht);
 }

@@ -40,7 +40,8 @@ ListeState::ListeState(PositionenQuelle quelle, PositionenStand stand, QWidget *
 ListeState::~ListeState()
 {
     // What was typed but waits for its timer is queued now; the queue sends it after the
-    // editor has gone.
+    // editor has gone, without an undo step, which would have no line to write back into.
+    m_endet = true;
     speichereWartende();
     m_schutz.loese();
     m_container.read(warteschlangeProvider.notifier()).vergissVerlauf();
@@ -87,9 +88,12 @@ void ListeState::abgleich(PositionenStand stand)
             m_zeilen.insert(p.id, Zeile::von(p));
         } else if (it->ungespeichert) {
             // The user's texts stay; after a conflict the line takes the newer stamp, so that
-            // "Meine Fassung speichern" overwrites the other change on purpose.
-            if (m_standNachholen.remove(p.id))
+            // "Meine Fassung speichern" overwrites the other change on purpose. Data that still
+            // carries the refused stamp (an answer older than the conflict) changes nothing.
+            if (m_standNachholen.contains(p.id) && p.stand != it->stand) {
+                m_standNachholen.remove(p.id);
                 it->stand = p.stand;
+            }
         } else {
             it->uebernimm(p);
             // What was sent earlier says nothing about the server's values now: the same

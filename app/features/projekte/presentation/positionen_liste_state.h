@@ -152,6 +152,7 @@ private:
     QPointer<QWidget> m_seite;
     ProviderContainer &m_container;
     bool m_darf = false;
+    bool m_endet = false;
 
     QHash<qint64, Zeile> m_zeilen;
     std::optional<qint64> m_frisch;

@@ -84,7 +84,7 @@ void ListeState::sichere(qint64 id)
         return schicke(container, quelle, id, zeile, abdruck, aenderung, eigener, selbst);
     };
     Auftrag::Aktion rueckgaengig;
-    if (aenderung) {
+    if (aenderung && !m_endet) {
         rueckgaengig = [selbst, id, vorher] { return nimmZurueckAuftrag(selbst, id, vorher); };
     }
     AuftragPtr auftrag = neuerAuftrag({QStringLiteral("position"), id}, std::move(speichern), std::move(rueckgaengig));

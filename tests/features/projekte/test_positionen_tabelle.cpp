@@ -1,0 +1,426 @@
+#include "positionentest.h"
+
+#include "core/ui/kartentabelle.h"
+#include "core/ui/marke.h"
+#include "core/ui/querroller.h"
+#include "core/ui/tabellenzeile.h"
+#include "core/ui/zeilenstapel.h"
+#include "features/projekte/presentation/positionen_zeilenarten.h"
+#include "support/testmain.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace quorvel::positionen_inhalt;
+
+namespace {
+
+// Five articles 11 to 15.
+QByteArray fuenfZeilen()
+{
+    QByteArray zeilen;
+    for (int i = 11; i <= 15; ++i)
+        zeilen += QByteArray(zeilen.isEmpty() ? "" : ",") + "{'id':" + QByteArray::number(i) + ",'name':'Zeile "
+            + QByteArray::number(i) + "','quantity':1,'unit_price':1,'stand':'x'}";
+    return ausHochkomma(("[" + zeilen + "]").constData());
+}
+
+// The badges of a line: text, and tooltip when it has one, as "text|tooltip".
+QStringList markenTexte(QWidget *zeile)
+{
+    QStringList texte;
+    for (StatusMarke *m : zeile->findChildren<StatusMarke *>()) {
+        if (m->isVisibleTo(zeile))
+            texte.append(m->text() + u'|' + m->toolTip());
+    }
+    return texte;
+}
+
+// The texts of the plain cells of a row.
+QStringList zellenTexte(QWidget *zeile)
+{
+    QStringList texte;
+    for (Zelle *z : zeile->findChildren<Zelle *>()) {
+        if (z->isVisibleTo(zeile) && !z->text().isEmpty())
+            texte.append(z->text());
+    }
+    return texte;
+}
+
+// Where the pointer stands over the middle of a row, or just above its middle.
+int zeigerUeber(Tabelle *t, int index, int versatz)
+{
+    const QRect r = t->stapel()->zeilenRechteck(index);
+    return t->stapel()->mapToGlobal(QPoint(0, r.top() + r.height() / 2 + versatz)).y();
+}
+
+} // namespace
+
+class PositionenTabelleTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void spaltenUndBreite()
+    {
+        QCOMPARE(tabelle::mindestTabellenBreite(spaltenAusVorgabe()), 784.0);
+        QStringList titel;
+        for (const Spalte &s : spaltenAusVorgabe())
+            titel.append(s.titel);
+        QCOMPARE(titel, QStringList({"", "Bezeichnung", "Menge", "Einheit", "Tage", "Faktor", "Einzel", "Rab. %",
+                                     "Gesamt", ""}));
+        EditorUmgebung u;
+        u.zeige(700, 600);
+        QVERIFY(u.tabelle()->kartenTabelle()->kopf()->kompakt());
+        QVERIFY(u.tabelle()->kartenTabelle()->roller()->rolltQuer());
+        speichereBild(u.fenster.get(), QStringLiteral("positionen-schmal"));
+    }
+
+    void zeilenArten()
+    {
+        EditorUmgebung u;
+        u.zeige();
+        // Numbers only for top-level article lines.
+        QCOMPARE(texteIn(u.tabelle()->huelle(2)).first(), "1.");
+        QVERIFY(!texteIn(u.tabelle()->huelle(8)).contains(u"4."));
+        QCOMPARE(qobject_cast<Zelle *>(finde(QStringLiteral("dienst-faktor-5"), u.fenster.get()))->text(), "× 2,25");
+        QCOMPARE(finde(QStringLiteral("dienst-faktor-5"), u.fenster.get())->toolTip(),
+                 "Alter Faktor dieser Zeile (nur lesbar). Die Summe ist weiter Menge × Tage × Einzel × Faktor.");
+        QCOMPARE(u.feld(QStringLiteral("tage"), 5)->placeholderText(), "1");
+        QCOMPARE(u.feld(QStringLiteral("menge"), 5)->placeholderText(), "1");
+        QCOMPARE(qobject_cast<Zelle *>(finde(QStringLiteral("dienst-tage-6"), u.fenster.get()))->text(), "–");
+        QCOMPARE(finde(QStringLiteral("dienst-tage-6"), u.fenster.get())->toolTip(),
+                 "Verkaufsware: Menge × Verkaufspreis – ohne Tage");
+        QCOMPARE(finde(QStringLiteral("dienst-faktor-6"), u.fenster.get())->toolTip(),
+                 "Verkaufsware: ohne Faktor und Zeitraum");
+        QVERIFY(!u.feld(QStringLiteral("faktor"), 6));
+        QVERIFY(u.feld(QStringLiteral("faktor"), 2));
+        // A kit part is read only; a heading shows its name in capitals; free text its kind.
+        QVERIFY(!u.feld(QStringLiteral("menge"), 4));
+        QCOMPARE(zellenTexte(u.tabelle()->huelle(4)), QStringList({"Handsender", "4", "Stk", "im Set enthalten"}));
+        QCOMPARE(zellenTexte(u.tabelle()->huelle(8)), QStringList({"Freitext"}));
+        auto *ueberschrift = finde<UeberschriftText>(QStringLiteral("ueberschrift-1"), u.fenster.get());
+        QCOMPARE(ueberschrift->text(), "TON");
+        QCOMPARE(ueberschrift->toolTip(), "Klicken, um die Überschrift zu ändern");
+        QCOMPARE(u.feld(QStringLiteral("name"), 8)->text(), "Aufbau ab 14 Uhr");
+        // The additional text line shows while the focus is in the line or it has a text.
+        auto *zusatz = u.fenster->findChild<TabellenFeld *>(QStringLiteral("zusatz-2"));
+        QVERIFY(zusatz && !zusatz->isVisible());
+        QCOMPARE(zusatz->placeholderText(), "Zusatztext");
+        u.feld(QStringLiteral("menge"), 2)->setFocus();
+        QVERIFY(warteBis([&] { return zusatz->isVisible(); }));
+        u.feld(QStringLiteral("menge"), 3)->setFocus();
+        QVERIFY(warteBis([&] { return !zusatz->isVisible(); }));
+        // The rows' heights follow their fields a few turns of the event loop later.
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(2)->height() == u.tabelle()->huelle(5)->height(); }));
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(8)->isVisible() && u.tabelle()->huelle(8)->visibleRegion().boundingRect().height() == u.tabelle()->huelle(8)->height(); }));
+        speichereBild(u.fenster.get(), QStringLiteral("positionen"));
+    }
+
+    void ueberschriftUmbenennen()
+    {
+        EditorUmgebung u;
+        u.zeige();
+        klicke(finde(QStringLiteral("ueberschrift-1"), u.fenster.get()));
+        TabellenFeld *feld = finde<TabellenFeld>(QStringLiteral("ueberschrift-feld-1"), u.fenster.get());
+        QVERIFY(feld);
+        QVERIFY(feld->hasFocus());
+        feld->selectAll();
+        tippe(feld, QStringLiteral("Licht"));
+        u.feld(QStringLiteral("menge"), 2)->setFocus();
+        u.warteAufSpeicherungen(1);
+        QCOMPARE(u.positionen.speicherungen().first()["positionen"]["1"]["name"].toText(), "Licht");
+        QVERIFY(warteBis([&] { return !finde(QStringLiteral("ueberschrift-feld-1"), u.fenster.get()); }));
+        QCOMPARE(finde<UeberschriftText>(QStringLiteral("ueberschrift-1"), u.fenster.get())->text(), "LICHT");
+    }
+
+    void marken_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<QByteArray>("frei");
+        QTest::addColumn<QStringList>("marken");
+        const QString eigene = QStringLiteral("Im Reservierungszeitraum sind nicht genug eigene frei");
+        QTest::newRow("fehlt 1") << QByteArray("{'quantity':10,'subhire_qty':4}") << QByteArray("{'free':5}")
+                                 << QStringList{QStringLiteral("fehlt 1|") + eigene,
+                                                QStringLiteral("Zumietung 4|4 von 10 zugemietet – auf der Kostenseite änderbar")};
+        QTest::newRow("knapp") << QByteArray("{'quantity':6}") << QByteArray("{'free':6}")
+                               << QStringList{QStringLiteral("knapp|Im Reservierungszeitraum genau aufgebraucht")};
+        QTest::newRow("genug") << QByteArray("{'quantity':6}") << QByteArray("{'free':7}") << QStringList{};
+        QTest::newRow("Zulieferer knapp")
+            << QByteArray("{'quantity':3,'subhire_qty':5}") << QByteArray("{'free':0,'subhire_stock':9,'subhire_free':1}")
+            << QStringList{QStringLiteral("fehlt 2|Der Lieferant hat im Reservierungszeitraum nicht genug"),
+                           QStringLiteral("Zumietung 5|5 von 3 zugemietet – auf der Kostenseite änderbar")};
+        QTest::newRow("Verkauf") << QByteArray("{'quantity':1,'price_mode':'sale'}") << QByteArray("{}")
+                                 << QStringList{QStringLiteral("Verkauf|Verkaufsware: ohne Tage, Faktor und Zeitraum")};
+        QTest::newRow("Pauschal") << QByteArray("{'quantity':1,'price_mode':'flat'}") << QByteArray("{}")
+                                  << QStringList{QStringLiteral("Pauschal|Pauschalpreis: ohne Tage und Faktor")};
+        QTest::newRow("Set") << QByteArray("{'quantity':1,'line_type':'set'}") << QByteArray("{'free':0}")
+                             << QStringList{QStringLiteral("Set|Zusammenstellung, unten aufgelöst")};
+        QTest::newRow("Option beauftragt") << QByteArray("{'quantity':1,'is_option':true,'option_state':'angenommen'}")
+                                           << QByteArray("{}")
+                                           << QStringList{QStringLiteral("Option beauftragt|vom Kunden beauftragt")};
+        QTest::newRow("Option abgelehnt") << QByteArray("{'quantity':1,'is_option':true,'option_state':'abgelehnt'}")
+                                          << QByteArray("{}")
+                                          << QStringList{QStringLiteral("Option abgelehnt|vom Kunden nicht gewählt")};
+        QTest::newRow("Option offen")
+            << QByteArray("{'quantity':1,'is_option':true}") << QByteArray("{}")
+            << QStringList{QStringLiteral("Option|zählt weder in die Summe noch ins Lager, bis der Kunde sie bestätigt")};
+    }
+    void marken()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(QByteArray, frei);
+        QFETCH(QStringList, marken);
+        JsonWert position = hochkommaJson(zeile);
+        position.setze(QStringLiteral("id"), 2);
+        position.setze(QStringLiteral("name"), JsonWert("Mischpult"));
+        position.setze(QStringLiteral("item_id"), 20);
+        EditorUmgebung u;
+        u.positionen.setze("[" + position.alsJson() + "]");
+        u.positionen.verfuegbarkeit = JsonWert::objekt({{"20", hochkommaJson(frei)}});
+        u.zeige();
+        QCOMPARE(markenTexte(u.tabelle()->huelle(2)), marken);
+        // The network search stands after a shortage of own stock; it shows nothing yet.
+        const bool netz = marken.value(0).startsWith(u"fehlt") && marken.value(0).contains(u"eigene");
+        QCOMPARE(u.tabelle()->huelle(2)->findChild<QWidget *>(QStringLiteral("netz-suche-2")) != nullptr, netz);
+    }
+
+    void summen_data()
+    {
+        QTest::addColumn<QByteArray>("summen");
+        QTest::addColumn<QStringList>("texte");
+        QTest::newRow("beide") << QByteArray("{'net':1500,'netto_technik':1000,'netto_dienstleistung':500}")
+                               << QStringList{"Technik netto", "1.000,00 €", "Dienstleistung netto", "500,00 €", "Netto",
+                                              "1.500,00 €"};
+        QTest::newRow("nur Technik") << QByteArray("{'net':1000,'netto_technik':1000,'netto_dienstleistung':0}")
+                                     << QStringList{"Netto", "1.000,00 €"};
+        QTest::newRow("ohne Aufteilung") << QByteArray("{'net':12.5}") << QStringList{"Netto", "12,50 €"};
+    }
+    void summen()
+    {
+        QFETCH(QByteArray, summen);
+        QFETCH(QStringList, texte);
+        EditorUmgebung u;
+        u.positionen.summen = hochkommaJson(summen);
+        u.zeige();
+        QStringList gezeigt;
+        for (QLabel *l : u.liste()->summen()->findChildren<QLabel *>()) {
+            if (l->isVisibleTo(u.liste()->summen()))
+                gezeigt.append(l->text());
+        }
+        QCOMPARE(gezeigt, texte);
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<bool>("engpaesse");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QString>("leer");
+        QTest::newRow("Suche") << "MISCH" << false << QList<qint64>{2} << QString();
+        QTest::newRow("Suche ohne Überschriften und Teile") << "n" << false << QList<qint64>{3, 5} << QString();
+        QTest::newRow("Suche ohne Treffer") << "zzz" << false << QList<qint64>{} << "Keine Position zu dieser Suche.";
+        QTest::newRow("Engpässe") << "" << true << QList<qint64>{2} << QString();
+        QTest::newRow("Engpässe mit Suche") << "funk" << true << QList<qint64>{} << "Keine knappen Positionen.";
+    }
+    void filter()
+    {
+        QFETCH(QString, suche);
+        QFETCH(bool, engpaesse);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, leer);
+        EditorUmgebung u;
+        u.positionen.verfuegbarkeit = JsonWert::objekt({{"20", JsonWert::objekt({{"free", 0}})}});
+        u.zeige();
+        QVERIFY(finde(QStringLiteral("griff-2"), u.fenster.get()));
+        QVERIFY(u.liste()->summen()->isVisible());
+        u.state().setzeSuche(QStringLiteral("  ") + suche);
+        u.state().setzeNurEngpaesse(engpaesse);
+        QList<qint64> gezeigt;
+        for (const Position &p : u.tabelle()->gezeigt())
+            gezeigt.append(p.id);
+        QCOMPARE(gezeigt, ids);
+        QCOMPARE(u.liste()->leerText(), leer);
+        QVERIFY(!finde(QStringLiteral("griff-2"), u.fenster.get()));
+        QVERIFY(!u.liste()->summen()->isVisible());
+        u.state().setzeSuche(QString());
+        u.state().setzeNurEngpaesse(false);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("griff-2"), u.fenster.get()) != nullptr; }));
+        QVERIFY(u.liste()->summen()->isVisible());
+    }
+
+    // A row of a line keeps its widgets through a reload; a line that is new gets a new row.
+    void zeilenBleibenBeimNeuLaden()
+    {
+        EditorUmgebung u;
+        u.zeige();
+        QPointer<ZeilenHuelle> zwei = u.tabelle()->huelle(2);
+        QPointer<ZeilenHuelle> drei = u.tabelle()->huelle(3);
+        u.positionen.zeilen.removeIf([](const JsonObjekt &z) { return parse::asInt(z["id"]) == 3; });
+        JsonObjekt neu = *u.positionen.zeile(2);
+        neu.setze(QStringLiteral("id"), 30);
+        u.positionen.zeilen.append(neu);
+        u.neuLaden();
+        QCOMPARE(u.tabelle()->huelle(2), zwei.data());
+        QVERIFY(warteBis([&] { return drei.isNull(); }));
+        QVERIFY(u.tabelle()->huelle(30));
+        QVERIFY(u.tabelle()->huelle(30) != zwei.data());
+    }
+
+    // Dragging a line by its handle: the drop index decides the steps, sent one after the other.
+    void ziehen_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("ziel"); // drop index, 5: after the last
+        QTest::addColumn<QStringList>("schritte");
+        QTest::newRow("2 nach 4") << 1 << 4 << QStringList{"runter", "runter"};
+        QTest::newRow("5 nach 1") << 4 << 1 << QStringList{"hoch", "hoch", "hoch"};
+        QTest::newRow("an den Anfang") << 2 << 0 << QStringList{"hoch", "hoch"};
+        QTest::newRow("ans Ende") << 0 << 5 << QStringList{"runter", "runter", "runter", "runter"};
+        QTest::newRow("auf sich") << 2 << 2 << QStringList{};
+        QTest::newRow("direkt darunter") << 2 << 3 << QStringList{};
+    }
+    void ziehen()
+    {
+        QFETCH(int, start);
+        QFETCH(int, ziel);
+        QFETCH(QStringList, schritte);
+        EditorUmgebung u;
+        u.positionen.setze(fuenfZeilen());
+        u.zeige();
+        Tabelle *t = u.tabelle();
+        const int abrufe = u.positionen.positionenAbrufe();
+        t->start(t->gezeigt().at(start), zeigerUeber(t, start, 0));
+        QVERIFY(t->ziehtGerade());
+        QVERIFY(t->huelle(11 + start)->graphicsEffect());
+        t->bewegt(ziel < 5 ? zeigerUeber(t, ziel, -3) : zeigerUeber(t, 4, 10));
+        QCOMPARE(t->zielIndex(), std::optional<int>(ziel));
+        QVERIFY(t->einfuegeLinie()->isVisible());
+        const QRect r = t->stapel()->zeilenRechteck(std::min(ziel, 4));
+        QCOMPARE(t->linienY(), std::optional<int>(ziel < 5 ? r.top() : r.bottom() + 1));
+        t->ende();
+        QVERIFY(!t->ziehtGerade());
+        QVERIFY(!t->einfuegeLinie()->isVisible());
+        QVERIFY(!t->huelle(11 + start)->graphicsEffect());
+        if (schritte.isEmpty()) {
+            u.sitzung.zugang.nachziehen(u.server);
+            QCOMPARE(u.positionen.schritte, QStringList());
+            return;
+        }
+        QVERIFY(warteBis([&] { return u.positionen.positionenAbrufe() > abrufe; }));
+        QCOMPARE(u.positionen.schritte, schritte);
+        for (const FakeServer::Anfrage &a : u.server.anfragen()) {
+            if (a.pfad.endsWith(u"/schieben"))
+                QCOMPARE(a.pfad, QStringLiteral("/api/v1/projekte/7/position/%1/schieben").arg(11 + start));
+        }
+    }
+
+    void ziehenEndetAmRandLeise()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(fuenfZeilen());
+        u.positionen.amRandNach = 1;
+        u.zeige();
+        Tabelle *t = u.tabelle();
+        const int abrufe = u.positionen.positionenAbrufe();
+        t->start(t->gezeigt().at(0), zeigerUeber(t, 0, 0));
+        t->bewegt(zeigerUeber(t, 4, -3));
+        t->ende();
+        QVERIFY(warteBis([&] { return u.positionen.positionenAbrufe() > abrufe; }));
+        QCOMPARE(u.positionen.schritte, QStringList({"runter", "runter"}));
+        QCOMPARE(u.meldung(), QString());
+    }
+
+    // A kit moves with its parts (they dim along); a part moves only among the parts of its kit.
+    void setUndTeil()
+    {
+        EditorUmgebung u;
+        u.zeige();
+        Tabelle *t = u.tabelle();
+        // Shown: 1 heading, 2, 3 kit, 4 its part, 5, 6, 8.
+        t->start(t->gezeigt().at(2), zeigerUeber(t, 2, 0));
+        QVERIFY(t->wirdGezogen(3));
+        QVERIFY(t->wirdGezogen(4));
+        QVERIFY(!t->wirdGezogen(5));
+        QVERIFY(t->huelle(4)->graphicsEffect());
+        // Over the lower half of the kit's part: still the kit's unit, so the drop goes after it.
+        t->bewegt(zeigerUeber(t, 3, 5));
+        QCOMPARE(t->zielIndex(), std::optional<int>(3));
+        t->bewegt(zeigerUeber(t, 6, 10));
+        QCOMPARE(t->zielIndex(), std::optional<int>(6));
+        t->ende();
+        QVERIFY(warteBis([&] { return u.positionen.schritte.size() == 3; }));
+        QCOMPARE(u.positionen.schritte, QStringList({"runter", "runter", "runter"}));
+
+        // The part: its block is the parts of its kit only.
+        t->start(t->gezeigt().at(3), zeigerUeber(t, 3, 0));
+        QVERIFY(t->ziehtGerade());
+        QVERIFY(!t->wirdGezogen(3));
+        t->bewegt(zeigerUeber(t, 0, 0));
+        QCOMPARE(t->zielIndex(), std::optional<int>(0));
+        t->abbruch();
+        QVERIFY(!t->ziehtGerade());
+    }
+
+    // Near the top of the page the page scrolls up while a line is dragged: 9 px every 16 ms at
+    // 28 px below the top, 18 px at the top itself.
+    void rollenBeimZiehen()
+    {
+        EditorUmgebung u;
+        QByteArray zeilen;
+        for (int i = 100; i < 160; ++i)
+            zeilen += QByteArray(zeilen.isEmpty() ? "" : ",") + "{'id':" + QByteArray::number(i)
+                + ",'name':'Zeile','quantity':1,'stand':'x'}";
+        u.positionen.setze(ausHochkomma(("[" + zeilen + "]").constData()));
+        u.zeige(1100, 500);
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        leiste->setValue(600);
+        QCoreApplication::processEvents();
+        Tabelle *t = u.tabelle();
+        const int oben = u.liste()->viewport()->mapToGlobal(QPoint(0, 0)).y();
+        t->start(t->gezeigt().at(20), oben + 200);
+        u.uhr.vorspulen(16);
+        QCOMPARE(leiste->value(), 600); // 200 px below the top: nothing
+        t->bewegt(oben + 28);
+        u.uhr.vorspulen(16);
+        QCOMPARE(leiste->value(), 591);
+        t->bewegt(oben);
+        u.uhr.vorspulen(16);
+        QCOMPARE(leiste->value(), 573);
+        const int unten = oben + u.liste()->viewport()->height();
+        t->bewegt(unten);
+        u.uhr.vorspulen(16);
+        QCOMPARE(leiste->value(), 591);
+        t->abbruch();
+        u.uhr.vorspulen(160);
+        QCOMPARE(leiste->value(), 591);
+    }
+
+    void griffZiehtMitDerMaus()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(fuenfZeilen());
+        u.zeige();
+        Tabelle *t = u.tabelle();
+        QWidget *griff = finde(QStringLiteral("griff-12"), u.fenster.get());
+        QVERIFY(griff);
+        QCOMPARE(griff->cursor().shape(), Qt::OpenHandCursor);
+        const QPoint mitte = griff->rect().center();
+        QTest::mousePress(griff, Qt::LeftButton, Qt::NoModifier, mitte);
+        const int ziel = t->stapel()->zeilenRechteck(3).bottom() + 2;
+        const QPoint zielPunkt = griff->mapFromGlobal(t->stapel()->mapToGlobal(QPoint(0, ziel)));
+        QMouseEvent bewegung(QEvent::MouseMove, QPointF(mitte.x(), zielPunkt.y()), griff->mapToGlobal(QPointF(mitte.x(), zielPunkt.y())),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(griff, &bewegung);
+        QVERIFY(t->ziehtGerade());
+        QCOMPARE(t->zielIndex(), std::optional<int>(4));
+        QTest::mouseRelease(griff, Qt::LeftButton, Qt::NoModifier, QPoint(mitte.x(), zielPunkt.y()));
+        QVERIFY(warteBis([&] { return u.positionen.schritte.size() == 2; }));
+        QCOMPARE(u.positionen.schritte, QStringList({"runter", "runter"}));
+    }
+};
+
+QUORVEL_TEST(PositionenTabelleTest)
+#include "test_positionen_tabelle.moc"
