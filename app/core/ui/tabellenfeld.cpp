@@ -102,12 +102,16 @@ void TabellenFeld::setzeText(const QString &text)
 
 void TabellenFeld::setzeFehler(bool fehler)
 {
+    if (fehler == m_p.fehler)
+        return;
     m_p.fehler = fehler;
     update();
 }
 
 void TabellenFeld::setzeBearbeitbar(bool bearbeitbar)
 {
+    if (bearbeitbar == m_p.bearbeitbar && isEnabled() == bearbeitbar)
+        return;
     m_p.bearbeitbar = bearbeitbar;
     setReadOnly(!bearbeitbar);
     setEnabled(bearbeitbar);

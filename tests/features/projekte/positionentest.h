@@ -225,24 +225,24 @@ struct EditorUmgebung
     }
 
     // Waits until `anzahl` saves reached the server and the editor has its answer and the
-    // reload that follows.
-    void warteAufSpeicherungen(int anzahl)
+    // reload that follows; false when they do not come.
+    [[nodiscard]] bool warteAufSpeicherungen(int anzahl)
     {
-        QVERIFY(warteBis([&] { return positionen.speicherungen().size() >= anzahl; }));
-        QVERIFY(warteBis([&] { return schlange().anzahlOffen() == 0; }));
-        warteAufDaten();
+        return warteBis([&] { return positionen.speicherungen().size() >= anzahl; })
+            && warteBis([&] { return schlange().anzahlOffen() == 0; }) && warteAufDaten();
     }
 
-    void warteAufDaten()
+    [[nodiscard]] bool warteAufDaten()
     {
-        QVERIFY(warteBis([&] { return !container.read(positionenProvider(PositionenServer::projekt)).isLoading(); }));
+        const bool da = warteBis([&] { return !container.read(positionenProvider(PositionenServer::projekt)).isLoading(); });
         QCoreApplication::processEvents();
+        return da;
     }
 
-    void neuLaden()
+    [[nodiscard]] bool neuLaden()
     {
         container.invalidate(positionenProvider(PositionenServer::projekt));
-        warteAufDaten();
+        return warteAufDaten();
     }
 
     // The text of the snack bar, "" without one.

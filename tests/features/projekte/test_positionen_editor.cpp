@@ -45,7 +45,7 @@ private Q_SLOTS:
         u.sitzung.zugang.nachziehen(u.server);
         QCOMPARE(u.positionen.speicherungen().size(), 0);
         u.uhr.vorspulen(1);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QCOMPARE(u.positionen.speicherungen().size(), 1);
         QCOMPARE(u.positionen.speicherungen().first().alsJson(),
                  ausHochkomma("{'positionen':{'2':{'name':'Mischpult','description':'','quantity':12,'unit':'Stk',"
@@ -57,7 +57,7 @@ private Q_SLOTS:
         // Leaving the field sends at once, with the stamp of the saved line.
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("3"));
         u.feld(QStringLiteral("einheit"), 2)->setFocus(Qt::TabFocusReason);
-        u.warteAufSpeicherungen(2);
+        QVERIFY(u.warteAufSpeicherungen(2));
         QCOMPARE(satzJson(u.positionen.speicherungen().at(1), 2),
                  ausHochkomma("{'name':'Mischpult','description':'','quantity':3,'unit':'Stk','charge_days':'3,00','factor':'2,40',"
                       "'unit_price':'180,00','discount_percent':'0,00','is_option':false,'_stand':'s1'}"));
@@ -77,7 +77,7 @@ private Q_SLOTS:
         // Mended, it goes out and the mark goes.
         u.tippeIn(QStringLiteral("einzel"), 2, QStringLiteral("1.500"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QVERIFY(!u.feld(QStringLiteral("einzel"), 2)->fehler());
         QCOMPARE(u.positionen.speicherungen().first()["positionen"]["2"]["unit_price"].toText(), "1.500");
     }
@@ -95,7 +95,7 @@ private Q_SLOTS:
         u.zeige();
         u.tippeIn(QStringLiteral("menge"), 3, QStringLiteral("6"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QCOMPARE(u.meldung(), "Menge geändert: «4» → «6» · Funkstrecke");
         QCOMPARE(finde<QAbstractButton>(QStringLiteral("meldungsleiste-aktion"), u.fenster.get())->text(),
                  "Rückgängig  Strg+Z");
@@ -107,14 +107,14 @@ private Q_SLOTS:
         } else {
             klicke(finde(QStringLiteral("meldungsleiste-aktion"), u.fenster.get()));
         }
-        u.warteAufSpeicherungen(2);
+        QVERIFY(u.warteAufSpeicherungen(2));
         QCOMPARE(u.feld(QStringLiteral("menge"), 3)->text(), "4");
         QCOMPARE(u.positionen.speicherungen().at(1)["positionen"]["3"]["quantity"].alsJson(), "4");
         // The undo is a change of its own, which can be undone in turn.
         QVERIFY(warteBis([&] { return u.meldung() == u"Menge geändert: «6» → «4» · Funkstrecke"; }));
         QCOMPARE(u.schlange().getan().size(), 1);
         u.schlange().nimmNeuestesZurueck();
-        u.warteAufSpeicherungen(3);
+        QVERIFY(u.warteAufSpeicherungen(3));
         QCOMPARE(u.feld(QStringLiteral("menge"), 3)->text(), "6");
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
         u.state().zeile(2)->istOption = true;
         u.state().getippt(2);
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QCOMPARE(u.positionen.speicherungen().first()["positionen"]["2"]["is_option"].alsJson(), "true");
         QCOMPARE(u.meldung(), QString());
         QVERIFY(u.schlange().getan().isEmpty());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(menge->cursorPosition(), 1);
         u.positionen.aendereFremd(3, QStringLiteral("name"), JsonWert("Funk neu"));
         u.positionen.zeile(2)->setze(QStringLiteral("unit"), JsonWert("Kiste"));
-        u.neuLaden();
+        QVERIFY(u.neuLaden());
         QCOMPARE(u.tabelle()->huelle(2), zeile);
         QCOMPARE(u.feld(QStringLiteral("menge"), 2), menge);
         QCOMPARE(QApplication::focusWidget(), menge);
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
         QCOMPARE(finde<QLabel>(QStringLiteral("netto-2"), u.fenster.get())->text(), "432,00 €");
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QVERIFY(warteBis([&] { return finde<QLabel>(QStringLiteral("netto-2"), u.fenster.get())->text() == u"1.260,00 €"; }));
         QCOMPARE(menge->text(), "7");
         QVERIFY(!u.tabelle()->huelle(2)->rahmen()->zeigtBalken());
@@ -170,7 +170,7 @@ private Q_SLOTS:
         u.positionen.aendereFremd(2, QStringLiteral("unit"), JsonWert("Kiste"));
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QVERIFY(warteBis([&] { return finde(QStringLiteral("konflikt-2"), u.fenster.get()) != nullptr; }));
         QCOMPARE(texteIn(finde(QStringLiteral("konflikt-2"), u.fenster.get())),
                  QStringList({"«Mischpult» wurde inzwischen von jemand anderem geändert.", "Meine Fassung speichern",
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(u.positionen.speicherungen().size(), 1);
 
         klicke(finde(QStringLiteral("konflikt-meine-fassung-2"), u.fenster.get()));
-        u.warteAufSpeicherungen(2);
+        QVERIFY(u.warteAufSpeicherungen(2));
         const JsonWert satz = u.positionen.speicherungen().at(1)["positionen"]["2"];
         QCOMPARE(satz["quantity"].alsJson(), "5");
         QCOMPARE(satz["unit"].toText(), "Stk");
@@ -226,7 +226,7 @@ private Q_SLOTS:
         });
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QVERIFY(warteBis([&] { return finde(QStringLiteral("konflikt-2"), u.fenster.get()) != nullptr; }));
         QCOMPARE(texteIn(finde(QStringLiteral("konflikt-2"), u.fenster.get())),
                  QStringList({"«Mischpult» gibt es nicht mehr.", "Neu laden"}));
@@ -235,7 +235,7 @@ private Q_SLOTS:
         u.server.route("GET", QStringLiteral("/api/v1/projekte/7/positionen"),
                        [&u](const FakeServer::Anfrage &) { return FakeServer::Antwort::json(u.positionen.antwort().alsJson()); });
         klicke(finde(QStringLiteral("konflikt-neu-laden-2"), u.fenster.get()));
-        u.warteAufDaten();
+        QVERIFY(u.warteAufDaten());
         QVERIFY(warteBis([&] { return !u.state().zeilen().contains(2); }));
         QVERIFY(!u.tabelle()->huelle(2));
         QVERIFY(u.state().konflikte().isEmpty());
@@ -249,21 +249,21 @@ private Q_SLOTS:
         u.zeige();
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(2);
+        QVERIFY(u.warteAufSpeicherungen(2));
         QCOMPARE(u.positionen.speicherungen().at(1)["positionen"]["2"]["quantity"].alsJson(), "6");
         QVERIFY(!u.state().zeile(2)->ungespeichert);
 
         // Someone else sets 4; the poll shows it; 6 typed again is a change.
         u.positionen.aendereFremd(2, QStringLiteral("quantity"), JsonWert(4));
-        u.neuLaden();
+        QVERIFY(u.neuLaden());
         QCOMPARE(u.feld(QStringLiteral("menge"), 2)->text(), "4");
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
         u.uhr.vorspulen(500);
-        u.warteAufSpeicherungen(3);
+        QVERIFY(u.warteAufSpeicherungen(3));
         QCOMPARE(u.positionen.speicherungen().at(2)["positionen"]["2"]["quantity"].alsJson(), "6");
     }
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(s.ortText(), "Wird eingefügt: unter «Zeile»");
         // The marked line vanished: the end of the table again.
         u.positionen.zeilen.removeIf([](const JsonObjekt &z) { return parse::asInt(z["id"]) == 5; });
-        u.neuLaden();
+        QVERIFY(u.neuLaden());
         QCOMPARE(s.wirksameMarke(), std::nullopt);
         QCOMPARE(s.ortText(), "Wird eingefügt: am Ende der Tabelle. Zum Einfügen an anderer Stelle eine Zeile anklicken.");
     }

@@ -130,7 +130,7 @@ private Q_SLOTS:
         feld->selectAll();
         tippe(feld, QStringLiteral("Licht"));
         u.feld(QStringLiteral("menge"), 2)->setFocus();
-        u.warteAufSpeicherungen(1);
+        QVERIFY(u.warteAufSpeicherungen(1));
         QCOMPARE(u.positionen.speicherungen().first()["positionen"]["1"]["name"].toText(), "Licht");
         QVERIFY(warteBis([&] { return !finde(QStringLiteral("ueberschrift-feld-1"), u.fenster.get()); }));
         QCOMPARE(finde<UeberschriftText>(QStringLiteral("ueberschrift-1"), u.fenster.get())->text(), "LICHT");
@@ -185,6 +185,23 @@ private Q_SLOTS:
         // The network search stands after a shortage of own stock; it shows nothing yet.
         const bool netz = marken.value(0).startsWith(u"fehlt") && marken.value(0).contains(u"eigene");
         QCOMPARE(u.tabelle()->huelle(2)->findChild<QWidget *>(QStringLiteral("netz-suche-2")) != nullptr, netz);
+    }
+
+    // A poll that changes what is free changes the badge in place.
+    void markenFolgenDemAbruf()
+    {
+        EditorUmgebung u;
+        u.positionen.verfuegbarkeit = JsonWert::objekt({{"20", JsonWert::objekt({{"free", 1}})}});
+        u.zeige();
+        QCOMPARE(markenTexte(u.tabelle()->huelle(2)), QStringList({"knapp|Im Reservierungszeitraum genau aufgebraucht"}));
+        u.positionen.verfuegbarkeit = JsonWert::objekt({{"20", JsonWert::objekt({{"free", 0}})}});
+        QVERIFY(u.neuLaden());
+        QCOMPARE(markenTexte(u.tabelle()->huelle(2)),
+                 QStringList({"fehlt 1|Im Reservierungszeitraum sind nicht genug eigene frei"}));
+        QVERIFY(u.tabelle()->huelle(2)->findChild<QWidget *>(QStringLiteral("netz-suche-2")));
+        u.positionen.verfuegbarkeit = JsonWert::objekt();
+        QVERIFY(u.neuLaden());
+        QCOMPARE(markenTexte(u.tabelle()->huelle(2)), QStringList());
     }
 
     void summen_data()
@@ -262,7 +279,7 @@ private Q_SLOTS:
         JsonObjekt neu = *u.positionen.zeile(2);
         neu.setze(QStringLiteral("id"), 30);
         u.positionen.zeilen.append(neu);
-        u.neuLaden();
+        QVERIFY(u.neuLaden());
         QCOMPARE(u.tabelle()->huelle(2), zwei.data());
         QVERIFY(warteBis([&] { return drei.isNull(); }));
         QVERIFY(u.tabelle()->huelle(30));

@@ -31,11 +31,6 @@ Spalte spalte(const char *titel, std::optional<double> breite, bool rechts = fal
 constexpr double gezogenDeckkraft = 0.45;
 constexpr int markierungBreite = 3;
 
-QWidget *marke(const QString &text, MarkenArt art, const QString &tooltip)
-{
-    return new StatusMarke(text, art, tooltip);
-}
-
 enum Bauart { gruppe = 0, teil = 1, zeile = 10 };
 
 int bauartVon(const Position &p)
@@ -71,36 +66,48 @@ QMargins zellenAbstand()
     return {5, 4, 5, 4};
 }
 
+QList<MarkenDaten> markenDaten(const Position &p, const PositionenStand &stand, std::optional<qint64> projektId)
+{
+    QList<MarkenDaten> liste;
+    if (const std::optional<Engpass> engpass = stand.engpass(p)) {
+        liste.append({QStringLiteral("fehlt %1").arg(engpass->fehlt), MarkenArt::fehler,
+                      engpass->ausZumietung ? QStringLiteral("Der Lieferant hat im Reservierungszeitraum nicht genug")
+                                            : QStringLiteral("Im Reservierungszeitraum sind nicht genug eigene frei")});
+        if (!engpass->ausZumietung && projektId)
+            liste.append(MarkenDaten{.netzMenge = engpass->fehlt});
+    } else if (stand.knapp(p)) {
+        liste.append({QStringLiteral("knapp"), MarkenArt::warn, QStringLiteral("Im Reservierungszeitraum genau aufgebraucht")});
+    }
+    if (p.istVerkauf())
+        liste.append({QStringLiteral("Verkauf"), MarkenArt::info, QStringLiteral("Verkaufsware: ohne Tage, Faktor und Zeitraum")});
+    else if (p.istPauschal())
+        liste.append({QStringLiteral("Pauschal"), MarkenArt::info, QStringLiteral("Pauschalpreis: ohne Tage und Faktor")});
+    if (p.istSet())
+        liste.append({QStringLiteral("Set"), MarkenArt::info, QStringLiteral("Zusammenstellung, unten aufgelöst")});
+    if (p.isOption) {
+        if (p.optionState == u"angenommen")
+            liste.append({QStringLiteral("Option beauftragt"), MarkenArt::ok, QStringLiteral("vom Kunden beauftragt")});
+        else if (p.optionState == u"abgelehnt")
+            liste.append({QStringLiteral("Option abgelehnt"), MarkenArt::warn, QStringLiteral("vom Kunden nicht gewählt")});
+        else
+            liste.append({QStringLiteral("Option"), MarkenArt::neutral,
+                          QStringLiteral("zählt weder in die Summe noch ins Lager, bis der Kunde sie bestätigt")});
+    }
+    if (p.subhireQty > 0)
+        liste.append({QStringLiteral("Zumietung %1").arg(p.subhireQty), MarkenArt::warn,
+                      QStringLiteral("%1 von %2 zugemietet – auf der Kostenseite änderbar").arg(p.subhireQty).arg(p.quantity)});
+    return liste;
+}
+
 QList<QWidget *> marken(const Position &p, const PositionenStand &stand, std::optional<qint64> projektId)
 {
     QList<QWidget *> liste;
-    if (const std::optional<Engpass> engpass = stand.engpass(p)) {
-        liste.append(marke(QStringLiteral("fehlt %1").arg(engpass->fehlt), MarkenArt::fehler,
-                           engpass->ausZumietung ? QStringLiteral("Der Lieferant hat im Reservierungszeitraum nicht genug")
-                                                 : QStringLiteral("Im Reservierungszeitraum sind nicht genug eigene frei")));
-        if (!engpass->ausZumietung && projektId)
-            liste.append(new NetzSucheMarke(*projektId, p.id, p.name, engpass->fehlt));
-    } else if (stand.knapp(p)) {
-        liste.append(marke(QStringLiteral("knapp"), MarkenArt::warn, QStringLiteral("Im Reservierungszeitraum genau aufgebraucht")));
-    }
-    if (p.istVerkauf())
-        liste.append(marke(QStringLiteral("Verkauf"), MarkenArt::info, QStringLiteral("Verkaufsware: ohne Tage, Faktor und Zeitraum")));
-    else if (p.istPauschal())
-        liste.append(marke(QStringLiteral("Pauschal"), MarkenArt::info, QStringLiteral("Pauschalpreis: ohne Tage und Faktor")));
-    if (p.istSet())
-        liste.append(marke(QStringLiteral("Set"), MarkenArt::info, QStringLiteral("Zusammenstellung, unten aufgelöst")));
-    if (p.isOption) {
-        if (p.optionState == u"angenommen")
-            liste.append(marke(QStringLiteral("Option beauftragt"), MarkenArt::ok, QStringLiteral("vom Kunden beauftragt")));
-        else if (p.optionState == u"abgelehnt")
-            liste.append(marke(QStringLiteral("Option abgelehnt"), MarkenArt::warn, QStringLiteral("vom Kunden nicht gewählt")));
+    for (const MarkenDaten &m : markenDaten(p, stand, projektId)) {
+        if (m.netzMenge)
+            liste.append(new NetzSucheMarke(*projektId, p.id, p.name, *m.netzMenge));
         else
-            liste.append(marke(QStringLiteral("Option"), MarkenArt::neutral,
-                               QStringLiteral("zählt weder in die Summe noch ins Lager, bis der Kunde sie bestätigt")));
+            liste.append(new StatusMarke(m.text, m.art, m.tooltip));
     }
-    if (p.subhireQty > 0)
-        liste.append(marke(QStringLiteral("Zumietung %1").arg(p.subhireQty), MarkenArt::warn,
-                           QStringLiteral("%1 von %2 zugemietet – auf der Kostenseite änderbar").arg(p.subhireQty).arg(p.quantity)));
     return liste;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/marke.h"
 #include "core/ui/tabelle.h"
 #include "features/projekte/models/position.h"
 #include "features/projekte/models/positionenstand.h"
@@ -50,7 +51,19 @@ struct ZeilenSicht
     const PositionenStand *stand = nullptr;
 };
 
+// One badge of a line: a status badge, or the network search for `netzMenge` missing pieces.
+struct MarkenDaten
+{
+    QString text;
+    MarkenArt art = MarkenArt::neutral;
+    QString tooltip;
+    std::optional<qint64> netzMenge;
+
+    friend bool operator==(const MarkenDaten &, const MarkenDaten &) = default;
+};
+
 // A line's badges after its name: stock, price mode, kit, option, sub-hire.
+QList<MarkenDaten> markenDaten(const Position &position, const PositionenStand &stand, std::optional<qint64> projektId);
 QList<QWidget *> marken(const Position &position, const PositionenStand &stand, std::optional<qint64> projektId);
 
 // One row of the positions table, kept by its position's id: the conflict line above the line

@@ -33,9 +33,27 @@ constexpr int nummerBreite = 22;
 constexpr int zusatzEinzug = 28;
 constexpr int teilEinzug = 29;
 
+void setzeText(Zelle *zelle, const QString &text)
+{
+    if (zelle->text() != text)
+        zelle->setzeText(text);
+}
+
 QWidget *leereZelle()
 {
     return new QWidget;
+}
+
+// What assistive technology calls a field of a line: its column's title.
+QString feldName(const QString &schluessel)
+{
+    static const QHash<QString, QString> namen{
+        {QStringLiteral("name"), QStringLiteral("Bezeichnung")}, {QStringLiteral("zusatz"), QStringLiteral("Zusatztext")},
+        {QStringLiteral("menge"), QStringLiteral("Menge")},      {QStringLiteral("einheit"), QStringLiteral("Einheit")},
+        {QStringLiteral("tage"), QStringLiteral("Tage")},        {QStringLiteral("faktor"), QStringLiteral("Faktor")},
+        {QStringLiteral("einzel"), QStringLiteral("Einzel")},    {QStringLiteral("rabatt"), QStringLiteral("Rab. %")},
+    };
+    return namen.value(schluessel, schluessel);
 }
 
 // A cell of several widgets that fills its column.
@@ -310,7 +328,7 @@ TabellenFeld *PositionsZeile::feld(const QString &schluessel, TabellenFeldArt ar
                                 .ganzzahl = ganzzahl});
     *halter = f;
     f->setObjectName(schluessel + u'-' + QString::number(id));
-    f->setAccessibleName(schluessel);
+    f->setAccessibleName(feldName(schluessel));
     m_felder.append({f, text});
     return f;
 }
@@ -336,8 +354,11 @@ void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
     m_zusatz->setVisible(!zeile.zusatz.isEmpty() || sicht.fokusDrin);
     if (m_faktorText && p.istDienstAltzeile()) {
         const QString tooltip = m_faktorText->toolTip();
-        m_faktorText->setzeText(QStringLiteral("× ") + format::zahl(p.factor));
-        m_faktorText->setToolTip(tooltip);
+        const QString text = QStringLiteral("× ") + format::zahl(p.factor);
+        if (m_faktorText->text() != text) {
+            m_faktorText->setzeText(text);
+            m_faktorText->setToolTip(tooltip);
+        }
     }
     m_netto->setText(format::euro(p.net));
     zeigeMarken(sicht);
@@ -346,24 +367,32 @@ void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
 
 void PositionsZeile::zeigeMarken(const ZeilenSicht &sicht)
 {
-    const QList<QWidget *> neu = marken(sicht.position, *sicht.stand, sicht.projektId);
-    QStringList abdruck;
-    for (QWidget *w : neu) {
-        const auto *m = qobject_cast<StatusMarke *>(w);
-        abdruck.append(m ? m->text() + u'|' + m->toolTip() : w->objectName());
-    }
-    const QString neuAbdruck = abdruck.join(u'\n');
-    if (neuAbdruck == m_markenAbdruck) {
-        qDeleteAll(neu);
+    QList<MarkenDaten> daten = markenDaten(sicht.position, *sicht.stand, sicht.projektId);
+    if (daten == m_markenDaten)
+        return;
+    // As many status badges as before take their new texts; anything else makes them anew.
+    const auto nurStatus = [](const QList<MarkenDaten> &liste) {
+        return std::none_of(liste.cbegin(), liste.cend(), [](const MarkenDaten &m) { return m.netzMenge.has_value(); });
+    };
+    const bool nurTexte = daten.size() == m_markenDaten.size() && nurStatus(daten) && nurStatus(m_markenDaten);
+    m_markenDaten = std::move(daten);
+    if (nurTexte) {
+        for (qsizetype i = 0; i < m_markenDaten.size(); ++i) {
+            auto *marke = static_cast<StatusMarke *>(m_markenWidgets.at(i));
+            marke->setze(m_markenDaten.at(i).text, m_markenDaten.at(i).art);
+            marke->setToolTip(m_markenDaten.at(i).tooltip);
+        }
         return;
     }
-    m_markenAbdruck = neuAbdruck;
     while (QLayoutItem *item = m_marken->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
-    for (QWidget *w : neu) {
+    m_markenWidgets = marken(sicht.position, *sicht.stand, sicht.projektId);
+    for (QWidget *w : std::as_const(m_markenWidgets)) {
         m_marken->addSpacing(6);
         m_marken->addWidget(w, 0, Qt::AlignVCenter);
     }
@@ -398,9 +427,9 @@ TeilZeile::TeilZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *pa
 void TeilZeile::zeige(const ZeilenSicht &sicht, const Zeile &)
 {
     const Position &p = sicht.position;
-    m_name->setzeText(p.name);
-    m_menge->setzeText(p.mengeZahlText());
-    m_einheit->setzeText(p.unit.value_or(QString()));
+    setzeText(m_name, p.name);
+    setzeText(m_menge, p.mengeZahlText());
+    setzeText(m_einheit, p.unit.value_or(QString()));
     zeigeRahmen(sicht, false);
 }
 

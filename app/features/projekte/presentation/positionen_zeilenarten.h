@@ -118,7 +118,8 @@ private:
     QLabel *m_nummer;
     TabellenFeld *m_name;
     QHBoxLayout *m_marken;
-    QString m_markenAbdruck;
+    QList<MarkenDaten> m_markenDaten;
+    QList<QWidget *> m_markenWidgets;
     TabellenFeld *m_zusatz;
     QList<std::pair<TabellenFeld *, QString Zeile::*>> m_felder;
     Zelle *m_faktorText = nullptr;
