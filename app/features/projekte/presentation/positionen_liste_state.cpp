@@ -22,11 +22,6 @@ QCoro::Task<bool> fragePositionenVorDemGehen(QPointer<ListeState> state)
     co_return darf;
 }
 
-bool istTeil(const Position &p)
-{
-    return p.parentId.value_or(0) != 0;
-}
-
 } // namespace
 
 ListeState::ListeState(PositionenQuelle quelle, PositionenStand stand, QWidget *seite, ProviderContainer &container)

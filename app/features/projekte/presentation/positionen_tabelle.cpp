@@ -49,11 +49,6 @@ protected:
     }
 };
 
-bool istTeil(const Position &p)
-{
-    return p.parentId.value_or(0) != 0;
-}
-
 } // namespace
 
 Tabelle::Tabelle(ListeState &state, QWidget *parent) : QWidget(parent), m_state(state)

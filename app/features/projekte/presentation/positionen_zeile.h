@@ -18,6 +18,12 @@ std::optional<double> zahlAusEingabe(const QString &text, bool minus = false);
 // The editing state of the positions editor's lines, and what a line sends.
 namespace positionen_inhalt {
 
+// A part of a kit: a line whose parent is set.
+inline bool istTeil(const Position &position)
+{
+    return position.parentId.value_or(0) != 0;
+}
+
 // The keys of the number fields of a line, as the table marks them invalid.
 namespace feld {
 inline const QString menge = QStringLiteral("menge");

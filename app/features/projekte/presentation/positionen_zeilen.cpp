@@ -37,7 +37,7 @@ int bauartVon(const Position &p)
 {
     if (p.lineType == u"group")
         return gruppe;
-    if (p.parentId.value_or(0) != 0)
+    if (istTeil(p))
         return teil;
     return zeile + PositionsZeile::bauart(p);
 }
