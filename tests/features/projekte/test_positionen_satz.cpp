@@ -228,7 +228,7 @@ private Q_SLOTS:
             z.name = QStringLiteral("Pult");
             z.istOption = true;
         });
-        Vorher::von(p).schreibeIn(z);
+        z.setzeTexte(Texte::von(p));
         QCOMPARE(z.menge, "4");
         QCOMPARE(z.name, "Mischpult");
         QVERIFY(z.istOption);

@@ -52,7 +52,7 @@ Zeile Zeile::von(const Position &position)
 
 void Zeile::uebernimm(const Position &position)
 {
-    Vorher::von(position).schreibeIn(*this);
+    setzeTexte(Texte::von(position));
     istOption = position.isOption;
     stand = position.stand;
 }
@@ -65,7 +65,7 @@ QString Zeile::abdruck() const
         .join(trenner);
 }
 
-Vorher Vorher::von(const Position &p)
+Texte Texte::von(const Position &p)
 {
     return {p.name,
             p.description.value_or(QString()),
@@ -75,18 +75,6 @@ Vorher Vorher::von(const Position &p)
             format::zahl(p.factor),
             format::zahl(p.unitPrice),
             format::zahl(p.discountPercent)};
-}
-
-void Vorher::schreibeIn(Zeile &zeile) const
-{
-    zeile.name = name;
-    zeile.zusatz = zusatz;
-    zeile.menge = menge;
-    zeile.einheit = einheit;
-    zeile.tage = tage;
-    zeile.faktor = faktor;
-    zeile.einzel = einzel;
-    zeile.rabatt = rabatt;
 }
 
 Satz satzVon(const Position &p, const Zeile &z)
@@ -139,7 +127,7 @@ Satz satzVon(const Position &p, const Zeile &z)
 
 std::optional<QString> aenderungsText(const Position &p, const Zeile &z)
 {
-    const Vorher alt = Vorher::von(p);
+    const Texte alt = Texte::von(p);
     struct Paar
     {
         const char *label;

@@ -33,11 +33,9 @@ inline const QString einzel = QStringLiteral("einzel");
 inline const QString rabatt = QStringLiteral("rabatt");
 } // namespace feld
 
-// The editing state of one line: its eight texts as the fields show them, the option flag, the
-// stamp last taken from the server and whether it has edits the server has not confirmed.
-struct Zeile
+// The eight texts of a line as the fields show them; before an edit, what undo writes back.
+struct Texte
 {
-    qint64 id = 0;
     QString name;
     QString zusatz;
     QString menge;
@@ -46,6 +44,17 @@ struct Zeile
     QString faktor;
     QString einzel;
     QString rabatt;
+
+    // The texts of the stored position.
+    static Texte von(const Position &position);
+    friend bool operator==(const Texte &, const Texte &) = default;
+};
+
+// The editing state of one line: its texts, the option flag, the stamp last taken from the
+// server and whether it has edits the server has not confirmed.
+struct Zeile : Texte
+{
+    qint64 id = 0;
     bool istOption = false;
     std::optional<QString> stand;
     bool ungespeichert = false;
@@ -53,25 +62,10 @@ struct Zeile
     static Zeile von(const Position &position);
     // Takes texts, option flag and stamp from the stored position.
     void uebernimm(const Position &position);
+    // Puts back texts an edit replaced.
+    void setzeTexte(const Texte &texte) { static_cast<Texte &>(*this) = texte; }
     // The eight texts as they stand and the option flag, joined by U+0000: what a save sent.
     QString abdruck() const;
-};
-
-// The texts of a line before an edit, as the stored position gives them.
-struct Vorher
-{
-    QString name;
-    QString zusatz;
-    QString menge;
-    QString einheit;
-    QString tage;
-    QString faktor;
-    QString einzel;
-    QString rabatt;
-
-    static Vorher von(const Position &position);
-    void schreibeIn(Zeile &zeile) const;
-    friend bool operator==(const Vorher &, const Vorher &) = default;
 };
 
 // What a line would send: the keys of its invalid fields, or, when there are none, the map
