@@ -1,5 +1,7 @@
 #include "navigationcontroller.h"
 
+#include "verlassenschutz.h"
+
 #include "core/storage/storage_providers.h"
 #include "features/projekte/models/projekt.h"
 
@@ -324,5 +326,17 @@ void ZuletztGeoeffnet::vergiss(const QList<qint64> &ids)
     if (neu.size() != state().size())
         setState(std::move(neu));
 }
+
+namespace navigation {
+
+QCoro::Task<> geheZuNachFrage(Bereich bereich, ProviderContainer &container)
+{
+    const bool darf = co_await darfVerlassen(container);
+    if (!darf)
+        co_return;
+    container.read(navigationProvider.notifier()).geheZu(bereich);
+}
+
+} // namespace navigation
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "core/api/sitzungsstelle.h"
 #include "core/providers/provider.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 
 #include <optional>
@@ -102,5 +103,12 @@ private:
 
 extern const NotifierProvider<NavigationController> navigationProvider;
 extern const NotifierProvider<ZuletztGeoeffnet> zuletztGeoeffnetProvider;
+
+namespace navigation {
+
+// Goes to a sidebar area once the leave guard allows it (a breadcrumb's link back).
+QCoro::Task<> geheZuNachFrage(Bereich bereich, ProviderContainer &container = ProviderContainer::aktuell());
+
+} // namespace navigation
 
 } // namespace quorvel

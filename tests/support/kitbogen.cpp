@@ -12,6 +12,7 @@
 #include "core/ui/aufklapper.h"
 #include "core/ui/beschreibungsliste.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/marke.h"
 #include "core/ui/quorvelzeichen.h"
@@ -21,7 +22,6 @@
 #include "core/ui/telefontext.h"
 #include "core/ui/verweis.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -280,13 +280,12 @@ void fuelleKitbogenTeil1(Kitbogen &bogen)
     eingaben->addWidget(reihe({feld, fehlerFeld, aus}));
     auto *auswahl = new QComboBox;
     auswahl->addItems({QStringLiteral("Bestätigt"), QStringLiteral("Option")});
-    auto *an = new QCheckBox(QStringLiteral("Mit Zubehör"));
-    an->setChecked(true);
+    auto *an = new Haken(QStringLiteral("Mit Zubehör"), true, {});
     auto *fortschritt = new QProgressBar;
     fortschritt->setValue(60);
     fortschritt->setTextVisible(false);
     fortschritt->setFixedWidth(120);
-    eingaben->addWidget(reihe({auswahl, an, new QCheckBox(QStringLiteral("Nur aktive")), fortschritt}));
+    eingaben->addWidget(reihe({auswahl, an, new Haken(QStringLiteral("Nur aktive"), false, {}), fortschritt}));
 
     // The snack bar of the sheet's window, at its bottom.
     aktion::meldeMitRueckweg(&bogen, QStringLiteral("Position „Bühne 8×4 m“ gelöscht."), nichts);

@@ -56,7 +56,10 @@ Feld::Feld(FeldParameter p, QWidget *parent)
         if (m_p.max)
             m_zeile->setMaxLength(*m_p.max);
         m_zeile->setPlaceholderText(m_p.platzhalter);
-        connect(m_zeile, &QLineEdit::textChanged, this, &Feld::textGeaendert);
+        connect(m_zeile, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (!m_setztText)
+                Q_EMIT textGeaendert(text);
+        });
         connect(m_zeile, &QLineEdit::returnPressed, this, [this] {
             const QString text = m_zeile->text();
             if (m_p.beimVerlassen)
@@ -85,7 +88,8 @@ Feld::Feld(FeldParameter p, QWidget *parent)
                 return; // the removal reports again
             }
             passeHoeheAn();
-            Q_EMIT textGeaendert(m_mehr->toPlainText());
+            if (!m_setztText)
+                Q_EMIT textGeaendert(m_mehr->toPlainText());
         });
         connect(m_mehr->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { passeHoeheAn(); });
@@ -123,12 +127,14 @@ void Feld::setzeText(const QString &text)
 {
     if (text == this->text())
         return;
+    m_setztText = true;
     if (m_zeile) {
         m_zeile->setText(text);
     } else {
         m_mehr->setPlainText(text);
         setzeZeilenAbstand(m_mehr);
     }
+    m_setztText = false;
 }
 
 void Feld::setzeFehler(const QString &fehler)

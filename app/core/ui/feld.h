@@ -54,6 +54,7 @@ public:
     bool hatFokus() const { return m_fokus; }
 
 Q_SIGNALS:
+    // A change by the user (typing, pasting); not sent for setzeText.
     void textGeaendert(const QString &text);
 
 protected:
@@ -71,6 +72,7 @@ private:
     bool m_fokus = false;
     bool m_draussenBeobachtet = false;
     bool m_autofocusErledigt = false;
+    bool m_setztText = false; // setzeText at work: no change by the user
 };
 
 } // namespace quorvel

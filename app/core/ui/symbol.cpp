@@ -109,6 +109,14 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         p.drawPolyline(QPolygonF({QPointF(6, 4.5), QPointF(6, 15), QPointF(19, 15)}));
         p.drawPolyline(QPolygonF({QPointF(14.5, 10.5), QPointF(19, 15), QPointF(14.5, 19.5)}));
         break;
+    case Symbol::bild:
+        stift.setWidthF(1.8);
+        p.setPen(stift);
+        p.drawRoundedRect(QRectF(3, 4.5, 18, 15), 2.5, 2.5);
+        p.drawEllipse(QPointF(9, 9.5), 1.8, 1.8);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 17.5), QPointF(9, 12.5), QPointF(12.5, 15.5), QPointF(15.5, 12.5),
+                                  QPointF(20.5, 17)}));
+        break;
     }
     p.restore();
 }

@@ -21,6 +21,7 @@ enum class Symbol {
     lupe,   // a magnifier: search
     schloss, // a padlock: locked
     unterPfeil, // an arrow down and to the right: a part under the line above
+    bild,   // a framed landscape: a picture
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

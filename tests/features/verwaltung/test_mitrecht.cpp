@@ -3,6 +3,7 @@
 #include "features/verwaltung/presentation/brotkrumen.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 #include "features/verwaltung/presentation/rollen.h"
+#include "core/ui/zeilentext.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
@@ -197,7 +198,7 @@ private Q_SLOTS:
         Brotkrumen krumen(Bereich::vorlagen, QStringLiteral("Neue Vorlage"), nullptr, container);
         krumen.show();
         QCOMPARE(angezeigterText(finde(QStringLiteral("brotkrumen-bereich"), &krumen)), "E-Mail-Vorlagen");
-        QCOMPARE(finde<QLabel>(QStringLiteral("brotkrumen-titel"), &krumen)->text(), "Neue Vorlage");
+        QCOMPARE(finde<ZeilenText>(QStringLiteral("brotkrumen-titel"), &krumen)->text(), "Neue Vorlage");
         QCOMPARE(texteIn(&krumen).join(QString()), "E-Mail-Vorlagen › Neue Vorlage");
     }
 

@@ -3,14 +3,13 @@
 #include "core/async/taskscope.h"
 #include "navigation/bereich.h"
 #include "core/providers/provider.h"
-
-#include <QWidget>
+#include "core/ui/krumen.h"
 
 namespace quorvel {
 
 // The line at the top of an administration form: a link back to the form's sidebar area,
 // " › " and the form's title. The link asks the leave guard first.
-class Brotkrumen : public QWidget
+class Brotkrumen : public Krumen
 {
     Q_OBJECT
 public:
@@ -18,7 +17,6 @@ public:
                ProviderContainer &container = ProviderContainer::aktuell());
 
 private:
-    ProviderContainer &m_container;
     TaskScope m_scope{QStringLiteral("Zurück zum Bereich gescheitert")};
 };
 

@@ -1,0 +1,70 @@
+#include "haken.h"
+
+#include "farben.h"
+#include "zeichnen.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace quorvel {
+
+Haken::Haken(const QString &label, bool an, std::function<void(bool)> onChanged, QWidget *parent)
+    : QCheckBox(label, parent), m_onChanged(std::move(onChanged))
+{
+    setChecked(an);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    connect(this, &QAbstractButton::clicked, this, [this](bool neu) {
+        if (m_onChanged) {
+            auto aktion = m_onChanged;
+            aktion(neu);
+        }
+    });
+}
+
+void Haken::setzeAn(bool an)
+{
+    if (an != isChecked())
+        setChecked(an);
+}
+
+QSize Haken::sizeHint() const
+{
+    return QCheckBox::sizeHint() + QSize(2 * rand, 2 * rand);
+}
+
+void Haken::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = rect().adjusted(rand, rand, -rand, -rand);
+    option.state &= ~QStyle::State_HasFocus; // the ring below shows the focus
+    style()->drawControl(QStyle::CE_CheckBox, &option, &p, this);
+    if (!zeichnen::zeigtFokus(this))
+        return;
+    const QRect kasten = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(farbe::c(farbe::primaer), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(kasten).adjusted(-2, -2, 2, 2), 5, 5);
+}
+
+void Haken::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QCheckBox::keyPressEvent(e);
+}
+
+bool Haken::hitButton(const QPoint &punkt) const
+{
+    return rect().contains(punkt);
+}
+
+} // namespace quorvel

@@ -1,0 +1,129 @@
+#include "core/ui/haken.h"
+#include "core/ui/knopf.h"
+#include "core/ui/seitenkopf.h"
+#include "core/ui/suchfeld.h"
+#include "support/fakeuhr.h"
+#include "support/testmain.h"
+#include "support/widgets.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+QAccessible::Role rolleVon(QWidget *w)
+{
+    QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(w);
+    return zugang ? zugang->role() : QAccessible::NoRole;
+}
+
+QString nameVon(QWidget *w)
+{
+    QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(w);
+    return zugang ? zugang->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// The pieces above a list: the check box row, the waiting search field and the page head.
+class ListenKopfTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void hakenSchaltetMitTasten_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::newRow("Leertaste") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void hakenSchaltetMitTasten()
+    {
+        QFETCH(int, taste);
+        TestFenster f;
+        QList<bool> gemeldet;
+        auto *haken = new Haken(QStringLiteral("stillgelegte zeigen"), false, [&](bool an) { gemeldet.append(an); }, &f.fenster);
+        haken->show();
+        haken->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(haken, Qt::Key(taste));
+        QVERIFY(haken->an());
+        QTest::keyClick(haken, Qt::Key(taste));
+        QCOMPARE(gemeldet, QList<bool>({true, false}));
+        haken->setzeAn(true);
+        QVERIFY(haken->an());
+        QCOMPARE(gemeldet.size(), 2); // set from outside: not reported
+    }
+
+    void hakenIstBenannt()
+    {
+        TestFenster f;
+        auto *haken = new Haken(QStringLiteral("unter Mindestbestand"), true, {}, &f.fenster);
+        QCOMPARE(rolleVon(haken), QAccessible::CheckBox);
+        QCOMPARE(nameVon(haken), "unter Mindestbestand");
+        QCOMPARE(haken->focusPolicy(), Qt::StrongFocus);
+        QTest::mouseClick(haken, Qt::LeftButton, {}, QPoint(haken->width() - 4, haken->height() / 2));
+        QVERIFY(!haken->an());
+    }
+
+    void sucheWartetAufDiePause()
+    {
+        FakeUhr uhr;
+        TestFenster f;
+        QStringList gesucht;
+        auto *feld = new SuchFeld({.label = QStringLiteral("Suche")}, [&](const QString &t) { gesucht.append(t); }, 350, &f.fenster);
+        feld->show();
+        feld->einzeilig()->setFocus();
+        QTest::keyClicks(feld->einzeilig(), QStringLiteral("  dm"));
+        uhr.vorspulen(349);
+        QTest::keyClicks(feld->einzeilig(), QStringLiteral("x  "));
+        uhr.vorspulen(349);
+        QVERIFY(gesucht.isEmpty());
+        QVERIFY(feld->wartet());
+        uhr.vorspulen(1);
+        QCOMPARE(gesucht, QStringList({"dmx"}));
+        feld->setzeText(QStringLiteral("anders"));
+        uhr.vorspulen(1000);
+        QCOMPARE(gesucht.size(), 1); // set from outside: no search
+    }
+
+    void sucheEndetMitDemFeld()
+    {
+        FakeUhr uhr;
+        int gesucht = 0;
+        auto feld = std::make_unique<SuchFeld>(FeldParameter{}, [&](const QString &) { ++gesucht; });
+        QTest::keyClicks(feld->einzeilig(), QStringLiteral("a"));
+        feld.reset();
+        uhr.vorspulen(1000);
+        QCOMPARE(gesucht, 0);
+    }
+
+    void kopfBrichtUm()
+    {
+        TestFenster f;
+        auto *kopf = new Seitenkopf(QStringLiteral("120 Artikel"),
+                                    {new Knopf({.text = QStringLiteral("Kategorien"), .onPressed = [] {}}),
+                                     new Knopf({.text = QStringLiteral("Neuer Artikel"), .onPressed = [] {}, .art = KnopfArt::primaer})},
+                                    &f.fenster);
+        kopf->resize(700, kopf->heightForWidth(700));
+        kopf->show();
+        auto *titel = finde(QStringLiteral("seitenkopf-titel"), kopf);
+        const auto knoepfe = kopf->findChildren<Knopf *>();
+        QCOMPARE(knoepfe.size(), 2);
+        QVERIFY(knoepfe.at(0)->mapTo(kopf, QPoint()).y() < titel->geometry().bottom());
+        QCOMPARE(knoepfe.at(1)->mapTo(kopf, QPoint(knoepfe.at(1)->width(), 0)).x(), 700);
+        const int schmal = 260;
+        QVERIFY(kopf->heightForWidth(schmal) > kopf->heightForWidth(700));
+        kopf->resize(schmal, kopf->heightForWidth(schmal));
+        QVERIFY(knoepfe.at(0)->mapTo(kopf, QPoint()).y() > titel->geometry().bottom());
+        kopf->setzeTitel(QStringLiteral("Technik"));
+        QCOMPARE(kopf->titel(), "Technik");
+    }
+};
+QUORVEL_TEST(ListenKopfTest)
+
+#include "test_listenkopf.moc"
