@@ -7,6 +7,9 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/material/presentation/dienstleistungen_inhalt.h"
+#include "features/material/presentation/material_inhalt.h"
+#include "features/material/presentation/verkaufsware_inhalt.h"
 #include "features/projekte/presentation/positionen_inhalt.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
@@ -50,13 +53,13 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::verfuegbarkeit:
         return seitePlatzhalter(ziel, "VerfuegbarkeitInhalt");
     case Bereich::material:
-        return seitePlatzhalter(ziel, "MaterialInhalt");
+        return new material::MaterialInhalt;
     case Bereich::kategorien:
         return seitePlatzhalter(ziel, "KategorienInhalt");
     case Bereich::dienstleistungen:
-        return seitePlatzhalter(ziel, "DienstleistungenInhalt");
+        return new material::DienstleistungenInhalt;
     case Bereich::verkaufsware:
-        return seitePlatzhalter(ziel, "VerkaufswareInhalt");
+        return new material::VerkaufswareInhalt;
     case Bereich::kunden: // KundenInhalt(lieferanten = false)
         return seitePlatzhalter(ziel, "KundenInhalt", "bereich-kunden");
     case Bereich::lieferanten: // KundenInhalt(lieferanten = true)

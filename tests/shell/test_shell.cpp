@@ -35,7 +35,7 @@ QString seitenName(Shell *shell)
     if (Platzhalterseite *p = platzhalter(shell))
         return p->seite();
     QWidget *seite = innereSeite(shell);
-    return seite ? QString::fromLatin1(seite->metaObject()->className()).remove(QStringLiteral("quorvel::")) : QString();
+    return seite ? QString::fromLatin1(seite->metaObject()->className()).section(QStringLiteral("::"), -1) : QString();
 }
 
 // The visible texts of the rights panel, or "" without one.
@@ -218,8 +218,7 @@ private Q_SLOTS:
 
         // Sidebar and top bar stay usable.
         klicke(u.shell->seitenleiste()->eintrag(Bereich::material));
-        QVERIFY(warteBis([&] { return platzhalter(u.shell.get()) != nullptr; }));
-        QCOMPARE(platzhalter(u.shell.get())->seite(), "MaterialInhalt");
+        QVERIFY(warteBis([&] { return seitenName(u.shell.get()) == u"MaterialInhalt"; }));
     }
 
     void rechtKommtOhneSeitenwechsel()

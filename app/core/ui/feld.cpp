@@ -44,7 +44,7 @@ void setzeZeilenAbstand(QTextEdit *e)
 } // namespace
 
 Feld::Feld(FeldParameter p, QWidget *parent)
-    : FeldHuelle({.label = p.label, .pflicht = p.pflicht, .hinweis = p.hinweis, .fehler = p.fehler, .mitAbstand = true},
+    : FeldHuelle({.label = p.label, .pflicht = p.pflicht, .hinweis = p.hinweis, .fehler = p.fehler, .mitAbstand = p.mitAbstand},
                  parent),
       m_p(std::move(p))
 {

@@ -25,6 +25,7 @@ struct FeldParameter
     std::optional<int> max = {}; // longest text
     bool autofocus = false;
     bool pflicht = false;
+    bool mitAbstand = true; // 15 px free below (forms); not in a row of filters
     // Enter in a single-line field, or a click outside while the field has the focus (which
     // takes the focus away first), hands over the text; leaving with Tab does not.
     std::function<void(const QString &)> beimVerlassen = {};

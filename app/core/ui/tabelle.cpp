@@ -75,10 +75,14 @@ void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
     addChildWidget(w);
     auto *item = new QWidgetItem(w);
     // A cell that can grow fills its column (a right-aligned number then stands at the column's
-    // right edge, a text wraps only at the column's width); the others keep their own width.
+    // right edge, a text wraps only at the column's width); the others keep their own width and
+    // stand at the side their column aligns to.
     const bool fuellt = item->expandingDirections() & Qt::Horizontal;
-    item->setAlignment(fuellt ? Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     spanne = std::max(1, std::min<int>(spanne, int(m_spalten.size()) - m_naechsteSpalte));
+    const int letzte = std::min<int>(m_naechsteSpalte + spanne, int(m_spalten.size())) - 1;
+    const bool rechts = letzte >= 0 && m_spalten[letzte].rechts;
+    const Qt::Alignment seite = fuellt ? Qt::Alignment() : rechts ? Qt::AlignRight : Qt::AlignLeft;
+    item->setAlignment(seite | Qt::AlignVCenter);
     m_zellen.append({item, m_naechsteSpalte, spanne});
     m_naechsteSpalte += spanne;
     invalidate();
@@ -225,14 +229,17 @@ void TabellenKopf::paintEvent(QPaintEvent *)
             continue;
         const int abstand = int(std::lround(s.abstand));
         QRect zelle(plaetze[i].x + innenH, innenV, plaetze[i].breite - 2 * innenH - abstand, height() - 1 - 2 * innenV);
-        // A title wider than a narrow column may use the cell's inner spacing on its open side.
+        // A title wider than a narrow column may use the cell's inner spacing on its open side; one
+        // wider still keeps its beginning, also in a right-aligned column.
         const QString titel = s.titel.toUpper();
-        const int ueber = std::min(innenH, QFontMetrics(m_schrift).horizontalAdvance(titel) - zelle.width());
+        const int breite = QFontMetrics(m_schrift).horizontalAdvance(titel);
+        const int ueber = std::min(innenH, breite - zelle.width());
         if (ueber > 0)
             zelle.adjust(s.rechts ? -ueber : 0, 0, s.rechts ? 0 : ueber, 0);
+        const bool rechts = s.rechts && breite <= zelle.width();
         p.save();
         p.setClipRect(zelle);
-        p.drawText(zelle, (s.rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, titel);
+        p.drawText(zelle, (rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, titel);
         p.restore();
     }
 }

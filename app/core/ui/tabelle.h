@@ -21,7 +21,7 @@ struct Spalte
     // `flex` of the width left over. One of the two is required.
     std::optional<double> breite = {};
     std::optional<int> flex = {};
-    bool rechts = false; // the header title right-aligned (cells align themselves)
+    bool rechts = false; // the header title and the cells' widgets right-aligned
     double abstand = 0; // extra space at the right of every cell of the column
 };
 
@@ -51,8 +51,9 @@ QAbstractScrollArea *vertikalerRollbereich(const QWidget *w);
 } // namespace tabelle
 
 // The layout of a table row: each widget in the cell of its column (or across several columns),
-// inside the inner spacing, whose right side grows by the column's `abstand`. Widgets are
-// centred vertically; the row is as high as its highest cell. Header, rows and any row of a
+// inside the inner spacing, whose right side grows by the column's `abstand`. A widget is as
+// wide as it wants up to the cell's width, at the cell's left or, in a right-aligned column, its
+// right; widgets are centred vertically; the row is as high as its highest cell. Header, rows and any row of a
 // screen's own (with cells spanning columns) place their cells through it.
 class ZellenLayout : public QLayout
 {

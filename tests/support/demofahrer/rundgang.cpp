@@ -92,7 +92,11 @@ QCoro::Task<QWidget *> DemoKontext::warteAufSchluessel(QString schluessel, QStri
 
 void DemoKontext::gibEin(const QString &schluessel, const QString &text)
 {
-    auto *zeile = test::finde<QLineEdit>(schluessel, m_fenster);
+    // The key names the line itself or the labelled field around it.
+    QWidget *feld = test::finde(schluessel, m_fenster);
+    auto *zeile = qobject_cast<QLineEdit *>(feld);
+    if (!zeile && feld)
+        zeile = feld->findChild<QLineEdit *>();
     zeile->setFocus(Qt::MouseFocusReason);
     zeile->selectAll();
     test::tippe(zeile, text);

@@ -1,0 +1,199 @@
+#include "dienstleistungen_inhalt.h"
+
+#include "katalog_seite.h"
+#include "material_providers.h"
+#include "technik_bausteine.h"
+
+#include "core/format.h"
+#include "navigation/navigationcontroller.h"
+#include "core/providers/beobachten.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/fliesslayout.h"
+#include "core/ui/haken.h"
+#include "core/ui/knopf.h"
+#include "core/ui/seitenkopf.h"
+#include "core/ui/suchfeld.h"
+#include "core/ui/tabellenzeile.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quorvel::material {
+
+namespace {
+
+const QList<Spalte> &dienstSpalten()
+{
+    static const QList<Spalte> spalten{
+        {.titel = QStringLiteral("Bezeichnung"), .flex = 4},
+        {.titel = QStringLiteral("Nummer"), .breite = 120},
+        {.titel = QStringLiteral("Einheit"), .breite = 110},
+        {.titel = QStringLiteral("Satz"), .breite = 120, .rechts = true},
+        {.breite = 116, .rechts = true},
+    };
+    return spalten;
+}
+
+QString dienstTitel(qint64 gesamt)
+{
+    return QString::number(gesamt) + (gesamt == 1 ? QStringLiteral(" Dienstleistung") : QStringLiteral(" Dienstleistungen"));
+}
+
+QWidget *grau(const std::optional<QString> &text)
+{
+    return new Zelle({.text = text.value_or(format::strich.toString()), .klein = true, .einzeilig = true});
+}
+
+QWidget *bezeichnung(const Dienstleistung &d, std::function<void()> oeffne)
+{
+    auto *zelle = new QWidget;
+    auto *spalte = new QVBoxLayout(zelle);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(2);
+    auto *zeile = new QHBoxLayout;
+    zeile->setSpacing(8);
+    auto *name = new Zelle({.text = d.anzeige(), .fett = true, .einzeilig = true, .onTap = std::move(oeffne)});
+    name->setObjectName(QStringLiteral("dienst-name"));
+    zeile->addWidget(name, 1);
+    if (!d.isActive)
+        zeile->addWidget(new Marke(QStringLiteral("stillgelegt")));
+    zeile->addStretch(0);
+    spalte->addLayout(zeile);
+    if (d.shortDesc && !d.shortDesc->trimmed().isEmpty())
+        spalte->addWidget(new Zelle({.text = *d.shortDesc, .klein = true}));
+    return zelle;
+}
+
+// A row's key: the service with everything its row shows, so that a changed service is built anew.
+QString abdruck(const Dienstleistung &d, bool bearbeiten)
+{
+    return QStringList{QString::number(d.id), d.anzeige(), d.sku.value_or(QString()), d.unit.value_or(QString()),
+                       format::euro(d.priceDay.value_or(0)), d.shortDesc.value_or(QString()),
+                       QString::number(d.isActive), QString::number(bearbeiten)}
+        .join(QChar(0x1f));
+}
+
+} // namespace
+
+DienstleistungenInhalt::DienstleistungenInhalt(QWidget *parent, ProviderContainer &container)
+    : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("dienstleistungen-inhalt"));
+    const DienstFilter filter = container.read(dienstFilterProvider);
+    const auto setze = [this](const DienstFilter::Aenderung &aenderung) {
+        const DienstFilter neu = m_container.read(dienstFilterProvider).mit(aenderung);
+        m_container.read(dienstFilterProvider.notifier()).setze(neu);
+    };
+    m_kopf = new Seitenkopf(QStringLiteral("Dienstleistungen"));
+    m_suche = new SuchFeld({.text = filter.suche, .label = QStringLiteral("Suche"),
+                            .platzhalter = QStringLiteral("Bezeichnung oder Nummer"), .mitAbstand = false},
+                           [setze](const QString &text) { setze({.suche = text}); });
+    m_suche->setObjectName(QStringLiteral("dienst-suche"));
+    m_stillgelegt = new Haken(QStringLiteral("stillgelegte zeigen"), filter.stillgelegte,
+                              [setze](bool an) { setze({.stillgelegte = an}); });
+    m_stillgelegt->setObjectName(QStringLiteral("dienst-stillgelegt"));
+    auto *filterzeile = new QWidget;
+    auto *fluss = new FliessLayout(16, 10, filterzeile);
+    fluss->setzeUntenBuendig(true);
+    fluss->addWidget(katalog::breiteZwischen(m_suche, 200, 420));
+    fluss->addWidget(katalog::hakenKasten(m_stillgelegt));
+
+    m_tabelle = new KatalogTabelle([setze](int seite) { setze({.seite = seite}); }, this);
+    m_tabelle->hide();
+    m_ansicht = new AsyncView<DienstleistungSeite>(
+        [this](const DienstleistungSeite &seite, QWidget *) { return zeigeListe(seite); },
+        QStringLiteral("Die Dienstleistungen konnten nicht geladen werden."),
+        [this] { m_container.invalidate(dienstleistungenProvider); });
+    m_ansicht->setObjectName(QStringLiteral("dienst-liste"));
+
+    auto *oben = new QWidget;
+    auto *obenLayout = new QVBoxLayout(oben);
+    obenLayout->setContentsMargins(katalog::seitenRand, 20, katalog::seitenRand, 12);
+    obenLayout->setSpacing(14);
+    obenLayout->addWidget(m_kopf);
+    obenLayout->addWidget(filterzeile);
+    auto *spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(oben);
+    spalte->addWidget(m_ansicht, 1);
+
+    beobachte(
+        this, dienstFilterProvider, [this](const DienstFilter &f) { m_stillgelegt->setzeAn(f.stillgelegte); }, container);
+    beobachte(
+        this, technikStandProvider,
+        [this](const AsyncValue<TechnikStand> &stand) {
+            const bool darf = katalog::darfBearbeiten(stand);
+            if (darf == m_bearbeiten)
+                return;
+            m_bearbeiten = darf;
+            zeigeKopf();
+            if (m_seite)
+                zeigeListe(*m_seite);
+        },
+        container);
+    m_ansicht->beobachte(dienstleistungenProvider, container);
+    zeigeKopf();
+}
+
+void DienstleistungenInhalt::zeigeKopf()
+{
+    m_kopf->setzeTitel(m_seite ? dienstTitel(m_seite->gesamt) : QStringLiteral("Dienstleistungen"));
+    NavigationController &navigation = m_container.read(navigationProvider.notifier());
+    auto *technik = new Knopf({.text = QStringLiteral("Technik"), .onPressed = [&navigation] { navigation.geheZu(Bereich::material); }});
+    technik->setObjectName(QStringLiteral("zur-technik"));
+    QList<QWidget *> knoepfe{technik};
+    if (m_bearbeiten) {
+        auto *neu = new Knopf({.text = QStringLiteral("Neue Dienstleistung"),
+                               .onPressed = [&navigation] { navigation.zeigeArtikelFormular(std::nullopt, true); },
+                               .art = KnopfArt::primaer});
+        neu->setObjectName(QStringLiteral("neue-dienstleistung"));
+        knoepfe.append(neu);
+    }
+    m_kopf->setzeKnoepfe(knoepfe);
+}
+
+QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
+{
+    m_seite = seite;
+    m_kopf->setzeTitel(dienstTitel(seite.gesamt));
+    m_tabelle->show();
+    NavigationController &navigation = m_container.read(navigationProvider.notifier());
+    if (seite.dienstleistungen.isEmpty()) {
+        QWidget *anlegen = nullptr;
+        if (m_bearbeiten) {
+            anlegen = new TextKnopf(QStringLiteral("Die erste anlegen"),
+                                    [&navigation] { navigation.zeigeArtikelFormular(std::nullopt, true); });
+            anlegen->setObjectName(QStringLiteral("erste-anlegen"));
+        }
+        m_tabelle->zeigeLeer(katalog::leerZustand(
+            QStringLiteral("Keine Dienstleistung gefunden."), anlegen,
+            QStringLiteral("Dienstleistungen sind Positionen ohne Lagerbestand: Regie, Aufbauhilfe, Technikerstunden, "
+                           "Anfahrt. Sie werden bei der Verfügbarkeit nicht mitgerechnet.")));
+        return m_tabelle;
+    }
+    const bool bearbeiten = m_bearbeiten;
+    auto liste = std::make_shared<QList<Dienstleistung>>(seite.dienstleistungen);
+    const auto baue = [liste, bearbeiten, &navigation](int i) -> QWidget * {
+        const Dienstleistung &d = liste->at(i);
+        const qint64 id = d.id;
+        const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
+        QList<QWidget *> zellen{bezeichnung(d, oeffne), grau(d.sku), grau(d.unit),
+                                new Zelle({.zahl = true, .text = format::euro(d.priceDay.value_or(0)), .rechts = true, .einzeilig = true})};
+        if (bearbeiten)
+            zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id, true); }));
+        auto *zeile = new TabellenZeile(dienstSpalten(), zellen, oeffne, !d.isActive);
+        zeile->setObjectName(QStringLiteral("dienst-") + QString::number(id));
+        return zeile;
+    };
+    ZeilenStapel::Quelle quelle;
+    quelle.anzahl = int(liste->size());
+    // A reload builds the rows anew: the list is short and the server pages it.
+    quelle.schluessel = [liste, bearbeiten](int i) { return abdruck(liste->at(i), bearbeiten); };
+    quelle.baue = baue;
+    m_tabelle->zeigeTabelle(0, dienstSpalten(), std::move(quelle));
+    m_tabelle->setzeSeiten(seite.seite, seite.seiten);
+    return m_tabelle;
+}
+
+} // namespace quorvel::material

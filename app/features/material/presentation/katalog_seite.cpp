@@ -1,0 +1,184 @@
+#include "katalog_seite.h"
+
+#include "core/ui/blaetterleiste.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/knopf.h"
+#include "core/ui/schrift.h"
+#include "core/ui/thema.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace quorvel::material {
+
+namespace katalog {
+
+QList<AuswahlOption> kategorieOptionen(const QList<Kategorie> &kategorien)
+{
+    QList<AuswahlOption> optionen{{QString(), QStringLiteral("alle")}};
+    for (const Kategorie &k : kategorien)
+        optionen.append({QString::number(k.id), QStringLiteral("— ").repeated(int(std::max<qint64>(0, k.depth))) + k.name});
+    return optionen;
+}
+
+QString kategorieWert(std::optional<qint64> kategorie, const QList<Kategorie> &kategorien)
+{
+    if (!kategorie)
+        return {};
+    for (const Kategorie &k : kategorien) {
+        if (k.id == *kategorie)
+            return QString::number(k.id);
+    }
+    return {};
+}
+
+QList<Kategorie> kategorienVon(const AsyncValue<QList<Kategorie>> &wert)
+{
+    return wert.hasValue() && !wert.hasError() ? wert.value() : QList<Kategorie>();
+}
+
+bool darfBearbeiten(const AsyncValue<TechnikStand> &stand)
+{
+    return stand.hasValue() && !stand.hasError() && stand.value().rechte.bearbeiten;
+}
+
+QWidget *bearbeitenKnopf(std::function<void()> onPressed)
+{
+    auto *knopf = new Knopf({.text = QStringLiteral("Bearbeiten"), .onPressed = std::move(onPressed), .klein = true});
+    knopf->setObjectName(QStringLiteral("artikel-bearbeiten"));
+    return knopf;
+}
+
+namespace {
+
+class BreitenRahmen final : public QWidget
+{
+public:
+    BreitenRahmen(QWidget *kind, int schmal, int breit) : m_kind(kind), m_breit(breit)
+    {
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(kind);
+        setMinimumWidth(schmal);
+        setMaximumWidth(breit);
+    }
+    QSize sizeHint() const override { return {m_breit, m_kind->sizeHint().height()}; }
+
+private:
+    QWidget *m_kind;
+    int m_breit;
+};
+
+} // namespace
+
+QWidget *breiteZwischen(QWidget *kind, int schmal, int breit)
+{
+    return new BreitenRahmen(kind, schmal, breit);
+}
+
+QWidget *hakenKasten(QWidget *haken)
+{
+    auto *kasten = new QWidget;
+    kasten->setFixedHeight(thema::eingabeHoehe);
+    auto *l = new QHBoxLayout(kasten);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(haken);
+    return kasten;
+}
+
+QWidget *leerZustand(const QString &text, QWidget *knopf, const QString &erklaerung)
+{
+    auto *spalte = new QWidget;
+    auto *layout = new QVBoxLayout(spalte);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    auto *leer = new LeerHinweis(text);
+    leer->setObjectName(QStringLiteral("leer-hinweis"));
+    layout->addWidget(leer);
+    if (knopf)
+        layout->addWidget(knopf, 0, Qt::AlignHCenter);
+    if (!erklaerung.isEmpty()) {
+        auto *erklaert = textLabel(erklaerung, Schrift::klein());
+        erklaert->setWordWrap(true);
+        erklaert->setAlignment(Qt::AlignHCenter);
+        erklaert->setObjectName(QStringLiteral("leer-erklaerung"));
+        layout->addWidget(erklaert);
+    }
+    layout->addStretch(1);
+    auto *roll = new QScrollArea;
+    roll->setFrameShape(QFrame::NoFrame);
+    roll->setWidgetResizable(true);
+    roll->setWidget(spalte);
+    roll->setObjectName(QStringLiteral("leer-zustand"));
+    return roll;
+}
+
+} // namespace katalog
+
+KatalogTabelle::KatalogTabelle(std::function<void(int)> onSeite, QWidget *parent)
+    : QWidget(parent), m_onSeite(std::move(onSeite))
+{
+    m_stapel = new QStackedLayout(this);
+}
+
+bool KatalogTabelle::zeigtLeer() const
+{
+    return m_leer && m_stapel->currentWidget() == m_leer;
+}
+
+void KatalogTabelle::zeigeTabelle(int spaltenArt, const QList<Spalte> &spalten, ZeilenStapel::Quelle zeilen)
+{
+    if (!m_bereich || spaltenArt != m_spaltenArt) {
+        if (m_bereich)
+            m_bereich->deleteLater();
+        m_spaltenArt = spaltenArt;
+        m_zeilen = new ZeilenStapel;
+        m_blaetter = new Blaetterleiste(1, 1, [this](int seite) {
+            if (m_onSeite)
+                m_onSeite(seite);
+        });
+        auto *nachsatz = textLabel(QString(), Schrift::klein());
+        nachsatz->setWordWrap(true);
+        nachsatz->setContentsMargins(12, 10, 12, 0);
+        nachsatz->setObjectName(QStringLiteral("tabelle-nachsatz"));
+        nachsatz->hide();
+        m_nachsatz = nachsatz;
+        m_bereich = new TabellenBereich(spalten, {new TabellenKopf(spalten), m_zeilen, nachsatz, m_blaetter});
+        m_stapel->addWidget(m_bereich);
+    }
+    m_zeilen->setzeQuelle(std::move(zeilen));
+    m_stapel->setCurrentWidget(m_bereich);
+    if (m_leer) {
+        m_leer->deleteLater();
+        m_leer = nullptr;
+    }
+}
+
+void KatalogTabelle::zeigeLeer(QWidget *leer)
+{
+    if (m_leer)
+        m_leer->deleteLater();
+    m_leer = leer;
+    m_stapel->addWidget(leer);
+    m_stapel->setCurrentWidget(leer);
+}
+
+void KatalogTabelle::setzeSeiten(qint64 seite, qint64 seiten)
+{
+    if (m_blaetter)
+        m_blaetter->setze(int(seite), int(seiten));
+}
+
+void KatalogTabelle::setzeNachsatz(const QString &text)
+{
+    if (!m_nachsatz)
+        return;
+    static_cast<QLabel *>(m_nachsatz.data())->setText(text);
+    m_nachsatz->setVisible(!text.isEmpty());
+}
+
+} // namespace quorvel::material

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/providers/asyncvalue.h"
+#include "core/ui/auswahlfeld.h"
+#include "core/ui/tabelle.h"
+#include "core/ui/zeilenstapel.h"
+#include "features/material/models/artikel.h"
+#include "features/material/models/verwaltungsdaten.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QStackedLayout;
+
+namespace quorvel {
+class Blaetterleiste;
+class TabellenBereich;
+} // namespace quorvel
+
+// What the catalogue's three list pages share: the frame of the page, the category choice, the
+// edit right, the "Bearbeiten" button and the body with its table or empty state.
+namespace quorvel::material {
+
+namespace katalog {
+
+// Room at the sides of the head and the filters, in line with the table below.
+inline constexpr int seitenRand = 18;
+
+// "alle" (the empty value), then each category as "— " repeated by its depth and its name.
+QList<AuswahlOption> kategorieOptionen(const QList<Kategorie> &kategorien);
+// The value the category choice shows: the filter's category when it is among the loaded ones,
+// else "alle" (while the filter keeps its category).
+QString kategorieWert(std::optional<qint64> kategorie, const QList<Kategorie> &kategorien);
+// The loaded categories; none while they load or after a failure.
+QList<Kategorie> kategorienVon(const AsyncValue<QList<Kategorie>> &wert);
+
+// The edit right: false while the rights load and after a failure.
+bool darfBearbeiten(const AsyncValue<TechnikStand> &stand);
+
+// The compact outlined "Bearbeiten" of a row.
+QWidget *bearbeitenKnopf(std::function<void()> onPressed);
+
+// A control of a wrapping filter line: as wide as `breit` allows, not below `schmal`.
+QWidget *breiteZwischen(QWidget *kind, int schmal, int breit);
+// The check box of a filter line, as high as the input boxes beside it.
+QWidget *hakenKasten(QWidget *haken);
+
+// The empty state: the text, an optional button below it and a small explanation, centred in a
+// column that scrolls, with 20 px around.
+QWidget *leerZustand(const QString &text, QWidget *knopf = nullptr, const QString &erklaerung = {});
+
+} // namespace katalog
+
+// The body of a catalogue list: the table (its header pinned, its rows built as they scroll
+// into view, an optional note after the rows, then the pager) or, without rows, the empty
+// state. Rows are kept by their key across reloads.
+class KatalogTabelle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KatalogTabelle(std::function<void(int)> onSeite = {}, QWidget *parent = nullptr);
+
+    // The table with these columns; `spaltenArt` tells column sets apart, and a new one builds
+    // the table anew.
+    void zeigeTabelle(int spaltenArt, const QList<Spalte> &spalten, ZeilenStapel::Quelle zeilen);
+    void zeigeLeer(QWidget *leer);
+    void setzeSeiten(qint64 seite, qint64 seiten);
+    void setzeNachsatz(const QString &text);
+
+    ZeilenStapel *zeilen() const { return m_zeilen; }
+    TabellenBereich *bereich() const { return m_bereich; }
+    Blaetterleiste *blaetterleiste() const { return m_blaetter; }
+    bool zeigtLeer() const;
+
+private:
+    std::function<void(int)> m_onSeite;
+    QStackedLayout *m_stapel;
+    QPointer<TabellenBereich> m_bereich;
+    QPointer<ZeilenStapel> m_zeilen;
+    QPointer<Blaetterleiste> m_blaetter;
+    QPointer<QWidget> m_nachsatz;
+    QPointer<QWidget> m_leer;
+    int m_spaltenArt = -1;
+};
+
+} // namespace quorvel::material

@@ -1,0 +1,56 @@
+// The catalogue's three areas from the sidebar: the equipment (also with a search), the services
+// and the goods for sale.
+
+#include "rundgang.h"
+
+#include "core/async/warten.h"
+#include "support/widgets.h"
+
+namespace quorvel::demo {
+
+namespace {
+
+QCoro::Task<bool> materialRundgang(DemoKontext &demo)
+{
+    struct Bereich
+    {
+        const char *eintrag;
+        const char *seite;
+        const char *zeile; // a row of the list, waited for
+        const char *bild;
+    };
+    static const Bereich bereiche[] = {
+        {"seitenleiste-material", "material-inhalt", "artikel-name", "technik"},
+        {"seitenleiste-dienstleistungen", "dienstleistungen-inhalt", "dienst-name", "dienstleistungen"},
+        {"seitenleiste-verkaufsware", "verkaufsware-inhalt", "artikel-name", "verkaufsware"},
+    };
+    QWidget *fenster = demo.fenster();
+    for (const Bereich &b : bereiche) {
+        test::klicke(test::finde(QString::fromLatin1(b.eintrag), fenster));
+        const QString seite = QString::fromLatin1(b.seite);
+        const QString zeile = QString::fromLatin1(b.zeile);
+        // Named first: g++ 12 miscompiles capturing lambdas inside a co_await operand.
+        const std::function<QWidget *()> geladen = [fenster, seite, zeile]() -> QWidget * {
+            QWidget *s = test::finde(seite, fenster);
+            return s ? test::finde(zeile, s) : nullptr;
+        };
+        QWidget *liste = co_await demo.warteAuf(geladen);
+        if (!liste)
+            co_return demo.fehlt(QStringLiteral("die Liste von %1").arg(seite));
+        co_await schlafe(500);
+        demo.speichere(QString::fromLatin1(b.bild));
+        if (seite == u"material-inhalt") {
+            // The search goes out once the typing has paused.
+            demo.gibEin(QStringLiteral("filter-suche"), QStringLiteral("d&b"));
+            co_await schlafe(1000);
+            demo.speichere(QStringLiteral("technik-suche"));
+        }
+    }
+    co_return true;
+}
+
+} // namespace
+
+QUORVEL_DEMO_RUNDGANG(210, materialRundgang)
+
+} // namespace quorvel::demo
