@@ -125,6 +125,21 @@ KatalogTabelle::KatalogTabelle(std::function<void(int)> onSeite, QWidget *parent
     m_stapel = new QStackedLayout(this);
 }
 
+ZeilenStapel *KatalogTabelle::zeilen() const
+{
+    return m_zeilen;
+}
+
+TabellenBereich *KatalogTabelle::bereich() const
+{
+    return m_bereich;
+}
+
+Blaetterleiste *KatalogTabelle::blaetterleiste() const
+{
+    return m_blaetter;
+}
+
 bool KatalogTabelle::zeigtLeer() const
 {
     return m_leer && m_stapel->currentWidget() == m_leer;

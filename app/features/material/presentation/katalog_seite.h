@@ -71,9 +71,9 @@ public:
     void setzeSeiten(qint64 seite, qint64 seiten);
     void setzeNachsatz(const QString &text);
 
-    ZeilenStapel *zeilen() const { return m_zeilen; }
-    TabellenBereich *bereich() const { return m_bereich; }
-    Blaetterleiste *blaetterleiste() const { return m_blaetter; }
+    ZeilenStapel *zeilen() const;
+    TabellenBereich *bereich() const;
+    Blaetterleiste *blaetterleiste() const;
     bool zeigtLeer() const;
 
 private:
