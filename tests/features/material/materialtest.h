@@ -15,20 +15,12 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace quorvel::test {
 
 inline const QByteArray katalogNutzer = R"({"id":1,"name":"Katrin","role":"lager","rechte":["items.view","items.edit","items.stock","items.delete"]})";
 inline const QByteArray katalogNurLesen = R"({"id":1,"name":"Katrin","role":"lager","rechte":["items.view"]})";
-
-// The query of a request as "key=value" pairs in the order sent.
-inline QStringList queryPaare(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare;
-}
 
 // A page of articles as the server sends it.
 inline QByteArray artikelSeiteJson(const QList<QByteArray> &artikel, int seite = 1, int seiten = 1, int gesamt = -1,
@@ -43,11 +35,12 @@ inline QByteArray artikelSeiteJson(const QList<QByteArray> &artikel, int seite =
     return json;
 }
 
-// A signed-in window of a laptop's size against a fake server with the catalogue's routes; the
-// clock stands still, so that searches wait until the test moves it.
-struct KatalogSeitenUmgebung
+// A signed-in session against a fake server with the catalogue's rights and categories, and a
+// window of a laptop's size for pages; the clock stands still, so that searches and retries
+// wait until the test moves it.
+struct KatalogUmgebung
 {
-    KatalogSeitenUmgebung() : sitzung(server, container)
+    KatalogUmgebung() : sitzung(server, container)
     {
         server.route("GET", "/api/v1/technik/stand",
                      FakeServer::Antwort::json(R"({"rechte":{"bearbeiten":1,"bestand":1,"loeschen":1,"pruefen":1}})"));
@@ -56,6 +49,16 @@ struct KatalogSeitenUmgebung
     }
 
     bool meldeAn(const QByteArray &nutzer = katalogNutzer) { return sitzung.meldeAn(nutzer); }
+
+    // Watches `p` (keeping it alive) until it holds a value or an error; its value.
+    template<class P>
+    typename P::Wert::ValueType wert(const P &p)
+    {
+        abos.push_back(std::make_unique<Abo>(container.listen(p, [](const auto &) {})));
+        if (!warteBis([&] { return !container.read(p).isLoading(); }))
+            haengt("Provider");
+        return container.read(p).requireValue();
+    }
 
     // Shows `seite` in a window and waits until its list has arrived.
     template<class W>
@@ -97,6 +100,7 @@ struct KatalogSeitenUmgebung
     FakeServer server;
     ProviderContainer container;
     Sitzung sitzung;
+    std::vector<std::unique_ptr<Abo>> abos;
     std::unique_ptr<QWidget> fenster;
 };
 

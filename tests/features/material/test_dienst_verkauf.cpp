@@ -61,7 +61,7 @@ class DienstleistungenSeiteTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<KatalogSeitenUmgebung> m_u;
+    std::unique_ptr<KatalogUmgebung> m_u;
 
     DienstleistungenInhalt *zeigeSeite(const QByteArray &antwort)
     {
@@ -72,14 +72,14 @@ class DienstleistungenSeiteTest : public QObject
                        && !m_u->container.read(technikStandProvider).isLoading();
             }))
             haengt("Dienstleistungen");
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         return seite;
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_u = std::make_unique<KatalogSeitenUmgebung>();
+        m_u = std::make_unique<KatalogUmgebung>();
         QVERIFY(m_u->meldeAn());
     }
     void cleanup() { m_u.reset(); }
@@ -121,25 +121,25 @@ private Q_SLOTS:
     void seitenUndSuche()
     {
         auto *seite = zeigeSeite(dienstSeiteJson({R"({"id":1,"name":"Regie"})"}, 25, 1, 3));
-        QCOMPARE(queryPaare(m_u->server.letzteAnfrage()), QStringList());
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QString());
         m_u->server.route("GET", "/api/v1/dienstleistungen", [](const FakeServer::Anfrage &a) {
             const int n = std::max(1, a.query.queryItemValue(QStringLiteral("seite")).toInt());
             return Antwort::json(dienstSeiteJson({R"({"id":1,"name":"Regie"})"}, 25, n, 3));
         });
         klicke(seite->tabelle()->blaetterleiste()->weiter());
-        QVERIFY(warteBis([&] { return queryPaare(m_u->server.letzteAnfrage()) == QStringList({"seite=2"}); }));
+        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == "seite=2"; }));
         QVERIFY(warteBis([&] { return seite->tabelle()->blaetterleiste()->text() == u"Seite 2 von 3"; }));
         klicke(seite->tabelle()->blaetterleiste()->zurueck());
         QVERIFY(warteBis([&] { return m_u->container.read(dienstFilterProvider).seite == 1; }));
-        QVERIFY(warteBis([&] { return queryPaare(m_u->server.letzteAnfrage()).isEmpty(); }));
+        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage().isEmpty(); }));
 
         auto *zeile = finde(QStringLiteral("dienst-suche"), seite)->findChild<QLineEdit *>();
         zeile->setFocus();
         QTest::keyClicks(zeile, QStringLiteral(" Auf "));
         m_u->uhr.vorspulen(350);
-        QVERIFY(warteBis([&] { return queryPaare(m_u->server.letzteAnfrage()) == QStringList({"q=Auf"}); }));
+        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == "q=Auf"; }));
         klicke(finde(QStringLiteral("dienst-stillgelegt"), seite));
-        QVERIFY(warteBis([&] { return queryPaare(m_u->server.letzteAnfrage()) == QStringList({"q=Auf", "inaktiv=1"}); }));
+        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == "q=Auf&inaktiv=1"; }));
     }
 
     void leerMitUndOhneRecht_data()
@@ -156,7 +156,7 @@ private Q_SLOTS:
         m_u->sitzung.ladeNutzerNeu(nutzer);
         auto *seite = zeigeSeite(dienstSeiteJson({}, 0));
         QVERIFY(warteBis([&] { return !m_u->container.read(technikStandProvider).isLoading(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QCOMPARE(finde<QLabel>(QStringLiteral("leer-hinweis"), seite)->text(), "Keine Dienstleistung gefunden.");
         QVERIFY(finde<QLabel>(QStringLiteral("leer-erklaerung"), seite)->text().startsWith("Dienstleistungen sind Positionen ohne Lagerbestand"));
         QCOMPARE(finde(QStringLiteral("erste-anlegen"), seite) != nullptr, darf);
@@ -182,7 +182,7 @@ class VerkaufswareSeiteTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<KatalogSeitenUmgebung> m_u;
+    std::unique_ptr<KatalogUmgebung> m_u;
 
     VerkaufswareInhalt *zeigeSeite()
     {
@@ -192,7 +192,7 @@ class VerkaufswareSeiteTest : public QObject
                        && !m_u->container.read(technikStandProvider).isLoading();
             }))
             haengt("Verkaufsware");
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         return seite;
     }
 
@@ -211,7 +211,7 @@ class VerkaufswareSeiteTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_u = std::make_unique<KatalogSeitenUmgebung>();
+        m_u = std::make_unique<KatalogUmgebung>();
         QVERIFY(m_u->meldeAn());
     }
     void cleanup() { m_u.reset(); }
@@ -271,7 +271,7 @@ private Q_SLOTS:
         m_u->server.route("GET", "/api/v1/material", Antwort::json(artikelSeiteJson({artikel})));
         auto *seite = zeigeSeite();
         QVERIFY(warteBis([&] { return !m_u->container.read(technikStandProvider).isLoading(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QCOMPARE(finde<QLabel>(QStringLiteral("leer-hinweis"), seite)->text(), text);
         QCOMPARE(finde(QStringLiteral("erste-anlegen"), seite) != nullptr, knopf);
         QCOMPARE(finde<QLabel>(QStringLiteral("leer-erklaerung"), seite)->text(),
@@ -288,7 +288,7 @@ private Q_SLOTS:
              R"({"id":6,"name":"Lampe","price_mode":"sale","is_active":0})"})));
         auto *seite = zeigeSeite();
         QVERIFY(warteBis([&] { return !m_u->container.read(kategorienProvider).isLoading(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("verkauf-kategorie"), seite)->box()->currentText(), "— Mischpulte");
         QCOMPARE(m_u->server.letzteAnfrage().query.queryItemValue(QStringLiteral("kategorie")), "11");
         QCOMPARE(zellTexte(finde(QStringLiteral("verkauf-5"), seite)),
@@ -317,7 +317,7 @@ private Q_SLOTS:
         m_u->server.route("GET", "/api/v1/material", Antwort::json(artikelSeiteJson({R"({"id":5,"price_mode":"sale"})"})));
         auto *seite = zeigeSeite();
         QVERIFY(warteBis([&] { return !m_u->container.read(technikStandProvider).isLoading(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QVERIFY(!finde(QStringLiteral("neue-verkaufsware"), seite));
         QVERIFY(!finde(QStringLiteral("artikel-bearbeiten"), seite));
     }

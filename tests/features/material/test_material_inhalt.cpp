@@ -54,7 +54,7 @@ class TechnikSeiteTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<KatalogSeitenUmgebung> m_u;
+    std::unique_ptr<KatalogUmgebung> m_u;
 
     MaterialInhalt *zeigeSeite(const QList<QByteArray> &artikel, QByteArray seitenJson = {})
     {
@@ -64,7 +64,7 @@ class TechnikSeiteTest : public QObject
         auto *seite = m_u->zeige(new MaterialInhalt(nullptr, m_u->container));
         if (!warteBis([&] { return !m_u->container.read(materialListeProvider).isLoading(); }))
             haengt("Liste");
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         return seite;
     }
 
@@ -73,7 +73,7 @@ class TechnikSeiteTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_u = std::make_unique<KatalogSeitenUmgebung>();
+        m_u = std::make_unique<KatalogUmgebung>();
         QVERIFY(m_u->meldeAn());
     }
     void cleanup() { m_u.reset(); }
@@ -88,13 +88,13 @@ private Q_SLOTS:
         m_u->uhr.vorspulen(300);
         QTest::keyClicks(zeile, QStringLiteral("x  "));
         m_u->uhr.vorspulen(349);
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QCOMPARE(m_u->anfragenAn(QStringLiteral("/api/v1/material")), 0);
         m_u->uhr.vorspulen(1);
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material")) == 1; }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QCOMPARE(m_u->anfragenAn(QStringLiteral("/api/v1/material")), 1);
-        QCOMPARE(queryPaare(m_u->server.letzteAnfrage()), QStringList({"q=dmx", "seite=1", "anzahl=50"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "q=dmx&seite=1&anzahl=50");
     }
 
     void nurBisSetztDenZeitraum()
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(*f.von, "2024-05-10");
         QCOMPARE(*f.bis, "2024-05-10");
         QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().query.hasQueryItem(QStringLiteral("von")); }));
-        QCOMPARE(queryPaare(m_u->server.letzteAnfrage()), QStringList({"von=2024-05-10", "bis=2024-05-10", "seite=1", "anzahl=50"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "von=2024-05-10&bis=2024-05-10&seite=1&anzahl=50");
         QVERIFY(warteBis([&] { return kopfTitel(seite).contains("Frei im Zeitraum"); }));
         QCOMPARE(seite->tabelle()->bereich()->kopf()->spalten().size(), 7);
 
@@ -198,7 +198,7 @@ private Q_SLOTS:
         m_u->server.leereLog();
         klicke(blaetter->zurueck());
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material")) == 1; }));
-        QCOMPARE(queryPaare(m_u->server.letzteAnfrage()), QStringList({"seite=2", "anzahl=50"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "seite=2&anzahl=50");
     }
 
     void eineSeiteOhneBlaetterleiste()
@@ -234,11 +234,11 @@ private Q_SLOTS:
         m_u->container.read(materialFilterProvider.notifier()).setze(MaterialFilter{}.mit({.kategorie = 99}));
         auto *seite = zeigeSeite({R"({"id":1})"});
         QVERIFY(warteBis([&] { return !m_u->container.read(kategorienProvider).isLoading(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         auto *kategorie = finde<AuswahlFeld>(QStringLiteral("filter-kategorie"), seite);
         QCOMPARE(kategorie->box()->currentText(), "alle");
         QCOMPARE(kategorie->box()->itemText(2), "— Mischpulte");
-        QCOMPARE(queryPaare(m_u->server.letzteAnfrage()), QStringList({"kategorie=99", "seite=1", "anzahl=50"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "kategorie=99&seite=1&anzahl=50");
     }
 
     void ohneBearbeitenKeinAnlegen_data()
@@ -261,7 +261,7 @@ private Q_SLOTS:
                           stand.isEmpty() ? Antwort::fehler(500, QStringLiteral("server_error")) : Antwort::json(stand));
         auto *seite = zeigeSeite({R"({"id":1})"});
         QVERIFY(warteBis([&] { return !m_u->container.read(technikStandProvider).isLoading(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QCOMPARE(finde(QStringLiteral("neuer-artikel"), seite) != nullptr, darf);
         QCOMPARE(finde(QStringLiteral("artikel-bearbeiten"), seite) != nullptr, darf);
         m_u->server.route("GET", "/api/v1/material", Antwort::json(artikelSeiteJson({})));
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QTest::keyClicks(zeile, QStringLiteral("abc"));
         m_u->uhr.vorspulen(350);
         QVERIFY(warteBis([&] { return m_u->container.read(materialListeProvider).hasError(); }));
-        KatalogSeitenUmgebung::ruhe();
+        KatalogUmgebung::ruhe();
         QVERIFY(finde(QStringLiteral("artikel-1"), seite));
         QVERIFY(!finde(QStringLiteral("ladefehler"), seite));
         QCOMPARE(zeile->text(), "abc");

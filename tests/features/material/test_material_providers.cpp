@@ -1,10 +1,8 @@
+#include "materialtest.h"
+
 #include "core/storage/storage_providers.h"
 #include "features/material/presentation/material_providers.h"
-#include "support/fakeserver.h"
-#include "support/fakeuhr.h"
-#include "support/sitzung.h"
 #include "support/testmain.h"
-#include "support/warte.h"
 
 #include <QtTest>
 
@@ -18,45 +16,6 @@ using Antwort = FakeServer::Antwort;
 
 const QByteArray alleRechte = R"({"id":1,"role":"lager","rechte":["items.view","items.edit","items.stock","items.delete","items.pruefen"]})";
 const QByteArray ohneLoeschen = R"({"id":1,"role":"lager","rechte":["items.view","items.edit","items.stock","items.pruefen"]})";
-
-QStringList queryVon(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare;
-}
-
-// A signed-in session whose providers the test watches; the clock stands still, so nothing
-// retries by itself.
-struct KatalogUmgebung
-{
-    KatalogUmgebung() : sitzung(server, container) {}
-
-    // Watches `p` (keeping it alive) until it holds a value or an error.
-    template<class P>
-    typename P::Wert::ValueType wert(const P &p)
-    {
-        abos.push_back(std::make_unique<Abo>(container.listen(p, [](const auto &) {})));
-        if (!warteBis([&] { return !container.read(p).isLoading(); }))
-            haengt("Provider");
-        return container.read(p).requireValue();
-    }
-
-    int anfragenAn(const QString &pfad) const
-    {
-        int n = 0;
-        for (const FakeServer::Anfrage &a : server.anfragen())
-            n += a.pfad == pfad ? 1 : 0;
-        return n;
-    }
-
-    FakeUhr uhr;
-    FakeServer server;
-    ProviderContainer container;
-    Sitzung sitzung;
-    std::vector<std::unique_ptr<Abo>> abos;
-};
 
 } // namespace
 
@@ -95,7 +54,7 @@ private Q_SLOTS:
         QFETCH(QStringList, query);
         m_u->container.read(materialFilterProvider.notifier()).setze(MaterialFilter{}.mit({.stillgelegte = stillgelegte, .imNetz = imNetz}));
         const ArtikelSeite seite = m_u->wert(materialListeProvider);
-        QCOMPARE(queryVon(m_u->server.letzteAnfrage()), query);
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), query.join(u'&'));
         QCOMPARE(seite.items.size(), 1); // without the good for sale
         QCOMPARE(seite.gesamt, 1);
     }
@@ -134,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, kennt);
         m_u->server.route("GET", "/api/v1/material", Antwort::json(antwort, status));
         QCOMPARE(m_u->wert(preisartKenntProvider), kennt);
-        QCOMPARE(queryVon(m_u->server.letzteAnfrage()), QStringList({"seite=1", "anzahl=1"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "seite=1&anzahl=1");
     }
 
     void rechteWerdenVomNutzerBegrenzt()
@@ -170,7 +129,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QStringList gelesen;
         for (const FakeServer::Anfrage &a : m_u->server.anfragen())
-            gelesen.append(a.pfad + u'?' + queryVon(a).join(u'&'));
+            gelesen.append(a.pfad + u'?' + a.abfrage());
         gelesen.sort();
         // The equipment list, the rights and the categories; not the search, the price-mode
         // question or the picture.
@@ -199,15 +158,15 @@ private Q_SLOTS:
     void suchenDerPositionen()
     {
         const ArtikelSeite treffer = m_u->wert(artikelSucheProvider({.art = QStringLiteral("dienst"), .suche = QStringLiteral("Auf")}));
-        QCOMPARE(queryVon(m_u->server.letzteAnfrage()), QStringList({"q=Auf", "art=dienst", "kistenZuerst=1", "seite=1", "anzahl=50"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "q=Auf&art=dienst&kistenZuerst=1&seite=1&anzahl=50");
         QCOMPARE(treffer.items.size(), 2); // goods for sale included
         const ArtikelSeite imZeitraum = m_u->wert(artikelSucheImZeitraumProvider(
             {.bis = QStringLiteral("2026-03-05"), .ohneTeile = true, .von = QStringLiteral("2026-03-02")}));
-        QCOMPARE(queryVon(m_u->server.letzteAnfrage()),
-                 QStringList({"von=2026-03-02", "bis=2026-03-05", "kistenZuerst=1", "ohneTeile=1", "seite=1", "anzahl=50"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(),
+                 "von=2026-03-02&bis=2026-03-05&kistenZuerst=1&ohneTeile=1&seite=1&anzahl=50");
         QCOMPARE(imZeitraum.items.size(), 1);
         const VerkaufswareListe ware = m_u->wert(verkaufswareSucheProvider({.kategorie = 3, .suche = QStringLiteral("Folie")}));
-        QCOMPARE(queryVon(m_u->server.letzteAnfrage()), QStringList({"q=Folie", "kategorie=3", "seite=1", "anzahl=100"}));
+        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "q=Folie&kategorie=3&seite=1&anzahl=100");
         QCOMPARE(ware.artikel.size(), 1);
     }
 };

@@ -19,15 +19,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-// The query as "key=value" pairs in the order sent, decoded.
-QStringList anfrageQuery(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : a.query.queryItems(QUrl::FullyDecoded))
-        paare.append(schluessel + u'=' + wert);
-    return paare;
-}
-
 // The keys of a JSON body in the order sent, with their values.
 QStringList koerper(const FakeServer::Anfrage &a)
 {
@@ -105,7 +96,7 @@ private Q_SLOTS:
         const ArtikelSeite s = warteAuf(art == 3   ? m_repo->listeImNetz(a, true)
                                         : art == 2 ? m_repo->listeMitStillgelegten(a)
                                                    : m_repo->liste(a));
-        QCOMPARE(anfrageQuery(m_server->letzteAnfrage()), query);
+        QCOMPARE(m_server->letzteAnfrage().abfrage(), query.join(u'&'));
         QCOMPARE(s.items.size(), 1);
     }
 
@@ -138,8 +129,8 @@ private Q_SLOTS:
         });
         const VerkaufswareListe liste = warteAuf(m_repo->verkaufsware(7, QStringLiteral("Folie"), QStringLiteral("knapp"), true));
         QCOMPARE(m_server->anfragen().size(), gelesen);
-        QCOMPARE(anfrageQuery(m_server->anfragen().at(0)),
-                 QStringList({"q=Folie", "kategorie=7", "inaktiv=1", "hinweis=knapp", "seite=1", "anzahl=100"}));
+        QCOMPARE(m_server->anfragen().at(0).abfrage(),
+                 "q=Folie&kategorie=7&inaktiv=1&hinweis=knapp&seite=1&anzahl=100");
         QCOMPARE(liste.artikel.size(), gelesen);
         QCOMPARE(liste.artikel.at(1).id, 22);
         QVERIFY(liste.preisartBekannt);
@@ -152,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(liste.artikel.isEmpty());
         QVERIFY(!liste.preisartBekannt);
         QVERIFY(liste.vollstaendig);
-        QCOMPARE(anfrageQuery(m_server->letzteAnfrage()), QStringList({"seite=1", "anzahl=100"}));
+        QCOMPARE(m_server->letzteAnfrage().abfrage(), "seite=1&anzahl=100");
     }
 
     void verkaufswareEineSeiteFehltAlles()
@@ -202,7 +193,7 @@ private Q_SLOTS:
         m_server->route("GET", "/api/v1/verfuegbarkeit",
                         Antwort::json(R"({"artikel":{"3":{"free":2},"x":{"free":1},"5":7,"6":{"unlimited":1}}})"));
         const auto v = warteAuf(m_repo->verfuegbarkeit({3, 5, 6}, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02")));
-        QCOMPARE(anfrageQuery(m_server->letzteAnfrage()), QStringList({"ids=3,5,6", "von=2026-03-01", "bis=2026-03-02"}));
+        QCOMPARE(m_server->letzteAnfrage().abfrage(), "ids=3,5,6&von=2026-03-01&bis=2026-03-02");
         QCOMPARE(v.keys(), QList<qint64>({3, 6}));
         QVERIFY(v.value(6).unlimited);
     }
@@ -247,9 +238,9 @@ private Q_SLOTS:
     {
         warteAuf(m_repo->detail(7));
         QCOMPARE(m_server->letzteAnfrage().pfad, "/api/v1/material/7/voll");
-        QVERIFY(anfrageQuery(m_server->letzteAnfrage()).isEmpty());
+        QVERIFY(m_server->letzteAnfrage().abfrage().isEmpty());
         const ArtikelVoll v = warteAuf(m_repo->detail(7, std::nullopt, QStringLiteral("2026-03-09")));
-        QCOMPARE(anfrageQuery(m_server->letzteAnfrage()), QStringList({"bis=2026-03-09"}));
+        QCOMPARE(m_server->letzteAnfrage().abfrage(), "bis=2026-03-09");
         QCOMPARE(*v.meldung, "Gespeichert.");
     }
 
@@ -271,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QStringList, query);
         warteAuf(m_repo->dienstleistungen(seite, stillgelegte, suche));
         QCOMPARE(m_server->letzteAnfrage().pfad, "/api/v1/dienstleistungen");
-        QCOMPARE(anfrageQuery(m_server->letzteAnfrage()), query);
+        QCOMPARE(m_server->letzteAnfrage().abfrage(), query.join(u'&'));
     }
 
     void speichernWaehltDenPfad_data()

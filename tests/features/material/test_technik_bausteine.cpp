@@ -1,15 +1,12 @@
+#include "materialtest.h"
+
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 #include "core/ui/meldungsleiste.h"
 #include "core/ui/verweis.h"
 #include "features/material/presentation/material_providers.h"
 #include "features/material/presentation/technik_bausteine.h"
-#include "support/fakeserver.h"
-#include "support/fakeuhr.h"
-#include "support/sitzung.h"
 #include "support/testmain.h"
-#include "support/warte.h"
-#include "support/widgets.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -45,36 +42,18 @@ QString snackbar()
     return text ? text->text() : QString();
 }
 
-struct BausteinUmgebung
-{
-    BausteinUmgebung() : sitzung(server, container) {}
-
-    int anfragenAn(const QString &pfad) const
-    {
-        int n = 0;
-        for (const FakeServer::Anfrage &a : server.anfragen())
-            n += a.pfad == pfad ? 1 : 0;
-        return n;
-    }
-
-    FakeUhr uhr;
-    FakeServer server;
-    ProviderContainer container;
-    Sitzung sitzung;
-};
-
 } // namespace
 
 class TechnikBausteinTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<BausteinUmgebung> m_u;
+    std::unique_ptr<KatalogUmgebung> m_u;
 
 private Q_SLOTS:
     void init()
     {
-        m_u = std::make_unique<BausteinUmgebung>();
+        m_u = std::make_unique<KatalogUmgebung>();
         QVERIFY(m_u->sitzung.meldeAn(rechte));
     }
     void cleanup() { m_u.reset(); }

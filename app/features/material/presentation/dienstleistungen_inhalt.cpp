@@ -76,81 +76,50 @@ QString abdruck(const Dienstleistung &d, bool bearbeiten)
 } // namespace
 
 DienstleistungenInhalt::DienstleistungenInhalt(QWidget *parent, ProviderContainer &container)
-    : QWidget(parent), m_container(container)
+    : KatalogSeite(QStringLiteral("dienstleistungen-inhalt"), QStringLiteral("Dienstleistungen"), container, parent)
 {
-    setObjectName(QStringLiteral("dienstleistungen-inhalt"));
     const DienstFilter filter = container.read(dienstFilterProvider);
     const auto setze = [this](const DienstFilter::Aenderung &aenderung) {
         const DienstFilter neu = m_container.read(dienstFilterProvider).mit(aenderung);
         m_container.read(dienstFilterProvider.notifier()).setze(neu);
     };
-    m_kopf = new Seitenkopf(QStringLiteral("Dienstleistungen"));
-    m_suche = new SuchFeld({.text = filter.suche, .label = QStringLiteral("Suche"),
-                            .platzhalter = QStringLiteral("Bezeichnung oder Nummer"), .mitAbstand = false},
-                           [setze](const QString &text) { setze({.suche = text}); });
-    m_suche->setObjectName(QStringLiteral("dienst-suche"));
+    auto *suche = new SuchFeld({.text = filter.suche, .label = QStringLiteral("Suche"),
+                                .platzhalter = QStringLiteral("Bezeichnung oder Nummer"), .mitAbstand = false},
+                               [setze](const QString &text) { setze({.suche = text}); });
+    suche->setObjectName(QStringLiteral("dienst-suche"));
     m_stillgelegt = new Haken(QStringLiteral("stillgelegte zeigen"), filter.stillgelegte,
                               [setze](bool an) { setze({.stillgelegte = an}); });
     m_stillgelegt->setObjectName(QStringLiteral("dienst-stillgelegt"));
     auto *filterzeile = new QWidget;
     auto *fluss = new FliessLayout(16, 10, filterzeile);
     fluss->setzeUntenBuendig(true);
-    fluss->addWidget(katalog::breiteZwischen(m_suche, 200, 420));
+    fluss->addWidget(katalog::breiteZwischen(suche, 200, 420));
     fluss->addWidget(katalog::hakenKasten(m_stillgelegt));
 
-    m_tabelle = new KatalogTabelle([setze](int seite) { setze({.seite = seite}); }, this);
-    m_tabelle->hide();
-    m_ansicht = new AsyncView<DienstleistungSeite>(
+    m_tabelle->setzeOnSeite([setze](int seite) { setze({.seite = seite}); });
+    auto *ansicht = new AsyncView<DienstleistungSeite>(
         [this](const DienstleistungSeite &seite, QWidget *) { return zeigeListe(seite); },
         QStringLiteral("Die Dienstleistungen konnten nicht geladen werden."),
         [this] { m_container.invalidate(dienstleistungenProvider); });
-    m_ansicht->setObjectName(QStringLiteral("dienst-liste"));
-
-    auto *oben = new QWidget;
-    auto *obenLayout = new QVBoxLayout(oben);
-    obenLayout->setContentsMargins(katalog::seitenRand, 20, katalog::seitenRand, 12);
-    obenLayout->setSpacing(14);
-    obenLayout->addWidget(m_kopf);
-    obenLayout->addWidget(filterzeile);
-    auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(oben);
-    spalte->addWidget(m_ansicht, 1);
+    ansicht->setObjectName(QStringLiteral("dienst-liste"));
+    baue(filterzeile, ansicht);
 
     beobachte(
         this, dienstFilterProvider, [this](const DienstFilter &f) { m_stillgelegt->setzeAn(f.stillgelegte); }, container);
-    beobachte(
-        this, technikStandProvider,
-        [this](const AsyncValue<TechnikStand> &stand) {
-            const bool darf = katalog::darfBearbeiten(stand);
-            if (darf == m_bearbeiten)
-                return;
-            m_bearbeiten = darf;
-            zeigeKopf();
-            if (m_seite)
-                zeigeListe(*m_seite);
-        },
-        container);
-    m_ansicht->beobachte(dienstleistungenProvider, container);
-    zeigeKopf();
+    ansicht->beobachte(dienstleistungenProvider, container);
 }
 
-void DienstleistungenInhalt::zeigeKopf()
+void DienstleistungenInhalt::zeigeRecht()
 {
     m_kopf->setzeTitel(m_seite ? dienstTitel(m_seite->gesamt) : QStringLiteral("Dienstleistungen"));
-    NavigationController &navigation = m_container.read(navigationProvider.notifier());
-    auto *technik = new Knopf({.text = QStringLiteral("Technik"), .onPressed = [&navigation] { navigation.geheZu(Bereich::material); }});
-    technik->setObjectName(QStringLiteral("zur-technik"));
-    QList<QWidget *> knoepfe{technik};
-    if (m_bearbeiten) {
-        auto *neu = new Knopf({.text = QStringLiteral("Neue Dienstleistung"),
-                               .onPressed = [&navigation] { navigation.zeigeArtikelFormular(std::nullopt, true); },
-                               .art = KnopfArt::primaer});
-        neu->setObjectName(QStringLiteral("neue-dienstleistung"));
-        knoepfe.append(neu);
-    }
+    QList<QWidget *> knoepfe{bereichKnopf(QStringLiteral("Technik"), Bereich::material, QStringLiteral("zur-technik"))};
+    NavigationController &nav = navigation();
+    if (bearbeiten())
+        knoepfe.append(neuKnopf(QStringLiteral("Neue Dienstleistung"), QStringLiteral("neue-dienstleistung"),
+                                [&nav] { nav.zeigeArtikelFormular(std::nullopt, true); }));
     m_kopf->setzeKnoepfe(knoepfe);
+    if (m_seite)
+        zeigeListe(*m_seite);
 }
 
 QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
@@ -158,10 +127,10 @@ QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
     m_seite = seite;
     m_kopf->setzeTitel(dienstTitel(seite.gesamt));
     m_tabelle->show();
-    NavigationController &navigation = m_container.read(navigationProvider.notifier());
+    NavigationController &navigation = this->navigation();
     if (seite.dienstleistungen.isEmpty()) {
         QWidget *anlegen = nullptr;
-        if (m_bearbeiten) {
+        if (bearbeiten()) {
             anlegen = new TextKnopf(QStringLiteral("Die erste anlegen"),
                                     [&navigation] { navigation.zeigeArtikelFormular(std::nullopt, true); });
             anlegen->setObjectName(QStringLiteral("erste-anlegen"));
@@ -172,15 +141,15 @@ QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
                            "Anfahrt. Sie werden bei der Verfügbarkeit nicht mitgerechnet.")));
         return m_tabelle;
     }
-    const bool bearbeiten = m_bearbeiten;
+    const bool darf = bearbeiten();
     auto liste = std::make_shared<QList<Dienstleistung>>(seite.dienstleistungen);
-    const auto baue = [liste, bearbeiten, &navigation](int i) -> QWidget * {
+    const auto baue = [liste, darf, &navigation](int i) -> QWidget * {
         const Dienstleistung &d = liste->at(i);
         const qint64 id = d.id;
         const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
         QList<QWidget *> zellen{bezeichnung(d, oeffne), grau(d.sku), grau(d.unit),
                                 new Zelle({.zahl = true, .text = format::euro(d.priceDay.value_or(0)), .rechts = true, .einzeilig = true})};
-        if (bearbeiten)
+        if (darf)
             zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id, true); }));
         auto *zeile = new TabellenZeile(dienstSpalten(), zellen, oeffne, !d.isActive);
         zeile->setObjectName(QStringLiteral("dienst-") + QString::number(id));
@@ -189,7 +158,7 @@ QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
     ZeilenStapel::Quelle quelle;
     quelle.anzahl = int(liste->size());
     // A reload builds the rows anew: the list is short and the server pages it.
-    quelle.schluessel = [liste, bearbeiten](int i) { return abdruck(liste->at(i), bearbeiten); };
+    quelle.schluessel = [liste, darf](int i) { return abdruck(liste->at(i), darf); };
     quelle.baue = baue;
     m_tabelle->zeigeTabelle(0, dienstSpalten(), std::move(quelle));
     m_tabelle->setzeSeiten(seite.seite, seite.seiten);

@@ -1,10 +1,15 @@
 #include "katalog_seite.h"
 
+#include "material_providers.h"
+
+#include "core/providers/beobachten.h"
 #include "core/ui/blaetterleiste.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/seitenkopf.h"
+#include "navigation/navigationcontroller.h"
 #include "core/ui/thema.h"
 
 #include <QHBoxLayout>
@@ -44,6 +49,15 @@ QList<Kategorie> kategorienVon(const AsyncValue<QList<Kategorie>> &wert)
 bool darfBearbeiten(const AsyncValue<TechnikStand> &stand)
 {
     return stand.hasValue() && !stand.hasError() && stand.value().rechte.bearbeiten;
+}
+
+AuswahlFeld *kategorieFeld(std::function<void(std::optional<qint64>)> onChanged)
+{
+    return new AuswahlFeld({.label = QStringLiteral("Kategorie"),
+                            .optionen = kategorieOptionen({}),
+                            .onChanged = [onChanged = std::move(onChanged)](const QString &id) {
+                                onChanged(id.isEmpty() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
+                            }});
 }
 
 QWidget *bearbeitenKnopf(std::function<void()> onPressed)
@@ -118,6 +132,63 @@ QWidget *leerZustand(const QString &text, QWidget *knopf, const QString &erklaer
 }
 
 } // namespace katalog
+
+KatalogSeite::KatalogSeite(const QString &schluessel, const QString &titel, ProviderContainer &container,
+                           QWidget *parent)
+    : QWidget(parent), m_container(container)
+{
+    setObjectName(schluessel);
+    m_kopf = new Seitenkopf(titel);
+    // Part of the page from the start, shown once the list has something to show.
+    m_tabelle = new KatalogTabelle({}, this);
+    m_tabelle->hide();
+}
+
+void KatalogSeite::baue(QWidget *filter, QWidget *ansicht)
+{
+    auto *oben = new QWidget;
+    auto *obenLayout = new QVBoxLayout(oben);
+    obenLayout->setContentsMargins(katalog::seitenRand, 20, katalog::seitenRand, 12);
+    obenLayout->setSpacing(14);
+    obenLayout->addWidget(m_kopf);
+    obenLayout->addWidget(filter);
+    auto *spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(oben);
+    spalte->addWidget(ansicht, 1);
+    zeigeRecht();
+    beobachte(
+        this, technikStandProvider,
+        [this](const AsyncValue<TechnikStand> &stand) {
+            const bool darf = katalog::darfBearbeiten(stand);
+            if (darf == m_bearbeiten)
+                return;
+            m_bearbeiten = darf;
+            zeigeRecht();
+        },
+        m_container);
+}
+
+NavigationController &KatalogSeite::navigation() const
+{
+    return m_container.read(navigationProvider.notifier());
+}
+
+QWidget *KatalogSeite::bereichKnopf(const QString &text, Bereich bereich, const QString &schluessel) const
+{
+    NavigationController &nav = navigation();
+    auto *knopf = new Knopf({.text = text, .onPressed = [&nav, bereich] { nav.geheZu(bereich); }});
+    knopf->setObjectName(schluessel);
+    return knopf;
+}
+
+QWidget *KatalogSeite::neuKnopf(const QString &text, const QString &schluessel, std::function<void()> onPressed) const
+{
+    auto *knopf = new Knopf({.text = text, .onPressed = std::move(onPressed), .art = KnopfArt::primaer});
+    knopf->setObjectName(schluessel);
+    return knopf;
+}
 
 KatalogTabelle::KatalogTabelle(std::function<void(int)> onSeite, QWidget *parent)
     : QWidget(parent), m_onSeite(std::move(onSeite))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/asyncvalue.h"
+#include "core/providers/provider.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/tabelle.h"
 #include "core/ui/zeilenstapel.h"
@@ -18,7 +19,10 @@ class QStackedLayout;
 
 namespace quorvel {
 class Blaetterleiste;
+class NavigationController;
+class Seitenkopf;
 class TabellenBereich;
+enum class Bereich;
 } // namespace quorvel
 
 // What the catalogue's three list pages share: the frame of the page, the category choice, the
@@ -41,6 +45,9 @@ QList<Kategorie> kategorienVon(const AsyncValue<QList<Kategorie>> &wert);
 // The edit right: false while the rights load and after a failure.
 bool darfBearbeiten(const AsyncValue<TechnikStand> &stand);
 
+// The category choice of a filter: "alle" clears the category (none), any other sets it.
+AuswahlFeld *kategorieFeld(std::function<void(std::optional<qint64>)> onChanged);
+
 // The compact outlined "Bearbeiten" of a row.
 QWidget *bearbeitenKnopf(std::function<void()> onPressed);
 
@@ -54,6 +61,40 @@ QWidget *hakenKasten(QWidget *haken);
 QWidget *leerZustand(const QString &text, QWidget *knopf = nullptr, const QString &erklaerung = {});
 
 } // namespace katalog
+
+class KatalogTabelle;
+
+// The frame of a catalogue list page: the head with title and buttons and the filters above,
+// the list below, all in line with the table's sides. It follows the edit right; a page built
+// on it calls `baue` once its parts are made, and shows the right in `zeigeRecht`.
+class KatalogSeite : public QWidget
+{
+    Q_OBJECT
+public:
+    Seitenkopf *kopf() const { return m_kopf; }
+    KatalogTabelle *tabelle() const { return m_tabelle; }
+
+protected:
+    KatalogSeite(const QString &schluessel, const QString &titel, ProviderContainer &container, QWidget *parent);
+
+    // Puts the filters and the list's view in place and starts following the edit right.
+    void baue(QWidget *filter, QWidget *ansicht);
+    // Called with every change of the edit right, and once at the start.
+    virtual void zeigeRecht() = 0;
+    bool bearbeiten() const { return m_bearbeiten; }
+    NavigationController &navigation() const;
+    // An outlined button to another area, a filled one for something new (only with the edit
+    // right), in the head.
+    QWidget *bereichKnopf(const QString &text, Bereich bereich, const QString &schluessel) const;
+    QWidget *neuKnopf(const QString &text, const QString &schluessel, std::function<void()> onPressed) const;
+
+    ProviderContainer &m_container;
+    Seitenkopf *m_kopf;
+    KatalogTabelle *m_tabelle;
+
+private:
+    bool m_bearbeiten = false;
+};
 
 // The body of a catalogue list: the table (its header pinned, its rows built as they scroll
 // into view, an optional note after the rows, then the pager) or, without rows, the empty
@@ -69,6 +110,7 @@ public:
     void zeigeTabelle(int spaltenArt, const QList<Spalte> &spalten, ZeilenStapel::Quelle zeilen);
     void zeigeLeer(QWidget *leer);
     void setzeSeiten(qint64 seite, qint64 seiten);
+    void setzeOnSeite(std::function<void(int)> onSeite) { m_onSeite = std::move(onSeite); }
     void setzeNachsatz(const QString &text);
 
     ZeilenStapel *zeilen() const;

@@ -45,12 +45,9 @@ TechnikFilterzeile::TechnikFilterzeile(ProviderContainer &container, QWidget *pa
                                                        : MaterialFilter::Aenderung{.art = art});
                              }});
     m_art->setObjectName(QStringLiteral("filter-art"));
-    m_kategorie = new AuswahlFeld({.label = QStringLiteral("Kategorie"),
-                                   .optionen = katalog::kategorieOptionen({}),
-                                   .onChanged = [this](const QString &id) {
-                                       aendere(id.isEmpty() ? MaterialFilter::Aenderung{.kategorieLoeschen = true}
-                                                            : MaterialFilter::Aenderung{.kategorie = id.toLongLong()});
-                                   }});
+    m_kategorie = katalog::kategorieFeld([this](std::optional<qint64> kategorie) {
+        aendere(kategorie ? MaterialFilter::Aenderung{.kategorie = kategorie} : MaterialFilter::Aenderung{.kategorieLoeschen = true});
+    });
     m_kategorie->setObjectName(QStringLiteral("filter-kategorie"));
     m_hinweis = new AuswahlFeld({.label = QStringLiteral("Hinweise"),
                                  .optionen = {{QString(), QStringLiteral("alle")},

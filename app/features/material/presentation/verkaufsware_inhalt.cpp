@@ -70,26 +70,22 @@ QString verkaufAbdruck(const Artikel &a, bool bearbeiten)
 } // namespace
 
 VerkaufswareInhalt::VerkaufswareInhalt(QWidget *parent, ProviderContainer &container)
-    : QWidget(parent), m_container(container)
+    : KatalogSeite(QStringLiteral("verkaufsware-inhalt"), QStringLiteral("Verkaufsware"), container, parent)
 {
-    setObjectName(QStringLiteral("verkaufsware-inhalt"));
     const VerkaufswareFilter filter = container.read(verkaufswareFilterProvider);
     m_kategorieImFilter = filter.kategorie;
     const auto setze = [this](const VerkaufswareFilter::Aenderung &aenderung) {
         const VerkaufswareFilter neu = m_container.read(verkaufswareFilterProvider).mit(aenderung);
         m_container.read(verkaufswareFilterProvider.notifier()).setze(neu);
     };
-    m_kopf = new Seitenkopf(QStringLiteral("Verkaufsware"));
-    m_suche = new SuchFeld({.text = filter.suche, .label = QStringLiteral("Suche"),
-                            .platzhalter = QStringLiteral("Name, Artikelnummer, Barcode"), .mitAbstand = false},
-                           [setze](const QString &text) { setze({.suche = text}); });
-    m_suche->setObjectName(QStringLiteral("verkauf-suche"));
-    m_kategorie = new AuswahlFeld({.label = QStringLiteral("Kategorie"),
-                                   .optionen = katalog::kategorieOptionen({}),
-                                   .onChanged = [setze](const QString &id) {
-                                       setze(id.isEmpty() ? VerkaufswareFilter::Aenderung{.kategorieLoeschen = true}
-                                                          : VerkaufswareFilter::Aenderung{.kategorie = id.toLongLong()});
-                                   }});
+    auto *suche = new SuchFeld({.text = filter.suche, .label = QStringLiteral("Suche"),
+                                .platzhalter = QStringLiteral("Name, Artikelnummer, Barcode"), .mitAbstand = false},
+                               [setze](const QString &text) { setze({.suche = text}); });
+    suche->setObjectName(QStringLiteral("verkauf-suche"));
+    m_kategorie = katalog::kategorieFeld([setze](std::optional<qint64> kategorie) {
+        setze(kategorie ? VerkaufswareFilter::Aenderung{.kategorie = kategorie}
+                        : VerkaufswareFilter::Aenderung{.kategorieLoeschen = true});
+    });
     m_kategorie->setObjectName(QStringLiteral("verkauf-kategorie"));
     m_knapp = new Haken(QStringLiteral("unter Mindestbestand"), filter.knapp, [setze](bool an) { setze({.knapp = an}); });
     m_knapp->setObjectName(QStringLiteral("verkauf-knapp"));
@@ -99,30 +95,17 @@ VerkaufswareInhalt::VerkaufswareInhalt(QWidget *parent, ProviderContainer &conta
     auto *filterzeile = new QWidget;
     auto *fluss = new FliessLayout(16, 10, filterzeile);
     fluss->setzeUntenBuendig(true);
-    fluss->addWidget(katalog::breiteZwischen(m_suche, 200, 420));
+    fluss->addWidget(katalog::breiteZwischen(suche, 200, 420));
     fluss->addWidget(katalog::breiteZwischen(m_kategorie, 180, 260));
     fluss->addWidget(katalog::hakenKasten(m_knapp));
     fluss->addWidget(katalog::hakenKasten(m_stillgelegt));
 
-    m_tabelle = new KatalogTabelle({}, this);
-    m_tabelle->hide();
-    m_ansicht = new AsyncView<VerkaufswareListe>(
+    auto *ansicht = new AsyncView<VerkaufswareListe>(
         [this](const VerkaufswareListe &liste, QWidget *) { return zeigeListe(liste); },
         QStringLiteral("Die Verkaufsware konnte nicht geladen werden."),
         [this] { m_container.invalidate(verkaufswareListeProvider); });
-    m_ansicht->setObjectName(QStringLiteral("verkauf-liste"));
-
-    auto *oben = new QWidget;
-    auto *obenLayout = new QVBoxLayout(oben);
-    obenLayout->setContentsMargins(katalog::seitenRand, 20, katalog::seitenRand, 12);
-    obenLayout->setSpacing(14);
-    obenLayout->addWidget(m_kopf);
-    obenLayout->addWidget(filterzeile);
-    auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(oben);
-    spalte->addWidget(m_ansicht, 1);
+    ansicht->setObjectName(QStringLiteral("verkauf-liste"));
+    baue(filterzeile, ansicht);
 
     beobachte(
         this, verkaufswareFilterProvider,
@@ -141,40 +124,21 @@ VerkaufswareInhalt::VerkaufswareInhalt(QWidget *parent, ProviderContainer &conta
             m_kategorie->setzeWert(katalog::kategorieWert(m_kategorieImFilter, m_kategorien));
         },
         container);
-    beobachte(
-        this, technikStandProvider,
-        [this](const AsyncValue<TechnikStand> &stand) {
-            const bool darf = katalog::darfBearbeiten(stand);
-            if (darf == m_bearbeiten)
-                return;
-            m_bearbeiten = darf;
-            zeigeKopf();
-            if (m_liste)
-                zeigeListe(*m_liste);
-        },
-        container);
-    m_ansicht->beobachte(verkaufswareListeProvider, container);
-    zeigeKopf();
+    ansicht->beobachte(verkaufswareListeProvider, container);
 }
 
-void VerkaufswareInhalt::zeigeKopf()
+void VerkaufswareInhalt::zeigeRecht()
 {
     m_kopf->setzeTitel(m_liste ? QString::number(m_liste->artikel.size()) + QStringLiteral(" Verkaufsware")
                                : QStringLiteral("Verkaufsware"));
-    NavigationController &navigation = m_container.read(navigationProvider.notifier());
-    auto *technik = new Knopf({.text = QStringLiteral("Technik"), .onPressed = [&navigation] { navigation.geheZu(Bereich::material); }});
-    technik->setObjectName(QStringLiteral("zur-technik"));
-    QList<QWidget *> knoepfe{technik};
-    if (m_bearbeiten) {
-        auto *neu = new Knopf({.text = QStringLiteral("Neue Verkaufsware"),
-                               .onPressed = [&navigation] {
-                                   navigation.zeigeArtikelFormular(std::nullopt, false, QStringLiteral("sale"));
-                               },
-                               .art = KnopfArt::primaer});
-        neu->setObjectName(QStringLiteral("neue-verkaufsware"));
-        knoepfe.append(neu);
-    }
+    QList<QWidget *> knoepfe{bereichKnopf(QStringLiteral("Technik"), Bereich::material, QStringLiteral("zur-technik"))};
+    NavigationController &nav = navigation();
+    if (bearbeiten())
+        knoepfe.append(neuKnopf(QStringLiteral("Neue Verkaufsware"), QStringLiteral("neue-verkaufsware"),
+                                [&nav] { nav.zeigeArtikelFormular(std::nullopt, false, QStringLiteral("sale")); }));
     m_kopf->setzeKnoepfe(knoepfe);
+    if (m_liste)
+        zeigeListe(*m_liste);
 }
 
 QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
@@ -182,10 +146,10 @@ QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
     m_liste = liste;
     m_kopf->setzeTitel(QString::number(liste.artikel.size()) + QStringLiteral(" Verkaufsware"));
     m_tabelle->show();
-    NavigationController &navigation = m_container.read(navigationProvider.notifier());
+    NavigationController &navigation = this->navigation();
     if (liste.artikel.isEmpty()) {
         QWidget *anlegen = nullptr;
-        if (liste.preisartBekannt && m_bearbeiten) {
+        if (liste.preisartBekannt && bearbeiten()) {
             anlegen = new TextKnopf(QStringLiteral("Die erste anlegen"), [&navigation] {
                 navigation.zeigeArtikelFormular(std::nullopt, false, QStringLiteral("sale"));
             });
@@ -200,12 +164,12 @@ QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
                            "Zeitraum. Die Preisart steht im Artikel unter «Preise».")));
         return m_tabelle;
     }
-    const bool bearbeiten = m_bearbeiten;
+    const bool darf = bearbeiten();
     auto artikel = std::make_shared<QList<Artikel>>(liste.artikel);
     ZeilenStapel::Quelle quelle;
     quelle.anzahl = int(artikel->size());
-    quelle.schluessel = [artikel, bearbeiten](int i) { return verkaufAbdruck(artikel->at(i), bearbeiten); };
-    quelle.baue = [artikel, bearbeiten, &navigation](int i) -> QWidget * {
+    quelle.schluessel = [artikel, darf](int i) { return verkaufAbdruck(artikel->at(i), darf); };
+    quelle.baue = [artikel, darf, &navigation](int i) -> QWidget * {
         const Artikel &a = artikel->at(i);
         const qint64 id = a.id;
         const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
@@ -216,7 +180,7 @@ QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
             new Zelle({.zahl = true, .text = zahl ? QString::number(*zahl) : format::strich.toString(), .rechts = true}),
             new Zelle({.zahl = true, .text = format::euro(a.priceSale), .rechts = true, .einzeilig = true}),
         };
-        if (bearbeiten)
+        if (darf)
             zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id); }));
         auto *zeile = new TabellenZeile(verkaufSpalten(), zellen, oeffne, !a.aktiv());
         zeile->setObjectName(QStringLiteral("verkauf-") + QString::number(id));
