@@ -72,6 +72,16 @@ JsonObjekt asMap(const JsonWert &wert);
 // The objects among the entries of asList, in their order; other entries are skipped.
 QList<JsonObjekt> asMapList(const JsonWert &wert);
 
+// A record of each object of asMapList, read with T::fromJson (which may throw for a missing id).
+template<class T>
+QList<T> asListeVon(const JsonWert &wert)
+{
+    QList<T> liste;
+    for (const JsonObjekt &objekt : asMapList(wert))
+        liste.append(T::fromJson(objekt));
+    return liste;
+}
+
 // asDouble rounded to two decimals (halves away from zero); whole when within 0.00001 of an
 // integer; absent when absent or not finite.
 std::optional<Menge> asMenge(const JsonWert &wert);

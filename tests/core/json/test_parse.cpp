@@ -236,6 +236,19 @@ private Q_SLOTS:
         QVERIFY(parse::asMapList(JsonWert("x")).isEmpty());
     }
 
+    void asListeVon()
+    {
+        struct Eintrag
+        {
+            qint64 id;
+            static Eintrag fromJson(const JsonWert &json) { return {parse::requireInt(json["id"], QStringLiteral("id"))}; }
+        };
+        const QList<Eintrag> eintraege = parse::asListeVon<Eintrag>(wertAus("[{'id':1},7,{'id':'3'}]"));
+        QCOMPARE(eintraege.size(), 2);
+        QCOMPARE(eintraege.at(1).id, 3);
+        QVERIFY(parse::asListeVon<Eintrag>(JsonWert()).isEmpty());
+    }
+
     void asMenge_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -22,6 +22,10 @@ namespace quorvel::test {
 inline const QByteArray katalogNutzer = R"({"id":1,"name":"Katrin","role":"lager","rechte":["items.view","items.edit","items.stock","items.delete"]})";
 inline const QByteArray katalogNurLesen = R"({"id":1,"name":"Katrin","role":"lager","rechte":["items.view"]})";
 
+// The texts a widget shows, in the order its parts were made: painted cells, labels, badges and
+// buttons.
+QStringList gezeigteTexte(QWidget *w);
+
 // A page of articles as the server sends it.
 inline QByteArray artikelSeiteJson(const QList<QByteArray> &artikel, int seite = 1, int seiten = 1, int gesamt = -1,
                                    bool netzSehen = false)

@@ -37,24 +37,6 @@ QByteArray dienstSeiteJson(const QList<QByteArray> &dienste, int gesamt, int sei
            + ",\"seiten\":" + QByteArray::number(seiten) + "}";
 }
 
-QStringList zellTexte(QWidget *w)
-{
-    QStringList texte;
-    if (auto *z = qobject_cast<Zelle *>(w))
-        texte.append(z->text());
-    if (auto *l = qobject_cast<QLabel *>(w))
-        texte.append(l->text());
-    if (auto *m = qobject_cast<Marke *>(w))
-        texte.append(m->text());
-    if (auto *k = qobject_cast<QAbstractButton *>(w))
-        texte.append(k->text());
-    for (QObject *kind : w->children()) {
-        if (auto *k = qobject_cast<QWidget *>(kind))
-            texte.append(zellTexte(k));
-    }
-    return texte;
-}
-
 } // namespace
 
 class DienstleistungenSeiteTest : public QObject
@@ -107,9 +89,9 @@ private Q_SLOTS:
              R"({"id":2,"name":"Regie Ton","sku":"DL-01","unit":"Stunde","price_day":65,"short_desc":"am Pult","is_active":0})"},
             2));
         auto *erste = finde<TabellenZeile>(QStringLiteral("dienst-1"), seite);
-        QCOMPARE(zellTexte(erste), QStringList({"Aufbau", "–", "–", "0,00 €", "Bearbeiten"}));
+        QCOMPARE(gezeigteTexte(erste), QStringList({"Aufbau", "–", "–", "0,00 €", "Bearbeiten"}));
         auto *zweite = finde<TabellenZeile>(QStringLiteral("dienst-2"), seite);
-        QCOMPARE(zellTexte(zweite), QStringList({"Regie Ton", "stillgelegt", "am Pult", "DL-01", "Stunde", "65,00 €", "Bearbeiten"}));
+        QCOMPARE(gezeigteTexte(zweite), QStringList({"Regie Ton", "stillgelegt", "am Pult", "DL-01", "Stunde", "65,00 €", "Bearbeiten"}));
         QVERIFY(zweite->gedimmt());
         QVERIFY(!erste->gedimmt());
         klicke(finde(QStringLiteral("artikel-bearbeiten"), zweite));
@@ -291,11 +273,11 @@ private Q_SLOTS:
         KatalogUmgebung::ruhe();
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("verkauf-kategorie"), seite)->box()->currentText(), "— Mischpulte");
         QCOMPARE(m_u->server.letzteAnfrage().query.queryItemValue(QStringLiteral("kategorie")), "11");
-        QCOMPARE(zellTexte(finde(QStringLiteral("verkauf-5"), seite)),
+        QCOMPARE(gezeigteTexte(finde(QStringLiteral("verkauf-5"), seite)),
                  QStringList({"Nebelfluid 5 l", "V-5 · Mengenartikel", "unter Mindestbestand (20)", "Verbrauch", "18", "39,90 €", "Bearbeiten"}));
         auto *lampe = finde<TabellenZeile>(QStringLiteral("verkauf-6"), seite);
         QVERIFY(lampe->gedimmt());
-        QCOMPARE(zellTexte(lampe), QStringList({"Lampe", "stillgelegt", "–", "–", "–", "Bearbeiten"}));
+        QCOMPARE(gezeigteTexte(lampe), QStringList({"Lampe", "stillgelegt", "–", "–", "–", "Bearbeiten"}));
         klicke(finde(QStringLiteral("artikel-bearbeiten"), lampe));
         const ArtikelFormZiel bearbeiten = std::get<ArtikelFormZiel>(m_u->container.read(navigationProvider).aktuell);
         QCOMPARE(*bearbeiten.artikelId, 6);

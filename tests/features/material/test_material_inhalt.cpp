@@ -35,19 +35,6 @@ QStringList kopfTitel(MaterialInhalt *seite)
     return titel;
 }
 
-// The texts of a row's cells: labels and painted cells, in order.
-QStringList zellenTexte(QWidget *zelle)
-{
-    QStringList texte;
-    if (auto *z = qobject_cast<Zelle *>(zelle))
-        texte.append(z->text());
-    for (QObject *kind : zelle->children()) {
-        if (auto *w = qobject_cast<QWidget *>(kind))
-            texte.append(zellenTexte(w));
-    }
-    return texte;
-}
-
 } // namespace
 
 class TechnikSeiteTest : public QObject
@@ -148,7 +135,7 @@ private Q_SLOTS:
         auto *marke = finde<Marke>(QStringLiteral("frei-marke"), zelle);
         QCOMPARE(marke->text(), zahl);
         QCOMPARE(marke->art(), art);
-        QCOMPARE(zellenTexte(zelle).contains("Lieferant"), lieferant);
+        QCOMPARE(gezeigteTexte(zelle).contains("Lieferant"), lieferant);
         QCOMPARE(zelle->toolTip(), lieferant ? QStringLiteral("beim Lieferanten frei") : QString());
     }
 
@@ -157,7 +144,7 @@ private Q_SLOTS:
         m_u->container.read(materialFilterProvider.notifier())
             .setze(MaterialFilter{}.mit({.von = QStringLiteral("2026-03-02"), .bis = QStringLiteral("2026-03-04")}));
         auto *seite = zeigeSeite({R"({"id":1})"});
-        QCOMPARE(zellenTexte(finde(QStringLiteral("artikel-frei"), seite)), QStringList({"–"}));
+        QCOMPARE(gezeigteTexte(finde(QStringLiteral("artikel-frei"), seite)), QStringList({"–"}));
     }
 
     void bestandMitVerbautem_data()
@@ -177,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, artikel);
         QFETCH(QStringList, texte);
         auto *seite = zeigeSeite({artikel});
-        QCOMPARE(zellenTexte(finde(QStringLiteral("artikel-bestand"), seite)), texte);
+        QCOMPARE(gezeigteTexte(finde(QStringLiteral("artikel-bestand"), seite)), texte);
     }
 
     void letzteSeiteOhneVerkaufsware()

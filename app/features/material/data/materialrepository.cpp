@@ -99,10 +99,7 @@ QCoro::Task<QList<Kategorie>> MaterialRepository::kategorien()
     // An older server keeps its categories only under the administration's path.
     if (ausweichen)
         antwort = co_await m_client->get(QStringLiteral("/kategorien/verwaltung"));
-    QList<Kategorie> liste;
-    for (const JsonObjekt &k : material_json::objekte(parse::asMap(antwort)["kategorien"]))
-        liste.append(Kategorie::fromJson(k));
-    co_return liste;
+    co_return parse::asListeVon<Kategorie>(parse::asMap(antwort)["kategorien"]);
 }
 
 QCoro::Task<QMap<qint64, Verfuegbarkeit>> MaterialRepository::verfuegbarkeit(QList<qint64> ids, QString von, QString bis)

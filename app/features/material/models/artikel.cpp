@@ -6,16 +6,6 @@ namespace quorvel::material {
 
 namespace material_json {
 
-QList<JsonObjekt> objekte(const JsonWert &wert)
-{
-    QList<JsonObjekt> liste;
-    for (const JsonWert &element : parse::asList(wert)) {
-        if (element.isMap())
-            liste.append(element.toMap());
-    }
-    return liste;
-}
-
 QList<std::pair<QString, QString>> beschriftungen(const JsonWert &wert)
 {
     QList<std::pair<QString, QString>> liste;
@@ -310,8 +300,7 @@ QString Dienstleistung::anzeige() const
 DienstleistungSeite DienstleistungSeite::fromJson(const JsonWert &json)
 {
     DienstleistungSeite s;
-    for (const JsonObjekt &d : material_json::objekte(json["dienstleistungen"]))
-        s.dienstleistungen.append(Dienstleistung::fromJson(d));
+    s.dienstleistungen = parse::asListeVon<Dienstleistung>(json["dienstleistungen"]);
     s.gesamt = zahlOder(json["gesamt"], 0);
     s.seite = zahlOder(json["seite"], 1);
     s.seiten = zahlOder(json["seiten"], 1);

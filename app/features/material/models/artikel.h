@@ -169,9 +169,6 @@ struct DienstleistungSeite
 
 namespace material_json {
 
-// The objects of a list value; other entries are skipped.
-QList<JsonObjekt> objekte(const JsonWert &wert);
-
 // An object read as labels in the server's order, every value as text.
 QList<std::pair<QString, QString>> beschriftungen(const JsonWert &wert);
 

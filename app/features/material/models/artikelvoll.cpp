@@ -22,15 +22,6 @@ qint64 vollId(const JsonWert &json)
     return parse::requireInt(json["id"], QStringLiteral("id"));
 }
 
-template<class T>
-QList<T> liste(const JsonWert &wert)
-{
-    QList<T> ergebnis;
-    for (const JsonObjekt &objekt : material_json::objekte(wert))
-        ergebnis.append(T::fromJson(objekt));
-    return ergebnis;
-}
-
 Beschriftungen mitVorgabe(const JsonWert &wert, Beschriftungen vorgabe)
 {
     Beschriftungen gelesen = material_json::beschriftungen(wert);
@@ -218,18 +209,18 @@ ArtikelVoll ArtikelVoll::fromJson(const JsonWert &json)
     v.rechte = TechnikRechte::fromJson(parse::asMap(json["rechte"]));
     if (json["verfuegbarkeit"].isMap())
         v.verfuegbarkeit = Verfuegbarkeit::fromJson(json["verfuegbarkeit"]);
-    v.einzelgeraete = liste<Geraet>(json["einzelgeraete"]);
-    v.setTeile = liste<SetTeil>(json["set_teile"]);
-    v.zubehoer = liste<Zubehoer>(json["zubehoer"]);
-    v.verbautIn = liste<VerbautIn>(json["verbaut_in"]);
-    v.sperrzeiten = liste<Sperrzeit>(json["sperrzeiten"]);
-    v.dokumente = liste<ArtikelDokument>(json["dokumente"]);
-    v.technischeDaten = liste<TechnischeZeile>(json["technische_daten"]);
-    v.belegt = liste<Belegung>(json["belegt"]);
-    v.setAuswahl = liste<KatalogEintrag>(json["set_auswahl"]);
-    v.zubehoerAuswahl = liste<KatalogEintrag>(json["zubehoer_auswahl"]);
-    v.pruefungen = liste<Pruefnachweis>(json["pruefungen"]);
-    v.pruefarten = liste<Pruefart>(json["pruefarten"]);
+    v.einzelgeraete = parse::asListeVon<Geraet>(json["einzelgeraete"]);
+    v.setTeile = parse::asListeVon<SetTeil>(json["set_teile"]);
+    v.zubehoer = parse::asListeVon<Zubehoer>(json["zubehoer"]);
+    v.verbautIn = parse::asListeVon<VerbautIn>(json["verbaut_in"]);
+    v.sperrzeiten = parse::asListeVon<Sperrzeit>(json["sperrzeiten"]);
+    v.dokumente = parse::asListeVon<ArtikelDokument>(json["dokumente"]);
+    v.technischeDaten = parse::asListeVon<TechnischeZeile>(json["technische_daten"]);
+    v.belegt = parse::asListeVon<Belegung>(json["belegt"]);
+    v.setAuswahl = parse::asListeVon<KatalogEintrag>(json["set_auswahl"]);
+    v.zubehoerAuswahl = parse::asListeVon<KatalogEintrag>(json["zubehoer_auswahl"]);
+    v.pruefungen = parse::asListeVon<Pruefnachweis>(json["pruefungen"]);
+    v.pruefarten = parse::asListeVon<Pruefart>(json["pruefarten"]);
     v.pruefStand = PruefStand::fromJson(parse::asMap(json["pruef_stand"]));
     v.pruefErgebnisse = mitVorgabe(json["pruef_ergebnisse"],
                                    {{QStringLiteral("bestanden"), QStringLiteral("bestanden")},
@@ -331,10 +322,10 @@ ArtikelDetail ArtikelDetail::fromJson(const JsonWert &json)
     ArtikelDetail d;
     d.artikel = Artikel::fromJson(parse::asMap(json["item"]));
     d.verfuegbarkeit = Verfuegbarkeit::fromJson(parse::asMap(json["verfuegbarkeit"]));
-    d.einzelgeraete = material_json::objekte(json["einzelgeraete"]);
-    d.setTeile = material_json::objekte(json["set_teile"]);
-    d.sperrzeiten = material_json::objekte(json["sperrzeiten"]);
-    d.technischeDaten = material_json::objekte(json["technische_daten"]);
+    d.einzelgeraete = parse::asMapList(json["einzelgeraete"]);
+    d.setTeile = parse::asMapList(json["set_teile"]);
+    d.sperrzeiten = parse::asMapList(json["sperrzeiten"]);
+    d.technischeDaten = parse::asMapList(json["technische_daten"]);
     d.von = parse::asText(json["von"]);
     d.bis = parse::asText(json["bis"]);
     return d;

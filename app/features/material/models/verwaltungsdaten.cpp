@@ -12,11 +12,10 @@ TechnikStand TechnikStand::fromJson(const JsonWert &json)
 FormularOptionen FormularOptionen::fromJson(const JsonWert &json)
 {
     FormularOptionen o;
-    for (const JsonObjekt &k : material_json::objekte(json["kategorien"]))
-        o.kategorien.append(Kategorie::fromJson(k));
+    o.kategorien = parse::asListeVon<Kategorie>(json["kategorien"]);
     for (const JsonWert &name : parse::asList(json["hersteller"]))
         o.hersteller.append(name.isNull() ? QString() : name.alsText());
-    for (const JsonObjekt &l : material_json::objekte(json["lieferanten"]))
+    for (const JsonObjekt &l : parse::asMapList(json["lieferanten"]))
         o.lieferanten.append({parse::asInt(l["id"]).value_or(0), parse::asText(l["name"]).value_or(QString())});
     o.mwstStandard = parse::asDouble(json["mwst_standard"]).value_or(19);
     o.faktor3Tage = parse::asDouble(json["faktor_3_tage"]).value_or(1);
@@ -40,8 +39,7 @@ KategorieZeile KategorieZeile::fromJson(const JsonWert &json)
 KategorienVerwaltung KategorienVerwaltung::fromJson(const JsonWert &json)
 {
     KategorienVerwaltung v;
-    for (const JsonObjekt &k : material_json::objekte(json["kategorien"]))
-        v.kategorien.append(KategorieZeile::fromJson(k));
+    v.kategorien = parse::asListeVon<KategorieZeile>(json["kategorien"]);
     v.netzWahlen = material_json::beschriftungen(json["netz_wahlen"]);
     v.netzDarf = parse::asBool(json["netz_darf"]);
     return v;
