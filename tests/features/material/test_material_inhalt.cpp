@@ -313,6 +313,26 @@ private Q_SLOTS:
         QCOMPARE(zeile->text(), "abc");
     }
 
+    void filterStapelnSichUnter760()
+    {
+        m_u->server.route("GET", "/api/v1/material", FakeServer::Antwort::json(artikelSeiteJson({R"({"id":1,"name":"Spot"})"}, 1, 1, 1, true)));
+        auto *seite = m_u->zeige(new MaterialInhalt(nullptr, m_u->container), {700, 720});
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("artikel-1"), seite); }));
+        KatalogUmgebung::ruhe();
+        QVERIFY(!seite->filterzeile()->breit());
+        auto *suche = finde(QStringLiteral("filter-suche"), seite);
+        auto *art = finde(QStringLiteral("filter-art"), seite);
+        auto *von = finde(QStringLiteral("filter-von"), seite);
+        QCOMPARE(suche->width(), seite->filterzeile()->width());
+        QVERIFY(art->mapTo(seite, QPoint()).y() > suche->mapTo(seite, QPoint()).y());
+        QVERIFY(von->mapTo(seite, QPoint()).y() > art->mapTo(seite, QPoint()).y());
+        speichereBild(m_u->fenster.get(), QStringLiteral("technik-schmal"));
+        m_u->fenster->resize(1100, 720);
+        QVERIFY(warteBis([&] { return seite->filterzeile()->breit(); }));
+        KatalogUmgebung::ruhe();
+        QCOMPARE(art->mapTo(seite, QPoint()).y(), suche->mapTo(seite, QPoint()).y());
+    }
+
     void bildschirm()
     {
         m_u->container.read(materialFilterProvider.notifier())
