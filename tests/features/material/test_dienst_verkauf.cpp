@@ -156,6 +156,7 @@ private Q_SLOTS:
              R"({"id":5,"name":"Stagehand, alter Satz","sku":"DL-13","unit":"Stunde","price_day":24,"is_active":0})"},
             13, 1, 2));
         speichereBild(m_u->fenster.get(), QStringLiteral("dienstleistungen"));
+        QCOMPARE(ohneNamen(m_u->fenster.get()), QStringList());
     }
 };
 QUORVEL_TEST(DienstleistungenSeiteTest)
@@ -264,7 +265,7 @@ private Q_SLOTS:
 
     void zellenUndFilter()
     {
-        m_u->container.read(verkaufswareFilterProvider.notifier()).setze({.kategorie = 11});
+        m_u->container.read(verkaufswareFilterProvider.notifier()).setze(VerkaufswareFilter{}.mit({.kategorie = 11}));
         m_u->server.route("GET", "/api/v1/material", Antwort::json(artikelSeiteJson(
             {R"({"id":5,"name":"Nebelfluid 5 l","sku":"V-5","kind":"bulk","price_mode":"sale","price_sale":39.9,"stock_qty":18,"min_stock":20,"unter_mindestbestand":1,"category_name":"Verbrauch"})",
              R"({"id":6,"name":"Lampe","price_mode":"sale","is_active":0})"})));
@@ -323,6 +324,7 @@ private Q_SLOTS:
              R"({"id":5,"manufacturer":"Osram","name":"Halogenlampe 650 W, Restposten","sku":"T-2068","kind":"bulk","price_mode":"sale","price_sale":14.5,"stock_qty":12,"is_active":0,"category_name":"Verbrauchsmaterial"})"})));
         zeigeSeite();
         speichereBild(m_u->fenster.get(), QStringLiteral("verkaufsware"));
+        QCOMPARE(ohneNamen(m_u->fenster.get()), QStringList());
     }
 };
 QUORVEL_TEST(VerkaufswareSeiteTest)

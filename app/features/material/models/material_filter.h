@@ -12,14 +12,14 @@ namespace quorvel::material {
 // The filter of the equipment list.
 struct MaterialFilter
 {
-    QString suche;
-    std::optional<qint64> kategorie;
-    std::optional<QString> art;
-    std::optional<QString> von; // the period of the free counts
-    std::optional<QString> bis;
+    QString suche = {};
+    std::optional<qint64> kategorie = {};
+    std::optional<QString> art = {};
+    std::optional<QString> von = {}; // the period of the free counts
+    std::optional<QString> bis = {};
     qint64 seite = 1;
     bool stillgelegte = false;
-    std::optional<QString> hinweis; // "knapp" or "pruefung"
+    std::optional<QString> hinweis = {}; // "knapp" or "pruefung"
     bool imNetz = false; // only the articles released to the partner network
 
     // What `mit` changes: a given value replaces the field, a clearing flag empties it (even
@@ -48,8 +48,8 @@ struct MaterialFilter
 // The filter of the sale-goods list; it has no page.
 struct VerkaufswareFilter
 {
-    QString suche;
-    std::optional<qint64> kategorie;
+    QString suche = {};
+    std::optional<qint64> kategorie = {};
     bool knapp = false; // only goods below their minimum stock
     bool stillgelegte = false;
 
@@ -69,7 +69,7 @@ struct VerkaufswareFilter
 // The filter of the services list.
 struct DienstFilter
 {
-    QString suche;
+    QString suche = {};
     bool stillgelegte = false;
     qint64 seite = 1;
 

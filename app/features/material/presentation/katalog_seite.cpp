@@ -141,6 +141,7 @@ KatalogSeite::KatalogSeite(const QString &schluessel, const QString &titel, Prov
     m_kopf = new Seitenkopf(titel);
     // Part of the page from the start, shown once the list has something to show.
     m_tabelle = new KatalogTabelle({}, this);
+    m_tabelle->setzeName(titel);
     m_tabelle->hide();
 }
 
@@ -234,6 +235,8 @@ void KatalogTabelle::zeigeTabelle(int spaltenArt, const QList<Spalte> &spalten, 
         nachsatz->hide();
         m_nachsatz = nachsatz;
         m_bereich = new TabellenBereich(spalten, {new TabellenKopf(spalten), m_zeilen, nachsatz, m_blaetter});
+        // The view takes the focus for scrolling with the keys; it is named by the page.
+        m_bereich->rollbereich()->setAccessibleName(m_name);
         m_stapel->addWidget(m_bereich);
     }
     m_zeilen->setzeQuelle(std::move(zeilen));
@@ -249,6 +252,7 @@ void KatalogTabelle::zeigeLeer(QWidget *leer)
     if (m_leer)
         m_leer->deleteLater();
     m_leer = leer;
+    leer->setAccessibleName(m_name);
     m_stapel->addWidget(leer);
     m_stapel->setCurrentWidget(leer);
 }

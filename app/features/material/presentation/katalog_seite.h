@@ -111,6 +111,8 @@ public:
     void zeigeLeer(QWidget *leer);
     void setzeSeiten(qint64 seite, qint64 seiten);
     void setzeOnSeite(std::function<void(int)> onSeite) { m_onSeite = std::move(onSeite); }
+    // The name assistive technology gives the scrolling list.
+    void setzeName(const QString &name) { m_name = name; }
     void setzeNachsatz(const QString &text);
 
     ZeilenStapel *zeilen() const;
@@ -120,6 +122,7 @@ public:
 
 private:
     std::function<void(int)> m_onSeite;
+    QString m_name;
     QStackedLayout *m_stapel;
     QPointer<TabellenBereich> m_bereich;
     QPointer<ZeilenStapel> m_zeilen;

@@ -44,49 +44,49 @@ public:
 
 struct VerkaufswareSuche
 {
-    std::optional<qint64> kategorie;
-    QString suche;
+    std::optional<qint64> kategorie = {};
+    QString suche = {};
     friend bool operator==(const VerkaufswareSuche &, const VerkaufswareSuche &) = default;
 };
 
 struct ArtikelSuche
 {
-    std::optional<QString> art;
-    std::optional<qint64> kategorie;
+    std::optional<QString> art = {};
+    std::optional<qint64> kategorie = {};
     bool ohneTeile = false;
-    QString suche;
+    QString suche = {};
     friend bool operator==(const ArtikelSuche &, const ArtikelSuche &) = default;
 };
 
 struct ArtikelSucheImZeitraum
 {
-    std::optional<QString> art;
-    std::optional<QString> bis;
-    std::optional<qint64> kategorie;
+    std::optional<QString> art = {};
+    std::optional<QString> bis = {};
+    std::optional<qint64> kategorie = {};
     bool ohneTeile = false;
-    QString suche;
-    std::optional<QString> von;
+    QString suche = {};
+    std::optional<QString> von = {};
     friend bool operator==(const ArtikelSucheImZeitraum &, const ArtikelSucheImZeitraum &) = default;
 };
 
 struct ArtikelVollSchluessel
 {
     qint64 id = 0;
-    std::optional<QString> von;
-    std::optional<QString> bis;
+    std::optional<QString> von = {};
+    std::optional<QString> bis = {};
     friend bool operator==(const ArtikelVollSchluessel &, const ArtikelVollSchluessel &) = default;
 };
 
 struct FormularSchluessel
 {
-    std::optional<qint64> lieferant;
+    std::optional<qint64> lieferant = {};
     friend bool operator==(const FormularSchluessel &, const FormularSchluessel &) = default;
 };
 
 // A picture by its stored name: a new picture has a new name and so a new entry.
 struct BildSchluessel
 {
-    QString datei;
+    QString datei = {};
     qint64 id = 0;
     bool klein = true;
     friend bool operator==(const BildSchluessel &, const BildSchluessel &) = default;
