@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace quorvel;
 using namespace quorvel::material;
@@ -292,6 +293,21 @@ private Q_SLOTS:
         Q_EMIT kategorie->activated(0);
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material")) == 1; }));
         QVERIFY(!m_u->server.letzteAnfrage().query.hasQueryItem(QStringLiteral("kategorie")));
+    }
+
+    void zeileBleibtUndZeigtNeueDaten()
+    {
+        m_u->server.route("GET", "/api/v1/material", Antwort::json(artikelSeiteJson(
+            {R"({"id":5,"name":"Folie","price_mode":"sale","price_sale":2.5})", R"({"id":6,"name":"Band","price_mode":"sale","price_sale":1})"})));
+        auto *seite = zeigeSeite();
+        QPointer<QWidget> folie = finde(QStringLiteral("verkauf-5"), seite);
+        QPointer<QWidget> band = finde(QStringLiteral("verkauf-6"), seite);
+        m_u->server.route("GET", "/api/v1/material", Antwort::json(artikelSeiteJson(
+            {R"({"id":5,"name":"Folie","price_mode":"sale","price_sale":3})", R"({"id":6,"name":"Band","price_mode":"sale","price_sale":1})"})));
+        technikNeuLaden(m_u->container);
+        QVERIFY(warteBis([&] { return gezeigteTexte(folie).contains("3,00 €"); }));
+        QCOMPARE(finde(QStringLiteral("verkauf-5"), seite), folie.data());
+        QCOMPARE(finde(QStringLiteral("verkauf-6"), seite), band.data());
     }
 
     void ohneRechtNichtsZumAnlegen()

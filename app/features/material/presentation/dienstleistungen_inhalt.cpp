@@ -65,13 +65,14 @@ QWidget *bezeichnung(const Dienstleistung &d, std::function<void()> oeffne)
     return zelle;
 }
 
-// A row's key: the service with everything its row shows, so that a changed service is built anew.
-QString abdruck(const Dienstleistung &d, bool bearbeiten)
+// Everything a service's row shows, so that a changed service is shown anew.
+QByteArray abdruck(const Dienstleistung &d, bool bearbeiten)
 {
-    return QStringList{QString::number(d.id), d.anzeige(), d.sku.value_or(QString()), d.unit.value_or(QString()),
+    return QStringList{d.anzeige(), d.sku.value_or(QString()), d.unit.value_or(QString()),
                        format::euro(d.priceDay.value_or(0)), d.shortDesc.value_or(QString()),
                        QString::number(d.isActive), QString::number(bearbeiten)}
-        .join(QChar(0x1f));
+        .join(QChar(0x1f))
+        .toUtf8();
 }
 
 } // namespace
@@ -144,24 +145,18 @@ QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
         return m_tabelle;
     }
     const bool darf = bearbeiten();
-    auto liste = std::make_shared<QList<Dienstleistung>>(seite.dienstleistungen);
-    const auto baue = [liste, darf, &navigation](int i) -> QWidget * {
-        const Dienstleistung &d = liste->at(i);
-        const qint64 id = d.id;
-        const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
-        QList<QWidget *> zellen{bezeichnung(d, oeffne), grau(d.sku), grau(d.unit),
-                                new Zelle({.zahl = true, .text = format::euro(d.priceDay.value_or(0)), .rechts = true, .einzeilig = true})};
-        if (darf)
-            zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id, true); }));
-        auto *zeile = new TabellenZeile(dienstSpalten(), zellen, oeffne, !d.isActive);
-        zeile->setObjectName(QStringLiteral("dienst-") + QString::number(id));
-        return zeile;
-    };
-    ZeilenStapel::Quelle quelle;
-    quelle.anzahl = int(liste->size());
-    // A reload builds the rows anew: the list is short and the server pages it.
-    quelle.schluessel = [liste, darf](int i) { return abdruck(liste->at(i), darf); };
-    quelle.baue = baue;
+    ZeilenStapel::Quelle quelle = katalog::zeilenQuelle<Dienstleistung>(
+        seite.dienstleistungen, QStringLiteral("dienst-"), dienstSpalten(), [](const Dienstleistung &d) { return d.id; },
+        [darf](const Dienstleistung &d) { return abdruck(d, darf); },
+        [darf, &navigation](const Dienstleistung &d) {
+            const qint64 id = d.id;
+            const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
+            QList<QWidget *> zellen{bezeichnung(d, oeffne), grau(d.sku), grau(d.unit),
+                                    new Zelle({.zahl = true, .text = format::euro(d.priceDay.value_or(0)), .rechts = true, .einzeilig = true})};
+            if (darf)
+                zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id, true); }));
+            return katalog::ZeilenInhalt{zellen, oeffne, !d.isActive};
+        });
     m_tabelle->zeigeTabelle(0, dienstSpalten(), std::move(quelle));
     m_tabelle->setzeSeiten(seite.seite, seite.seiten);
     return m_tabelle;

@@ -9,6 +9,7 @@
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/seitenkopf.h"
+#include "core/ui/tabellenzeile.h"
 #include "navigation/navigationcontroller.h"
 #include "core/ui/thema.h"
 
@@ -102,6 +103,27 @@ QWidget *hakenKasten(QWidget *haken)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(haken);
     return kasten;
+}
+
+QWidget *baueZeile(const QList<Spalte> &spalten, const QString &schluessel, const QByteArray &abdruck,
+                   const ZeilenInhalt &inhalt)
+{
+    auto *zeile = new TabellenZeile(spalten, inhalt.zellen, inhalt.oeffne, inhalt.gedimmt);
+    zeile->setObjectName(schluessel);
+    zeile->setProperty("abdruck", abdruck);
+    return zeile;
+}
+
+void fuelleZeile(QWidget *w, const QByteArray &abdruck, const std::function<ZeilenInhalt()> &inhalt)
+{
+    auto *zeile = static_cast<TabellenZeile *>(w);
+    if (zeile->property("abdruck").toByteArray() == abdruck)
+        return;
+    zeile->setProperty("abdruck", abdruck);
+    const ZeilenInhalt neu = inhalt();
+    zeile->setzeZellen(neu.zellen);
+    zeile->setzeOnTap(neu.oeffne);
+    zeile->setzeGedimmt(neu.gedimmt);
 }
 
 QWidget *leerZustand(const QString &text, QWidget *knopf, const QString &erklaerung)

@@ -56,9 +56,48 @@ QWidget *breiteZwischen(QWidget *kind, int schmal, int breit);
 // The check box of a filter line, as high as the input boxes beside it.
 QWidget *hakenKasten(QWidget *haken);
 
+// What a row of a catalogue list shows: its cells, what a click does, whether it is dimmed.
+struct ZeilenInhalt
+{
+    QList<QWidget *> zellen;
+    std::function<void()> oeffne;
+    bool gedimmt = false;
+};
+
+// The rows of a list of records, kept by their id: a row is built when it comes into view and,
+// when kept across a reload, filled anew only if its fingerprint changed.
+template<class T>
+ZeilenStapel::Quelle zeilenQuelle(QList<T> daten, QString schluesselVorsatz, QList<Spalte> spalten,
+                                  std::function<qint64(const T &)> id, std::function<QByteArray(const T &)> abdruck,
+                                  std::function<ZeilenInhalt(const T &)> inhalt);
+// The untyped work of zeilenQuelle.
+QWidget *baueZeile(const QList<Spalte> &spalten, const QString &schluessel, const QByteArray &abdruck,
+                   const ZeilenInhalt &inhalt);
+void fuelleZeile(QWidget *zeile, const QByteArray &abdruck, const std::function<ZeilenInhalt()> &inhalt);
+
 // The empty state: the text, an optional button below it and a small explanation, centred in a
 // column that scrolls, with 20 px around.
 QWidget *leerZustand(const QString &text, QWidget *knopf = nullptr, const QString &erklaerung = {});
+
+template<class T>
+ZeilenStapel::Quelle zeilenQuelle(QList<T> daten, QString schluesselVorsatz, QList<Spalte> spalten,
+                                  std::function<qint64(const T &)> id, std::function<QByteArray(const T &)> abdruck,
+                                  std::function<ZeilenInhalt(const T &)> inhalt)
+{
+    auto liste = std::make_shared<QList<T>>(std::move(daten));
+    ZeilenStapel::Quelle quelle;
+    quelle.anzahl = int(liste->size());
+    quelle.schluessel = [liste, id](int i) { return QString::number(id(liste->at(i))); };
+    quelle.baue = [liste, schluesselVorsatz, spalten, id, abdruck, inhalt](int i) {
+        const T &eintrag = liste->at(i);
+        return baueZeile(spalten, schluesselVorsatz + QString::number(id(eintrag)), abdruck(eintrag), inhalt(eintrag));
+    };
+    quelle.zeige = [liste, abdruck, inhalt](QWidget *zeile, int i) {
+        const T &eintrag = liste->at(i);
+        fuelleZeile(zeile, abdruck(eintrag), [&] { return inhalt(eintrag); });
+    };
+    return quelle;
+}
 
 } // namespace katalog
 

@@ -86,17 +86,7 @@ QWidget *MaterialInhalt::zeigeListe(const ArtikelSeite &seite)
     if (bearbeiten())
         aktionen.bearbeite = [&nav](qint64 id) { nav.zeigeArtikelFormular(id); };
     const bool mitZeitraum = m_mitZeitraum;
-    ProviderContainer *container = &m_container;
-    auto artikel = std::make_shared<QList<Artikel>>(seite.items);
-    ZeilenStapel::Quelle quelle;
-    quelle.anzahl = int(artikel->size());
-    quelle.schluessel = [artikel](int i) { return QString::number(artikel->at(i).id); };
-    quelle.baue = [artikel, mitZeitraum, aktionen, container](int i) {
-        return technikliste::zeile(artikel->at(i), mitZeitraum, aktionen, *container);
-    };
-    quelle.zeige = [artikel, mitZeitraum, aktionen, container](QWidget *w, int i) {
-        technikliste::zeige(w, artikel->at(i), mitZeitraum, aktionen, *container);
-    };
+    ZeilenStapel::Quelle quelle = technikliste::zeilen(seite.items, mitZeitraum, aktionen, m_container);
     m_tabelle->zeigeTabelle(mitZeitraum ? 1 : 0, technikliste::spalten(mitZeitraum), std::move(quelle));
     m_tabelle->setzeSeiten(seite.seite, seite.seiten);
     return m_tabelle;

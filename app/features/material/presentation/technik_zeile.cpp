@@ -81,27 +81,17 @@ QList<Spalte> spalten(bool mitZeitraum)
     return liste;
 }
 
-QWidget *zeile(const Artikel &a, bool mitZeitraum, const ZeilenAktionen &aktionen, ProviderContainer &container)
+ZeilenStapel::Quelle zeilen(const QList<Artikel> &artikel, bool mitZeitraum, const ZeilenAktionen &aktionen,
+                            ProviderContainer &container)
 {
-    const qint64 id = a.id;
-    auto *z = new TabellenZeile(spalten(mitZeitraum), zellen(a, mitZeitraum, aktionen, container),
-                                [aktionen, id] { aktionen.oeffne(id); }, !a.aktiv());
-    z->setObjectName(QStringLiteral("artikel-") + QString::number(a.id));
-    z->setProperty("abdruck", abdruck(a, mitZeitraum, bool(aktionen.bearbeite)));
-    return z;
-}
-
-void zeige(QWidget *w, const Artikel &a, bool mitZeitraum, const ZeilenAktionen &aktionen, ProviderContainer &container)
-{
-    auto *z = static_cast<TabellenZeile *>(w);
-    const QByteArray neu = abdruck(a, mitZeitraum, bool(aktionen.bearbeite));
-    if (z->property("abdruck").toByteArray() == neu)
-        return;
-    z->setProperty("abdruck", neu);
-    const qint64 id = a.id;
-    z->setzeZellen(zellen(a, mitZeitraum, aktionen, container));
-    z->setzeOnTap([aktionen, id] { aktionen.oeffne(id); });
-    z->setzeGedimmt(!a.aktiv());
+    ProviderContainer *c = &container;
+    return katalog::zeilenQuelle<Artikel>(
+        artikel, QStringLiteral("artikel-"), spalten(mitZeitraum), [](const Artikel &a) { return a.id; },
+        [mitZeitraum, aktionen](const Artikel &a) { return abdruck(a, mitZeitraum, bool(aktionen.bearbeite)); },
+        [mitZeitraum, aktionen, c](const Artikel &a) {
+            const qint64 id = a.id;
+            return katalog::ZeilenInhalt{zellen(a, mitZeitraum, aktionen, *c), [aktionen, id] { aktionen.oeffne(id); }, !a.aktiv()};
+        });
 }
 
 QWidget *bestandsZelle(const Artikel &a)

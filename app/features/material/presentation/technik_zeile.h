@@ -1,5 +1,7 @@
 #pragma once
 
+#include "katalog_seite.h"
+
 #include "core/providers/provider.h"
 #include "core/ui/tabelle.h"
 #include "features/material/models/artikel.h"
@@ -21,11 +23,10 @@ struct ZeilenAktionen
     std::function<void(qint64)> bearbeite;  // the article form; none without the edit right
 };
 
-// One row: the cells in the columns' order, a click opens the article, dimmed when shut down.
-QWidget *zeile(const Artikel &artikel, bool mitZeitraum, const ZeilenAktionen &aktionen, ProviderContainer &container);
-// The row's new data (a row kept by its key); rebuilt only when something changed.
-void zeige(QWidget *zeile, const Artikel &artikel, bool mitZeitraum, const ZeilenAktionen &aktionen,
-           ProviderContainer &container);
+// The rows of a page of articles: the cells in the columns' order, a click opens the article,
+// dimmed when shut down.
+ZeilenStapel::Quelle zeilen(const QList<Artikel> &artikel, bool mitZeitraum, const ZeilenAktionen &aktionen,
+                            ProviderContainer &container);
 
 // The cells that carry rules of their own.
 QWidget *bestandsZelle(const Artikel &artikel);

@@ -63,9 +63,9 @@ QWidget *artikelZelle(const Artikel &a, std::function<void()> oeffne)
     return zelle;
 }
 
-QString verkaufAbdruck(const Artikel &a, bool bearbeiten)
+QByteArray verkaufAbdruck(const Artikel &a, bool bearbeiten)
 {
-    return QString::fromUtf8(JsonWert(a.roh).alsJson()) + QString::number(bearbeiten);
+    return JsonWert(a.roh).alsJson() + (bearbeiten ? '1' : '0');
 }
 
 } // namespace
@@ -168,27 +168,23 @@ QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
         return m_tabelle;
     }
     const bool darf = bearbeiten();
-    auto artikel = std::make_shared<QList<Artikel>>(liste.artikel);
-    ZeilenStapel::Quelle quelle;
-    quelle.anzahl = int(artikel->size());
-    quelle.schluessel = [artikel, darf](int i) { return verkaufAbdruck(artikel->at(i), darf); };
-    quelle.baue = [artikel, darf, &navigation](int i) -> QWidget * {
-        const Artikel &a = artikel->at(i);
-        const qint64 id = a.id;
-        const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
-        const auto zahl = a.bestandVerfuegbar();
-        QList<QWidget *> zellen{
-            artikelZelle(a, oeffne),
-            new Zelle({.text = a.categoryName.value_or(format::strich.toString()), .klein = true, .einzeilig = true}),
-            new Zelle({.zahl = true, .text = zahl ? QString::number(*zahl) : format::strich.toString(), .rechts = true}),
-            new Zelle({.zahl = true, .text = format::euro(a.priceSale), .rechts = true, .einzeilig = true}),
-        };
-        if (darf)
-            zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id); }));
-        auto *zeile = new TabellenZeile(verkaufSpalten(), zellen, oeffne, !a.aktiv());
-        zeile->setObjectName(QStringLiteral("verkauf-") + QString::number(id));
-        return zeile;
-    };
+    ZeilenStapel::Quelle quelle = katalog::zeilenQuelle<Artikel>(
+        liste.artikel, QStringLiteral("verkauf-"), verkaufSpalten(), [](const Artikel &a) { return a.id; },
+        [darf](const Artikel &a) { return verkaufAbdruck(a, darf); },
+        [darf, &navigation](const Artikel &a) {
+            const qint64 id = a.id;
+            const auto oeffne = [&navigation, id] { navigation.zeigeArtikel(id); };
+            const auto zahl = a.bestandVerfuegbar();
+            QList<QWidget *> zellen{
+                artikelZelle(a, oeffne),
+                new Zelle({.text = a.categoryName.value_or(format::strich.toString()), .klein = true, .einzeilig = true}),
+                new Zelle({.zahl = true, .text = zahl ? QString::number(*zahl) : format::strich.toString(), .rechts = true}),
+                new Zelle({.zahl = true, .text = format::euro(a.priceSale), .rechts = true, .einzeilig = true}),
+            };
+            if (darf)
+                zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id); }));
+            return katalog::ZeilenInhalt{zellen, oeffne, !a.aktiv()};
+        });
     m_tabelle->zeigeTabelle(0, verkaufSpalten(), std::move(quelle));
     m_tabelle->setzeNachsatz(liste.vollstaendig ? QString()
                                                 : QStringLiteral("Die Materialliste ist sehr gross, die Suche wurde vorzeitig "
