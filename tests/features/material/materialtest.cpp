@@ -4,7 +4,6 @@
 #include "features/material/presentation/technik_bausteine.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QLabel>
 
 namespace quorvel::test {
@@ -25,20 +24,6 @@ QStringList gezeigteTexte(QWidget *w)
             texte.append(gezeigteTexte(k));
     }
     return texte;
-}
-
-QStringList ohneNamen(QWidget *wurzel)
-{
-    QStringList fehlend;
-    for (QWidget *w : wurzel->findChildren<QWidget *>()) {
-        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(wurzel) || w->focusProxy())
-            continue;
-        QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(w);
-        const bool namenlos = !zugang || zugang->text(QAccessible::Name).trimmed().isEmpty();
-        if (namenlos)
-            fehlend.append(QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" (") + w->objectName() + u')');
-    }
-    return fehlend;
 }
 
 } // namespace quorvel::test

@@ -26,10 +26,6 @@ inline const QByteArray katalogNurLesen = R"({"id":1,"name":"Katrin","role":"lag
 // buttons.
 QStringList gezeigteTexte(QWidget *w);
 
-// The widgets below `wurzel` that take the keyboard focus but have no accessible name, as
-// "class (objectName)".
-QStringList ohneNamen(QWidget *wurzel);
-
 // A page of articles as the server sends it.
 inline QByteArray artikelSeiteJson(const QList<QByteArray> &artikel, int seite = 1, int seiten = 1, int gesamt = -1,
                                    bool netzSehen = false)

@@ -157,7 +157,6 @@ private Q_SLOTS:
              R"({"id":5,"name":"Stagehand, alter Satz","sku":"DL-13","unit":"Stunde","price_day":24,"is_active":0})"},
             13, 1, 2));
         speichereBild(m_u->fenster.get(), QStringLiteral("dienstleistungen"));
-        QCOMPARE(ohneNamen(m_u->fenster.get()), QStringList());
     }
 };
 QUORVEL_TEST(DienstleistungenSeiteTest)
@@ -340,7 +339,6 @@ private Q_SLOTS:
              R"({"id":5,"manufacturer":"Osram","name":"Halogenlampe 650 W, Restposten","sku":"T-2068","kind":"bulk","price_mode":"sale","price_sale":14.5,"stock_qty":12,"is_active":0,"category_name":"Verbrauchsmaterial"})"})));
         zeigeSeite();
         speichereBild(m_u->fenster.get(), QStringLiteral("verkaufsware"));
-        QCOMPARE(ohneNamen(m_u->fenster.get()), QStringList());
     }
 };
 QUORVEL_TEST(VerkaufswareSeiteTest)

@@ -346,7 +346,6 @@ private Q_SLOTS:
                             R"({"id":6,"name":"Sharpy","manufacturer":"Clay Paky","kind":"serialized","is_active":0,"stock_qty":20,"price_day":40,"netz":"alle"})"},
                            1, 3, 128, true));
         speichereBild(m_u->fenster.get(), QStringLiteral("technik"));
-        QCOMPARE(ohneNamen(m_u->fenster.get()), QStringList());
     }
 };
 QUORVEL_TEST(TechnikSeiteTest)

@@ -16,7 +16,6 @@
 #include "core/ui/tabellenzeile.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace quorvel::material {
@@ -89,7 +88,6 @@ DienstleistungenInhalt::DienstleistungenInhalt(QWidget *parent, ProviderContaine
                                 .platzhalter = QStringLiteral("Bezeichnung oder Nummer"), .mitAbstand = false},
                                [setze](const QString &text) { setze({.suche = text}); });
     suche->setObjectName(QStringLiteral("dienst-suche"));
-    suche->einzeilig()->setAccessibleName(QStringLiteral("Suche"));
     m_stillgelegt = new Haken(QStringLiteral("stillgelegte zeigen"), filter.stillgelegte,
                               [setze](bool an) { setze({.stillgelegte = an}); });
     m_stillgelegt->setObjectName(QStringLiteral("dienst-stillgelegt"));

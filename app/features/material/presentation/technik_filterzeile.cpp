@@ -9,8 +9,6 @@
 #include "core/ui/suchfeld.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace quorvel::material {
@@ -91,9 +89,7 @@ TechnikFilterzeile::TechnikFilterzeile(ProviderContainer &container, QWidget *pa
     for (AuswahlFeld *auswahl : {m_art, m_kategorie, m_hinweis, m_netz}) {
         auswahl->box()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         auswahl->box()->setMinimumContentsLength(4);
-        auswahl->box()->setAccessibleName(auswahl->findChild<QLabel *>()->text());
     }
-    m_suche->einzeilig()->setAccessibleName(QStringLiteral("Suche"));
 
     zeigeFilter(m_filter);
     ordne(width() >= breitAb);

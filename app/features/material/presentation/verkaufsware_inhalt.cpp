@@ -18,7 +18,6 @@
 #include "core/ui/tabellenzeile.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace quorvel::material {
@@ -83,13 +82,11 @@ VerkaufswareInhalt::VerkaufswareInhalt(QWidget *parent, ProviderContainer &conta
                                 .platzhalter = QStringLiteral("Name, Artikelnummer, Barcode"), .mitAbstand = false},
                                [setze](const QString &text) { setze({.suche = text}); });
     suche->setObjectName(QStringLiteral("verkauf-suche"));
-    suche->einzeilig()->setAccessibleName(QStringLiteral("Suche"));
     m_kategorie = katalog::kategorieFeld([setze](std::optional<qint64> kategorie) {
         setze(kategorie ? VerkaufswareFilter::Aenderung{.kategorie = kategorie}
                         : VerkaufswareFilter::Aenderung{.kategorieLoeschen = true});
     });
     m_kategorie->setObjectName(QStringLiteral("verkauf-kategorie"));
-    m_kategorie->box()->setAccessibleName(QStringLiteral("Kategorie"));
     m_knapp = new Haken(QStringLiteral("unter Mindestbestand"), filter.knapp, [setze](bool an) { setze({.knapp = an}); });
     m_knapp->setObjectName(QStringLiteral("verkauf-knapp"));
     m_stillgelegt = new Haken(QStringLiteral("stillgelegte zeigen"), filter.stillgelegte,
