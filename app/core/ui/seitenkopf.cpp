@@ -48,8 +48,11 @@ void Seitenkopf::setzeKnoepfe(const QList<QWidget *> &knoepfe)
         delete item->widget();
         delete item;
     }
-    for (QWidget *knopf : knoepfe)
+    // Shown at once (not when the event loop gets to it), so that they count in the layout now.
+    for (QWidget *knopf : knoepfe) {
         m_knoepfe->addWidget(knopf);
+        knopf->show();
+    }
     m_leiste->setVisible(!knoepfe.isEmpty());
     updateGeometry();
     ordne();

@@ -123,6 +123,21 @@ private Q_SLOTS:
         kopf->setzeTitel(QStringLiteral("Technik"));
         QCOMPARE(kopf->titel(), "Technik");
     }
+
+    void knoepfeImSichtbarenKopf()
+    {
+        TestFenster f;
+        auto *kopf = new Seitenkopf(QStringLiteral("Verkaufsware"), {new Knopf({.text = QStringLiteral("Technik"), .onPressed = [] {}})},
+                                    &f.fenster);
+        kopf->resize(700, kopf->heightForWidth(700));
+        kopf->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.fenster));
+        // Buttons that arrive later (the edit right) stand in the line at once.
+        auto *neu = new Knopf({.text = QStringLiteral("Neue Verkaufsware"), .onPressed = [] {}, .art = KnopfArt::primaer});
+        kopf->setzeKnoepfe({new Knopf({.text = QStringLiteral("Technik"), .onPressed = [] {}}), neu});
+        QVERIFY(neu->isVisible());
+        QCOMPARE(neu->mapTo(kopf, QPoint(neu->width(), 0)), QPoint(700, 0));
+    }
 };
 QUORVEL_TEST(ListenKopfTest)
 
