@@ -198,8 +198,10 @@ private Q_SLOTS:
         Brotkrumen krumen(Bereich::vorlagen, QStringLiteral("Neue Vorlage"), nullptr, container);
         krumen.show();
         QCOMPARE(angezeigterText(finde(QStringLiteral("brotkrumen-bereich"), &krumen)), "E-Mail-Vorlagen");
-        QCOMPARE(finde<ZeilenText>(QStringLiteral("brotkrumen-titel"), &krumen)->text(), "Neue Vorlage");
-        QCOMPARE(texteIn(&krumen).join(QString()), "E-Mail-Vorlagen › Neue Vorlage");
+        auto *titel = finde<ZeilenText>(QStringLiteral("brotkrumen-titel"), &krumen);
+        QCOMPARE(titel->text(), "Neue Vorlage");
+        // The link and " › " are labels, the title a line cut to its width.
+        QCOMPARE(texteIn(&krumen).join(QString()) + titel->text(), "E-Mail-Vorlagen › Neue Vorlage");
     }
 
     void verweisFragtDenSchutz()

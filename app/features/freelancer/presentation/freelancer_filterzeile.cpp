@@ -3,7 +3,7 @@
 #include "core/parse.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/auswahlfeld.h"
-#include "core/ui/feld.h"
+#include "core/ui/suchfeld.h"
 #include "features/freelancer/models/freelancer.h"
 #include "freelancer_providers.h"
 
@@ -16,10 +16,14 @@ namespace quorvel::freelancer_inhalt {
 Filterzeile::Filterzeile(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
 {
     const FreelancerFilter filter = m_container.read(freelancerFilterProvider);
-    m_suche = new Feld({.text = filter.suche, .label = QStringLiteral("Suche"),
-                        .platzhalter = QStringLiteral("Name, Firma, Ort")});
+    m_suche = new SuchFeld({.text = filter.suche, .label = QStringLiteral("Suche"),
+                            .platzhalter = QStringLiteral("Name, Firma, Ort")},
+                           [this](const QString &suche) {
+                               const FreelancerFilter jetzt = m_container.read(freelancerFilterProvider);
+                               m_container.read(freelancerFilterProvider.notifier()).setze(jetzt.mit({.suche = suche}));
+                           },
+                           warteMs);
     m_suche->einzeilig()->setObjectName(QStringLiteral("freelancer-suche"));
-    connect(m_suche, &Feld::textGeaendert, this, [this] { sucheGeaendert(); });
 
     // Spaced like the search field, so that the three stand on one line.
     m_gewerk = new AuswahlFeld({.label = QStringLiteral("Gewerk"), .onChanged = [this](const QString &wert) {
@@ -63,16 +67,6 @@ void Filterzeile::setzeGewerke(const QList<JsonObjekt> &gewerke)
 {
     m_gewerke = gewerke;
     zeigeFilter();
-}
-
-void Filterzeile::sucheGeaendert()
-{
-    // Every keystroke starts the wait anew; a row that is gone applies nothing.
-    m_wecker = Uhr::aktuell().wecke(warteMs, [this] {
-        m_wecker.reset();
-        const FreelancerFilter jetzt = m_container.read(freelancerFilterProvider);
-        m_container.read(freelancerFilterProvider.notifier()).setze(jetzt.mit({.suche = m_suche->text().trimmed()}));
-    });
 }
 
 void Filterzeile::zeigeFilter()

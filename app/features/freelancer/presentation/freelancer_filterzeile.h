@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/async/uhr.h"
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 
@@ -15,7 +14,7 @@ class QGridLayout;
 namespace quorvel {
 
 class AuswahlFeld;
-class Feld;
+class SuchFeld;
 
 namespace freelancer_inhalt {
 
@@ -40,18 +39,16 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    void sucheGeaendert();
     void zeigeFilter();
     void ordne(bool einzeilig);
 
     ProviderContainer &m_container;
     QList<JsonObjekt> m_gewerke;
-    Feld *m_suche;
+    SuchFeld *m_suche;
     AuswahlFeld *m_gewerk;
     AuswahlFeld *m_status;
     QGridLayout *m_raster;
     std::optional<bool> m_einzeilig;
-    std::unique_ptr<Wecker> m_wecker;
 };
 
 } // namespace freelancer_inhalt

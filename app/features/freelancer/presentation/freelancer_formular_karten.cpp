@@ -8,6 +8,7 @@
 #include "core/ui/feldhuelle.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
 #include "core/ui/kleinfeld.h"
@@ -201,11 +202,7 @@ Karte *notizKarte(const Anfang &a, Eingaben &e)
 
 QCheckBox *haken(const QString &label, bool an, std::function<void(bool)> onChanged)
 {
-    auto *box = new QCheckBox(label);
-    box->setChecked(an);
-    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    QObject::connect(box, &QCheckBox::clicked, box, [f = std::move(onChanged)](bool neu) { f(neu); });
-    return box;
+    return new Haken(label, an, std::move(onChanged));
 }
 
 ZuordnungsZeile::ZuordnungsZeile(QWidget *haken, QWidget *mitte, QWidget *notiz, QWidget *parent) : QWidget(parent)
