@@ -214,7 +214,7 @@ private Q_SLOTS:
             test::hochkommaJson("{'verfuegbarkeit':{'abc':{'free':1},'12':{'free':'3','subhire_stock':2,'worst_day':'2026-03-04',"
                     "'days':{'2026-03-04':{'free':3}}},'13':5,' 14 ':{'unlimited':'ja'}}}"));
         QCOMPARE(s.verfuegbarkeit.size(), 2);
-        const Verfuegbarkeit v = s.verfuegbarkeit.value(12);
+        const material::Verfuegbarkeit v = s.verfuegbarkeit.value(12);
         QCOMPARE(v.free, std::optional<qint64>(3));
         QCOMPARE(v.subhireStock, std::optional<qint64>(2));
         QVERIFY(!v.subhireFree);

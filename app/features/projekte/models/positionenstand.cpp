@@ -35,7 +35,7 @@ PositionenStand PositionenStand::fromJson(const JsonWert &json)
     for (const auto &[schluessel, wert] : parse::asMap(json["verfuegbarkeit"])) {
         const std::optional<qint64> artikel = parse::asInt(JsonWert(schluessel));
         if (artikel && wert.isMap())
-            s.verfuegbarkeit.insert(*artikel, Verfuegbarkeit::fromJson(wert));
+            s.verfuegbarkeit.insert(*artikel, material::Verfuegbarkeit::fromJson(wert));
     }
 
     const JsonWert gesperrt = parse::asMap(json["gesperrt"]);
@@ -57,7 +57,7 @@ QHash<qint64, int> PositionenStand::nummern() const
     return nummern;
 }
 
-const Verfuegbarkeit *PositionenStand::verfuegbarkeitFuer(const Position &position) const
+const material::Verfuegbarkeit *PositionenStand::verfuegbarkeitFuer(const Position &position) const
 {
     if (!position.buchtBestand())
         return nullptr;
@@ -67,7 +67,7 @@ const Verfuegbarkeit *PositionenStand::verfuegbarkeitFuer(const Position &positi
 
 std::optional<Engpass> PositionenStand::engpass(const Position &position) const
 {
-    const Verfuegbarkeit *v = verfuegbarkeitFuer(position);
+    const material::Verfuegbarkeit *v = verfuegbarkeitFuer(position);
     if (!v)
         return std::nullopt;
     const auto [sub, eigen] = aufteilung(position);
@@ -81,7 +81,7 @@ std::optional<Engpass> PositionenStand::engpass(const Position &position) const
 
 bool PositionenStand::knapp(const Position &position) const
 {
-    const Verfuegbarkeit *v = verfuegbarkeitFuer(position);
+    const material::Verfuegbarkeit *v = verfuegbarkeitFuer(position);
     if (!v || engpass(position))
         return false;
     const auto [sub, eigen] = aufteilung(position);

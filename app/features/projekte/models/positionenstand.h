@@ -3,7 +3,7 @@
 #include "position.h"
 
 #include "core/json/jsonwert.h"
-#include "features/technik/models/verfuegbarkeit.h"
+#include "features/material/models/artikel.h"
 
 #include <QHash>
 #include <QList>
@@ -30,7 +30,7 @@ struct PositionenStand
 {
     QList<Position> positionen;
     Summen summen;
-    QHash<qint64, Verfuegbarkeit> verfuegbarkeit; // by article id
+    QHash<qint64, material::Verfuegbarkeit> verfuegbarkeit; // by article id
     bool gesperrt = false;
     std::optional<QString> grund; // why the list is locked
 
@@ -47,7 +47,7 @@ struct PositionenStand
     bool knapp(const Position &position) const;
 
 private:
-    const Verfuegbarkeit *verfuegbarkeitFuer(const Position &position) const;
+    const material::Verfuegbarkeit *verfuegbarkeitFuer(const Position &position) const;
 };
 
 } // namespace quorvel
