@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -60,5 +61,16 @@ struct SeitenTest
     Sitzung sitzung;
     std::unique_ptr<QWidget> fenster;
 };
+
+// The writes sent, as "path body" (the path without "/api/v1").
+inline QStringList schreibwege(const FakeServer &server)
+{
+    QStringList wege;
+    for (const auto &a : server.anfragen()) {
+        if (a.methode == "POST")
+            wege << a.pfad.mid(7) + u' ' + QString::fromUtf8(a.body);
+    }
+    return wege;
+}
 
 } // namespace quorvel::test

@@ -239,7 +239,8 @@ void TabellenKopf::paintEvent(QPaintEvent *)
         const bool rechts = s.rechts && breite <= zelle.width();
         p.save();
         p.setClipRect(zelle);
-        p.drawText(zelle, (rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, titel);
+        const Qt::Alignment waagrecht = s.mitte ? Qt::AlignHCenter : rechts ? Qt::AlignRight : Qt::AlignLeft;
+        p.drawText(zelle, waagrecht | Qt::AlignVCenter | Qt::TextSingleLine, titel);
         p.restore();
     }
 }

@@ -22,6 +22,7 @@ struct Spalte
     std::optional<double> breite = {};
     std::optional<int> flex = {};
     bool rechts = false; // the header title and the cells' widgets right-aligned
+    bool mitte = false;  // the header title centred
     double abstand = 0; // extra space at the right of every cell of the column
 };
 

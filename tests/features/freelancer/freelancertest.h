@@ -26,17 +26,6 @@ struct FreelancerUmgebung : SeitenTest
     bool meldeAn(const QByteArray &rechte = alleRechte) { return sitzung.meldeAn(nutzerMit(rechte)); }
 };
 
-// The writes sent, as "path body" (the path without "/api/v1").
-inline QStringList schreibwege(const FakeServer &server)
-{
-    QStringList wege;
-    for (const auto &a : server.anfragen()) {
-        if (a.methode == "POST")
-            wege << a.pfad.mid(7) + u' ' + QString::fromUtf8(a.body);
-    }
-    return wege;
-}
-
 // Max Muster (id 12) as the server sends him, wrapped in "freelancer"; `aenderung` (JSON with ')
 // replaces or adds keys of his record.
 inline QByteArray maxMuster(const char *aenderung = "{}")

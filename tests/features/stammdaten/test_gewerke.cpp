@@ -1,6 +1,7 @@
 #include "core/formatfehler.h"
 #include "core/polling.h"
 #include "core/storage/storage_providers.h"
+#include "features/stammdaten/data/gewerkrepository.h"
 #include "features/stammdaten/presentation/gewerk_providers.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
@@ -19,10 +20,11 @@ namespace {
 using Antwort = FakeServer::Antwort;
 
 
-QStringList namen(const QList<Gewerk> &liste)
+template<class T>
+QStringList namen(const QList<T> &liste)
 {
     QStringList n;
-    for (const Gewerk &g : liste)
+    for (const T &g : liste)
         n.append(g.name);
     return n;
 }
@@ -135,6 +137,53 @@ private Q_SLOTS:
         QCOMPARE(skills.size(), 2);
         QCOMPARE(skills.at(0).name, "EVS");
         QVERIFY(skills.at(1).isActive);
+    }
+
+    // Every write of either list: its path, its body (no key), and the whole list read back.
+    void schreibwege_data()
+    {
+        QTest::addColumn<int>("weg");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QByteArray>("koerper");
+        QTest::newRow("Gewerk anlegen") << 0 << "/api/v1/gewerke" << QByteArray(R"({"name":"Licht"})");
+        QTest::newRow("Skill anlegen") << 1 << "/api/v1/skills" << QByteArray(R"({"name":"Licht"})");
+        QTest::newRow("Gewerk speichern") << 2 << "/api/v1/gewerke/4"
+                                          << QByteArray(R"({"name":"Licht","sort_order":"12","is_active":"1"})");
+        QTest::newRow("Skill speichern") << 3 << "/api/v1/skills/4"
+                                         << QByteArray(R"({"name":"Licht","sort_order":"-1","is_active":""})");
+        QTest::newRow("Gewerk löschen") << 4 << "/api/v1/gewerke/4/weg" << QByteArray();
+        QTest::newRow("Skill löschen") << 5 << "/api/v1/skills/4/weg" << QByteArray();
+    }
+    void schreibwege()
+    {
+        QFETCH(int, weg);
+        QFETCH(QString, pfad);
+        QFETCH(QByteArray, koerper);
+        GewerkUmgebung u;
+        const QByteArray liste = ausHochkomma("{'gewerke':[{'id':2,'name':'Ton','sort_order':2},{'id':4,'name':'Licht','sort_order':1}],"
+                                              "'skills':[{'id':4,'name':'Licht'}]}");
+        u.server.route("POST", "/api/v1/gewerke", Antwort::json(liste));
+        u.server.route("POST", "/api/v1/skills", Antwort::json(liste));
+        u.server.route("POST", "/api/v1/*/4", Antwort::json(liste));
+        u.server.route("POST", "/api/v1/*/4/weg", Antwort::json(liste));
+        GewerkRepository repo(u.zugang.client);
+        const QString name = QStringLiteral("Licht");
+        QStringList gelesen;
+        switch (weg) {
+        case 0: gelesen = namen(warteAuf(repo.gewerkAnlegen(name))); break;
+        case 1: gelesen = namen(warteAuf(repo.skillAnlegen(name))); break;
+        case 2: gelesen = namen(warteAuf(repo.gewerkSpeichern(4, name, 12, true))); break;
+        case 3: gelesen = namen(warteAuf(repo.skillSpeichern(4, name, -1, false))); break;
+        case 4: gelesen = namen(warteAuf(repo.gewerkLoeschen(4))); break;
+        case 5: gelesen = namen(warteAuf(repo.skillLoeschen(4))); break;
+        }
+        const bool gewerk = pfad.startsWith(QStringLiteral("/api/v1/gewerke"));
+        QCOMPARE(gelesen, gewerk ? QStringList({"Licht", "Ton"}) : QStringList({"Licht"}));
+        const auto anfrage = u.server.letzteAnfrage();
+        QCOMPARE(anfrage.methode, "POST");
+        QCOMPARE(anfrage.pfad, pfad);
+        QCOMPARE(anfrage.body, koerper);
+        QVERIFY(!anfrage.hatHeader("Idempotency-Key"));
     }
 
     void ohneIdScheitertDieListe()

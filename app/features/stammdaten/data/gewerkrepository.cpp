@@ -19,6 +19,18 @@ QList<T> gewerkListeAus(const JsonWert &antwort, const char *schluessel)
     return eintraege;
 }
 
+JsonWert speicherKoerper(QString name, qint64 sortOrder, bool isActive)
+{
+    return JsonWert::objekt({{QStringLiteral("name"), std::move(name)},
+                             {QStringLiteral("sort_order"), QString::number(sortOrder)},
+                             {QStringLiteral("is_active"), isActive ? QStringLiteral("1") : QString()}});
+}
+
+QString eintragsPfad(const char *liste, qint64 id, const char *rest = "")
+{
+    return QLatin1Char('/') + QLatin1String(liste) + QLatin1Char('/') + QString::number(id) + QLatin1String(rest);
+}
+
 } // namespace
 
 GewerkRepository::GewerkRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
@@ -32,6 +44,46 @@ QCoro::Task<QList<Gewerk>> GewerkRepository::liste()
 QCoro::Task<QList<Skill>> GewerkRepository::skills()
 {
     const JsonWert antwort = co_await m_client->get(QStringLiteral("/skills"));
+    co_return _skills(antwort);
+}
+
+QCoro::Task<QList<Gewerk>> GewerkRepository::gewerkAnlegen(QString name)
+{
+    const JsonWert koerper = JsonWert::objekt({{QStringLiteral("name"), std::move(name)}});
+    const JsonWert antwort = co_await m_client->post(QStringLiteral("/gewerke"), koerper);
+    co_return _gewerke(antwort);
+}
+
+QCoro::Task<QList<Skill>> GewerkRepository::skillAnlegen(QString name)
+{
+    const JsonWert koerper = JsonWert::objekt({{QStringLiteral("name"), std::move(name)}});
+    const JsonWert antwort = co_await m_client->post(QStringLiteral("/skills"), koerper);
+    co_return _skills(antwort);
+}
+
+QCoro::Task<QList<Gewerk>> GewerkRepository::gewerkSpeichern(qint64 id, QString name, qint64 sortOrder, bool isActive)
+{
+    const JsonWert koerper = speicherKoerper(std::move(name), sortOrder, isActive);
+    const JsonWert antwort = co_await m_client->post(eintragsPfad("gewerke", id), koerper);
+    co_return _gewerke(antwort);
+}
+
+QCoro::Task<QList<Skill>> GewerkRepository::skillSpeichern(qint64 id, QString name, qint64 sortOrder, bool isActive)
+{
+    const JsonWert koerper = speicherKoerper(std::move(name), sortOrder, isActive);
+    const JsonWert antwort = co_await m_client->post(eintragsPfad("skills", id), koerper);
+    co_return _skills(antwort);
+}
+
+QCoro::Task<QList<Gewerk>> GewerkRepository::gewerkLoeschen(qint64 id)
+{
+    const JsonWert antwort = co_await m_client->post(eintragsPfad("gewerke", id, "/weg"));
+    co_return _gewerke(antwort);
+}
+
+QCoro::Task<QList<Skill>> GewerkRepository::skillLoeschen(qint64 id)
+{
+    const JsonWert antwort = co_await m_client->post(eintragsPfad("skills", id, "/weg"));
     co_return _skills(antwort);
 }
 

@@ -5,16 +5,12 @@
 #include "core/ui/absatz.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
-#include "core/ui/hinweis.h"
-#include "core/ui/karte.h"
-#include "core/ui/kartentabelle.h"
 #include "core/ui/kasten.h"
 #include "core/ui/krumen.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
-#include "core/ui/tabellenzeile.h"
-#include "core/ui/zeilenstapel.h"
 #include "gewerk_providers.h"
+#include "gewerke_tabelle.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -25,85 +21,19 @@ namespace quorvel {
 namespace {
 
 using gewerke_screen::Art;
-
-const QList<Spalte> &gewerkSpalten()
-{
-    static const QList<Spalte> spalten{
-        {.titel = QStringLiteral("Name"), .flex = 1},
-        {.titel = QStringLiteral("Reihenfolge"), .breite = 110, .rechts = true},
-        {.titel = QStringLiteral("Aktiv"), .breite = 70},
-        {.titel = QStringLiteral("Freelancer"), .breite = 90, .rechts = true},
-    };
-    return spalten;
-}
-
-// One entry of either list, as the table shows it.
-struct GewerkEintrag
-{
-    qint64 id;
-    QString name;
-    qint64 sortOrder;
-    bool isActive;
-    std::optional<qint64> anzahl;
-
-    template<class T>
-    static GewerkEintrag aus(const T &g)
-    {
-        return {g.id, g.name, g.sortOrder, g.isActive, g.anzahl};
-    }
-};
-
-QList<QWidget *> gewerkZellen(const GewerkEintrag &e)
-{
-    return {new Zelle({.text = e.name}),
-            new Zelle({.zahl = true, .text = QString::number(e.sortOrder), .rechts = true}),
-            new Zelle({.text = e.isActive ? QStringLiteral("ja") : QStringLiteral("nein"), .klein = !e.isActive}),
-            new Zelle({.zahl = true, .text = e.anzahl && *e.anzahl != 0 ? QString::number(*e.anzahl) : QStringLiteral("–"),
-                       .rechts = true})};
-}
-
-// One list of the page, read-only for now: name, order number, active flag and number of
-// freelancers per entry, under an optional hint.
-class Tabelle final : public Karte
-{
-public:
-    Tabelle(Art art, const QString &hinweis) : Karte({.ohneInnenabstand = true})
-    {
-        setObjectName(art == Art::gewerk ? QStringLiteral("tabelle-gewerk") : QStringLiteral("tabelle-skill"));
-        if (!hinweis.isEmpty()) {
-            auto *text = new Hinweis(hinweis);
-            auto *rand = new QWidget;
-            auto *layout = new QVBoxLayout(rand);
-            layout->setContentsMargins(14, 12, 14, 0);
-            layout->addWidget(text);
-            inhalt()->addWidget(rand);
-        }
-        m_tabelle = new KartenTabelle(gewerkSpalten());
-        inhalt()->addWidget(m_tabelle);
-    }
-
-    void zeige(const QList<GewerkEintrag> &eintraege)
-    {
-        m_tabelle->zeilen()->setzeDaten<GewerkEintrag>(
-            eintraege, [](const GewerkEintrag &e) { return QString::number(e.id); },
-            [](const GewerkEintrag &e) -> QWidget * { return new TabellenZeile(gewerkSpalten(), gewerkZellen(e)); },
-            [](QWidget *w, const GewerkEintrag &e) { static_cast<TabellenZeile *>(w)->setzeZellen(gewerkZellen(e)); });
-    }
-
-private:
-    KartenTabelle *m_tabelle;
-};
+using gewerke_screen::Eintrag;
+using gewerke_screen::Tabelle;
 
 template<class T>
 QWidget *abschnitt(ProviderContainer &container, const FutureProvider<QList<T>> &provider, Art art,
                    const QString &fehlertext, const QString &hinweis)
 {
     auto *ansicht = new AsyncView<QList<T>>(
-        [art, hinweis](const QList<T> &liste, QWidget *bisher) -> QWidget * {
-            auto *tabelle = bisher ? static_cast<Tabelle *>(bisher) : new Tabelle(art, hinweis);
-            QList<GewerkEintrag> eintraege;
+        [art, hinweis, &container](const QList<T> &liste, QWidget *bisher) -> QWidget * {
+            auto *tabelle = bisher ? static_cast<Tabelle *>(bisher) : new Tabelle(art, hinweis, container);
+            QList<Eintrag> eintraege;
             for (const T &g : liste)
-                eintraege.append(GewerkEintrag::aus(g));
+                eintraege.append(Eintrag::aus(g));
             tabelle->zeige(eintraege);
             return tabelle;
         },

@@ -8,8 +8,9 @@
 namespace quorvel {
 
 // The page "Gewerke und Skills": an explanation and the firm's two lists, trades first, each
-// loaded (and retried) on its own. The shell shows it only to users with "crew.edit". Keys:
-// "gewerke-erklaerung", "tabelle-gewerk", "tabelle-skill".
+// loaded (and retried) on its own and kept in a table where entries are renamed, ordered,
+// switched off, created and deleted. The shell shows it only to users with "crew.edit"; the
+// tables check no right. Keys: "gewerke-erklaerung", "tabelle-gewerk", "tabelle-skill".
 class GewerkeScreen : public QWidget
 {
     Q_OBJECT
@@ -20,12 +21,5 @@ private:
     ProviderContainer &m_container;
     TaskScope m_scope{QStringLiteral("Zurück zu den Freelancern gescheitert")};
 };
-
-namespace gewerke_screen {
-
-// The kind of a table on the page.
-enum class Art { gewerk, skill };
-
-} // namespace gewerke_screen
 
 } // namespace quorvel
