@@ -7,6 +7,7 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/material/presentation/artikel_screen.h"
 #include "features/material/presentation/dienstleistungen_inhalt.h"
 #include "features/material/presentation/material_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
@@ -108,7 +109,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [](const FreelancerFormZiel &z) -> QWidget * { return new FreelancerFormularScreen(z.freelancerId); },
             [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },
             [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
-            [&](const ArtikelZiel &) { return seitePlatzhalter(ziel, "ArtikelScreen"); },
+            [](const ArtikelZiel &z) -> QWidget * { return new material::ArtikelScreen(z.id); },
             [&](const ProjektFormZiel &) { return seitePlatzhalter(ziel, "ProjektFormularScreen"); },
             [&](const KostenZiel &) { return seitePlatzhalter(ziel, "KostenScreen"); },
             [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },

@@ -13,6 +13,8 @@ namespace quorvel {
 namespace {
 constexpr int hoeheNormal = 38;
 constexpr int hoeheKlein = 32;
+constexpr int symbolGroesse = 18;
+constexpr int symbolAbstand = 6;
 
 // The label, cut with an ellipsis only when it really does not fit (elidedText cuts a text
 // whose fractional width rounds up past the room).
@@ -47,6 +49,8 @@ KnopfFarben knopfFarben(KnopfArt art)
                 farbe::aufPrimaerContainer};
     case KnopfArt::gefahr:
         return {farbe::flaeche, farbe::fehler, farbe::gefahrRand, farbe::fehlerContainer, farbe::gefahrRand};
+    case KnopfArt::tonal:
+        return {farbe::primaerContainer, farbe::aufPrimaerContainer, farbe::randInfo, farbe::randInfo, farbe::randInfo};
     }
     return knopfFarben(KnopfArt::standard);
 }
@@ -57,6 +61,7 @@ Knopf::Knopf(KnopfParameter parameter, QWidget *parent)
       m_art(parameter.art),
       m_ende(parameter.ende),
       m_klein(parameter.klein),
+      m_symbol(parameter.symbol),
       m_farben(knopfFarben(parameter.art))
 {
     setAttribute(Qt::WA_Hover);
@@ -136,14 +141,18 @@ void Knopf::resizeEvent(QResizeEvent *e)
 QSize Knopf::sizeHint() const
 {
     const int innen = m_klein ? 10 : 15;
-    const int breite = fontMetrics().horizontalAdvance(text()) + 2 * innen + 2;
+    int breite = fontMetrics().horizontalAdvance(text()) + 2 * innen + 2;
+    if (m_symbol)
+        breite += symbolGroesse + symbolAbstand;
     return {breite, m_klein ? hoeheKlein : hoeheNormal};
 }
 
 QSize Knopf::minimumSizeHint() const
 {
     const int innen = m_klein ? 10 : 15;
-    const int breite = std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * innen + 2);
+    const int symbol = m_symbol ? symbolGroesse + symbolAbstand : 0;
+    const int breite =
+        std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * innen + 2 + symbol);
     return {breite, m_klein ? hoeheKlein : hoeheNormal};
 }
 
@@ -168,9 +177,23 @@ void Knopf::paintEvent(QPaintEvent *)
                           thema::radius - 1);
     }
     const int innen = m_klein ? 10 : 15;
-    const QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
+    QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
     if (m_ladestelle == Ladestelle::stattText)
         return;
+    if (m_symbol) {
+        // Icon and label stand together in the middle; a squeezed label gives way first.
+        const int platz = textRaum.width() - symbolGroesse - symbolAbstand;
+        const QString text = beschnitten(this->text(), fontMetrics(), platz);
+        const int gruppe = symbolGroesse + symbolAbstand + fontMetrics().horizontalAdvance(text);
+        const int links = textRaum.left() + std::max(0, (textRaum.width() - gruppe) / 2);
+        zeichneSymbol(p, *m_symbol, QRectF(links, (height() - symbolGroesse) / 2.0, symbolGroesse, symbolGroesse),
+                      farbe::c(m_farben.text));
+        textRaum.setLeft(links + symbolGroesse + symbolAbstand);
+        p.setPen(farbe::c(m_farben.text));
+        p.setFont(font());
+        p.drawText(textRaum, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        return;
+    }
     p.setPen(farbe::c(m_farben.text));
     p.setFont(font());
     p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text(), fontMetrics(), textRaum.width()));

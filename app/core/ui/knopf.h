@@ -1,14 +1,18 @@
 #pragma once
 
+#include "symbol.h"
+
 #include <QAbstractButton>
 
 #include <functional>
+#include <optional>
 
 namespace quorvel {
 
 class Ladekreis;
 
-enum class KnopfArt { standard, primaer, gefahr };
+// `tonal`: the quiet filled look (primary container) of a switch that is on.
+enum class KnopfArt { standard, primaer, gefahr, tonal };
 
 // The suffix of a label that tells what a click leads to.
 enum class KnopfEnde {
@@ -40,6 +44,7 @@ struct KnopfParameter
     KnopfEnde ende = KnopfEnde::ohne;
     bool klein = false; // 32 instead of 38 high
     QString tooltip = {};
+    std::optional<Symbol> symbol = {}; // an 18 px icon before the label, in the label's colour
 };
 
 // Where a button shows that its action runs.
@@ -86,6 +91,7 @@ private:
     KnopfArt m_art;
     KnopfEnde m_ende;
     bool m_klein;
+    std::optional<Symbol> m_symbol;
     KnopfFarben m_farben;
     Ladestelle m_ladestelle = Ladestelle::keine;
     Ladekreis *m_ladekreis = nullptr;

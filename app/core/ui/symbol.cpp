@@ -117,6 +117,30 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         p.drawPolyline(QPolygonF({QPointF(3.5, 17.5), QPointF(9, 12.5), QPointF(12.5, 15.5), QPointF(15.5, 12.5),
                                   QPointF(20.5, 17)}));
         break;
+    case Symbol::klammer: {
+        stift.setWidthF(1.8);
+        p.setPen(stift);
+        QPainterPath klammer;
+        klammer.moveTo(16.5, 7);
+        klammer.lineTo(16.5, 16);
+        klammer.arcTo(QRectF(7.5, 11.5, 9, 9), 0, -180);
+        klammer.lineTo(7.5, 6.5);
+        klammer.arcTo(QRectF(7.5, 3, 6.5, 6.5), 180, -180);
+        klammer.lineTo(14, 15.5);
+        klammer.arcTo(QRectF(10, 13.5, 4, 4), 0, -180);
+        klammer.lineTo(10, 8);
+        p.drawPath(klammer);
+        break;
+    }
+    case Symbol::dokument: {
+        stift.setWidthF(1.8);
+        p.setPen(stift);
+        p.drawPolygon(QPolygonF({QPointF(5.5, 3), QPointF(14, 3), QPointF(18.5, 7.5), QPointF(18.5, 21), QPointF(5.5, 21)}));
+        p.drawPolyline(QPolygonF({QPointF(14, 3), QPointF(14, 7.5), QPointF(18.5, 7.5)}));
+        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        p.drawLine(QPointF(8.5, 16), QPointF(15.5, 16));
+        break;
+    }
     }
     p.restore();
 }

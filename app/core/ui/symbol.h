@@ -22,6 +22,8 @@ enum class Symbol {
     schloss, // a padlock: locked
     unterPfeil, // an arrow down and to the right: a part under the line above
     bild,   // a framed landscape: a picture
+    klammer, // a paper clip: choose a file to attach
+    dokument, // a sheet with a folded corner: a stored file
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

@@ -67,13 +67,26 @@ Marke::Marke(const QString &text, const QString &art, QWidget *parent) : QWidget
     setAccessibleName(text);
 }
 
+void Marke::setzeText(const QString &text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QColor Marke::fuellung() const
 {
-    if (m_art == u"ok")
+    return fuellungFuer(m_art);
+}
+
+QColor Marke::fuellungFuer(const QString &art)
+{
+    if (art == u"ok")
         return farbe::c(farbe::sekundaerContainer);
-    if (m_art == u"warn")
+    if (art == u"warn")
         return farbe::c(farbe::tertiaerContainer);
-    if (m_art == u"err")
+    if (art == u"err")
         return farbe::c(farbe::fehlerContainer);
     return farbe::c(farbe::flaecheHoch);
 }

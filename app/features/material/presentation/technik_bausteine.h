@@ -29,6 +29,9 @@ public:
     const QString &text() const { return m_text; }
     const QString &art() const { return m_art; }
     QColor fuellung() const;
+    // The fill of a kind.
+    static QColor fuellungFuer(const QString &art);
+    void setzeText(const QString &text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
