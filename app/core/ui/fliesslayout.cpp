@@ -111,9 +111,14 @@ int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
             continue;
         int links = innen.x();
         for (const auto &[item, g] : zeile.items) {
-            if (!nurMessen)
-                item->setGeometry(QRect(links, y + (m_unten ? zeile.hoehe - g.height() : (zeile.hoehe - g.height()) / 2),
-                                        g.width(), g.height()));
+            if (!nurMessen) {
+                int oben = (zeile.hoehe - g.height()) / 2;
+                if (item->alignment() & Qt::AlignTop)
+                    oben = 0;
+                else if (m_unten || (item->alignment() & Qt::AlignBottom))
+                    oben = zeile.hoehe - g.height();
+                item->setGeometry(QRect(links, y + oben, g.width(), g.height()));
+            }
             links += g.width() + m_waagrecht;
         }
         y += zeile.hoehe + m_senkrecht;

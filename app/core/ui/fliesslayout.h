@@ -7,7 +7,7 @@ namespace quorvel {
 
 // A row that wraps: items left to right, a new line when the width is used up, each line's
 // items centred vertically (or standing on the line's bottom edge, for fields with a label
-// beside controls without one).
+// beside controls without one). An item aligned to the top or bottom (setAlignment) stands there.
 class FliessLayout : public QLayout
 {
 public:

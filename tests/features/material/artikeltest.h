@@ -6,6 +6,7 @@
 #include "features/material/presentation/artikel_screen.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QStringList>
 #include <QUrl>
 
@@ -38,12 +39,19 @@ public:
 
 // A full article as the server sends it: the article 7 with `artikel` added to its fields,
 // all rights, and `rest` added to the record (",\"key\":…" pieces).
-QByteArray vollJson(const QByteArray &artikel = {}, const QByteArray &rest = {},
+QByteArray artikelVoll(const QByteArray &artikel = {}, const QByteArray &rest = {},
                     const QByteArray &rechte = R"({"bearbeiten":1,"bestand":1,"loeschen":1,"pruefen":1})");
+
+// A serialized radio set with something on every tab: units in every status, proofs overdue
+// and due soon, documents, technical data, parts, blocked periods, bookings and a network block.
+QByteArray reichesVoll();
 
 // The texts shown below `wurzel`, in the order the widgets were made: labels, links, badges,
 // buttons (hidden ones left out).
 QStringList sichtbareTexte(QWidget *wurzel);
+
+// Picks a day in the calendar that a date field (or its box) opens.
+void waehleTag(QWidget *feld, QDate tag);
 
 // The text of the window's snack bar, empty when none shows.
 QString meldung();

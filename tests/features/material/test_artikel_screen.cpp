@@ -27,16 +27,6 @@ QStringList reiterNamen(const QList<ArtikelReiter> &reiter)
     return namen;
 }
 
-// Picks a day in the calendar that a date field opens.
-void waehleTag(QWidget *feld, QDate tag)
-{
-    klicke(feld->focusProxy());
-    QDialog *dialog = findeDialog(QStringLiteral("kalender-dialog"));
-    QVERIFY(dialog);
-    dialog->findChild<QCalendarWidget *>(QStringLiteral("kalender"))->setSelectedDate(tag);
-    klicke(finde(QStringLiteral("kalender-ok"), dialog));
-}
-
 } // namespace
 
 class ArtikelScreenTest : public QObject
@@ -62,32 +52,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("voll");
         QTest::addColumn<QStringList>("reiter");
-        QTest::newRow("Mengenartikel") << vollJson() << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "inhalt:Inhalt",
+        QTest::newRow("Mengenartikel") << artikelVoll() << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "inhalt:Inhalt",
                                                                     "sperrzeiten:Sperrzeiten"};
         QTest::newRow("Einzelgeräte mit Zählern")
-            << vollJson(R"("kind":"serialized")", R"(,"einzelgeraete":[{"id":1},{"id":2}],"dokumente":[{"id":4}],"sperrzeiten":[])")
+            << artikelVoll(R"("kind":"serialized")", R"(,"einzelgeraete":[{"id":1},{"id":2}],"dokumente":[{"id":4}],"sperrzeiten":[])")
             << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente(1)", "geraete:Einzelgeräte(2)", "inhalt:Inhalt",
                            "sperrzeiten:Sperrzeiten"};
         QTest::newRow("Kombination, zusammengebaut und gezählt")
-            << vollJson(R"("kind":"kit","is_assembled":1,"track_units":1)", R"(,"set_teile":[{"id":3}],"zubehoer":[{"id":5},{"id":6}])")
+            << artikelVoll(R"("kind":"kit","is_assembled":1,"track_units":1)", R"(,"set_teile":[{"id":3}],"zubehoer":[{"id":5},{"id":6}])")
             << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "geraete:Einzelgeräte", "inhalt:Bestandteile(1)",
                            "zubehoer:Zubehör(2)", "sperrzeiten:Sperrzeiten"};
-        QTest::newRow("Kombination, nicht gezählt") << vollJson(R"("kind":"kit","is_assembled":1)")
+        QTest::newRow("Kombination, nicht gezählt") << artikelVoll(R"("kind":"kit","is_assembled":1)")
                                                     << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente",
                                                                    "inhalt:Bestandteile", "zubehoer:Zubehör", "sperrzeiten:Sperrzeiten"};
-        QTest::newRow("Dienstleistung mit Netz") << vollJson(R"("kind":"service")", R"(,"netz":{"id":7,"wirksam":"alle"})")
+        QTest::newRow("Dienstleistung mit Netz") << artikelVoll(R"("kind":"service")", R"(,"netz":{"id":7,"wirksam":"alle"})")
                                                  << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "inhalt:Inhalt",
                                                                 "sperrzeiten:Sperrzeiten", "netz:Netz"};
         QTest::newRow("überfällige Prüfungen rot")
-            << vollJson({}, R"(,"pruefungen":[{"id":1},{"id":2},{"id":3}],"pruef_stand":{"ueberfaellig":2,"faellig":1})")
+            << artikelVoll({}, R"(,"pruefungen":[{"id":1},{"id":2},{"id":3}],"pruef_stand":{"ueberfaellig":2,"faellig":1})")
             << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "pruefungen:Prüfungen(2!)", "inhalt:Inhalt",
                            "sperrzeiten:Sperrzeiten"};
         QTest::newRow("Prüfungen ohne Überfällige zählen die Nachweise")
-            << vollJson({}, R"(,"pruefungen":[{"id":1},{"id":2},{"id":3}],"pruef_stand":{"ueberfaellig":0,"faellig":2})")
+            << artikelVoll({}, R"(,"pruefungen":[{"id":1},{"id":2},{"id":3}],"pruef_stand":{"ueberfaellig":0,"faellig":2})")
             << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "pruefungen:Prüfungen(3)", "inhalt:Inhalt",
                            "sperrzeiten:Sperrzeiten"};
         QTest::newRow("nur Prüfarten, ohne Plakette")
-            << vollJson({}, R"(,"pruefarten":[{"id":1,"name":"DGUV V3"}])")
+            << artikelVoll({}, R"(,"pruefarten":[{"id":1,"name":"DGUV V3"}])")
             << QStringList{"verfuegbarkeit:Verfügbarkeit", "dokumente:Dokumente", "pruefungen:Prüfungen", "inhalt:Inhalt",
                            "sperrzeiten:Sperrzeiten"};
     }
@@ -100,7 +90,7 @@ private Q_SLOTS:
 
     void reiterLeisteZeigtReiterUndRotePlakette()
     {
-        m_u->zeigeArtikel(vollJson({}, R"(,"pruefungen":[{"id":1}],"pruef_stand":{"ueberfaellig":1})"));
+        m_u->zeigeArtikel(artikelVoll({}, R"(,"pruefungen":[{"id":1}],"pruef_stand":{"ueberfaellig":1})"));
         QWidget *reiter = finde(QStringLiteral("reiter-pruefungen"), m_u->seite);
         QVERIFY(reiter);
         QWidget *plakette = finde(QStringLiteral("plakette"), reiter);
@@ -114,7 +104,7 @@ private Q_SLOTS:
 
     void reiterWechselFragtNichts()
     {
-        m_u->zeigeArtikel(vollJson());
+        m_u->zeigeArtikel(artikelVoll());
         m_u->server.leereLog();
         QWidget *karte = m_u->waehleReiter(QStringLiteral("sperrzeiten"));
         QCOMPARE(karte->objectName(), "sperrzeiten-karte");
@@ -128,7 +118,7 @@ private Q_SLOTS:
     void startReiterAusDemHalterEinmal()
     {
         m_u->container.read(artikelStartReiterProvider.notifier()).setze(QStringLiteral("netz"));
-        m_u->zeigeArtikel(vollJson({}, R"(,"netz":{"id":7,"wirksam":"partner","wahlen":{"aus":"Nicht im Netz","partner":"Nur für Partner"}})"));
+        m_u->zeigeArtikel(artikelVoll({}, R"(,"netz":{"id":7,"wirksam":"partner","wahlen":{"aus":"Nicht im Netz","partner":"Nur für Partner"}})"));
         QCOMPARE(m_u->seite->inhalt()->aktiverReiter(), "netz");
         QCOMPARE(finde<QLabel>(QStringLiteral("netz-artikel-wirksam"), m_u->seite)->text(), "Nur für Partner");
         QVERIFY(warteBis([&] { return !m_u->container.read(artikelStartReiterProvider); }));
@@ -142,7 +132,7 @@ private Q_SLOTS:
     void fehlenderReiterZeigtDenErsten()
     {
         m_u->container.read(artikelStartReiterProvider.notifier()).setze(QStringLiteral("zubehoer"));
-        m_u->zeigeArtikel(vollJson());
+        m_u->zeigeArtikel(artikelVoll());
         QCOMPARE(m_u->seite->inhalt()->aktiverReiter(), "verfuegbarkeit");
         // The page keeps the name until another tab is chosen.
         QCOMPARE(m_u->seite->reiter(), "zubehoer");
@@ -166,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, feld);
         QFETCH(QDate, tag);
         QFETCH(QString, abfrage);
-        m_u->zeigeArtikel(vollJson({}, R"(,"von":"2026-03-10","bis":"2026-03-15","verfuegbarkeit":{"stock":4,"free":2})"));
+        m_u->zeigeArtikel(artikelVoll({}, R"(,"von":"2026-03-10","bis":"2026-03-15","verfuegbarkeit":{"stock":4,"free":2})"));
         auto *von = finde<DatumFeld>(QStringLiteral("verfuegbarkeit-von"), m_u->seite);
         QCOMPARE(von->anzeige(), "10.03.2026");
         m_u->server.leereLog();
@@ -181,7 +171,7 @@ private Q_SLOTS:
 
     void zeitraumLeerenSchicktNichts()
     {
-        m_u->zeigeArtikel(vollJson({}, R"(,"von":"2026-03-10","bis":"2026-03-15","verfuegbarkeit":{"stock":4,"free":2})"));
+        m_u->zeigeArtikel(artikelVoll({}, R"(,"von":"2026-03-10","bis":"2026-03-15","verfuegbarkeit":{"stock":4,"free":2})"));
         m_u->server.leereLog();
         klicke(finde(QStringLiteral("datum-entfernen"), finde(QStringLiteral("verfuegbarkeit-bis"), m_u->seite)));
         KatalogUmgebung::ruhe();
@@ -195,35 +185,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texte");
         QTest::addColumn<QStringList>("fehlt");
         QTest::newRow("Lieferant zu wenig")
-            << vollJson({}, R"(,"verfuegbarkeit":{"stock":2,"free":1,"subhire_stock":6,"subhire_free":-3})")
+            << artikelVoll({}, R"(,"verfuegbarkeit":{"stock":2,"free":1,"subhire_stock":6,"subhire_free":-3})")
             << QStringList{"Beim Lieferanten stehen 6 Stück – im Zeitraum 3 zu wenig."}
             << QStringList{"Ohne Angebote und Optionen wären 1 Stück frei."};
-        QTest::newRow("Lieferant frei") << vollJson({}, R"(,"verfuegbarkeit":{"stock":2,"free":1,"subhire_stock":6})")
+        QTest::newRow("Lieferant frei") << artikelVoll({}, R"(,"verfuegbarkeit":{"stock":2,"free":1,"subhire_stock":6})")
                                         << QStringList{"Beim Lieferanten stehen 6 Stück – davon im Zeitraum 0 frei."} << QStringList{};
-        QTest::newRow("ohne Angebote") << vollJson({}, R"(,"verfuegbarkeit":{"stock":5,"free":1,"free_hard":4,"worst_day":"2026-03-12"})")
+        QTest::newRow("ohne Angebote") << artikelVoll({}, R"(,"verfuegbarkeit":{"stock":5,"free":1,"free_hard":4,"worst_day":"2026-03-12"})")
                                        << QStringList{"Bestand", "5", "Frei im Zeitraum", "Engster Tag", "12.03.2026",
                                                       "Ohne Angebote und Optionen wären 4 Stück frei."}
                                        << QStringList{};
-        QTest::newRow("Dienstleistung") << vollJson(R"("kind":"service")")
+        QTest::newRow("Dienstleistung") << artikelVoll(R"("kind":"service")")
                                         << QStringList{"Dienstleistung – keine Verfügbarkeitsprüfung."} << QStringList{"Bestand"};
         QTest::newRow("Zumietung ohne Lieferantenbestand")
-            << vollJson(R"("is_subhire":1)", R"(,"verfuegbarkeit":{"unlimited":true})")
+            << artikelVoll(R"("is_subhire":1)", R"(,"verfuegbarkeit":{"unlimited":true})")
             << QStringList{"Zumietung – gehört einer anderen Firma, darum kein eigener Bestand. Tragt beim Bearbeiten «Verfügbare "
                            "Menge beim Lieferanten» ein, dann wird auch hier gerechnet."}
             << QStringList{"Bestand"};
         QTest::newRow("Zumietung mit Lieferantenbestand")
-            << vollJson(R"("is_subhire":1)", R"(,"verfuegbarkeit":{"unlimited":true,"subhire_stock":6,"subhire_free":2})")
+            << artikelVoll(R"("is_subhire":1)", R"(,"verfuegbarkeit":{"unlimited":true,"subhire_stock":6,"subhire_free":2})")
             << QStringList{"Beim Lieferanten", "6", "Davon frei im Zeitraum", "Eigener Bestand: keiner – der Artikel wird zugemietet."}
             << QStringList{"Bestand"};
         QTest::newRow("Mindestbestand unterschritten")
-            << vollJson(R"("stock_qty":3,"min_stock":5)", R"(,"verfuegbarkeit":{"stock":3,"free":3})")
+            << artikelVoll(R"("stock_qty":3,"min_stock":5)", R"(,"verfuegbarkeit":{"stock":3,"free":3})")
             << QStringList{"Mindestbestand 5", "unterschritten"} << QStringList{};
         QTest::newRow("ein Stück verbaut")
-            << vollJson({}, R"(,"verfuegbarkeit":{"stock":3,"free":3},"verbaut_in":[{"id":12,"name":"Case 4 × MAC","stueck":1}])")
+            << artikelVoll({}, R"(,"verfuegbarkeit":{"stock":3,"free":3},"verbaut_in":[{"id":12,"name":"Case 4 × MAC","stueck":1}])")
             << QStringList{"1 verbaut", "– darum steht ein Stück nicht mehr einzeln zur Verfügung:", "Case 4 × MAC (1)"}
             << QStringList{};
         QTest::newRow("drei Stück verbaut")
-            << vollJson({}, R"(,"verfuegbarkeit":{"stock":3,"free":3},"verbaut_in":[{"id":12,"name":"A","stueck":1},{"id":13,"name":"B","stueck":2}])")
+            << artikelVoll({}, R"(,"verfuegbarkeit":{"stock":3,"free":3},"verbaut_in":[{"id":12,"name":"A","stueck":1},{"id":13,"name":"B","stueck":2}])")
             << QStringList{"3 verbaut", "– darum stehen 3 Stück nicht mehr einzeln zur Verfügung:", "A (1)", "B (2)"} << QStringList{};
     }
     void verfuegbarkeit()
@@ -261,14 +251,14 @@ private Q_SLOTS:
 
     void verbautInOeffnetDenKit()
     {
-        m_u->zeigeArtikel(vollJson({}, R"(,"verfuegbarkeit":{"stock":3,"free":3},"verbaut_in":[{"id":12,"name":"Case","stueck":1}])"));
+        m_u->zeigeArtikel(artikelVoll({}, R"(,"verfuegbarkeit":{"stock":3,"free":3},"verbaut_in":[{"id":12,"name":"Case","stueck":1}])"));
         klicke(finde(QStringLiteral("verbaut-in-12"), m_u->seite));
         QCOMPARE(zielText(stand().aktuell), "ArtikelZiel(12)");
     }
 
     void belegungen()
     {
-        m_u->zeigeArtikel(vollJson(
+        m_u->zeigeArtikel(artikelVoll(
             {}, R"(,"verfuegbarkeit":{"stock":8,"free":2},"belegt":[{"project_id":5,"number":"P-2026-005","name":"Gala","status":"bestaetigt","qty":4,"subhire_qty":2,"from":"2026-03-10","to":"2026-03-12"},{"number":"X","name":"Ohne Projekt","qty":1,"customer":"Muster GmbH"}])"));
         QWidget *gala = finde(QStringLiteral("belegt-5"), m_u->seite);
         QVERIFY(gala);
@@ -294,10 +284,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bearbeiten");
         QTest::newRow("ohne is_active aktiv") << QByteArray(R"({"artikel":{"id":7,"name":"Pult"},"rechte":{"bearbeiten":1}})")
                                               << QStringList{} << true;
-        QTest::newRow("stillgelegt") << vollJson(R"("is_active":0)") << QStringList{"stillgelegt"} << true;
-        QTest::newRow("Zumietung im Netz") << vollJson(R"("is_subhire":1)", R"(,"netz":{"id":7,"wirksam":"alle"})")
+        QTest::newRow("stillgelegt") << artikelVoll(R"("is_active":0)") << QStringList{"stillgelegt"} << true;
+        QTest::newRow("Zumietung im Netz") << artikelVoll(R"("is_subhire":1)", R"(,"netz":{"id":7,"wirksam":"alle"})")
                                            << QStringList{"Zumietung", "im Netz"} << true;
-        QTest::newRow("ohne Recht") << vollJson({}, {}, R"({"bearbeiten":0})") << QStringList{} << false;
+        QTest::newRow("ohne Recht") << artikelVoll({}, {}, R"({"bearbeiten":0})") << QStringList{} << false;
     }
     void kopf()
     {
@@ -344,7 +334,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, artikel);
         QFETCH(QStringList, zeilen);
-        m_u->zeigeArtikel(vollJson(artikel));
+        m_u->zeigeArtikel(artikelVoll(artikel));
         QWidget *karte = finde(QStringLiteral("stammdaten-karte"), m_u->seite);
         const QStringList gezeigt = sichtbareTexte(karte);
         qsizetype ab = 0;
@@ -361,7 +351,7 @@ private Q_SLOTS:
     void angebotOhneNamen()
     {
         m_u->server.route("GET", "/api/v1/material/7/angebot", Antwort::daten("%PDF-1.4 Angebot", "application/pdf"));
-        m_u->zeigeArtikel(vollJson(R"("supplier_id":3,"hat_angebot":1)"));
+        m_u->zeigeArtikel(artikelVoll(R"("supplier_id":3,"hat_angebot":1)"));
         auto *link = finde(QStringLiteral("stammdaten-angebot"), m_u->seite);
         QCOMPARE(sichtbareTexte(link->parentWidget()), QStringList({"ansehen"}));
         klicke(link);
@@ -376,7 +366,7 @@ private Q_SLOTS:
     void angebotFehlerOeffnetNichts()
     {
         m_u->server.route("GET", "/api/v1/material/7/angebot", Antwort::fehler(404, QStringLiteral("not_found")));
-        m_u->zeigeArtikel(vollJson(R"("supplier_id":3,"hat_angebot":1)"));
+        m_u->zeigeArtikel(artikelVoll(R"("supplier_id":3,"hat_angebot":1)"));
         klicke(finde(QStringLiteral("stammdaten-angebot"), m_u->seite));
         QVERIFY(warteBis([] { return !meldung().isEmpty(); }));
         QCOMPARE(meldung(), "Nicht gefunden.");
@@ -386,9 +376,9 @@ private Q_SLOTS:
     void bildKarteNurMitBild()
     {
         m_u->server.route("GET", "/api/v1/material/7/bild/gross", Antwort::daten({}, "image/png"));
-        m_u->zeigeArtikel(vollJson());
+        m_u->zeigeArtikel(artikelVoll());
         QVERIFY(!finde(QStringLiteral("bild-karte"), m_u->seite));
-        m_u->dient(vollJson(R"("image":"pult.png")"));
+        m_u->dient(artikelVoll(R"("image":"pult.png")"));
         technikNeuLaden(m_u->container);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("bild-karte"), m_u->seite) != nullptr; }));
         QVERIFY(finde(QStringLiteral("artikel-bild"), m_u->seite));
@@ -400,7 +390,7 @@ private Q_SLOTS:
         auto *text = finde<QLabel>(QStringLiteral("ladefehler"), m_u->seite);
         QVERIFY(text);
         QCOMPARE(text->text(), "Der Artikel konnte nicht geladen werden.");
-        m_u->dient(vollJson());
+        m_u->dient(artikelVoll());
         m_u->server.leereLog();
         klicke(finde(QStringLiteral("erneut-versuchen"), m_u->seite));
         QVERIFY(warteBis([&] { return m_u->seite->inhalt() != nullptr; }));
@@ -408,9 +398,24 @@ private Q_SLOTS:
         QVERIFY(m_u->server.letzteAnfrage().abfrage().isEmpty());
     }
 
+    void bilderJeReiter()
+    {
+        m_u->zeigeArtikel(reichesVoll(), {1280, 900});
+        const QStringList namen{"verfuegbarkeit", "dokumente", "geraete", "pruefungen", "inhalt", "sperrzeiten", "netz"};
+        for (const QString &name : namen) {
+            QVERIFY2(m_u->waehleReiter(name), qPrintable(name));
+            KatalogUmgebung::ruhe(120);
+            speichereBild(m_u->fenster.get(), QStringLiteral("artikel-") + name);
+        }
+        m_u->fenster->resize(820, 1000);
+        m_u->waehleReiter(QStringLiteral("verfuegbarkeit"));
+        KatalogUmgebung::ruhe(120);
+        speichereBild(m_u->fenster.get(), QStringLiteral("artikel-schmal"));
+    }
+
     void zweiSpaltenAb900()
     {
-        m_u->zeigeArtikel(vollJson(), {1200, 800});
+        m_u->zeigeArtikel(artikelVoll(), {1200, 800});
         QVERIFY(m_u->seite->inhalt()->zweiSpaltig());
         QWidget *stammdaten = finde(QStringLiteral("stammdaten-karte"), m_u->seite);
         QCOMPARE(stammdaten->parentWidget()->width(), ArtikelInhalt::seitenspalte);

@@ -117,12 +117,14 @@ void leere(QLayout *layout)
     }
 }
 
-QWidget *fliesszeile(const QList<QWidget *> &teile, int waagrecht, int senkrecht)
+QWidget *fliesszeile(const QList<QWidget *> &teile, int waagrecht, int senkrecht, Qt::Alignment ausrichtung)
 {
     auto *w = new QWidget;
     auto *l = new FliessLayout(waagrecht, senkrecht, w);
-    for (QWidget *teil : teile)
+    for (QWidget *teil : teile) {
         l->addWidget(teil);
+        l->setAlignment(teil, ausrichtung);
+    }
     return w;
 }
 

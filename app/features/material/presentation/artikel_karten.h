@@ -45,8 +45,9 @@ QWidget *artikelVerweis(const QString &name, const std::optional<QString> &sku, 
 QString katalogText(const KatalogEintrag &eintrag);
 // Takes every item out of a layout; their widgets go.
 void leere(QLayout *layout);
-// A row of controls that wraps when narrow.
-QWidget *fliesszeile(const QList<QWidget *> &teile, int waagrecht = 10, int senkrecht = 6);
+// A row of controls that wraps when narrow, each centred in its line unless aligned otherwise.
+QWidget *fliesszeile(const QList<QWidget *> &teile, int waagrecht = 10, int senkrecht = 6,
+                     Qt::Alignment ausrichtung = {});
 // A whole number from a typed quantity: trimmed, and 1 for anything that is none.
 qint64 menge(const QString &text);
 // The file name at the end of a path (after the last "/" or "\").

@@ -23,7 +23,6 @@ class QVBoxLayout;
 namespace quorvel {
 class Karte;
 class Knopf;
-class TechnikKrumen;
 } // namespace quorvel
 
 namespace quorvel::material {
@@ -31,6 +30,7 @@ namespace quorvel::material {
 class ArtikelBild;
 class Marke;
 class StammdatenKarte;
+class TechnikKrumen;
 
 // A tab of the article page: its key, its title and its badge.
 struct ArtikelReiter

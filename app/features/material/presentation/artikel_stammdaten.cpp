@@ -74,7 +74,9 @@ void StammdatenKarte::zeile(const QString &label, QWidget *wert)
     l->setContentsMargins(0, 3, 0, 3);
     l->setSpacing(0);
     QLabel *titel = textLabel(label, Schrift::klein());
+    titel->setWordWrap(true);
     titel->setFixedWidth(labelBreite);
+    titel->setContentsMargins(0, 0, 8, 0);
     l->addWidget(titel, 0, Qt::AlignTop);
     l->addWidget(wert, 1, Qt::AlignTop);
     m_zeilen->addWidget(w);

@@ -149,8 +149,10 @@ BelegtZeile::BelegtZeile(const Belegung &b, ProviderContainer &container, QWidge
 
     auto *l = new FliessLayout(14, 4, this);
     l->setContentsMargins(0, 5, 0, 5);
-    for (QWidget *teil : {projekt, static_cast<QWidget *>(textLabel(b.customer.value_or(QStringLiteral("–")), Schrift::text())),
-                          menge, static_cast<QWidget *>(textLabel(format::zeitraum(b.von, b.bis), Schrift::klein())),
+    QLabel *kunde = textLabel(b.customer.value_or(QStringLiteral("–")), Schrift::text());
+    kunde->setMinimumWidth(140);
+    menge->setMinimumWidth(90);
+    for (QWidget *teil : {projekt, static_cast<QWidget *>(kunde), menge, static_cast<QWidget *>(textLabel(format::zeitraum(b.von, b.bis), Schrift::klein())),
                           static_cast<QWidget *>(new Marke(format::statusText(b.status)))}) {
         teil->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(teil);
@@ -275,7 +277,7 @@ QWidget *VerfuegbarkeitKarte::bestandKoerper(const Verfuegbarkeit &v)
     QWidget *zahlen = artikel_karten::fliesszeile({kennzahl(QStringLiteral("Bestand"), bestand),
                              kennzahl(QStringLiteral("Frei im Zeitraum"), {new FreiPlakette(v.free.value_or(0), knappBestand)}),
                              kennzahl(QStringLiteral("Engster Tag"), {zahlText(format::datum(v.worstDay), 16)})},
-                            0, 0);
+                            0, 0, Qt::AlignTop);
 
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
@@ -309,7 +311,7 @@ QWidget *VerfuegbarkeitKarte::lieferantKoerper(const Verfuegbarkeit &v)
                         kennzahl(QStringLiteral("Davon frei im Zeitraum"),
                                  {new FreiPlakette(v.subhireFree.value_or(0), knappLieferant)}),
                         kennzahl(QStringLiteral("Engster Tag"), {zahlText(format::datum(v.subhireWorstDay), 16)})},
-                       0, 0));
+                       0, 0, Qt::AlignTop));
     l->addWidget(new Hinweis(QStringLiteral("Eigener Bestand: keiner – der Artikel wird zugemietet.")));
     return w;
 }

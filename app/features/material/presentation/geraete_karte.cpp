@@ -145,44 +145,63 @@ QWidget *GeraeteKarte::baueZeile(const Geraet &g, bool bestand)
     if (bestand) {
         // Picking only remembers the status; "Setzen" sends it. The list stays usable while a
         // change runs.
-        auto *status = new Auswahlbox;
+        QList<KleinOption> optionen;
+        int gespeichert = -1;
+        for (int i = 0; i < int(std::size(geraetStatus)); ++i) {
+            optionen.append({i, QString::fromUtf16(geraetStatus[i].text)});
+            if (g.status == QStringView(geraetStatus[i].status))
+                gespeichert = i;
+        }
+        if (gespeichert < 0) {
+            gespeichert = int(optionen.size());
+            optionen.append({gespeichert, g.status});
+        }
+        const auto statusVon = [g, gespeichert](int wert) {
+            return wert >= 0 && wert < int(std::size(geraetStatus)) && wert != gespeichert
+                       ? QString::fromUtf16(geraetStatus[wert].status)
+                       : g.status;
+        };
+        int aktuell = gespeichert;
+        if (const std::optional<QString> gewaehlt = this->gewaehlt(g.id)) {
+            for (int i = 0; i < int(std::size(geraetStatus)); ++i) {
+                if (*gewaehlt == QStringView(geraetStatus[i].status))
+                    aktuell = i;
+            }
+        }
+        const qint64 geraetId = g.id;
+        auto *status = new KleinAuswahl({.aktuell = aktuell,
+                                         .optionen = optionen,
+                                         .onChanged = [this, geraetId, statusVon](int wert) {
+                                             m_gewaehlt.insert(geraetId, statusVon(wert));
+                                         },
+                                         .breite = 150});
         status->setObjectName(QStringLiteral("status-") + nummer);
         status->setAccessibleName(QStringLiteral("Status von ") + g.serial);
-        bool bekannt = false;
-        for (const StatusEintrag &e : geraetStatus) {
-            status->addItem(QString::fromUtf16(e.text), QString::fromUtf16(e.status));
-            bekannt = bekannt || g.status == QStringView(e.status);
-        }
-        if (!bekannt)
-            status->insertItem(0, g.status, g.status);
-        status->setCurrentIndex(status->findData(m_gewaehlt.value(g.id, g.status)));
-        const qint64 geraetId = g.id;
-        connect(status, &QComboBox::activated, this, [this, status, geraetId](int i) {
-            m_gewaehlt.insert(geraetId, status->itemData(i).toString());
-        });
-        teile.append(status);
+        QList<QWidget *> steuerung{status};
 
         auto *setzen = sperrbar(new Knopf({.text = QStringLiteral("Setzen"), .onPressed = [this, g] { this->setzen(g); }, .klein = true}));
         setzen->setObjectName(QStringLiteral("setzen-") + nummer);
-        teile.append(setzen);
+        steuerung.append(setzen);
         if (g.brauchtPruefung()) {
             auto *termin = sperrbar(new Knopf({.text = QStringLiteral("Prüftermin"),
                                                 .onPressed = [this, g] { pruefdatum(g); },
                                                 .klein = true,
                                                 .symbol = Symbol::kalender}));
             termin->setObjectName(QStringLiteral("pruefdatum-") + nummer);
-            teile.append(termin);
+            steuerung.append(termin);
             auto *heute = sperrbar(new Knopf({.text = QStringLiteral("Geprüft"),
                                                .onPressed = [this, g] { geprueft(g); },
                                                .klein = true,
                                                .tooltip = QStringLiteral("Heute geprüft – nächste Prüfung in ")
                                                           + QString::number(voll().pruefMonate) + QStringLiteral(" Monaten")}));
             heute->setObjectName(QStringLiteral("geprueft-") + nummer);
-            teile.append(heute);
+            steuerung.append(heute);
         }
         QWidget *weg = sperrbar(artikel_karten::entfernenKnopf(QStringLiteral("Gerät entfernen"), [this, g] { entfernen(g); }));
         weg->setObjectName(QStringLiteral("geraet-entfernen-") + nummer);
-        teile.append(weg);
+        steuerung.append(weg);
+        // The controls wrap as one block.
+        teile.append(artikel_karten::fliesszeile(steuerung, 8, 6));
     }
     QWidget *zeile = artikel_karten::fliesszeile(teile, 10, 6);
     zeile->setObjectName(QStringLiteral("geraet-") + nummer);

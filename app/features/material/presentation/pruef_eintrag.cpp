@@ -86,7 +86,7 @@ PruefEintrag::PruefEintrag(const QString &pruefer, QWidget *parent) : QWidget(pa
     m_dateiKnopf->setMaximumWidth(260);
     m_seite = breit(new Feld({.label = QStringLiteral("Seite"), .platzhalter = QStringLiteral("leer = ganze Datei"), .zahl = true,
                               .mitAbstand = false}),
-                    140);
+                    170);
     m_seite->setObjectName(QStringLiteral("pruef-seite"));
     m_pruefer = breit(new Feld({.text = pruefer, .label = QStringLiteral("Prüfer"), .max = 190, .mitAbstand = false}), 200);
     m_pruefer->setObjectName(QStringLiteral("pruefer"));
