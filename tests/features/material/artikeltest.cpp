@@ -1,5 +1,6 @@
 #include "artikeltest.h"
 
+#include "core/ui/feld.h"
 #include "core/ui/knopf.h"
 #include "core/ui/verweis.h"
 #include "features/material/presentation/bestandteile_karte.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace quorvel::test {
 
@@ -86,6 +88,17 @@ void waehleTag(QWidget *feld, QDate tag)
     dialog->findChild<QCalendarWidget *>(QStringLiteral("kalender"))->setSelectedDate(tag);
     klicke(finde(QStringLiteral("kalender-ok"), dialog));
     QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("kalender-dialog")); }));
+}
+
+void tippeIn(QWidget *wurzel, const QString &schluessel, const QString &text)
+{
+    auto *zeile = finde<Feld>(schluessel, wurzel)->einzeilig();
+    zeile->setFocus();
+    zeile->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(zeile, Qt::Key_Backspace);
+    else
+        tippe(zeile, text);
 }
 
 QString meldung()

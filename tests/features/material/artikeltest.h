@@ -53,6 +53,9 @@ QStringList sichtbareTexte(QWidget *wurzel);
 // Picks a day in the calendar that a date field (or its box) opens.
 void waehleTag(QWidget *feld, QDate tag);
 
+// Types `text` into the labelled single-line field `schluessel` below `wurzel`, replacing its text.
+void tippeIn(QWidget *wurzel, const QString &schluessel, const QString &text);
+
 // The text of the window's snack bar, empty when none shows.
 QString meldung();
 

@@ -17,14 +17,6 @@ using Antwort = FakeServer::Antwort;
 
 const QByteArray mitSperre = artikelVoll({}, R"(,"sperrzeiten":[{"id":71,"quantity":2,"start_date":"2025-03-10","end_date":"2025-03-12","reason":"Reparatur"},{"id":72,"start_date":"2025-04-01","end_date":"2025-04-01"},{"id":73}])");
 
-void setze(QWidget *karte, const QString &schluessel, const QString &text)
-{
-    auto *zeile = finde<Feld>(schluessel, karte)->einzeilig();
-    zeile->setFocus();
-    zeile->selectAll();
-    tippe(zeile, text);
-}
-
 } // namespace
 
 class SperrzeitenKarteTest : public QObject
@@ -115,8 +107,8 @@ private Q_SLOTS:
             waehleTag(finde(QStringLiteral("sperre-von"), karte), QDate(2026, 3, 10));
             waehleTag(finde(QStringLiteral("sperre-bis"), karte), QDate(2026, 3, 1));
         }
-        setze(karte, QStringLiteral("sperre-menge"), menge);
-        setze(karte, QStringLiteral("sperre-grund"), QStringLiteral("  Defekt am Netzteil "));
+        tippeIn(karte, QStringLiteral("sperre-menge"), menge);
+        tippeIn(karte, QStringLiteral("sperre-grund"), QStringLiteral("  Defekt am Netzteil "));
         m_u->dient(artikelVoll({}, R"(,"sperrzeiten":[{"id":74}])"));
         m_u->server.leereLog();
         klicke(finde(QStringLiteral("sperren"), karte));
@@ -136,7 +128,7 @@ private Q_SLOTS:
                           Antwort::fehler(422, QStringLiteral("validation"), {"Die Menge ist größer als der Bestand."}));
         auto *karte = zeigeKarte();
         waehleTag(finde(QStringLiteral("sperre-von"), karte), QDate(2026, 3, 10));
-        setze(karte, QStringLiteral("sperre-menge"), QStringLiteral("99"));
+        tippeIn(karte, QStringLiteral("sperre-menge"), QStringLiteral("99"));
         m_u->server.leereLog();
         klicke(finde(QStringLiteral("sperren"), karte));
         QVERIFY(warteBis([] { return !meldung().isEmpty(); }));

@@ -156,15 +156,22 @@ void FokusMerker::zurueck() const
 {
     if (m_name.isEmpty() || !m_wurzel)
         return;
-    QWidget *fokus = QApplication::focusWidget();
-    if (fokus && fokus->objectName() == m_name && m_wurzel->isAncestorOf(fokus))
-        return;
-    for (QWidget *w : m_wurzel->findChildren<QWidget *>(m_name)) {
-        if (w->isVisibleTo(m_wurzel) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    // Controls just put into a layout are shown from the event loop: look for the control once
+    // they are.
+    QMetaObject::invokeMethod(
+        m_wurzel,
+        [wurzel = m_wurzel, name = m_name] {
+            QWidget *fokus = QApplication::focusWidget();
+            if (!wurzel || (fokus && fokus->objectName() == name && wurzel->isAncestorOf(fokus)))
+                return;
+            for (QWidget *w : wurzel->findChildren<QWidget *>(name)) {
+                if (w->isVisibleTo(wurzel) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace artikel_karten
