@@ -2,6 +2,7 @@
 // categories, kits, a sub-hire article, two deactivated articles, goods for sale, releases to
 // the partner network and a dozen services; served on the catalogue's routes with searching,
 // filtering and paging as a server does, with pictures drawn on the fly.
+#include "demo_material.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -503,6 +504,17 @@ void demoMaterialRouten(FakeServer &server)
 }
 
 } // namespace
+
+const QList<JsonObjekt> &demoKatalogArtikel()
+{
+    static const QList<JsonObjekt> artikel = katalogDaten().artikel;
+    return artikel;
+}
+
+JsonWert demoKatalogVerfuegbarkeit(const JsonObjekt &roh, const QString &von, const QString &bis)
+{
+    return katalogVerfuegbarkeit(roh, von, bis);
+}
 
 QUORVEL_DEMO_ROUTEN(demoMaterialRouten)
 
