@@ -37,7 +37,7 @@ QByteArray reichesVoll()
         R"("supplier_id":3,"supplier_name":"Verleih Nord","purchase_day_rate":18,"hat_angebot":1,"offer_name":"Angebot Verleih Nord.pdf")",
         R"(,"verfuegbarkeit":{"stock":6,"free":1,"free_hard":3,"worst_day":"2026-03-12"},"von":"2026-03-10","bis":"2026-03-14",)"
         R"("einzelgeraete":[{"id":1,"serial":"EWDX-0001","status":"ok","inventory_no":"INV-11","last_inspection":"2025-03-01","next_inspection":"2026-02-23"},)"
-        R"({"id":2,"serial":"EWDX-0002","status":"wartung","next_inspection":"2026-03-07","notes":"Antenne locker"},)"
+        R"({"id":2,"serial":"EWDX-0002","status":"wartung","next_inspection":"2026-03-07","notes":"<b>Antenne</b> locker"},)"
         R"({"id":3,"serial":"EWDX-0003","status":"defekt","next_inspection":"2026-06-01"},)"
         R"({"id":4,"serial":"EWDX-0004","status":"verloren"},{"id":5,"serial":"EWDX-0005","status":"ausgemustert"}],)"
         R"("pruefarten":[{"id":1,"name":"DGUV V3"},{"id":2,"name":"Sichtprüfung"}],)"
@@ -46,12 +46,12 @@ QByteArray reichesVoll()
         R"({"id":33,"pruefart":"DGUV V3","geprueft_am":"2024-01-10","ergebnis":"durchgefallen","ergebnis_text":"nicht bestanden","hat_datei":1}],)"
         R"("pruef_stand":{"gesamt":3,"faellig":1,"ueberfaellig":1},)"
         R"("dokumente":[{"id":41,"kind":"datenblatt","kind_label":"Datenblatt","title":"Datenblatt EW-DX","file_name":"ewdx.pdf","file_bytes":1572864,"show_projects":1,"ist_pdf":1},)"
-        R"({"id":42,"kind":"intern","kind_label":"Intern","title":"Einkauf","file_name":"einkauf.pdf","file_bytes":2000,"show_projects":1,"ist_pdf":1},)"
+        R"({"id":42,"kind":"intern","kind_label":"Intern","title":"<i>Einkauf</i>","file_name":"einkauf.pdf","file_bytes":2000,"show_projects":1,"ist_pdf":1},)"
         R"({"id":43,"kind":"manual","kind_label":"Manual","title":"Bedienung","file_name":"manual.docx","file_bytes":900}],)"
         R"("technische_daten":[{"id":51,"label":"Frequenzbereich","value":"470 – 526 MHz"},{"id":52,"label":"Reichweite","value":"100 m"}],)"
         R"("set_teile":[{"id":61,"quantity":2,"free_text":"Akkus BA 70"},{"id":62,"quantity":1,"child_item_id":2030,"name":"Antennensplitter","sku":"T-2030"}],)"
         R"("set_auswahl":[{"id":2030,"name":"Antennensplitter","sku":"T-2030"}],)"
-        R"("sperrzeiten":[{"id":71,"quantity":2,"start_date":"2026-03-10","end_date":"2026-03-12","reason":"Reparatur"}],)"
+        R"("sperrzeiten":[{"id":71,"quantity":2,"start_date":"2026-03-10","end_date":"2026-03-12","reason":"<u>Reparatur</u>"}],)"
         R"("belegt":[{"project_id":5,"number":"P-2026-005","name":"Gala im Kurhaus","status":"bestaetigt","qty":4,"subhire_qty":1,"customer":"Kurhaus AG","from":"2026-03-10","to":"2026-03-12"},)"
         R"({"project_id":6,"number":"P-2026-006","name":"Firmenfeier","status":"option","qty":1,"from":"2026-03-13","to":"2026-03-13"}],)"
         R"("netz":{"id":7,"wirksam":"alle"})");

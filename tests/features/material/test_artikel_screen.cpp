@@ -380,8 +380,7 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("bild-karte"), m_u->seite));
         m_u->dient(artikelVoll(R"("image":"pult.png")"));
         technikNeuLaden(m_u->container);
-        QVERIFY(warteBis([&] { return finde(QStringLiteral("bild-karte"), m_u->seite) != nullptr; }));
-        QVERIFY(finde(QStringLiteral("artikel-bild"), m_u->seite));
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("artikel-bild"), finde(QStringLiteral("bild-karte"), m_u->seite)) != nullptr; }));
     }
 
     void ladefehlerMitNochmal()
@@ -406,6 +405,11 @@ private Q_SLOTS:
             QVERIFY2(m_u->waehleReiter(name), qPrintable(name));
             KatalogUmgebung::ruhe(120);
             speichereBild(m_u->fenster.get(), QStringLiteral("artikel-") + name);
+            // Server texts are plain text.
+            for (QLabel *l : m_u->seite->findChildren<QLabel *>()) {
+                if (l->text().contains(u'<') && l->objectName() != u"bestandteile-erklaerung")
+                    QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->text()));
+            }
         }
         m_u->fenster->resize(820, 1000);
         m_u->waehleReiter(QStringLiteral("verfuegbarkeit"));

@@ -120,6 +120,8 @@ private Q_SLOTS:
         QWidget *karte = zeigeKarte(kit(false));
         QCOMPARE(karte->findChildren<Wirkung *>().size(), 0);
         QVERIFY(sichtbareTexte(finde(QStringLiteral("teil-62"), karte)).contains("bucht mit"));
+        KatalogUmgebung::ruhe(100);
+        speichereBild(m_u->fenster.get(), QStringLiteral("artikel-bestandteile"));
         QVERIFY(sichtbareTexte(karte).contains("Bestandteile der Kombination"));
         QVERIFY(!sichtbareTexte(karte).join(u'|').contains(QStringLiteral("«Kombination»")));
     }
@@ -178,7 +180,11 @@ private Q_SLOTS:
         QCOMPARE(m_u->anfragenNach(QStringLiteral("/api/v1/material/7/set-teil")).constFirst().body,
                  R"({"child_item_id":"2032","free_text":"","quantity":"1"})");
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("teil-artikel"), karte)->wert(), "");
-        QVERIFY(finde(QStringLiteral("fest-62"), karte)->isEnabled());
+        // The reload that follows may have just built the rows anew; they show from the event loop.
+        QVERIFY(warteBis([&] {
+            QWidget *fest = finde(QStringLiteral("fest-62"), karte);
+            return fest && fest->isEnabled();
+        }));
     }
 
     void entfernenFragt_data()
@@ -215,6 +221,8 @@ private Q_SLOTS:
         QCOMPARE(sichtbareTexte(finde(QStringLiteral("zubehoer-81"), karte)), QStringList({"Speicherkarte", " · T-2040", "2", "12"}));
         QCOMPARE(sichtbareTexte(finde(QStringLiteral("zubehoer-82"), karte)), QStringList({"Kabel", "1", "–"}));
         QVERIFY(!finde(QStringLiteral("zubehoer-hinzufuegen"), karte)->isEnabled());
+        KatalogUmgebung::ruhe(100);
+        speichereBild(m_u->fenster.get(), QStringLiteral("artikel-zubehoer"));
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("zubehoer-artikel"), karte)->box()->itemText(0), "– wählen –");
         waehle(karte, QStringLiteral("zubehoer-artikel"), QStringLiteral("Stativ (T-2042)"));
         QVERIFY(finde(QStringLiteral("zubehoer-hinzufuegen"), karte)->isEnabled());

@@ -29,6 +29,8 @@ bool ausKatalog(const SetTeil &teil)
 QLabel *erklaerung()
 {
     auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("bestandteile-erklaerung"));
+    // Our own words with their terms in bold; nothing of the server's goes in.
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     Schrift::klein().wendeAn(label);
