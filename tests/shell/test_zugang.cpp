@@ -76,6 +76,16 @@ private Q_SLOTS:
         freelancerSeite("Freelancer", [](NavigationController &n) { n.zeigeFreelancer(12); }, "karte-kontakt");
         freelancerSeite("Freelancerformular", [](NavigationController &n) { n.zeigeFreelancerFormular(12); }, "freelancer-12");
         freelancerSeite("Gewerke", [](NavigationController &n) { n.zeigeGewerke(); }, "tabelle-skill");
+        // The article page with its availability, bookings and master data.
+        QTest::newRow("Artikel") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/material/7/voll",
+                           FakeServer::Antwort::json(
+                               R"({"artikel":{"id":7,"name":"Pult","kind":"bulk","hat_angebot":1,"supplier_id":3},)"
+                               R"("rechte":{"bearbeiten":1},"verfuegbarkeit":{"stock":4,"free":2},"von":"2026-03-10","bis":"2026-03-12",)"
+                               R"("belegt":[{"project_id":5,"number":"P-5","name":"Gala","qty":1}]})"));
+            u.nav().zeigeArtikel(7);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("belegt-5"), u.shell.get()) != nullptr; }));
+        }) << QString();
 
         const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
             // The wait for the answer ends when the test closes the dialog.

@@ -7,6 +7,7 @@
 #include "features/netz/presentation/netz_providers.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
+#include "support/zugang.h"
 
 #include <QCalendarWidget>
 #include <QFile>
@@ -410,6 +411,8 @@ private Q_SLOTS:
                 if (l->text().contains(u'<') && l->objectName() != u"bestandteile-erklaerung")
                     QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->text()));
             }
+            // Every stop of the Tab key is named for assistive technology.
+            QCOMPARE(stummeStopps(m_u->seite).join(u';'), QString());
         }
         m_u->fenster->resize(820, 1000);
         m_u->waehleReiter(QStringLiteral("verfuegbarkeit"));

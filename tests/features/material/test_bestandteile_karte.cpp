@@ -6,6 +6,7 @@
 #include "features/material/presentation/zubehoer_karte.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
+#include "support/zugang.h"
 
 #include <QComboBox>
 
@@ -223,6 +224,7 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("zubehoer-hinzufuegen"), karte)->isEnabled());
         KatalogUmgebung::ruhe(100);
         speichereBild(m_u->fenster.get(), QStringLiteral("artikel-zubehoer"));
+        QCOMPARE(stummeStopps(m_u->seite).join(u';'), QString());
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("zubehoer-artikel"), karte)->box()->itemText(0), "– wählen –");
         waehle(karte, QStringLiteral("zubehoer-artikel"), QStringLiteral("Stativ (T-2042)"));
         QVERIFY(finde(QStringLiteral("zubehoer-hinzufuegen"), karte)->isEnabled());

@@ -8,6 +8,7 @@
 #include "features/material/presentation/material_providers.h"
 #include "features/material/presentation/technik_tabelle.h"
 #include "support/testmain.h"
+#include "support/zugang.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -288,6 +289,7 @@ private Q_SLOTS:
         m_u->seite->inhalt()->ensureWidgetVisible(finde(QStringLiteral("lesung-uebernehmen"), karte));
         KatalogUmgebung::ruhe(50);
         speichereBild(m_u->fenster.get(), QStringLiteral("artikel-datenblatt-lesung"));
+        QCOMPARE(stummeStopps(m_u->seite).join(u';'), QString());
 
         klicke(finde(QStringLiteral("spec-1"), karte));
         klicke(finde(QStringLiteral("lesung-uebernehmen"), karte));

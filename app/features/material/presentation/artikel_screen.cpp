@@ -65,12 +65,9 @@ QList<ArtikelReiter> artikelReiter(const ArtikelVoll &voll)
 
 ArtikelInhalt::ArtikelInhalt(std::function<void(const QString &)> onReiter, VerfuegbarkeitKarte::Zeitraum onZeitraum,
                              ProviderContainer &container, QWidget *parent)
-    : QScrollArea(parent), m_container(container), m_onReiter(std::move(onReiter)), m_onZeitraum(std::move(onZeitraum))
+    : RollSeite(nullptr, parent), m_container(container), m_onReiter(std::move(onReiter)), m_onZeitraum(std::move(onZeitraum))
 {
     setObjectName(QStringLiteral("artikel-inhalt"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
 
     auto *innen = new QWidget;
@@ -240,7 +237,7 @@ void ArtikelInhalt::zeigeSeite(const ArtikelVoll &voll)
 
 void ArtikelInhalt::resizeEvent(QResizeEvent *e)
 {
-    QScrollArea::resizeEvent(e);
+    RollSeite::resizeEvent(e);
     ordne();
 }
 

@@ -7,10 +7,10 @@
 #include "core/providers/provider.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/reiterleiste.h"
+#include "core/ui/rollseite.h"
 #include "features/material/models/artikelvoll.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -49,7 +49,7 @@ QList<ArtikelReiter> artikelReiter(const ArtikelVoll &voll);
 // of the active one, and beside them (from 900 px) or below them the picture and the master
 // data. A new record updates it in place; only the active tab's card exists, and it gets the
 // new record so that what the user entered stays.
-class ArtikelInhalt : public QScrollArea
+class ArtikelInhalt : public RollSeite
 {
     Q_OBJECT
 public:
