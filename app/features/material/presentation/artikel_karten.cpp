@@ -106,6 +106,16 @@ QString katalogText(const KatalogEintrag &eintrag)
     return eintrag.name;
 }
 
+QVBoxLayout *zeilenIn(QBoxLayout *ziel)
+{
+    auto *zeilen = new QWidget;
+    auto *l = new QVBoxLayout(zeilen);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ziel->addWidget(zeilen);
+    return l;
+}
+
 void leere(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {

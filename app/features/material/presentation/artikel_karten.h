@@ -11,8 +11,10 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QLayout;
+class QVBoxLayout;
 
 // The pieces the cards of the article page share, and the frame every such card is built on.
 namespace quorvel::material {
@@ -43,6 +45,9 @@ QWidget *artikelVerweis(const QString &name, const std::optional<QString> &sku, 
                         ProviderContainer &container);
 // An entry of a list of catalogue articles: the name, or "name (sku)".
 QString katalogText(const KatalogEintrag &eintrag);
+// A column of rows (no margins, no spacing) added at the end of `ziel`: the layout a card fills
+// anew with `leere` for every record.
+QVBoxLayout *zeilenIn(QBoxLayout *ziel);
 // Takes every item out of a layout; their widgets go.
 void leere(QLayout *layout);
 // A row of controls that wraps when narrow, each centred in its line unless aligned otherwise.

@@ -9,9 +9,9 @@
 #include "core/ui/karte.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
+#include "core/ui/trenner.h"
 #include "core/ui/verweis.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,21 +34,6 @@ QLabel *wertText(const QString &text, QRgb farbe = farbe::text)
     return label;
 }
 
-QWidget *trennlinie()
-{
-    auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 10, 0, 11);
-    auto *linie = new QFrame;
-    linie->setFixedHeight(1);
-    linie->setAutoFillBackground(true);
-    QPalette p = linie->palette();
-    p.setColor(QPalette::Window, farbe::c(farbe::trennlinie));
-    linie->setPalette(p);
-    l->addWidget(linie);
-    return w;
-}
-
 } // namespace
 
 StammdatenKarte::StammdatenKarte(const ArtikelVoll &voll, ProviderContainer &container, QWidget *parent)
@@ -56,11 +41,7 @@ StammdatenKarte::StammdatenKarte(const ArtikelVoll &voll, ProviderContainer &con
 {
     setObjectName(QStringLiteral("stammdaten-karte"));
     m_karte = new Karte({.titel = QStringLiteral("Stammdaten")});
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    m_karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(m_karte->inhalt());
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_karte);
@@ -147,7 +128,7 @@ void StammdatenKarte::zeige(const ArtikelVoll &voll)
         zeile(QStringLiteral("Highlight im Shop"), parse::asBool(r["web_highlight"]) ? QStringLiteral("★ ja") : QStringLiteral("nein"));
 
     const auto absatz = [this](const QString &titel, const QString &text, QRgb farbe) {
-        m_zeilen->addWidget(trennlinie());
+        m_zeilen->addWidget(new Trenner(22));
         QLabel *label = textLabel(titel, Schrift::klein());
         label->setContentsMargins(0, 0, 0, 3);
         m_zeilen->addWidget(label);

@@ -9,11 +9,11 @@
 #include "core/ui/karte.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
+#include "core/ui/trenner.h"
 #include "core/ui/verweis.h"
 #include "features/projekte/models/projekt.h"
 #include "navigation/navigationcontroller.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,22 +42,6 @@ QWidget *kennzahl(const QString &label, const QList<QWidget *> &wert)
 QLabel *zahlText(const QString &text, qreal groesse, int gewicht = 400)
 {
     return textLabel(text, TextStil{thema::schrift(groesse, gewicht), farbe::c(farbe::text)});
-}
-
-QWidget *trenner(int hoehe)
-{
-    auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    const int rand = (hoehe - 1) / 2;
-    l->setContentsMargins(0, rand, 0, hoehe - 1 - rand);
-    auto *linie = new QFrame;
-    linie->setFixedHeight(1);
-    linie->setAutoFillBackground(true);
-    QPalette p = linie->palette();
-    p.setColor(QPalette::Window, farbe::c(farbe::trennlinie));
-    linie->setPalette(p);
-    l->addWidget(linie);
-    return w;
 }
 
 } // namespace
@@ -257,7 +241,7 @@ void VerfuegbarkeitKarte::zeige()
     m_koerper->addWidget(koerper);
 
     if (!v.belegt.isEmpty()) {
-        m_koerper->addWidget(trenner(24));
+        m_koerper->addWidget(new Trenner(24));
         for (const Belegung &b : v.belegt)
             m_koerper->addWidget(new BelegtZeile(b, m_container));
     }

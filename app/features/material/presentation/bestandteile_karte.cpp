@@ -98,11 +98,7 @@ BestandteileKarte::BestandteileKarte(const ArtikelVoll &voll, ProviderContainer 
     if (voll.istSet())
         linie = voll.zusammengebaut() ? QStringLiteral("Was fest eingebaut ist") : QStringLiteral("Bestandteile der Kombination");
     m_karte = new Karte({.untertitel = linie});
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    m_karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(m_karte->inhalt());
     m_erklaerung = erklaerung();
     m_karte->inhalt()->addWidget(m_erklaerung);
 

@@ -29,11 +29,7 @@ DokumenteKarte::DokumenteKarte(const ArtikelVoll &voll, ProviderContainer &conta
     m_hinweis = new Hinweis(QString());
     m_hinweis->setObjectName(QStringLiteral("dokumente-hinweis"));
     karte->inhalt()->addWidget(m_hinweis);
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(karte->inhalt());
     m_hochladen = artikel_karten::fuss(baueHochladen());
     karte->inhalt()->addWidget(m_hochladen);
 

@@ -62,11 +62,7 @@ GeraeteKarte::GeraeteKarte(const ArtikelVoll &voll, ProviderContainer &container
 {
     setObjectName(QStringLiteral("geraete-karte"));
     auto *karte = new Karte({});
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(karte->inhalt());
 
     m_seriennummern = new Feld({.label = QStringLiteral("Seriennummern hinzufügen"),
                                 .platzhalter = QStringLiteral("Eine Seriennummer je Zeile – oder mehrere durch Komma getrennt"),

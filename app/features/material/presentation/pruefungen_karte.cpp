@@ -65,12 +65,8 @@ PruefungenKarte::PruefungenKarte(const ArtikelVoll &voll, ProviderContainer &con
     auto *kopf = new QWidget;
     m_kopf = new QVBoxLayout(kopf);
     m_kopf->setContentsMargins(0, 0, 0, 0);
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
     karte->inhalt()->addWidget(kopf);
-    karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(karte->inhalt());
 
     // The inspector's name is filled in once per card, so that an emptied field stays empty.
     m_eintrag = new PruefEintrag(angemeldeterName(container));

@@ -22,11 +22,7 @@ SperrzeitenKarte::SperrzeitenKarte(const ArtikelVoll &voll, ProviderContainer &c
 {
     setObjectName(QStringLiteral("sperrzeiten-karte"));
     auto *karte = new Karte({.untertitel = QStringLiteral("Wartung, Reparatur, Untervermietung")});
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(karte->inhalt());
     m_formular = artikel_karten::fuss(baueFormular());
     karte->inhalt()->addWidget(m_formular);
     auto *l = new QVBoxLayout(this);

@@ -21,11 +21,7 @@ ZubehoerKarte::ZubehoerKarte(const ArtikelVoll &voll, ProviderContainer &contain
 {
     setObjectName(QStringLiteral("zubehoer-karte"));
     auto *karte = new Karte({});
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    karte->inhalt()->addWidget(zeilen);
+    m_zeilen = artikel_karten::zeilenIn(karte->inhalt());
     QLabel *erklaerung = artikel_karten::klein(
         QStringLiteral("Zubehör steckt nicht in der Kombination und blockiert nichts. Es wird beim Einfügen ins Projekt "
                        "angeboten – wer es mitnimmt, bekommt eine eigene Position mit eigenem Preis. Gut für Speicherkarten "
