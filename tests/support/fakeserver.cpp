@@ -1,5 +1,6 @@
 #include "fakeserver.h"
 
+#include "core/json/jsonwert.h"
 #include "support/formulardaten.h"
 #include "support/testzertifikate.h"
 #include "support/warte.h"
@@ -118,6 +119,14 @@ bool FakeServer::Anfrage::hatHeader(QByteArrayView name) const
             return true;
     }
     return false;
+}
+
+QStringList FakeServer::Anfrage::koerperWerte() const
+{
+    QStringList paare;
+    for (const auto &[schluessel, wert] : JsonWert::ausJson(body).toMap())
+        paare.append(schluessel + u'=' + wert.alsText());
+    return paare;
 }
 
 QList<FakeServer::Teil> FakeServer::Anfrage::teileNamens(const QString &name) const

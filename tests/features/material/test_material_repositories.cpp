@@ -19,15 +19,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-// The keys of a JSON body in the order sent, with their values.
-QStringList koerper(const FakeServer::Anfrage &a)
-{
-    QStringList paare;
-    for (const auto &[schluessel, wert] : JsonWert::ausJson(a.body).toMap())
-        paare.append(schluessel + u'=' + wert.alsText());
-    return paare;
-}
-
 QStringList teile(const FakeServer::Anfrage &a)
 {
     QStringList liste;
@@ -335,8 +326,8 @@ private Q_SLOTS:
         switch (fall) {
         case 0: warteAuf(m_repo->geraetSetzen(7, 3, QStringLiteral("Linse"), QStringLiteral("defekt"))); break;
         case 1: warteAuf(m_repo->geraetSetzen(7, 3, QString(), QStringLiteral("ok"), true, QStringLiteral("2027-03-01"))); break;
-        case 2: warteAuf(m_repo->kategorieSpeichern(2, 4, QStringLiteral("Licht"), QStringLiteral("partner"), 3, QStringLiteral("licht"), QStringLiteral("Licht"))); break;
-        case 3: warteAuf(m_repo->kategorieSpeichern(std::nullopt, std::nullopt, QStringLiteral("Ton"), std::nullopt, 0, QString(), QString())); break;
+        case 2: warteAuf(m_repo->kategorieSpeichern(2, 4, QStringLiteral("Licht"), QStringLiteral("partner"), QStringLiteral("3"), QStringLiteral("licht"), QStringLiteral("Licht"))); break;
+        case 3: warteAuf(m_repo->kategorieSpeichern(std::nullopt, std::nullopt, QStringLiteral("Ton"), std::nullopt, QStringLiteral("0"), QString(), QString())); break;
         case 4: warteAuf(m_repo->bestandteilHinzufuegen(7, std::nullopt, QStringLiteral("Kabelsatz"), 2)); break;
         case 5: warteAuf(m_repo->zubehoerHinzufuegen(7, 12, 4)); break;
         case 6: warteAuf(m_repo->sperren(7, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-04"), 2, QStringLiteral("Reparatur"))); break;
@@ -346,7 +337,7 @@ private Q_SLOTS:
         const FakeServer::Anfrage a = m_server->letzteAnfrage();
         QCOMPARE(a.methode, "POST");
         QCOMPARE(a.pfad, pfad);
-        QCOMPARE(koerper(a), werte);
+        QCOMPARE(a.koerperWerte(), werte);
     }
 
     void schreibenOhneKoerper()

@@ -138,14 +138,14 @@ QCoro::Task<ArtikelVoll> TechnikRepository::speichern(std::optional<QString> ang
 
 QCoro::Task<QString> TechnikRepository::kategorieSpeichern(std::optional<qint64> elternId,
                                                            std::optional<qint64> kategorieId, QString name,
-                                                           std::optional<QString> netzFreigabe, qint64 sortOrder,
+                                                           std::optional<QString> netzFreigabe, QString sortOrder,
                                                            QString webSlug, QString webLabel)
 {
     const QString pfad = kategorieId ? QStringLiteral("/kategorien/") + QString::number(*kategorieId)
                                      : QStringLiteral("/kategorien/neu");
     JsonWert koerper = JsonWert::objekt({{QStringLiteral("name"), name},
                                          {QStringLiteral("parent_id"), alsText(elternId)},
-                                         {QStringLiteral("sort_order"), QString::number(sortOrder)},
+                                         {QStringLiteral("sort_order"), sortOrder},
                                          {QStringLiteral("web_slug"), webSlug},
                                          {QStringLiteral("web_label"), webLabel}});
     if (netzFreigabe)

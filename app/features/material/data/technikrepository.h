@@ -78,9 +78,10 @@ public:
     QCoro::Task<ArtikelVoll> speichern(std::optional<QString> angebotDatei, std::optional<QString> bildDatei,
                                        Nutzlast nutzlast, std::optional<qint64> id = std::nullopt,
                                        QString schluessel = {});
-    // The server's message, "" when it sends none.
+    // The server's message, "" when it sends none. The sort order travels as typed: the server
+    // judges it.
     QCoro::Task<QString> kategorieSpeichern(std::optional<qint64> elternId, std::optional<qint64> kategorieId,
-                                            QString name, std::optional<QString> netzFreigabe, qint64 sortOrder,
+                                            QString name, std::optional<QString> netzFreigabe, QString sortOrder,
                                             QString webSlug, QString webLabel);
     QCoro::Task<QString> kategorieLoeschen(qint64 kategorieId);
     QCoro::Task<JsonObjekt> schnellAnlegen(JsonObjekt daten, QString schluessel);
