@@ -1,3 +1,5 @@
+#include "bench_hilfe.h"
+
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 #include "core/storage/schluesselbund.h"
@@ -53,13 +55,6 @@ void freelancerListeLesen(benchmark::State &state)
 }
 BENCHMARK(freelancerListeLesen)->Unit(benchmark::kMillisecond);
 
-void beruhige()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // Shows the freelancer area over a list answer in a window of a laptop's size until its rows
 // are built and painted; the number of rows built.
 int zeigeListe(const QByteArray &antwort)
@@ -83,7 +78,7 @@ int zeigeListe(const QByteArray &antwort)
         return (leer && leer->isVisibleTo(inhalt)) || (stapel && !stapel->gebauteZeilen().isEmpty());
     };
     do
-        beruhige();
+        bench::beruhige();
     while (!fertig());
     fenster.repaint();
     return int(inhalt->findChild<ZeilenStapel *>()->gebauteZeilen().size());

@@ -1,3 +1,5 @@
+#include "bench_hilfe.h"
+
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 #include "core/ui/kartentabelle.h"
@@ -84,15 +86,9 @@ struct Warenseite
         seite = std::make_unique<VerkaufswareInhalt>(nullptr, container);
         seite->resize(1100, 720);
         seite->show();
-        beruhige();
+        bench::beruhige();
     }
 
-    static void beruhige()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 
     int gebaut() const { return int(seite->tabelle()->zeilen()->gebauteZeilen().size()); }
 };
@@ -122,11 +118,11 @@ void verkaufswareDurchrollen(benchmark::State &state)
     int hoechstens = 0;
     for (auto _ : state) {
         leiste->setValue(0);
-        Warenseite::beruhige();
+        bench::beruhige();
         schritte = 0;
         while (leiste->value() < leiste->maximum()) {
             leiste->setValue(leiste->value() + 120);
-            Warenseite::beruhige();
+            bench::beruhige();
             hoechstens = std::max(hoechstens, w.gebaut());
             ++schritte;
         }

@@ -1,3 +1,5 @@
+#include "bench_hilfe.h"
+
 #include "core/format.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
@@ -101,15 +103,9 @@ struct Listenseite
         roll.setWidget(inhalt);
         roll.resize(1000, 800);
         roll.show();
-        beruhige();
+        bench::beruhige();
     }
 
-    static void beruhige()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 
     int gebaut() const { return int(tabelle->zeilen()->gebauteZeilen().size()); }
 };
@@ -137,11 +133,11 @@ void tabelleDurchrollen(benchmark::State &state)
     int hoechstens = 0;
     for (auto _ : state) {
         leiste->setValue(0);
-        Listenseite::beruhige();
+        bench::beruhige();
         schritte = 0;
         while (leiste->value() < leiste->maximum()) {
             leiste->setValue(leiste->value() + 120);
-            Listenseite::beruhige(); // lays out, builds and drops rows, paints what changed
+            bench::beruhige(); // lays out, builds and drops rows, paints what changed
             hoechstens = std::max(hoechstens, seite.gebaut());
             ++schritte;
         }
