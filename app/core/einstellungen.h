@@ -31,6 +31,10 @@ inline constexpr QLatin1String standardServer{"https://server.quorvel.app"};
 // that still names it is read as the default address (canonical form).
 inline constexpr QLatin1String alteAdresse{"https://server.quorvel.de"};
 
+// The web site whose catalogue shows the firm's articles by category (named in the category
+// form's hint).
+inline constexpr QLatin1String webKatalogHost{"www.quorvel.de"};
+
 // The service under which the app's entries are kept in the system keychain.
 inline constexpr QLatin1String schluesselbundDienst{"Quorvel"};
 

@@ -44,6 +44,12 @@ private:
             return 0;
         QLayoutItem *links = m_items[0];
         QLayoutItem *rechts = m_items[1];
+        if (rechts->isEmpty()) {
+            const int h = hoeheVon(links, r.width());
+            if (setzen)
+                links->setGeometry(QRect(r.x(), r.y(), r.width(), h));
+            return h;
+        }
         if (r.width() >= m_abWeite) {
             const int linksBreite = r.width() - ZweiSpalten::luecke - m_rechtsBreite;
             const int hl = hoeheVon(links, linksBreite);

@@ -7,6 +7,7 @@ namespace quorvel {
 // Two columns of cards that become one on narrow pages: from `abWeite` px of width the left
 // column takes the free width and the right one stands `rechtsBreite` px wide beside it, 18 px
 // apart, both from the top; narrower, the right column stands under the left one at full width.
+// While the right column is hidden, the left one takes the whole width.
 class ZweiSpalten : public QWidget
 {
     Q_OBJECT
