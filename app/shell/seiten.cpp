@@ -9,7 +9,9 @@
 #include "features/freelancer/presentation/freelancer_screen.h"
 #include "features/material/presentation/artikel_screen.h"
 #include "features/material/presentation/dienstleistungen_inhalt.h"
+#include "features/material/presentation/kategorien_inhalt.h"
 #include "features/material/presentation/material_inhalt.h"
+#include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
 #include "features/projekte/presentation/positionen_inhalt.h"
 #include "features/projekte/presentation/projekt_liste.h"
@@ -52,11 +54,11 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::auswertung:
         return seitePlatzhalter(ziel, "AuswertungInhalt");
     case Bereich::verfuegbarkeit:
-        return seitePlatzhalter(ziel, "VerfuegbarkeitInhalt");
+        return new material::VerfuegbarkeitInhalt;
     case Bereich::material:
         return new material::MaterialInhalt;
     case Bereich::kategorien:
-        return seitePlatzhalter(ziel, "KategorienInhalt");
+        return new material::KategorienInhalt;
     case Bereich::dienstleistungen:
         return new material::DienstleistungenInhalt;
     case Bereich::verkaufsware:
