@@ -1,7 +1,8 @@
 // The demo firm's catalogue: sound, light, video, stage and power equipment in three levels of
 // categories, kits, a sub-hire article, two deactivated articles, goods for sale, releases to
-// the partner network and a dozen services; served on the catalogue's routes with searching,
-// filtering and paging as a server does, with pictures drawn on the fly.
+// the partner network, 700 patch cables in every colour and length, and a dozen services;
+// served on the catalogue's routes with searching, filtering and paging as a server does, with
+// pictures drawn on the fly.
 #include "demo_material.h"
 #include "demorouten.h"
 
@@ -21,22 +22,6 @@
 namespace quorvel::test {
 
 namespace {
-
-struct KatalogKategorie
-{
-    qint64 id;
-    const char *name;
-    std::optional<qint64> eltern;
-};
-
-const KatalogKategorie katalogKategorien[] = {
-    {1, "Ton", {}},          {11, "Mischpulte", 1},     {12, "Lautsprecher", 1},     {121, "Line-Array", 12},
-    {122, "Subwoofer", 12},  {123, "Monitore", 12},     {13, "Mikrofone", 1},        {131, "Funkstrecken", 13},
-    {2, "Licht", {}},        {21, "Moving Heads", 2},   {22, "LED-Scheinwerfer", 2}, {23, "Lichtsteuerung", 2},
-    {3, "Video", {}},        {31, "LED-Wand", 3},       {32, "Projektion", 3},       {4, "Bühne", {}},
-    {41, "Podeste", 4},      {42, "Traversen", 4},      {5, "Strom und Kabel", {}},  {51, "Stromverteilung", 5},
-    {52, "Kabel", 5},        {6, "Verbrauchsmaterial", {}},
-};
 
 // One article of the demo; the fields not given take their defaults.
 struct KatalogArtikel
@@ -167,6 +152,11 @@ const KatalogKabel katalogKabelListe[] = {
     {"SDI-Kabel 3G", 0.3, {10, 25, 50}},
 };
 
+const char *const katalogPatchkabel[] = {"XLR-Patchkabel", "DMX-Patchkabel", "Cat6-Patchkabel", "Speakon-Kabel",
+                                         "powerCON-Kabel", "BNC-Kabel",      "Klinkenkabel"};
+const double katalogPatchLaengen[] = {0.5, 1, 2, 3, 5, 7.5, 10, 15, 20, 30};
+const char *const katalogPatchFarben[] = {"schwarz", "grau", "weiß", "rot", "blau", "grün", "gelb", "orange", "violett", "braun"};
+
 struct KatalogDienst
 {
     const char *nummer;
@@ -195,38 +185,7 @@ const KatalogDienst katalogDienste[] = {
 
 constexpr qint64 katalogDienstSeite = 10;
 
-struct KatalogDaten
-{
-    QList<JsonObjekt> artikel;
-    QList<JsonObjekt> dienste;
-};
-
-QString katalogKategorieName(qint64 id)
-{
-    for (const KatalogKategorie &k : katalogKategorien) {
-        if (k.id == id)
-            return QString::fromUtf8(k.name);
-    }
-    return {};
-}
-
-// A category and all below it.
-bool katalogInKategorie(qint64 artikelKategorie, qint64 gesucht)
-{
-    for (qint64 k = artikelKategorie; k;) {
-        if (k == gesucht)
-            return true;
-        qint64 eltern = 0;
-        for (const KatalogKategorie &d : katalogKategorien) {
-            if (d.id == k)
-                eltern = d.eltern.value_or(0);
-        }
-        k = eltern;
-    }
-    return false;
-}
-
-JsonObjekt katalogArtikelRoh(qint64 id, const KatalogArtikel &a)
+JsonObjekt katalogArtikelRoh(const KatalogDaten &k, qint64 id, const KatalogArtikel &a)
 {
     const bool einheiten = QByteArray(a.art) == "serialized" || (QByteArray(a.art) == "kit" && a.zusammengebaut);
     JsonWert roh = JsonWert::objekt({
@@ -236,7 +195,7 @@ JsonObjekt katalogArtikelRoh(qint64 id, const KatalogArtikel &a)
         {"sku", QStringLiteral("T-%1").arg(id)},
         {"kind", a.art},
         {"category_id", a.kategorie},
-        {"category_name", katalogKategorieName(a.kategorie)},
+        {"category_name", k.kategorieName(a.kategorie)},
         {"stock_qty", a.bestand},
         {"price_mode", a.preisart},
         {"price_day", QByteArray(a.preisart) == "sale" ? JsonWert() : JsonWert(a.preis)},
@@ -272,16 +231,31 @@ JsonObjekt katalogArtikelRoh(qint64 id, const KatalogArtikel &a)
 KatalogDaten katalogDaten()
 {
     KatalogDaten k;
+    k.kategorien = katalogStartKategorien();
     qint64 id = 2001;
     for (const KatalogArtikel &a : katalogArtikelListe)
-        k.artikel.append(katalogArtikelRoh(id++, a));
+        k.artikel.append(katalogArtikelRoh(k, id++, a));
     for (const KatalogKabel &kabel : katalogKabelListe) {
         for (double laenge : kabel.laengen) {
             const QString name = QStringLiteral("%1 %2 m").arg(QString::fromUtf8(kabel.name), QLocale(QLocale::German).toString(laenge));
             const KatalogArtikel a{"", "", "bulk", 52, qint64(20 + (id * 7) % 40), std::max(1.0, kabel.preisJeMeter * laenge)};
-            JsonObjekt roh = katalogArtikelRoh(id++, a);
+            JsonObjekt roh = katalogArtikelRoh(k, id++, a);
             roh.setze(QStringLiteral("name"), name);
             k.artikel.append(roh);
+        }
+    }
+    // Patch cables in every colour and length: so many that a search for "Kabel" finds more
+    // than a page of the availability matrix holds.
+    for (const char *art : katalogPatchkabel) {
+        for (double laenge : katalogPatchLaengen) {
+            for (const char *farbe : katalogPatchFarben) {
+                const QString name = QStringLiteral("%1 %2 m %3")
+                                         .arg(QString::fromUtf8(art), QLocale(QLocale::German).toString(laenge), QString::fromUtf8(farbe));
+                const KatalogArtikel a{"", "", "bulk", 52, qint64(4 + (id * 13) % 30), std::max(1.0, 0.2 * laenge)};
+                JsonObjekt roh = katalogArtikelRoh(k, id++, a);
+                roh.setze(QStringLiteral("name"), name);
+                k.artikel.append(roh);
+            }
         }
     }
     qint64 dienstId = 3001;
@@ -299,16 +273,6 @@ KatalogDaten katalogDaten()
     return k;
 }
 
-// Free pieces in a period: the same article and period always give the same number; some run
-// short, a few are overbooked.
-qint64 katalogFrei(const JsonObjekt &roh, const QString &von, const QString &bis)
-{
-    const qint64 id = roh["id"].toInt();
-    const qint64 bestand = parse::asInt(roh["units_ok"]).value_or(parse::asInt(roh["stock_qty"]).value_or(0));
-    const qint64 gebucht = qint64((qHash(von + bis) + size_t(id) * 2654435761u) % size_t(bestand + 4));
-    return bestand - gebucht;
-}
-
 bool katalogPasst(const JsonObjekt &roh, const QString &suche)
 {
     for (const char *feld : {"name", "manufacturer", "sku"}) {
@@ -316,11 +280,6 @@ bool katalogPasst(const JsonObjekt &roh, const QString &suche)
             return true;
     }
     return false;
-}
-
-FakeServer::Antwort katalogAntwort(const JsonWert &wert)
-{
-    return FakeServer::Antwort::json(wert.alsJson());
 }
 
 QByteArray katalogBild(qint64 id, bool klein)
@@ -351,20 +310,6 @@ QByteArray katalogBild(qint64 id, bool klein)
     return daten;
 }
 
-JsonWert katalogVerfuegbarkeit(const JsonObjekt &roh, const QString &von, const QString &bis)
-{
-    const QDate anfang = QDate::fromString(von, Qt::ISODate);
-    const QDate ende = QDate::fromString(bis, Qt::ISODate);
-    JsonWert tage = JsonWert::objekt();
-    const qint64 bestand = parse::asInt(roh["stock_qty"]).value_or(0);
-    for (QDate tag = anfang; tag.isValid() && tag <= ende && anfang.daysTo(tag) < 62; tag = tag.addDays(1)) {
-        const QString iso = tag.toString(Qt::ISODate);
-        const qint64 frei = katalogFrei(roh, iso, iso);
-        tage.setze(iso, JsonWert::objekt({{"hard", std::max<qint64>(0, bestand - frei)}, {"soft", 0}, {"blocked", 0}, {"free", frei}}));
-    }
-    return JsonWert::objekt({{"stock", bestand}, {"free", katalogFrei(roh, von, bis)}, {"days", tage}});
-}
-
 void demoMaterialRouten(FakeServer &server)
 {
     auto katalog = std::make_shared<KatalogDaten>(katalogDaten());
@@ -389,7 +334,7 @@ void demoMaterialRouten(FakeServer &server)
                 continue;
             if (!suche.isEmpty() && !katalogPasst(roh, suche))
                 continue;
-            if (kategorie && !katalogInKategorie(roh["category_id"].toInt(), *kategorie))
+            if (kategorie && !katalog->inKategorie(roh["category_id"].toInt(), *kategorie))
                 continue;
             if (!art.isEmpty() && !dienste && roh["kind"].toText() != art)
                 continue;
@@ -408,8 +353,8 @@ void demoMaterialRouten(FakeServer &server)
             if (!von.isEmpty() && !bis.isEmpty()) {
                 if (parse::asBool(roh["is_subhire"]))
                     roh.setze(QStringLiteral("subhire_free"), 4);
-                else
-                    roh.setze(QStringLiteral("free"), katalogFrei(roh, von, bis));
+                else if (const auto frei = katalogFrei(roh, von, bis))
+                    roh.setze(QStringLiteral("free"), *frei);
             }
             items.append(roh);
         }
@@ -425,7 +370,7 @@ void demoMaterialRouten(FakeServer &server)
         for (const JsonObjekt &roh : katalog->artikel) {
             if (roh["id"].toInt() == id) {
                 const QString heute = QDate::currentDate().toString(Qt::ISODate);
-                return katalogAntwort(JsonWert::objekt({{"item", roh}, {"verfuegbarkeit", katalogVerfuegbarkeit(roh, heute, heute)}}));
+                return katalogAntwort(JsonWert::objekt({{"item", roh}, {"verfuegbarkeit", demoKatalogVerfuegbarkeit(roh, heute, heute)}}));
             }
         }
         return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
@@ -438,34 +383,6 @@ void demoMaterialRouten(FakeServer &server)
                          return FakeServer::Antwort::daten(katalogBild(a.platzhalter.at(0).toLongLong(), klein), "image/png");
                      });
     }
-
-    server.route("GET", "/api/v1/kategorien", [](const FakeServer::Anfrage &) {
-        JsonListe liste;
-        const std::function<int(qint64)> tiefe = [&tiefe](qint64 id) {
-            for (const KatalogKategorie &k : katalogKategorien) {
-                if (k.id == id)
-                    return k.eltern ? 1 + tiefe(*k.eltern) : 0;
-            }
-            return 0;
-        };
-        // The server lists the tree depth first.
-        const std::function<void(std::optional<qint64>, const QString &)> haenge = [&](std::optional<qint64> eltern, const QString &pfad) {
-            for (const KatalogKategorie &k : katalogKategorien) {
-                if (k.eltern != eltern)
-                    continue;
-                const QString name = QString::fromUtf8(k.name);
-                const QString weg = pfad.isEmpty() ? name : pfad + QStringLiteral(" › ") + name;
-                liste.append(JsonWert::objekt({{"id", k.id},
-                                               {"name", name},
-                                               {"depth", tiefe(k.id)},
-                                               {"path", weg},
-                                               {"parent_id", k.eltern ? JsonWert(*k.eltern) : JsonWert()}}));
-                haenge(k.id, weg);
-            }
-        };
-        haenge(std::nullopt, QString());
-        return katalogAntwort(JsonWert::objekt({{"kategorien", liste}}));
-    });
 
     server.route("GET", "/api/v1/technik/stand", [](const FakeServer::Anfrage &) {
         return katalogAntwort(JsonWert::objekt(
@@ -490,17 +407,8 @@ void demoMaterialRouten(FakeServer &server)
                                              {"seiten", std::max<qint64>(1, (treffer.size() + katalogDienstSeite - 1) / katalogDienstSeite)}}));
     });
 
-    server.route("GET", "/api/v1/verfuegbarkeit", [katalog](const FakeServer::Anfrage &a) {
-        const QString von = a.query.queryItemValue(QStringLiteral("von"));
-        const QString bis = a.query.queryItemValue(QStringLiteral("bis"));
-        const QStringList ids = a.query.queryItemValue(QStringLiteral("ids")).split(u',', Qt::SkipEmptyParts);
-        JsonWert artikel = JsonWert::objekt();
-        for (const JsonObjekt &roh : katalog->artikel) {
-            if (ids.contains(QString::number(roh["id"].toInt())))
-                artikel.setze(QString::number(roh["id"].toInt()), katalogVerfuegbarkeit(roh, von, bis));
-        }
-        return katalogAntwort(JsonWert::objekt({{"artikel", artikel}}));
-    });
+    katalogKategorienRouten(server, katalog);
+    katalogVerfuegbarkeitRouten(server, katalog);
 }
 
 } // namespace
@@ -511,9 +419,9 @@ const QList<JsonObjekt> &demoKatalogArtikel()
     return artikel;
 }
 
-JsonWert demoKatalogVerfuegbarkeit(const JsonObjekt &roh, const QString &von, const QString &bis)
+FakeServer::Antwort katalogAntwort(const JsonWert &wert)
 {
-    return katalogVerfuegbarkeit(roh, von, bis);
+    return FakeServer::Antwort::json(wert.alsJson());
 }
 
 QUORVEL_DEMO_ROUTEN(demoMaterialRouten)

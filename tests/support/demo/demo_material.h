@@ -1,17 +1,65 @@
 #pragma once
 
+// The demo firm's catalogue as the demo server keeps it for a run: articles, services and the
+// category tree, which the category routes change. demo_material.cpp builds it and serves the
+// lists; the category tree, the day figures of availability and the full article have files of
+// their own.
+
+#include "support/fakeserver.h"
+
 #include "core/json/jsonwert.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace quorvel::test {
 
-// The demo catalogue's articles as the list sends them (raw records), the same on every call.
+struct KatalogKategorie
+{
+    qint64 id;
+    QString name;
+    std::optional<qint64> eltern;
+    qint64 sortierung = 0;
+    QString webSlug = {};
+    QString webLabel = {};
+    QString netz = {}; // the network release of its articles; empty: none set
+};
+
+struct KatalogDaten
+{
+    QList<JsonObjekt> artikel;
+    QList<JsonObjekt> dienste;
+    std::vector<KatalogKategorie> kategorien;
+    qint64 naechsteKategorie = 1000;
+
+    const KatalogKategorie *kategorie(qint64 id) const;
+    QString kategorieName(qint64 id) const;
+    // A category and all below it.
+    bool inKategorie(qint64 artikelKategorie, qint64 gesucht) const;
+};
+
+// The tree of the demo firm, before anyone changes it.
+std::vector<KatalogKategorie> katalogStartKategorien();
+
+FakeServer::Antwort katalogAntwort(const JsonWert &wert);
+
+// The demo catalogue's articles as the list sends them (raw records), as they are at the start
+// of a run, the same on every call.
 const QList<JsonObjekt> &demoKatalogArtikel();
 
+// What an article has free in a period (the least of its days; none for an unlimited article).
+std::optional<qint64> katalogFrei(const JsonObjekt &roh, const QString &von, const QString &bis);
 // An article's figures for a period as "/verfuegbarkeit" sends them: stock, free pieces and
 // the days.
 JsonWert demoKatalogVerfuegbarkeit(const JsonObjekt &roh, const QString &von, const QString &bis);
+
+// "/kategorien", the tree's administration and its writes.
+void katalogKategorienRouten(FakeServer &server, const std::shared_ptr<KatalogDaten> &katalog);
+// "/verfuegbarkeit".
+void katalogVerfuegbarkeitRouten(FakeServer &server, const std::shared_ptr<KatalogDaten> &katalog);
 
 } // namespace quorvel::test
