@@ -86,6 +86,24 @@ private Q_SLOTS:
             u.nav().zeigeArtikel(7);
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("belegt-5"), u.shell.get()) != nullptr; }));
         }) << QString();
+        // The availability matrix with a row, the category tree with an open edit panel.
+        QTest::newRow("Verfügbarkeit mit Matrix") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/material",
+                           FakeServer::Antwort::json(R"({"items":[{"id":7,"name":"Spot"}],"seite":1,"seiten":1,"gesamt":1})"));
+            u.server.route("GET", "/api/v1/verfuegbarkeit", FakeServer::Antwort::json(R"({"artikel":{"7":{"days":{}}}})"));
+            u.nav().geheZu(Bereich::verfuegbarkeit);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("matrix"), u.shell.get()) != nullptr; }));
+        }) << QString();
+        QTest::newRow("Kategorien mit offenem Panel") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/kategorien/verwaltung",
+                           FakeServer::Antwort::json(R"({"kategorien":[{"id":1,"name":"Licht","depth":0,"path":"Licht"}],)"
+                                                     R"("netz_wahlen":{"aus":"Nicht im Netz"},"netz_darf":true})"));
+            u.server.route("GET", "/api/v1/technik/stand", FakeServer::Antwort::json(R"({"rechte":{"bearbeiten":true}})"));
+            u.nav().geheZu(Bereich::kategorien);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("kategorie-aendern"), u.shell.get()) != nullptr; }));
+            klicke(finde(QStringLiteral("kategorie-aendern"), u.shell.get()));
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("kategorie-loeschen"), u.shell.get()) != nullptr; }));
+        }) << QString();
 
         const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
             // The wait for the answer ends when the test closes the dialog.
