@@ -21,13 +21,7 @@ class SystemDateiWaehler final : public DateiWaehler
 public:
     QCoro::Task<QStringList> waehle(QString bezeichnung, QStringList endungen, bool mehrere) override
     {
-        QString filter;
-        if (!endungen.isEmpty()) {
-            QStringList muster;
-            for (const QString &e : endungen)
-                muster << QStringLiteral("*.") + e;
-            filter = bezeichnung + QStringLiteral(" (") + muster.join(QLatin1Char(' ')) + QLatin1Char(')');
-        }
+        const QString filter = dateiFilter(bezeichnung, endungen);
         if (mehrere)
             co_return QFileDialog::getOpenFileNames(nullptr, bezeichnung, QString(), filter);
         const QString pfad = QFileDialog::getOpenFileName(nullptr, bezeichnung, QString(), filter);
@@ -58,6 +52,19 @@ private:
 };
 
 } // namespace
+
+QString dateiFilter(const QString &bezeichnung, const QStringList &endungen)
+{
+    if (endungen.isEmpty())
+        return {};
+    QStringList muster;
+    for (const QString &e : endungen) {
+        muster << QStringLiteral("*.") + e;
+        if (e.toUpper() != e)
+            muster << QStringLiteral("*.") + e.toUpper();
+    }
+    return bezeichnung + QStringLiteral(" (") + muster.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
 
 HostDienste systemDienste()
 {

@@ -24,6 +24,10 @@ struct HostDienste
 // Linux has no self-update framework: the installer says so, and the app offers the download.
 HostDienste systemDienste();
 
+// The type filter of a file panel: "Tabellen (*.xlsx *.XLSX *.csv *.CSV)". Linux file systems
+// tell cases apart, so every extension is offered in upper case too; empty without extensions.
+QString dateiFilter(const QString &bezeichnung, const QStringList &endungen);
+
 // Hands the services to the app, and takes them back.
 void uebergib(HostDienste &dienste);
 void nimmZurueck();

@@ -16,6 +16,7 @@
 #include "features/projekte/presentation/positionen_inhalt.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
+#include "features/verwaltung/presentation/einstellungen_inhalt.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -84,7 +85,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::briefkoepfe:
         return seitePlatzhalter(ziel, "BriefkoepfeInhalt");
     case Bereich::einstellungen:
-        return seitePlatzhalter(ziel, "EinstellungenInhalt");
+        return new EinstellungenInhalt;
     case Bereich::protokoll:
         return seitePlatzhalter(ziel, "ProtokollInhalt");
     }

@@ -449,6 +449,15 @@ private Q_SLOTS:
         fehlerVon<PlattformFehler>(dienste.selbstInstaller->setzeFeed(QUrl(QStringLiteral("https://quorvel.app/appcast.xml"))));
     }
 
+    // Linux file systems tell cases apart: a panel for spreadsheets also offers "LISTE.XLSX".
+    void dateiFilter()
+    {
+        QCOMPARE(host::dateiFilter(QStringLiteral("Tabellen"), {QStringLiteral("xlsx"), QStringLiteral("csv")}),
+                 QStringLiteral("Tabellen (*.xlsx *.XLSX *.csv *.CSV)"));
+        QCOMPARE(host::dateiFilter(QStringLiteral("PDF"), {QStringLiteral("PDF")}), QStringLiteral("PDF (*.PDF)"));
+        QCOMPARE(host::dateiFilter(QStringLiteral("Dateien"), {}), QString());
+    }
+
     void ohneHost()
     {
         // Without a host the self-update is a missing service.

@@ -3,6 +3,7 @@
 #include "core/platform/dienste.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 namespace quorvel::test {
@@ -18,6 +19,23 @@ public:
     }
     QList<QUrl> geoeffnet;
     bool antwort = true;
+};
+
+// An open panel that notes what it was asked ("<label>|<extensions>|eine" or "…|mehrere") and
+// hands over `antwort`.
+class MerkWaehler final : public DateiWaehler
+{
+public:
+    QCoro::Task<QStringList> waehle(QString bezeichnung, QStringList endungen, bool mehrere) override
+    {
+        gefragt << QStringLiteral("%1|%2|%3").arg(bezeichnung, endungen.join(QLatin1Char(',')),
+                                                  mehrere ? QStringLiteral("mehrere") : QStringLiteral("eine"));
+        // A copy: g++ 12 moves a member named in co_return, which would empty it for the next ask.
+        QStringList pfade = antwort;
+        co_return pfade;
+    }
+    QStringList gefragt;
+    QStringList antwort;
 };
 
 } // namespace quorvel::test

@@ -27,7 +27,10 @@ GeheimFeld::GeheimFeld(FeldParameter parameter, std::optional<GeheimAuge> auge, 
                                | Qt::ImhNoAutoUppercase);
     if (m_augeTexte) {
         // The eye sits inside the field's right edge, centred on its height.
-        m_auge = new FeldRandKnopf(QIcon(), QString(), [this] { zeigeText(!m_zeigtText); }, zeile);
+        m_auge = new FeldRandKnopf(QIcon(), QString(), [this] {
+            zeigeText(!m_zeigtText);
+            Q_EMIT zeigtTextGeaendert(m_zeigtText);
+        }, zeile);
         zeile->setTextMargins(0, 0, m_auge->width(), 0);
     }
     zeigeText(false);

@@ -33,6 +33,10 @@ public:
     // The eye, to give it a key or disable it; nullptr without one.
     FeldRandKnopf *auge() const { return m_auge; }
 
+Q_SIGNALS:
+    // The user showed or hid the text with the eye.
+    void zeigtTextGeaendert(bool zeigt);
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 

@@ -24,6 +24,32 @@ QString beschnitten(const QString &text, const QFontMetrics &fm, int raum)
         return text;
     return fm.elidedText(text, Qt::ElideRight, raum);
 }
+
+// The room an icon takes before a label.
+int symbolRaum(const std::optional<Symbol> &symbol)
+{
+    return symbol ? symbolGroesse + symbolAbstand : 0;
+}
+
+// The label in the middle of `raum`; with an icon, the two stand together in the middle and a
+// squeezed label gives way first.
+void zeichneBeschriftung(QPainter &p, QRect raum, const QString &text, const std::optional<Symbol> &symbol,
+                         const QColor &farbe)
+{
+    p.setPen(farbe);
+    if (!symbol) {
+        p.drawText(raum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text, p.fontMetrics(), raum.width()));
+        return;
+    }
+    const QString gezeigt = beschnitten(text, p.fontMetrics(), raum.width() - symbolRaum(symbol));
+    const int gruppe = symbolRaum(symbol) + p.fontMetrics().horizontalAdvance(gezeigt);
+    const int links = raum.left() + std::max(0, (raum.width() - gruppe) / 2);
+    zeichneSymbol(p, *symbol, QRectF(links, raum.center().y() + 1 - symbolGroesse / 2.0, symbolGroesse, symbolGroesse),
+                  farbe);
+    raum.setLeft(links + symbolRaum(symbol));
+    p.setPen(farbe);
+    p.drawText(raum, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, gezeigt);
+}
 } // namespace
 
 QString endeText(KnopfEnde ende)
@@ -141,18 +167,15 @@ void Knopf::resizeEvent(QResizeEvent *e)
 QSize Knopf::sizeHint() const
 {
     const int innen = m_klein ? 10 : 15;
-    int breite = fontMetrics().horizontalAdvance(text()) + 2 * innen + 2;
-    if (m_symbol)
-        breite += symbolGroesse + symbolAbstand;
+    const int breite = fontMetrics().horizontalAdvance(text()) + symbolRaum(m_symbol) + 2 * innen + 2;
     return {breite, m_klein ? hoeheKlein : hoeheNormal};
 }
 
 QSize Knopf::minimumSizeHint() const
 {
     const int innen = m_klein ? 10 : 15;
-    const int symbol = m_symbol ? symbolGroesse + symbolAbstand : 0;
-    const int breite =
-        std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * innen + 2 + symbol);
+    const int breite = std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * innen + 2
+                                                        + symbolRaum(m_symbol));
     return {breite, m_klein ? hoeheKlein : hoeheNormal};
 }
 
@@ -177,26 +200,11 @@ void Knopf::paintEvent(QPaintEvent *)
                           thema::radius - 1);
     }
     const int innen = m_klein ? 10 : 15;
-    QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
+    const QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
     if (m_ladestelle == Ladestelle::stattText)
         return;
-    if (m_symbol) {
-        // Icon and label stand together in the middle; a squeezed label gives way first.
-        const int platz = textRaum.width() - symbolGroesse - symbolAbstand;
-        const QString text = beschnitten(this->text(), fontMetrics(), platz);
-        const int gruppe = symbolGroesse + symbolAbstand + fontMetrics().horizontalAdvance(text);
-        const int links = textRaum.left() + std::max(0, (textRaum.width() - gruppe) / 2);
-        zeichneSymbol(p, *m_symbol, QRectF(links, (height() - symbolGroesse) / 2.0, symbolGroesse, symbolGroesse),
-                      farbe::c(m_farben.text));
-        textRaum.setLeft(links + symbolGroesse + symbolAbstand);
-        p.setPen(farbe::c(m_farben.text));
-        p.setFont(font());
-        p.drawText(textRaum, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        return;
-    }
-    p.setPen(farbe::c(m_farben.text));
     p.setFont(font());
-    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text(), fontMetrics(), textRaum.width()));
+    zeichneBeschriftung(p, textRaum, text(), m_symbol, farbe::c(m_farben.text));
 }
 
 void Knopf::keyPressEvent(QKeyEvent *e)
@@ -238,6 +246,13 @@ void TextKnopf::setzeAktion(std::function<void()> onPressed)
     setCursor(m_onPressed ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+void TextKnopf::setzeSymbol(Symbol symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 void TextKnopf::setzeFarbe(QRgb farbe)
 {
     m_farbe = farbe;
@@ -246,7 +261,8 @@ void TextKnopf::setzeFarbe(QRgb farbe)
 
 QSize TextKnopf::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 16 + 2, std::max(fontMetrics().height() + 8, hoeheNormal)};
+    return {fontMetrics().horizontalAdvance(text()) + symbolRaum(m_symbol) + 16 + 2,
+            std::max(fontMetrics().height() + 8, hoeheNormal)};
 }
 
 void TextKnopf::paintEvent(QPaintEvent *)
@@ -260,10 +276,8 @@ void TextKnopf::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), thema::radius, thema::radius);
     }
-    p.setPen(farbe::c(m_farbe));
     p.setFont(font());
-    const QRect textRaum = rect().adjusted(8, 0, -8, 0);
-    p.drawText(textRaum, Qt::AlignCenter | Qt::TextSingleLine, beschnitten(text(), fontMetrics(), textRaum.width()));
+    zeichneBeschriftung(p, rect().adjusted(8, 0, -8, 0), text(), m_symbol, farbe::c(m_farbe));
 }
 
 void TextKnopf::keyPressEvent(QKeyEvent *e)

@@ -106,6 +106,8 @@ public:
     TextKnopf(const QString &text, std::function<void()> onPressed, QWidget *parent = nullptr);
 
     void setzeAktion(std::function<void()> onPressed);
+    // An icon in the label's colour before the label ("‹ Abbrechen").
+    void setzeSymbol(Symbol symbol);
     // The label's colour (the primary colour unless set; the snack bar's action is lighter).
     void setzeFarbe(QRgb farbe);
     QSize sizeHint() const override;
@@ -117,6 +119,7 @@ protected:
 private:
     std::function<void()> m_onPressed;
     QRgb m_farbe;
+    std::optional<Symbol> m_symbol;
 };
 
 } // namespace quorvel

@@ -141,6 +141,11 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         p.drawLine(QPointF(8.5, 16), QPointF(15.5, 16));
         break;
     }
+    case Symbol::hochladen:
+        p.drawLine(QPointF(12, 15.5), QPointF(12, 4));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 8.5), QPointF(12, 4), QPointF(16.5, 8.5)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 14.5), QPointF(4, 20), QPointF(20, 20), QPointF(20, 14.5)}));
+        break;
     }
     p.restore();
 }

@@ -24,6 +24,7 @@ enum class Symbol {
     bild,   // a framed landscape: a picture
     klammer, // a paper clip: choose a file to attach
     dokument, // a sheet with a folded corner: a stored file
+    hochladen, // an arrow up out of a tray: upload a file
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

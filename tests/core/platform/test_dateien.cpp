@@ -18,20 +18,9 @@
 
 using namespace quorvel;
 using test::MerkOeffner;
+using test::MerkWaehler;
 
 namespace {
-
-class MerkWaehler final : public DateiWaehler
-{
-public:
-    QCoro::Task<QStringList> waehle(QString bezeichnung, QStringList endungen, bool mehrere) override
-    {
-        gefragt << QStringLiteral("%1|%2|%3").arg(bezeichnung, endungen.join(QLatin1Char(',')), mehrere ? QStringLiteral("mehrere") : QStringLiteral("eine"));
-        co_return antwort;
-    }
-    QStringList gefragt;
-    QStringList antwort;
-};
 
 int modus(const QString &pfad)
 {

@@ -1,230 +1,346 @@
 #include "import_inhalt.h"
 
 #include "core/api/apiexception.h"
-#include "core/providers/provider.h"
-#include "core/ui/geheimfeld.h"
-#include "core/ui/knopf.h"
+#include "core/api/einmalig.h"
+#include "core/datei_waehlen.h"
+#include "core/ui/aktion.h"
+#include "core/ui/fehlerkasten.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "features/datenimport/presentation/import_providers.h"
+#include "import_einstieg.h"
+#include "import_teile.h"
+#include "import_zuordnung.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace quorvel {
 
 namespace {
 
-constexpr int bilderDialogBreite = 480;
-// Beyond this the content scrolls: twenty failures and the rest still fit.
-constexpr int bilderDialogHoehe = 540;
-// Failures shown one per line; the rest are counted.
-constexpr int bilderFehlerZeilen = 20;
-// Answers in a row that leave as many images open as before end the loop: a server that cannot
-// fetch some images would otherwise be asked again and again without pause.
-constexpr int bilderOhneFortschritt = 2;
-constexpr int bilderSchritte = 1000;
+const QString kUnerwartet = QStringLiteral("Unerwarteter Fehler beim Import.");
 
-const QString kBilderLaden = QStringLiteral("Bilder werden geladen …");
-
-QLabel *kleinerText(QWidget *parent)
+void protokolliereImport(const std::exception &fehler)
 {
-    QLabel *label = textLabel(QString(), Schrift::klein(), parent);
-    label->setWordWrap(true);
-    return label;
+    qCWarning(quorvelLog).noquote() << QStringLiteral("Import: ") + QString::fromUtf8(fehler.what());
+}
+
+// Hides a view at once and frees it once the event that led here is done (the view may hold
+// the button that was pressed).
+void entferneAnsicht(QWidget *ansicht)
+{
+    if (!ansicht)
+        return;
+    ansicht->hide();
+    ansicht->deleteLater();
 }
 
 } // namespace
 
-BilderDialog::BilderDialog(qint64 lauf, qint64 offen, std::optional<QString> token, QWidget *parent)
-    : Dialogfenster(QStringLiteral("Bilder aus Rentman laden"), parent),
-      m_lauf(lauf),
-      m_offenAnfangs(offen),
-      m_tokenGegeben(token && !token->trimmed().isEmpty()),
-      m_offen(offen)
+ImportInhalt::ImportInhalt(QWidget *parent, ProviderContainer &container)
+    : QWidget(parent), m_container(container), m_aktionen(baueAktionen())
 {
-    setObjectName(QStringLiteral("bilder-dialog"));
-    QVBoxLayout *spalte = rollInhalt(bilderDialogBreite, bilderDialogHoehe);
-    spalte->setSpacing(10);
-    m_text = textLabel(QString(), Schrift::text(), this);
-    m_text->setObjectName(QStringLiteral("bilder-text"));
-    m_text->setWordWrap(true);
-    spalte->addWidget(m_text);
+    setObjectName(QStringLiteral("import-inhalt"));
+    auto *aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
 
-    m_tokenEingabe = new GeheimFeld({.text = m_tokenGegeben ? *token : QString(),
-                                     .label = QStringLiteral("Rentman-API-Token"),
-                                     .hinweis = QStringLiteral("Derselbe Token wie beim Holen der Daten. Er wird nicht "
-                                                               "gespeichert."),
-                                     .onSubmitted = [this](const QString &) { laden(); }});
-    m_tokenEingabe->einzeilig()->setObjectName(QStringLiteral("bilder-token"));
-    spalte->addWidget(m_tokenEingabe);
-
-    m_fortschritt = new QProgressBar(this);
-    m_fortschritt->setObjectName(QStringLiteral("bilder-fortschritt"));
-    m_fortschritt->setRange(0, bilderSchritte);
-    m_fortschritt->setTextVisible(false);
-    spalte->addWidget(m_fortschritt);
-
-    m_stand = kleinerText(this);
-    m_stand->setObjectName(QStringLiteral("bilder-stand"));
-    spalte->addWidget(m_stand);
-    m_fehlerListe = kleinerText(this);
-    m_fehlerListe->setObjectName(QStringLiteral("bilder-fehler"));
-    spalte->addWidget(m_fehlerListe);
-
-    m_schliessen = new TextKnopf(QString(), [this] { reject(); }, this);
-    m_schliessen->setObjectName(QStringLiteral("bilder-schliessen"));
-    m_starten = new Knopf({.text = QStringLiteral("Bilder laden"), .art = KnopfArt::primaer}, this);
-    m_starten->setObjectName(QStringLiteral("bilder-starten"));
-    knoepfe()->addWidget(m_schliessen);
-    knoepfe()->addWidget(m_starten);
+    auto *inhalt = new QWidget;
+    m_ansichten = new QVBoxLayout(inhalt);
+    m_ansichten->setContentsMargins(20, 16, 20, 32);
+    m_ansichten->setSpacing(0);
+    m_fehlerkasten = new Fehlerkasten;
+    m_fehlerkasten->setObjectName(QStringLiteral("import-fehler"));
+    m_ansichten->addWidget(m_fehlerkasten);
+    m_laeuft = new ImportLaeuft;
+    m_ansichten->addWidget(m_laeuft);
+    m_einstieg = new ImportEinstieg(m_aktionen, m_container);
+    m_ansichten->addWidget(m_einstieg);
+    m_ansichten->addStretch(1);
+    aussen->addWidget(new RollSeite(inhalt));
     zeige();
 }
 
-BilderDialog::~BilderDialog()
+ImportInhalt::~ImportInhalt() = default;
+
+ImportAktionen ImportInhalt::baueAktionen()
 {
-    // A loop still waiting for its answer ends with the dialog's scope.
-    m_gestoppt = true;
+    ImportAktionen a;
+    a.dateiWaehlen = [this] { m_scope.starte([this] { return dateiWaehlen(); }); };
+    a.rentmanHolen = [this] { m_scope.starte([this] { return rentmanHolen(); }); };
+    a.zielDatei = [this](const QString &ziel) {
+        m_z.zielDatei = ziel;
+        zeige();
+    };
+    a.zielRentman = [this](const QString &ziel) {
+        m_z.zielRentman = ziel;
+        zeige();
+    };
+    a.tokenZeigen = [this](bool zeigen) { m_z.tokenZeigen = zeigen; };
+    a.bilderLaden = [this](qint64 lauf, qint64 offen) {
+        m_scope.starte([this, lauf, offen] { return bilderLaden(lauf, offen); });
+    };
+    a.zuruecknehmen = [this](qint64 lauf) { m_scope.starte([this, lauf] { return zuruecknehmen(lauf); }); };
+    a.laeufeNochmal = [this] { m_container.invalidate(importStartProvider); };
+    a.abbrechen = [this] { abbrechen(); };
+    a.blatt = [this](qint64 index) { m_scope.starte([this, index] { return blatt(index); }); };
+    a.waehle = [this](const QString &feld, std::optional<qint64> spalte) { waehle(feld, spalte); };
+    a.modus = [this](const QString &modus) {
+        m_z.modus = modus;
+        m_z.ergebnis.reset();
+        zeige();
+    };
+    a.pruefen = [this] { m_scope.starte([this] { return pruefen(); }); };
+    a.ausfuehren = [this] { m_scope.starte([this] { return ausfuehren(); }); };
+    a.filter = [this](const QString &filter) {
+        m_z.filter = filter;
+        zeige();
+    };
+    return a;
 }
 
-void BilderDialog::reject()
+std::shared_ptr<ImportRepository> ImportInhalt::repository() const
 {
-    m_gestoppt = true;
-    Dialogfenster::reject();
+    return m_container.read(importRepositoryProvider);
 }
 
-void BilderDialog::showEvent(QShowEvent *e)
+void ImportInhalt::zeige()
 {
-    Dialogfenster::showEvent(e);
-    if (!m_ersteAnzeige)
+    m_fehlerkasten->setzeFehler(m_z.fehler);
+    m_laeuft->setVisible(m_z.laeuft);
+    m_laeuft->setzeText(m_z.laufText);
+
+    const bool einstieg = !m_z.uebersicht;
+    m_einstieg->setVisible(einstieg);
+    m_einstieg->beobachte(einstieg);
+    m_einstieg->zeige(m_z);
+    if (einstieg) {
+        entferneAnsicht(m_zuordnung);
+        m_zuordnung = nullptr;
         return;
-    m_ersteAnzeige = false;
-    // Right after the first drawing, so that the dialog stands before the first call.
-    if (m_tokenGegeben)
-        QMetaObject::invokeMethod(this, &BilderDialog::laden, Qt::QueuedConnection);
-    else
-        m_tokenEingabe->einzeilig()->setFocus(Qt::OtherFocusReason);
+    }
+    if (!m_zuordnung || m_zuordnungNummer != m_z.uebersichtNummer) {
+        entferneAnsicht(m_zuordnung);
+        m_zuordnung = new ImportZuordnungsAnsicht(*m_z.uebersicht, m_aktionen);
+        m_ansichten->insertWidget(m_ansichten->indexOf(m_einstieg) + 1, m_zuordnung);
+        m_zuordnungNummer = m_z.uebersichtNummer;
+    }
+    m_zuordnung->zeige(m_z);
 }
 
-bool BilderDialog::tokenFeld() const
+void ImportInhalt::uebernimm(ImportUebersicht uebersicht)
 {
-    if (m_fertig)
-        return false;
-    return !m_tokenGegeben || m_tokenNochmal;
-}
-
-qint64 BilderDialog::gesamtZahl() const
-{
-    return m_gesamt > 0 ? m_gesamt : m_offenAnfangs;
-}
-
-void BilderDialog::laden()
-{
-    const QString token = m_tokenEingabe->text().trimmed();
-    if (token.isEmpty() || m_laedt || m_gestoppt)
-        return;
-    m_laedt = true;
-    m_tokenNochmal = false;
-    m_meldung = kBilderLaden;
+    m_z.zuordnung = uebersicht.zuordnung;
+    m_z.uebersicht = std::move(uebersicht);
+    ++m_z.uebersichtNummer;
+    m_z.modus = QStringLiteral("neu");
+    m_z.ergebnis.reset();
+    m_z.filter = QStringLiteral("alle");
     zeige();
-    m_scope.starte([this, token] { return ladeSchleife(token); });
 }
 
-QCoro::Task<> BilderDialog::ladeSchleife(QString token)
+template<class T>
+QCoro::Task<std::optional<T>> ImportInhalt::mitLauf(QString text, std::function<QCoro::Task<T>()> aktion)
 {
-    // A dialog closed meanwhile lives on until the call under way has answered.
-    const Arbeit arbeit(this);
-    const auto repository = ProviderContainer::aktuell().read(importRepositoryProvider);
-    int ohneFortschritt = 0;
+    if (m_z.laeuft)
+        co_return std::nullopt;
+    m_z.laeuft = true;
+    m_z.laufText = text;
+    m_z.fehler.clear();
+    zeige();
+    std::optional<T> ergebnis;
     try {
-        while (!m_gestoppt) {
-            const qint64 vorher = m_offen;
-            const BilderPortion portion = co_await repository->bilder(m_lauf, token);
-            if (m_gestoppt)
-                break;
-            uebernimm(portion.offen, portion.gesamt, portion.fehler, portion.meldung);
-            if (portion.offen < 1) {
-                m_fertig = true;
-                break;
-            }
-            ohneFortschritt = portion.offen < vorher ? 0 : ohneFortschritt + 1;
-            if (ohneFortschritt >= bilderOhneFortschritt) {
-                m_tokenNochmal = true;
-                break;
-            }
-        }
+        T wert = co_await aktion();
+        ergebnis = std::move(wert);
     } catch (const ApiException &e) {
-        if (!m_gestoppt) {
-            m_meldung = e.displayMessage();
-            m_tokenNochmal = true;
-        }
+        m_z.fehler = {e.displayMessage()};
     } catch (const std::exception &e) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Bilder laden: ") + QString::fromUtf8(e.what());
-        if (!m_gestoppt) {
-            m_meldung = QStringLiteral("Unerwarteter Fehler beim Laden der Bilder.");
-            m_tokenNochmal = true;
+        protokolliereImport(e);
+        m_z.fehler = {kUnerwartet};
+    }
+    m_z.laeuft = false;
+    m_z.laufText.reset();
+    zeige();
+    co_return ergebnis;
+}
+
+QCoro::Task<> ImportInhalt::dateiWaehlen()
+{
+    const QStringList endungen{QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("txt"),
+                               QStringLiteral("tsv")};
+    const std::optional<QString> pfad = co_await datei_waehlen::dateiWaehlen(QStringLiteral("Tabellen"), endungen);
+    if (!pfad)
+        co_return;
+    const auto repo = repository();
+    const QString ziel = m_z.zielDatei;
+    const QString datei = *pfad;
+    const std::function<QCoro::Task<ImportUebersicht>()> lesen = [repo, ziel, datei] { return repo->datei(ziel, datei); };
+    const std::optional<ImportUebersicht> uebersicht =
+        co_await mitLauf<ImportUebersicht>(QStringLiteral("Datei wird gelesen …"), lesen);
+    if (uebersicht)
+        uebernimm(*uebersicht);
+}
+
+QCoro::Task<> ImportInhalt::rentmanHolen()
+{
+    const QString token = m_einstieg->token().trimmed();
+    if (token.isEmpty()) {
+        m_z.fehler = {QStringLiteral("Bitte den Rentman-API-Token eingeben.")};
+        zeige();
+        co_return;
+    }
+    const auto repo = repository();
+    const QString ziel = m_z.zielRentman;
+    const std::function<QCoro::Task<ImportUebersicht>()> holen = [repo, ziel, token] { return repo->rentman(ziel, token); };
+    const std::optional<ImportUebersicht> uebersicht = co_await mitLauf<ImportUebersicht>(
+        QStringLiteral("Rentman wird abgefragt … Bei grossen Beständen dauert das einige Minuten."), holen);
+    if (!uebersicht)
+        co_return;
+    m_z.token = token;
+    m_einstieg->leereToken();
+    uebernimm(*uebersicht);
+}
+
+QCoro::Task<> ImportInhalt::blatt(qint64 blatt)
+{
+    if (!m_z.uebersicht || blatt == m_z.uebersicht->blatt)
+        co_return;
+    const auto repo = repository();
+    const QString kennung = m_z.uebersicht->kennung;
+    const std::function<QCoro::Task<ImportUebersicht>()> lesen = [repo, kennung, blatt] { return repo->blatt(kennung, blatt); };
+    const std::optional<ImportUebersicht> uebersicht =
+        co_await mitLauf<ImportUebersicht>(QStringLiteral("Tabellenblatt wird gelesen …"), lesen);
+    if (uebersicht)
+        uebernimm(*uebersicht);
+}
+
+void ImportInhalt::waehle(const QString &feld, std::optional<qint64> spalte)
+{
+    // Each column feeds one field at most: another field that had it keeps its entry, without.
+    if (spalte) {
+        for (const auto &[anderes, seine] : m_z.zuordnung.eintraege()) {
+            if (anderes != feld && seine == spalte)
+                m_z.zuordnung.setze(anderes, std::nullopt);
         }
     }
-    m_laedt = false;
-    if (!m_gestoppt)
-        zeige();
-}
-
-void BilderDialog::uebernimm(qint64 offen, qint64 gesamt, const QStringList &fehler, std::optional<QString> meldung)
-{
-    m_offen = offen;
-    m_gesamt = gesamt;
-    m_fehler.append(fehler);
-    m_meldung = std::move(meldung);
+    m_z.zuordnung.setze(feld, spalte);
+    m_z.ergebnis.reset();
     zeige();
 }
 
-void BilderDialog::zeige()
+QCoro::Task<> ImportInhalt::pruefen()
 {
-    const qint64 gesamt = gesamtZahl();
-    const qint64 erledigt = gesamt - m_offen;
-    m_text->setText(QString::number(gesamt)
-                    + QStringLiteral(" Artikel haben in Rentman ein Bild. Quorvel lädt sie in kleinen Portionen nach, "
-                                     "damit Rentman nicht bremst."));
-
-    const bool feld = tokenFeld();
-    m_tokenEingabe->setVisible(feld);
-    m_tokenEingabe->setzeGesperrt(m_laedt);
-    m_starten->setVisible(feld);
-    m_starten->setzeAktion(m_laedt ? std::function<void()>() : [this] { laden(); });
-    m_schliessen->setText(m_fertig ? QStringLiteral("Schliessen") : QStringLiteral("Später"));
-
-    const double anteil = gesamt >= 1 ? double(erledigt) / double(gesamt) : 0.0;
-    m_fortschritt->setValue(int(std::lround(std::clamp(anteil, 0.0, 1.0) * bilderSchritte)));
-    QString stand = QString::number(erledigt) + QStringLiteral(" von ") + QString::number(gesamt)
-                    + QStringLiteral(" Bildern erledigt");
-    if (m_meldung)
-        stand += QStringLiteral(" – ") + *m_meldung;
-    m_stand->setText(stand);
-
-    QStringList zeilen;
-    for (const QString &fehler : m_fehler.mid(0, bilderFehlerZeilen))
-        zeilen.append(QStringLiteral("\u26A0\uFE0E ") + fehler);
-    if (m_fehler.size() > bilderFehlerZeilen)
-        zeilen.append(QStringLiteral("… und ") + QString::number(m_fehler.size() - bilderFehlerZeilen)
-                      + QStringLiteral(" weitere"));
-    m_fehlerListe->setText(zeilen.join(u'\n'));
-    m_fehlerListe->setVisible(!zeilen.isEmpty());
+    if (!m_z.uebersicht)
+        co_return;
+    const auto repo = repository();
+    const QString kennung = m_z.uebersicht->kennung;
+    const ImportZuordnung zuordnung = m_z.zuordnung;
+    const QString modus = m_z.modus;
+    const std::function<QCoro::Task<ImportErgebnis>()> pruefung = [repo, kennung, zuordnung, modus] {
+        return repo->pruefen(kennung, zuordnung, modus);
+    };
+    const std::optional<ImportErgebnis> ergebnis =
+        co_await mitLauf<ImportErgebnis>(QStringLiteral("Wird geprüft …"), pruefung);
+    if (!ergebnis)
+        co_return;
+    m_z.ergebnis = *ergebnis;
+    ++m_z.ergebnisNummer;
+    m_z.filter = QStringLiteral("alle");
+    zeige();
 }
 
-namespace import_inhalt {
-
-QCoro::Task<> zeigeBilderDialog(QWidget *kontext, qint64 lauf, qint64 offen, std::optional<QString> token)
+QCoro::Task<> ImportInhalt::ausfuehren()
 {
-    auto *dialog = new BilderDialog(lauf, offen, std::move(token), kontext);
-    co_await Dialogfenster::zeigeUndEntsorge(dialog, KlickDaneben::bleibt);
+    if (!m_z.uebersicht || !m_z.ergebnis || !m_z.ergebnis->lohnt())
+        co_return;
+    const QString frage = QString::number(m_z.ergebnis->angelegt) + QStringLiteral(" neu, ")
+        + QString::number(m_z.ergebnis->geaendert)
+        + QStringLiteral(" geändert. Zeilen mit Fehlern werden nicht übernommen. Der Import lässt sich danach "
+                         "zurücknehmen, solange die Daten nicht verwendet wurden.");
+    const bool ja = co_await aktion::frageNach(this, QStringLiteral("Importieren"), frage,
+                                               QStringLiteral("Jetzt importieren?"));
+    if (!ja || !m_z.uebersicht)
+        co_return;
+
+    const auto repo = repository();
+    const QString kennung = m_z.uebersicht->kennung;
+    const ImportZuordnung zuordnung = m_z.zuordnung;
+    const QString modus = m_z.modus;
+    QWidget *kontext = this;
+    // A new key for each confirmed run; einmalig repeats with the same one after the question.
+    const std::function<QCoro::Task<ImportErgebnis>()> lauf = [repo, kennung, zuordnung, modus, kontext] {
+        const auto vorgang = [repo, kennung, zuordnung, modus](QString schluessel) {
+            return repo->ausfuehren(kennung, zuordnung, modus, std::move(schluessel));
+        };
+        return einmalig::einmalig(kontext, vorgang);
+    };
+    const std::optional<ImportErgebnis> antwort =
+        co_await mitLauf<ImportErgebnis>(QStringLiteral("Wird importiert …"), lauf);
+    if (!antwort)
+        co_return;
+    // A run that failed as a whole is no success: the mapping and its preview stay, so that the
+    // user can correct and repeat.
+    if (!antwort->ok) {
+        m_z.fehler = {antwort->meldung.value_or(QStringLiteral("Der Import ist fehlgeschlagen."))};
+        zeige();
+        co_return;
+    }
+    aktion::melde(this, antwort->meldung.value_or(QStringLiteral("Import fertig.")));
+    m_z.uebersicht.reset();
+    m_z.ergebnis.reset();
+    m_container.invalidate(importStartProvider);
+    zeige();
+    if (antwort->bilder > 0 && antwort->lauf)
+        co_await bilderLaden(*antwort->lauf, antwort->bilder);
 }
 
-} // namespace import_inhalt
+void ImportInhalt::abbrechen()
+{
+    const std::optional<ImportUebersicht> wartend = m_z.uebersicht;
+    m_z.uebersicht.reset();
+    m_z.ergebnis.reset();
+    m_z.fehler.clear();
+    zeige();
+    if (!wartend)
+        return;
+    // The server is told to drop the waiting import; whether it does is not the user's concern.
+    const auto repo = repository();
+    const QString kennung = wartend->kennung;
+    m_scope.starte([repo, kennung]() -> QCoro::Task<> {
+        try {
+            co_await repo->verwerfen(kennung);
+        } catch (const std::exception &) {
+        }
+    });
+}
+
+QCoro::Task<> ImportInhalt::zuruecknehmen(qint64 lauf)
+{
+    const bool ja = co_await aktion::frageNach(
+        this, QStringLiteral("Zurücknehmen"),
+        QStringLiteral("Angelegte Einträge werden gelöscht und geänderte auf den alten Stand gesetzt – soweit sie "
+                       "seitdem nicht verwendet oder geändert wurden."),
+        QStringLiteral("Import zurücknehmen?"), true);
+    if (!ja)
+        co_return;
+    QCoro::Task<ImportRuecknahme> ruecknahme = repository()->zurueck(lauf);
+    const std::optional<ImportRuecknahme> antwort = co_await aktion::mitFehleranzeige(this, std::move(ruecknahme));
+    if (!antwort)
+        co_return;
+    m_container.invalidate(importStartProvider);
+    if (antwort->geblieben.isEmpty()) {
+        aktion::melde(this, antwort->meldung);
+        co_return;
+    }
+    co_await import_inhalt::zeigeGeblieben(this, *antwort);
+}
+
+QCoro::Task<> ImportInhalt::bilderLaden(qint64 lauf, qint64 offen)
+{
+    co_await import_inhalt::zeigeBilderDialog(this, lauf, offen, m_z.token);
+    m_container.invalidate(importStartProvider);
+}
 
 } // namespace quorvel
