@@ -17,4 +17,10 @@ QCoro::Task<QByteArray> BelegRepository::vorschau(qint64 projektId, QString art)
     co_return pdf;
 }
 
+QCoro::Task<ProjektBelege> BelegRepository::projektBelege(qint64 projektId)
+{
+    const JsonWert antwort = co_await m_client->get(QStringLiteral("/projekte/%1/belege").arg(projektId));
+    co_return ProjektBelege::fromJson(antwort);
+}
+
 } // namespace quorvel
