@@ -14,6 +14,7 @@
 #include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
 #include "features/projekte/presentation/positionen_inhalt.h"
+#include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
@@ -113,7 +114,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },
             [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
             [](const ArtikelZiel &z) -> QWidget * { return new material::ArtikelScreen(z.id); },
-            [&](const ProjektFormZiel &) { return seitePlatzhalter(ziel, "ProjektFormularScreen"); },
+            [](const ProjektFormZiel &z) -> QWidget * { return new ProjektFormularScreen(z.projektId, z.kundeId); },
             [&](const KostenZiel &) { return seitePlatzhalter(ziel, "KostenScreen"); },
             [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
             [&](const BedarfZiel &) { return seitePlatzhalter(ziel, "BedarfDetailScreen"); },

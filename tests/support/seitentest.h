@@ -18,6 +18,17 @@
 
 namespace quorvel::test {
 
+// The writes sent, as "path body" (the path without "/api/v1").
+inline QStringList schreibwege(const FakeServer &server)
+{
+    QStringList wege;
+    for (const auto &a : server.anfragen()) {
+        if (a.methode == "POST")
+            wege << a.pfad.mid(7) + u' ' + QString::fromUtf8(a.body);
+    }
+    return wege;
+}
+
 // One page of the app in a window, signed in against a fake server: the clock stands still, so
 // that nothing retries or reloads by itself.
 //

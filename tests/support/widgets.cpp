@@ -69,4 +69,12 @@ QString speichereBild(QWidget *w, const QString &name)
     return pfad;
 }
 
+void waehle(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
 } // namespace quorvel::test

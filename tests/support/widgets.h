@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QWidget>
 #include <QtTest>
@@ -61,5 +62,8 @@ QStringList texteIn(QWidget *wurzel);
 
 // Renders a widget to <build>/test-bilder/<name>.png for a look by eye; returns the path.
 QString speichereBild(QWidget *w, const QString &name);
+
+// Chooses the entry with this text in a dropdown, as a user does.
+void waehle(QComboBox *box, const QString &text);
 
 } // namespace quorvel::test

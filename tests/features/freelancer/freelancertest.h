@@ -8,7 +8,6 @@
 #include "support/seitentest.h"
 
 #include <QByteArray>
-#include <QComboBox>
 
 namespace quorvel::test {
 
@@ -74,14 +73,5 @@ struct FreelancerSeitenUmgebung : FreelancerUmgebung
     MerkOeffner oeffner;
     FreelancerScreen *seite = nullptr;
 };
-
-// Chooses the entry with this text, as a user does.
-inline void waehle(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
-}
 
 } // namespace quorvel::test
