@@ -501,7 +501,8 @@ void demoProjektRouten(FakeServer &server)
             return demoJson(JsonWert::objekt({{"error", "hat_belege"}, {"messages", JsonWert::liste()}, {"belege", it->second.belege}}),
                             409);
         daten->projekte.erase(it);
-        return FakeServer::Antwort::json("{\"ok\":true}");
+        // The server answers a deletion with nothing.
+        return FakeServer::Antwort::leer(200);
     });
 
     server.route("POST", "/api/v1/projekte/{id}/status", [daten](const FakeServer::Anfrage &a) {
