@@ -10,6 +10,7 @@
 #include "core/ui/feldhuelle.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/haken.h"
 #include "core/ui/karte.h"
 #include "core/ui/knopf.h"
 #include "core/ui/reihe.h"
@@ -19,7 +20,6 @@
 #include "features/auth/presentation/auth_providers.h"
 #include "projekt_providers.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -281,13 +281,11 @@ Karte *anschreibenKarte(const Anfang &a, const Handler &h, Eingaben &e, const An
                                 .hinweis = QStringLiteral("Anrede, Absätze und Gruß schreibt ihr selbst hinein; eine "
                                                           "Leerzeile trennt die Absätze."),
                                 .zeilen = 8, .max = int(grenzen.textMax)}));
-    e.neueSeite = new QCheckBox(QStringLiteral("Die Tabelle beginnt auf einer neuen Seite"));
+    e.neueSeite = new Haken(QStringLiteral("Die Tabelle beginnt auf einer neuen Seite"),
+                            a.felder[QStringLiteral("cover_new_page")] == u"1", [setze = h.setze](bool an) {
+                                setze(QStringLiteral("cover_new_page"), an ? QStringLiteral("1") : QStringLiteral("0"));
+                            });
     e.neueSeite->setObjectName(QStringLiteral("cover_new_page"));
-    e.neueSeite->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    e.neueSeite->setChecked(a.felder[QStringLiteral("cover_new_page")] == u"1");
-    QObject::connect(e.neueSeite, &QCheckBox::clicked, e.neueSeite, [setze = h.setze](bool an) {
-        setze(QStringLiteral("cover_new_page"), an ? QStringLiteral("1") : QStringLiteral("0"));
-    });
     inhalt->addWidget(e.neueSeite);
     auto *unter = absatz(QStringLiteral("Ohne Häkchen folgt die Tabelle direkt auf den Text, wenn auf der Seite noch "
                                         "Platz ist."),

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
 class QScrollArea;
 
 namespace quorvel {
@@ -22,6 +21,7 @@ class DatumFeld;
 class Feld;
 class Fehlerkasten;
 class FormularKnoepfe;
+class Haken;
 class Knopf;
 
 namespace projekt_formular {
@@ -90,7 +90,7 @@ struct Eingaben
     QHash<QString, DatumFeld *> daten;
     KontaktAuswahl *kontakt = nullptr;
     KontaktAuswahl *leiter = nullptr;
-    QCheckBox *neueSeite = nullptr;
+    Haken *neueSeite = nullptr;
     QList<QWidget *> leistung;    // service dates and their hint
     QList<QWidget *> technik;     // reservation, usage, rental days and their hints
     FormularOptionen optionen;    // the choices shown
