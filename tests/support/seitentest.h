@@ -8,6 +8,7 @@
 #include "support/widgets.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -27,6 +28,18 @@ inline QStringList schreibwege(const FakeServer &server)
             wege << a.pfad.mid(7) + u' ' + QString::fromUtf8(a.body);
     }
     return wege;
+}
+
+// The idempotency keys of the POSTs to `pfad` (the full path), in the order sent; empty for a
+// POST without one.
+inline QList<QByteArray> idempotenzSchluessel(const FakeServer &server, const QString &pfad)
+{
+    QList<QByteArray> schluessel;
+    for (const auto &a : server.anfragen()) {
+        if (a.methode == "POST" && a.pfad == pfad)
+            schluessel.append(a.header("Idempotency-Key"));
+    }
+    return schluessel;
 }
 
 // One page of the app in a window, signed in against a fake server: the clock stands still, so

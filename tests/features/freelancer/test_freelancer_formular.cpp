@@ -310,16 +310,9 @@ private Q_SLOTS:
         u.server.route("POST", "/api/v1/freelancer", Antwort::json(ausHochkomma("{'id':31,'last_name':'Kraft'}")));
         u.speichern();
         QVERIFY(warteBis([&] { return u.ziel() == zielText(FreelancerZiel{31}); }));
-        QSet<QByteArray> schluessel;
-        int anlagen = 0;
-        for (const auto &a : u.server.anfragen()) {
-            if (a.methode == "POST" && a.pfad == QStringLiteral("/api/v1/freelancer")) {
-                schluessel.insert(a.header("Idempotency-Key"));
-                ++anlagen;
-            }
-        }
-        QCOMPARE(anlagen, 2);
-        QCOMPARE(schluessel.size(), 1);
+        const QList<QByteArray> schluessel = idempotenzSchluessel(u.server, QStringLiteral("/api/v1/freelancer"));
+        QCOMPARE(schluessel.size(), 2);
+        QCOMPARE(QSet<QByteArray>(schluessel.begin(), schluessel.end()).size(), 1);
         // Nothing ticked: only the record is sent.
         QCOMPARE(u.schreibwege().size(), 2);
     }
@@ -340,12 +333,8 @@ private Q_SLOTS:
         QVERIFY(!formular->beschaeftigt());
         u.speichern();
         u.server.warteAufAnfragen(u.server.anfragen().size() + 1);
-        QSet<QByteArray> schluessel;
-        for (const auto &a : u.server.anfragen()) {
-            if (a.methode == "POST")
-                schluessel.insert(a.header("Idempotency-Key"));
-        }
-        QCOMPARE(schluessel.size(), 2);
+        const QList<QByteArray> schluessel = idempotenzSchluessel(u.server, QStringLiteral("/api/v1/freelancer"));
+        QCOMPARE(QSet<QByteArray>(schluessel.begin(), schluessel.end()).size(), 2);
     }
 
     // The shell builds the form only with "crew.edit"; without it nothing is asked.

@@ -226,16 +226,9 @@ private Q_SLOTS:
                        Antwort::json(ausHochkomma("{'projekt':{'id':88,'number':'P-2026-088','name':'Kundentag'}}"), 201));
         u.speichern();
         QVERIFY(warteBis([&] { return u.ziel() == zielText(ProjektZiel{88}); }));
-        QSet<QByteArray> schluessel;
-        int anlagen = 0;
-        for (const auto &a : u.server.anfragen()) {
-            if (a.methode == "POST" && a.pfad == u"/api/v1/projekte") {
-                schluessel.insert(a.header("Idempotency-Key"));
-                ++anlagen;
-            }
-        }
-        QCOMPARE(anlagen, 2);
-        QCOMPARE(schluessel.size(), 1);
+        const QList<QByteArray> schluessel = idempotenzSchluessel(u.server, QStringLiteral("/api/v1/projekte"));
+        QCOMPARE(schluessel.size(), 2);
+        QCOMPARE(QSet<QByteArray>(schluessel.begin(), schluessel.end()).size(), 1);
     }
 
     // An answer that definitely created nothing makes the next "Anlegen" a new one.
@@ -251,12 +244,8 @@ private Q_SLOTS:
         QVERIFY(warteBis([formular] { return !formular->fehler().isEmpty(); }));
         u.speichern();
         u.server.warteAufAnfragen(u.server.anfragen().size() + 1);
-        QSet<QByteArray> schluessel;
-        for (const auto &a : u.server.anfragen()) {
-            if (a.methode == "POST")
-                schluessel.insert(a.header("Idempotency-Key"));
-        }
-        QCOMPARE(schluessel.size(), 2);
+        const QList<QByteArray> schluessel = idempotenzSchluessel(u.server, QStringLiteral("/api/v1/projekte"));
+        QCOMPARE(QSet<QByteArray>(schluessel.begin(), schluessel.end()).size(), 2);
     }
 
     void loeschen_data()

@@ -8,6 +8,7 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/formularseite.h"
 #include "features/stammdaten/presentation/gewerk_providers.h"
 #include "freelancer_providers.h"
 #include "freelancer_screen.h"
@@ -15,9 +16,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QPropertyAnimation>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -180,12 +178,7 @@ void FreelancerFormular::_zeigeFehler(const QStringList &fehler)
 {
     m_fehler = fehler;
     m_eingaben.fehler->setzeFehler(fehler);
-    QScrollBar *leiste = m_eingaben.roll->verticalScrollBar();
-    auto *nachOben = new QPropertyAnimation(leiste, "value", leiste);
-    nachOben->setDuration(200);
-    nachOben->setEasingCurve(QEasingCurve::OutCubic);
-    nachOben->setEndValue(0);
-    nachOben->start(QAbstractAnimation::DeleteWhenStopped);
+    m_eingaben.roll->rolleNachOben();
 }
 
 void FreelancerFormular::setzeBeschaeftigt(bool beschaeftigt)

@@ -1,9 +1,9 @@
 #include "freelancer_formular_karten.h"
 
 #include "core/ui/auswahlfeld.h"
-#include "core/ui/breitengrenze.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/fehlerkasten.h"
+#include "core/ui/formularseite.h"
 #include "core/ui/feld.h"
 #include "core/ui/feldhuelle.h"
 #include "core/ui/fliesslayout.h"
@@ -14,7 +14,6 @@
 #include "core/ui/kleinfeld.h"
 #include "core/ui/krumen.h"
 #include "core/ui/reihe.h"
-#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
@@ -22,7 +21,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quorvel::freelancer_formular {
@@ -222,28 +220,13 @@ ZuordnungsZeile::ZuordnungsZeile(QWidget *haken, QWidget *mitte, QWidget *notiz,
     zeile->addWidget(notiz, 1);
 }
 
-QScrollArea *baueFormular(const Anfang &a, const Handler &h, Eingaben &e)
+FormularSeite *baueFormular(const Anfang &a, const Handler &h, Eingaben &e)
 {
-    auto *innen = new QWidget;
-    auto *rand = new QVBoxLayout(innen);
-    rand->setContentsMargins(20, 16, 20, 32);
-    auto *spalteWidget = new QWidget;
-    auto *spalte = new QVBoxLayout(spalteWidget);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    rand->addWidget(new BreitenGrenze(spalteWidget, formularBreite));
-    rand->addStretch(1);
+    e.roll = new FormularSeite(formularBreite);
+    QVBoxLayout *spalte = e.roll->spalte();
 
     auto *krumen = new Krumen(QStringLiteral("Freelancer"), h.zurListe, a.neu ? QStringLiteral("Anlegen") : a.name);
-    spalte->addWidget(krumen);
-    spalte->addSpacing(6);
-    auto *titel = textLabel(a.neu ? QStringLiteral("Freelancer anlegen") : QStringLiteral("Freelancer bearbeiten"),
-                            Schrift::titelGross());
-    titel->setObjectName(QStringLiteral("formular-titel"));
-    spalte->addWidget(titel);
-    spalte->addSpacing(12);
-    e.fehler = new Fehlerkasten;
-    spalte->addWidget(e.fehler);
+    e.fehler = e.roll->setzeKopf(krumen, a.neu ? QStringLiteral("Freelancer anlegen") : QStringLiteral("Freelancer bearbeiten"));
     spalte->addWidget(kontaktKarte(a, h, e));
     spalte->addWidget(anschriftKarte(a, e));
     spalte->addWidget(fahrenKarte(a, h, e));
@@ -254,7 +237,6 @@ QScrollArea *baueFormular(const Anfang &a, const Handler &h, Eingaben &e)
                                      .speichernText = a.neu ? QStringLiteral("Anlegen und einladen") : QStringLiteral("Speichern")});
     spalte->addWidget(e.knoepfe);
 
-    e.roll = new RollSeite(innen);
     return e.roll;
 }
 

@@ -15,7 +15,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -23,6 +22,7 @@ namespace quorvel {
 class DatumFeld;
 class Feld;
 class Fehlerkasten;
+class FormularSeite;
 class FormularKnoepfe;
 
 namespace freelancer_formular {
@@ -57,7 +57,7 @@ struct Handler
 // The controls of the form, by the keys of the values they hold.
 struct Eingaben
 {
-    QScrollArea *roll = nullptr;
+    FormularSeite *roll = nullptr;
     Fehlerkasten *fehler = nullptr;
     FormularKnoepfe *knoepfe = nullptr;
     QHash<QString, Feld *> felder; // the twelve text keys
@@ -83,7 +83,7 @@ public:
 // Builds the scrolling form: breadcrumb and title, error box, the six cards and the buttons.
 // Keys: the text keys of FreelancerFelder on the inputs, "birthdate", "satz-<id>",
 // "gewerk-notiz-<id>", "stufe-<id>", "skill-notiz-<id>", "formular-gewerke" (the link).
-QScrollArea *baueFormular(const Anfang &anfang, const Handler &handler, Eingaben &eingaben);
+FormularSeite *baueFormular(const Anfang &anfang, const Handler &handler, Eingaben &eingaben);
 
 } // namespace freelancer_formular
 } // namespace quorvel

@@ -10,16 +10,14 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/formularseite.h"
 #include "core/ui/knopf.h"
 #include "features/kunden/presentation/neuer_kunde_dialog.h"
 #include "navigation/navigationcontroller.h"
 #include "projekt_providers.h"
 
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -96,7 +94,7 @@ ProjektFormular::ProjektFormular(FormularOptionen optionen, std::optional<Projek
                 nav(m_container).zeigeProjekt(m_projekt->id);
         });
     };
-    handler.speichern = [this] { m_scope.starte([this] { return _neu() ? _anlegen() : _speichern(); }); };
+    handler.speichern = [this] { m_scope.starte([this] { return _speichern(); }); };
     handler.abbrechen = [this] { m_scope.starte([this] { return _abbrechen(); }); };
     handler.loeschen = [this] { m_scope.starte([this] { return _loeschen(); }); };
 
@@ -213,12 +211,7 @@ void ProjektFormular::_zeigeFehler(const QStringList &fehler)
 {
     m_fehler = fehler;
     m_eingaben.fehler->setzeFehler(fehler);
-    QScrollBar *leiste = m_eingaben.roll->verticalScrollBar();
-    auto *nachOben = new QPropertyAnimation(leiste, "value", leiste);
-    nachOben->setDuration(200);
-    nachOben->setEasingCurve(QEasingCurve::OutCubic);
-    nachOben->setEndValue(0);
-    nachOben->start(QAbstractAnimation::DeleteWhenStopped);
+    m_eingaben.roll->rolleNachOben();
 }
 
 void ProjektFormular::_leereFehler()
@@ -276,12 +269,10 @@ QCoro::Task<> ProjektFormular::_speichern()
         _zeigeFehler(fehler);
         co_return;
     }
-    const JsonObjekt aenderung = werte.geaendertGegen(m_vorher);
-    const qint64 id = m_projekt->id;
-    if (aenderung.isEmpty()) {
+    if (!_neu() && werte.geaendertGegen(m_vorher).isEmpty()) {
         m_schutz.loese();
         aktion::melde(this, QStringLiteral("Keine Änderungen."));
-        nav(m_container).zeigeProjekt(id);
+        nav(m_container).zeigeProjekt(m_projekt->id);
         co_return;
     }
     setzeBeschaeftigt(true);
@@ -289,48 +280,10 @@ QCoro::Task<> ProjektFormular::_speichern()
     const QPointer<ProjektFormular> selbst(this);
     std::exception_ptr fehlschlag;
     try {
-        const auto repository = m_container.read(projektRepositoryProvider);
-        const ProjektDetail neu = co_await repository->bearbeiten(id, aenderung);
-        m_container.invalidate(projektDetailProvider(id));
-        m_container.invalidate(projektListeProvider);
-        m_container.invalidate(positionenProvider(id));
-        nav(m_container).aktualisiereOffenes(neu.projekt);
-        m_schutz.loese();
-        aktion::melde(this, QStringLiteral("Projekt gespeichert."));
-        nav(m_container).zeigeProjekt(id);
-        co_return;
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehlschlag = std::current_exception();
-    }
-    if (selbst)
-        _zeigeSchreibfehler(fehlschlag);
-}
-
-QCoro::Task<> ProjektFormular::_anlegen()
-{
-    if (m_beschaeftigt)
-        co_return;
-    const ProjektFelder werte = jetzt();
-    const QStringList fehler = _pruefe(werte);
-    if (!fehler.isEmpty()) {
-        _zeigeFehler(fehler);
-        co_return;
-    }
-    setzeBeschaeftigt(true);
-    _leereFehler();
-    const QPointer<ProjektFormular> selbst(this);
-    std::exception_ptr fehlschlag;
-    try {
-        const auto repository = m_container.read(projektRepositoryProvider);
-        const JsonObjekt alle = werte.alsJson();
-        const auto vorgang = [repository, alle](QString schluessel) { return repository->anlegen(alle, schluessel); };
-        const ProjektDetail neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
-        m_container.invalidate(projektListeProvider);
-        m_schutz.loese();
-        aktion::melde(this, QStringLiteral("Projekt %1 angelegt.").arg(neu.projekt.number));
-        nav(m_container).oeffneProjekt(neu.projekt);
+        if (_neu())
+            co_await _anlegen(werte);
+        else
+            co_await _aendern(werte);
         co_return;
     } catch (const Abgebrochen &) {
         throw;
@@ -341,8 +294,34 @@ QCoro::Task<> ProjektFormular::_anlegen()
         co_return;
     // Only a definite answer that created nothing frees the key; after a lost answer or a
     // declined repetition the next "Anlegen" must be recognised as the same one.
-    if (_zeigeSchreibfehler(fehlschlag))
+    if (_zeigeSchreibfehler(fehlschlag) && _neu())
         m_schluessel = einmalig::neuerSchluessel();
+}
+
+QCoro::Task<> ProjektFormular::_aendern(ProjektFelder werte)
+{
+    const qint64 id = m_projekt->id;
+    const auto repository = m_container.read(projektRepositoryProvider);
+    const ProjektDetail neu = co_await repository->bearbeiten(id, werte.geaendertGegen(m_vorher));
+    m_container.invalidate(projektDetailProvider(id));
+    m_container.invalidate(projektListeProvider);
+    m_container.invalidate(positionenProvider(id));
+    nav(m_container).aktualisiereOffenes(neu.projekt);
+    m_schutz.loese();
+    aktion::melde(this, QStringLiteral("Projekt gespeichert."));
+    nav(m_container).zeigeProjekt(id);
+}
+
+QCoro::Task<> ProjektFormular::_anlegen(ProjektFelder werte)
+{
+    const auto repository = m_container.read(projektRepositoryProvider);
+    const JsonObjekt alle = werte.alsJson();
+    const auto vorgang = [repository, alle](QString schluessel) { return repository->anlegen(alle, schluessel); };
+    const ProjektDetail neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+    m_container.invalidate(projektListeProvider);
+    m_schutz.loese();
+    aktion::melde(this, QStringLiteral("Projekt %1 angelegt.").arg(neu.projekt.number));
+    nav(m_container).oeffneProjekt(neu.projekt);
 }
 
 QCoro::Task<> ProjektFormular::_loeschen()

@@ -53,8 +53,10 @@ private:
     void setzeBeschaeftigt(bool beschaeftigt);
     void zeigeAbrechnung();
 
+    // Checks and saves (or creates); the two below only take the way of success.
     QCoro::Task<> _speichern();
-    QCoro::Task<> _anlegen();
+    QCoro::Task<> _aendern(ProjektFelder werte);
+    QCoro::Task<> _anlegen(ProjektFelder werte);
     QCoro::Task<> _loeschen();
     QCoro::Task<bool> _darfGehen();
     QCoro::Task<> _abbrechen();

@@ -2,10 +2,10 @@
 
 #include "core/providers/beobachten.h"
 #include "core/ui/auswahlfeld.h"
-#include "core/ui/breitengrenze.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
+#include "core/ui/formularseite.h"
 #include "core/ui/feld.h"
 #include "core/ui/feldhuelle.h"
 #include "core/ui/fliesslayout.h"
@@ -14,7 +14,6 @@
 #include "core/ui/karte.h"
 #include "core/ui/knopf.h"
 #include "core/ui/reihe.h"
-#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/verweis.h"
 #include "features/auth/presentation/auth_providers.h"
@@ -22,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quorvel::projekt_formular {
@@ -369,28 +367,13 @@ QList<std::pair<QString, QString>> kundenOptionen(const FormularOptionen &option
     return liste;
 }
 
-QScrollArea *baueFormular(const Anfang &a, const Handler &h, Eingaben &e, ProviderContainer &container)
+FormularSeite *baueFormular(const Anfang &a, const Handler &h, Eingaben &e, ProviderContainer &container)
 {
     e.optionen = a.optionen;
-    auto *innen = new QWidget;
-    auto *rand = new QVBoxLayout(innen);
-    rand->setContentsMargins(20, 16, 20, 32);
-    auto *spalteWidget = new QWidget;
-    auto *spalte = new QVBoxLayout(spalteWidget);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    rand->addWidget(new BreitenGrenze(spalteWidget, formularBreite));
-    rand->addStretch(1);
+    e.roll = new FormularSeite(formularBreite);
+    QVBoxLayout *spalte = e.roll->spalte();
 
-    spalte->addWidget(breadcrumb(a, h));
-    spalte->addSpacing(6);
-    auto *titel = textLabel(a.neu ? QStringLiteral("Neues Projekt") : QStringLiteral("Projekt bearbeiten"),
-                            Schrift::titelGross());
-    titel->setObjectName(QStringLiteral("formular-titel"));
-    spalte->addWidget(titel);
-    spalte->addSpacing(12);
-    e.fehler = new Fehlerkasten;
-    spalte->addWidget(e.fehler);
+    e.fehler = e.roll->setzeKopf(breadcrumb(a, h), a.neu ? QStringLiteral("Neues Projekt") : QStringLiteral("Projekt bearbeiten"));
     spalte->addWidget(projektKarte(a, h, e, container));
     spalte->addWidget(zeitraumKarte(a, h, e));
     spalte->addWidget(kontakteKarte());
@@ -422,7 +405,6 @@ QScrollArea *baueFormular(const Anfang &a, const Handler &h, Eingaben &e, Provid
                   [loeschenZeile](bool darf) { loeschenZeile->setVisible(darf); }, container);
     }
 
-    e.roll = new RollSeite(innen);
     return e.roll;
 }
 

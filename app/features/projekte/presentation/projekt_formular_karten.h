@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QScrollArea;
 
 namespace quorvel {
 
@@ -20,6 +19,7 @@ class AuswahlFeld;
 class DatumFeld;
 class Feld;
 class Fehlerkasten;
+class FormularSeite;
 class FormularKnoepfe;
 class Haken;
 class Knopf;
@@ -80,7 +80,7 @@ struct Handler
 // The controls of the form.
 struct Eingaben
 {
-    QScrollArea *roll = nullptr;
+    FormularSeite *roll = nullptr;
     Fehlerkasten *fehler = nullptr;
     FormularKnoepfe *knoepfe = nullptr;
     Knopf *zurueck = nullptr;  // existing projects only
@@ -103,7 +103,7 @@ QList<std::pair<QString, QString>> kundenOptionen(const FormularOptionen &option
 
 // Builds the scrolling form: breadcrumb and title, error box, the cards and the buttons. Keys:
 // the 34 field keys on their inputs, "projekt-krume", "projekt-zurueck", "projekt-loeschen".
-QScrollArea *baueFormular(const Anfang &anfang, const Handler &handler, Eingaben &eingaben,
+FormularSeite *baueFormular(const Anfang &anfang, const Handler &handler, Eingaben &eingaben,
                           ProviderContainer &container);
 
 // New choice lists in the controls, keeping what is chosen.
