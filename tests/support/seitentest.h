@@ -86,15 +86,4 @@ struct SeitenTest
     std::unique_ptr<QWidget> fenster;
 };
 
-// The writes sent, as "path body" (the path without "/api/v1").
-inline QStringList schreibwege(const FakeServer &server)
-{
-    QStringList wege;
-    for (const auto &a : server.anfragen()) {
-        if (a.methode == "POST")
-            wege << a.pfad.mid(7) + u' ' + QString::fromUtf8(a.body);
-    }
-    return wege;
-}
-
 } // namespace quorvel::test
