@@ -12,6 +12,7 @@
 #include "support/logmitschnitt.h"
 #include "support/merkoeffner.h"
 #include "support/testmain.h"
+#include "support/zugang.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -213,6 +214,8 @@ private Q_SLOTS:
         QVERIFY(marke);
         QCOMPARE(marke->toolTip(), QStringLiteral("falsche Datei"));
         QCOMPARE(marke->accessibleName(), QStringLiteral("zurückgenommen 11.03.2025"));
+        // Every control the Tab key reaches tells screen readers what it is.
+        QCOMPARE(stummeStopps(s.seite).join(u';'), QString());
         QTest::qWait(100); // the scrolling page takes its new height first
         speichereBild(s.t.fenster.get(), QStringLiteral("import-einstieg"));
     }
@@ -292,6 +295,7 @@ private Q_SLOTS:
                                                "Namen. Leere Zellen ändern nie etwas.")),
                  qPrintable(karte));
         QVERIFY(texte(s.seite).contains(QStringLiteral("ℹ︎ Zwei Spalten ohne Namen")));
+        QCOMPARE(stummeStopps(s.seite).join(u';'), QString());
         QTest::qWait(100); // the scrolling page takes its new height first
         speichereBild(s.t.fenster.get(), QStringLiteral("import-zuordnung"));
 
@@ -404,6 +408,7 @@ private Q_SLOTS:
         QCOMPARE(s.finde<QLabel>(QStringLiteral("import-gezeigt"))->text(), gezeigt);
         QVERIFY(s.finde(QStringLiteral("import-zeile-2")));
         QVERIFY(!texte(vorschau).contains(QStringLiteral("Zeilen mit Fehlern")));
+        QCOMPARE(stummeStopps(s.seite).join(u';'), QString());
         QTest::qWait(100); // the scrolling page takes its new height first
         speichereBild(s.t.fenster.get(), QStringLiteral("import-vorschau"));
 
