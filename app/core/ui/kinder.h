@@ -12,6 +12,19 @@
 
 namespace quorvel {
 
+// Takes every item out of a layout; their widgets are hidden at once and deleted later (one of
+// them may be running the slot that empties the layout).
+inline void leereLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 // The rows or cards of a list, kept by the identity of what they show. Given the new items,
 // a child whose key is still there is kept and handed the new item (so focus, scroll position
 // and typed input survive a reload); an item with a new key gets a new child (its inputs start

@@ -1,10 +1,11 @@
 #include "artikeltest.h"
 
+#include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/reiterleiste.h"
 #include "features/material/presentation/artikel_verfuegbarkeit.h"
 #include "features/material/presentation/material_providers.h"
-#include "features/netz/presentation/netz_providers.h"
+#include "features/netz/presentation/netz_freigaben_providers.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
 #include "support/zugang.h"
@@ -121,7 +122,8 @@ private Q_SLOTS:
         m_u->container.read(artikelStartReiterProvider.notifier()).setze(QStringLiteral("netz"));
         m_u->zeigeArtikel(artikelVoll({}, R"(,"netz":{"id":7,"wirksam":"partner","wahlen":{"aus":"Nicht im Netz","partner":"Nur für Partner"}})"));
         QCOMPARE(m_u->seite->inhalt()->aktiverReiter(), "netz");
-        QCOMPARE(finde<QLabel>(QStringLiteral("netz-artikel-wirksam"), m_u->seite)->text(), "Nur für Partner");
+        QCOMPARE(finde<AuswahlFeld>(QStringLiteral("netz-artikel-freigabe"), m_u->seite)->box()->itemText(0),
+                 "Wie die Kategorie (Nicht im Netz)");
         QVERIFY(warteBis([&] { return !m_u->container.read(artikelStartReiterProvider); }));
         QCOMPARE(finde<Marke>(QStringLiteral("marke-netz"), m_u->seite)->text(), "im Netz (Partner)");
 

@@ -4,6 +4,7 @@
 // reading takes a moment, technical data, kit parts, accessories, blocked periods). Every write
 // changes the stored article and answers the new record with a message, as the server does.
 #include "demo_material.h"
+#include "demo_netz.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -328,9 +329,7 @@ JsonWert artikelVollDemo(ArtikelAkten &a, const JsonObjekt &roh, QString von, QS
     });
     if (!meldung.isEmpty())
         voll.setze(QStringLiteral("meldung"), meldung);
-    if (!roh["netz"].isNull())
-        voll.setze(QStringLiteral("netz"), JsonWert::objekt({{"id", id}, {"name", roh["name"]}, {"wirksam", roh["netz"]},
-                                                             {"freigabe", roh["netz"]}, {"herkunft", "artikel"}, {"beigetreten", true}}));
+    voll.setze(QStringLiteral("netz"), demoNetzArtikel(roh));
     return voll;
 }
 
@@ -403,6 +402,22 @@ void demoArtikelRouten(FakeServer &server)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         return vollAntwort(artikelVollDemo(*a, *roh, anfrage.query.queryItemValue(QStringLiteral("von")),
                                               anfrage.query.queryItemValue(QStringLiteral("bis"))));
+    });
+    // The release to the partner network: a reserve must be a whole number; the price goes as typed.
+    server.route("POST", "/api/v1/material/{id}/netz", [](const FakeServer::Anfrage &anfrage) {
+        const JsonObjekt *roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
+        if (!roh)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const QString reserve = anfrageText(anfrage, "netz_reserve");
+        bool ganz = false;
+        const qint64 stueck = reserve.toLongLong(&ganz);
+        if (!ganz || stueck < 0)
+            return artikelAbgelehnt(QStringLiteral("Die Reserve muss eine ganze Zahl ab 0 sein."));
+        demoNetzSpeichere((*roh)["id"].toInt(),
+                          {anfrageText(anfrage, "netz_freigabe"), anfrageText(anfrage, "netz_preis"), stueck});
+        JsonObjekt block = demoNetzArtikel(*roh).toMap();
+        block.setze(QStringLiteral("meldung"), QStringLiteral("Die Netzfreigabe ist gespeichert."));
+        return FakeServer::Antwort::json(JsonWert(block).alsJson());
     });
     const auto datei = [a](const QString &schluessel, const QString &titel) {
         return a->dateien.value(schluessel, demoPdf(titel, {QStringLiteral("Quorvel Demo")}));

@@ -116,17 +116,6 @@ QVBoxLayout *zeilenIn(QBoxLayout *ziel)
     return l;
 }
 
-void leere(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QWidget *fliesszeile(const QList<QWidget *> &teile, int waagrecht, int senkrecht, Qt::Alignment ausrichtung)
 {
     auto *w = new QWidget;

@@ -46,10 +46,8 @@ QWidget *artikelVerweis(const QString &name, const std::optional<QString> &sku, 
 // An entry of a list of catalogue articles: the name, or "name (sku)".
 QString katalogText(const KatalogEintrag &eintrag);
 // A column of rows (no margins, no spacing) added at the end of `ziel`: the layout a card fills
-// anew with `leere` for every record.
+// anew with `leereLayout` for every record.
 QVBoxLayout *zeilenIn(QBoxLayout *ziel);
-// Takes every item out of a layout; their widgets go.
-void leere(QLayout *layout);
 // A row of controls that wraps when narrow, each centred in its line unless aligned otherwise.
 QWidget *fliesszeile(const QList<QWidget *> &teile, int waagrecht = 10, int senkrecht = 6,
                      Qt::Alignment ausrichtung = {});

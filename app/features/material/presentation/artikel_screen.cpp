@@ -15,8 +15,8 @@
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
-#include "features/netz/presentation/netz_providers.h"
-#include "features/netz/presentation/netzartikel_karte.h"
+#include "features/netz/presentation/netz_freigaben_providers.h"
+#include "features/netz/presentation/netz_artikel_karte.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QBoxLayout>
@@ -207,7 +207,7 @@ void ArtikelInhalt::zeigeKarte(const ArtikelVoll &voll, const QString &name)
         karte = new SperrzeitenKarte(voll, m_container);
     else if (name == u"netz" && voll.netz) {
         ProviderContainer &container = m_container;
-        karte = new NetzArtikelKarte(*voll.netz, [&container] { technikNeuLaden(container); });
+        karte = new NetzArtikelKarte(*voll.netz, [&container] { technikNeuLaden(container); }, nullptr, container);
     } else
         karte = new VerfuegbarkeitKarte(voll, m_onZeitraum, m_container);
     m_karte = karte;

@@ -7,6 +7,7 @@
 #include "core/parse.h"
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
@@ -75,7 +76,7 @@ void StammdatenKarte::zeige(const ArtikelVoll &voll)
         return;
     m_gezeigt = true;
     m_roh = r;
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
 
     const QString preisart = textOder(r["price_mode"], {});
     zeile(QStringLiteral("Artikelnummer"), textOder(r["sku"], QStringLiteral("–")));

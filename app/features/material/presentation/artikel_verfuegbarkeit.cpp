@@ -7,6 +7,7 @@
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
@@ -225,7 +226,7 @@ void VerfuegbarkeitKarte::zeige()
     m_von->setzeWert(v.von);
     m_bis->setzeWert(v.bis);
 
-    artikel_karten::leere(m_koerper);
+    leereLayout(m_koerper);
     QWidget *koerper = nullptr;
     if (v.verfuegbarkeit && !v.verfuegbarkeit->unlimited)
         koerper = bestandKoerper(*v.verfuegbarkeit);

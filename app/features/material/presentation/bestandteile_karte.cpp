@@ -8,6 +8,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
@@ -139,7 +140,7 @@ void BestandteileKarte::zeige()
 {
     const ArtikelVoll &v = voll();
     const bool bearbeiten = v.rechte.bearbeiten;
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
     if (v.setTeile.isEmpty())
         m_zeilen->addWidget(artikel_karten::leer(QStringLiteral("Noch keine Bestandteile zugeordnet.")));
     for (const SetTeil &teil : v.setTeile)

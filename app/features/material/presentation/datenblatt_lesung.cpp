@@ -6,6 +6,7 @@
 #include "core/ui/farben.h"
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/ladekreis.h"
 #include "core/ui/schrift.h"
@@ -94,7 +95,7 @@ QWidget *DatenblattLesung::knoepfe(bool mitUebernehmen)
 void DatenblattLesung::zeige(const JsonObjekt &lesung, const QList<bool> &auswahl)
 {
     const artikel_karten::FokusMerker fokus(this);
-    artikel_karten::leere(m_inhalt);
+    leereLayout(m_inhalt);
     if (parse::asBool(lesung["_wartet"])) {
         auto *kreis = new Ladekreis(18);
         kreis->setzeStrich(2);

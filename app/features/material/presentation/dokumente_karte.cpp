@@ -13,6 +13,7 @@
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/verweis.h"
 
@@ -119,7 +120,7 @@ void DokumenteKarte::zeige()
     m_hinweis->setText(hinweis);
     m_hinweis->setVisible(v.dokumente.isEmpty() && bearbeiten);
 
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
     if (v.dokumente.isEmpty())
         m_zeilen->addWidget(artikel_karten::leer(QStringLiteral("Noch kein Datenblatt, kein Manual.")));
     for (const ArtikelDokument &d : v.dokumente)

@@ -10,6 +10,7 @@
 #include "core/ui/dialog.h"
 #include "core/ui/feld.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 
@@ -98,7 +99,7 @@ void GeraeteKarte::zeige()
 {
     const ArtikelVoll &v = voll();
     m_formular->setVisible(v.rechte.bestand);
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
     if (v.einzelgeraete.isEmpty())
         m_zeilen->addWidget(artikel_karten::leer(QStringLiteral("Noch keine Geräte erfasst.")));
     for (const Geraet &g : v.einzelgeraete)

@@ -9,6 +9,7 @@
 #include "core/ui/farben.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/symbol.h"
@@ -94,7 +95,7 @@ void PruefungenKarte::zeige()
     const ArtikelVoll &v = voll();
     const bool pruefen = v.rechte.pruefen;
 
-    artikel_karten::leere(m_kopf);
+    leereLayout(m_kopf);
     QList<QWidget *> marken;
     if (v.pruefStand.ueberfaellig > 0)
         marken.append(new Marke(QString::number(v.pruefStand.ueberfaellig) + QStringLiteral(" überfällig"), QStringLiteral("err")));
@@ -109,7 +110,7 @@ void PruefungenKarte::zeige()
         m_kopf->addWidget(zeile);
     }
 
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
     if (v.pruefungen.isEmpty()) {
         m_zeilen->addWidget(artikel_karten::leer(QStringLiteral("Noch kein Prüfnachweis hinterlegt.")));
         if (pruefen)

@@ -8,6 +8,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 
@@ -82,7 +83,7 @@ void SperrzeitenKarte::zeige()
     const ArtikelVoll &v = voll();
     const bool bestand = v.rechte.bestand;
     m_formular->setVisible(bestand);
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
     if (v.sperrzeiten.isEmpty())
         m_zeilen->addWidget(artikel_karten::leer(QStringLiteral("Keine Sperrzeiten eingetragen.")));
     for (const Sperrzeit &s : v.sperrzeiten) {

@@ -4,6 +4,7 @@
 
 #include "core/ui/farben.h"
 #include "core/ui/feld.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
@@ -81,7 +82,7 @@ void TechnikTabelle::zeige(const QList<TechnischeZeile> &daten, bool bearbeiten)
 void TechnikTabelle::baue(const QList<TechnischeZeile> &daten)
 {
     m_zeilen.clear();
-    artikel_karten::leere(m_tabelle);
+    leereLayout(m_tabelle);
     m_fuss->setVisible(m_bearbeiten);
     if (!m_bearbeiten) {
         if (daten.isEmpty())

@@ -7,6 +7,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 
@@ -58,7 +59,7 @@ void ZubehoerKarte::zeige()
 {
     const ArtikelVoll &v = voll();
     const bool bearbeiten = v.rechte.bearbeiten;
-    artikel_karten::leere(m_zeilen);
+    leereLayout(m_zeilen);
     if (v.zubehoer.isEmpty())
         m_zeilen->addWidget(artikel_karten::leer(QStringLiteral("Kein Zubehör hinterlegt.")));
     for (const Zubehoer &z : v.zubehoer)

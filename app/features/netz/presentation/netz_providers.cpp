@@ -1,7 +1,0 @@
-#include "netz_providers.h"
-
-namespace quorvel {
-
-const NotifierProvider<ArtikelStartReiter> artikelStartReiterProvider{QStringLiteral("artikelStartReiter")};
-
-} // namespace quorvel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/json/jsonwert.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvel::test {
+
+// An article's own release as the demo stores it: the release key (empty: as its category),
+// the network day price as typed and the reserve.
+struct DemoNetzFreigabe
+{
+    QString freigabe;
+    QString preis;
+    qint64 reserve = 0;
+};
+
+// The network block of a catalogue article as the full article and the save send it.
+JsonWert demoNetzArtikel(const JsonObjekt &roh);
+
+// Stores an article's release; the releases list and the article's block follow it.
+void demoNetzSpeichere(qint64 id, DemoNetzFreigabe freigabe);
+
+} // namespace quorvel::test
