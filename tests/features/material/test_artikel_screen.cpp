@@ -132,6 +132,22 @@ private Q_SLOTS:
         QCOMPARE(naechste->inhalt()->aktiverReiter(), "verfuegbarkeit");
     }
 
+    void netzReiterSpeichertUndLaedtDenArtikel()
+    {
+        m_u->server.route("POST", "/api/v1/material/7/netz",
+                          Antwort::json(R"({"id":7,"wirksam":"alle","darf_manage":true,"meldung":"Freigabe gespeichert."})"));
+        m_u->zeigeArtikel(artikelVoll({}, R"(,"netz":{"id":7,"wirksam":"partner","darf_manage":true,"beigetreten":true})"));
+        QWidget *karte = m_u->waehleReiter(QStringLiteral("netz"));
+        QVERIFY(karte);
+        m_u->server.leereLog();
+        klicke(finde(QStringLiteral("netz-artikel-speichern"), karte));
+        QVERIFY(warteBis([&] { return meldung() == "Freigabe gespeichert."; }));
+        QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material/7/voll")) == 1; }));
+        KatalogUmgebung::ruhe();
+        QCOMPARE(m_u->seite->inhalt()->aktiverReiter(), "netz");
+        speichereBild(m_u->fenster.get(), QStringLiteral("artikel-netz"));
+    }
+
     void fehlenderReiterZeigtDenErsten()
     {
         m_u->container.read(artikelStartReiterProvider.notifier()).setze(QStringLiteral("zubehoer"));

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "core/providers/provider.h"
-#include "support/fakeserver.h"
-#include "support/fakeuhr.h"
-#include "support/sitzung.h"
-#include "support/warte.h"
-#include "support/widgets.h"
+#include "support/seitentest.h"
 
 #include <QByteArray>
 #include <QStringList>
-#include <QVBoxLayout>
 #include <QtTest>
 
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
 namespace quorvel::test {
 
@@ -31,44 +26,27 @@ QByteArray freigabenJson(const QByteArray &zeilen, const QByteArray &rest = {}, 
 
 // A signed-in session against a fake server with a window for one widget; the clock stands
 // still, so that retries wait until the test moves it.
-struct NetzUmgebung
+struct NetzUmgebung : SeitenTest
 {
-    NetzUmgebung() : sitzung(server, container) {}
-    ~NetzUmgebung() { fenster.reset(); }
-
     bool meldeAn(const QByteArray &nutzer = netzNutzer) { return sitzung.meldeAn(nutzer); }
 
     template<class W>
     W *zeige(W *inhalt, QSize groesse = {1100, 760})
     {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(groesse);
-        auto *layout = new QVBoxLayout(fenster.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        inhalt->setParent(fenster.get());
-        layout->addWidget(inhalt);
-        fenster->show();
-        (void)QTest::qWaitForWindowExposed(fenster.get());
-        return inhalt;
+        return SeitenTest::zeige<W>([inhalt] { return inhalt; }, groesse);
     }
 
+    // The requests to `pfad` (the full path, without query), in order.
     QList<FakeServer::Anfrage> anfragenNach(const QString &pfad) const
     {
         QList<FakeServer::Anfrage> liste;
-        for (const FakeServer::Anfrage &a : server.anfragen()) {
-            if (a.pfad == pfad)
-                liste.append(a);
-        }
+        const QList<FakeServer::Anfrage> alle = server.anfragen();
+        std::copy_if(alle.cbegin(), alle.cend(), std::back_inserter(liste),
+                     [&pfad](const FakeServer::Anfrage &a) { return a.pfad == pfad; });
         return liste;
     }
 
     static void ruhe(int ms = 60) { QTest::qWait(ms); }
-
-    FakeUhr uhr;
-    FakeServer server;
-    ProviderContainer container;
-    Sitzung sitzung;
-    std::unique_ptr<QWidget> fenster;
 };
 
 } // namespace quorvel::test
