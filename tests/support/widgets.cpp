@@ -77,4 +77,12 @@ void waehle(QComboBox *box, const QString &text)
     Q_EMIT box->activated(index);
 }
 
+QStringList eintraege(const QComboBox *box)
+{
+    QStringList texte;
+    for (int i = 0; i < box->count(); ++i)
+        texte << box->itemText(i);
+    return texte;
+}
+
 } // namespace quorvel::test

@@ -60,6 +60,9 @@ QString angezeigterText(const QWidget *w);
 // The texts of the labels and buttons below `wurzel` that are shown, in the order they were made.
 QStringList texteIn(QWidget *wurzel);
 
+// The entries of a choice, in their order.
+QStringList eintraege(const QComboBox *box);
+
 // Renders a widget to <build>/test-bilder/<name>.png for a look by eye; returns the path.
 QString speichereBild(QWidget *w, const QString &name);
 

@@ -78,14 +78,6 @@ struct Versandprobe
     AntwortAnFeld *feld;
 };
 
-QStringList eintraege(QComboBox *box)
-{
-    QStringList texte;
-    for (int i = 0; i < box->count(); ++i)
-        texte << box->itemText(i);
-    return texte;
-}
-
 } // namespace
 
 class AbsenderInfoTest : public QObject

@@ -6,7 +6,7 @@
 #include "core/ui/zeilentext.h"
 #include "features/freelancer/presentation/freelancer_formular.h"
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
-#include "freelancertest.h"
+#include "formulartest.h"
 #include "navigation/navigationcontroller.h"
 #include "shell/shelltest.h"
 #include "support/jsontest.h"
@@ -27,53 +27,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-const char *const formularGewerkeJson = "[{'id':1,'name':'Licht','sort_order':1,'is_active':1},"
-                                "{'id':2,'name':'Ton','sort_order':2,'is_active':1},"
-                                "{'id':9,'name':'Pyro','sort_order':9,'is_active':0}]";
-const char *const formularSkillsJson = "[{'id':3,'name':'EVS','is_active':1},{'id':4,'name':'Englisch','is_active':1},"
-                               "{'id':6,'name':'Stapler','is_active':0}]";
-const char *const formularMaxJson =
-    "{'freelancer':{'id':12,'first_name':'Max','last_name':'Muster','email':'max@muster.de','status':'aktiv',"
-    "'gewerke':[{'trade_id':1,'name':'Licht','day_rate':450},{'trade_id':9,'name':'Pyro','day_rate':1200,'note':'Schein'}],"
-    "'skills':[{'skill_id':3,'name':'EVS','level':4},{'skill_id':6,'name':'Stapler','level':1}]}}";
-
-struct FormularUmgebung : FreelancerUmgebung
-{
-    FormularUmgebung(const char *gewerke = formularGewerkeJson)
-    {
-        server.route("GET", "/api/v1/gewerke", Antwort::json(ausHochkomma(gewerke)));
-        server.route("GET", "/api/v1/skills", Antwort::json(ausHochkomma(formularSkillsJson)));
-        server.route("GET", "/api/v1/freelancer/12", Antwort::json(ausHochkomma(formularMaxJson)));
-    }
-
-    // The form of a new freelancer (without id) or of freelancer 12, on its target.
-    FreelancerFormular *oeffne(std::optional<qint64> id = std::nullopt)
-    {
-        if (!meldeAn())
-            return nullptr;
-        nav().zeigeFreelancerFormular(id);
-        zeige<FreelancerFormularScreen>([this, id] { return new FreelancerFormularScreen(id, nullptr, container); },
-                                        {1100, 900});
-        return warteAuf<FreelancerFormular>(id ? QStringLiteral("freelancer-%1").arg(*id) : QStringLiteral("neu"));
-    }
-
-    NavigationController &nav() { return container.read(navigationProvider.notifier()); }
-    QString ziel() { return zielText(container.read(navigationProvider).aktuell); }
-
-    void tippeIn(const QString &schluessel, const QString &text)
-    {
-        auto *zeile = finde<QLineEdit>(schluessel, fenster.get());
-        zeile->setFocus();
-        zeile->selectAll();
-        tippe(zeile, text);
-    }
-    void hake(const QString &schluessel) { klicke(finde<QCheckBox>(schluessel, fenster.get())); }
-    void speichern() { klicke(finde(QStringLiteral("formular-speichern"), fenster.get())); }
-    QString meldung() { return Meldungsleiste::von(fenster.get())->text(); }
-
-    QStringList schreibwege() { return test::schreibwege(server); }
-};
-
 // The hint line under a field of the form.
 QString hinweisUnter(QWidget *eingabe)
 {
@@ -82,11 +35,6 @@ QString hinweisUnter(QWidget *eingabe)
             return feld->zeileUnten() ? feld->zeileUnten()->text() : QString();
     }
     return QString();
-}
-
-Fehlerkasten *fehlerkasten(QWidget *wurzel)
-{
-    return wurzel->findChild<Fehlerkasten *>();
 }
 
 } // namespace
@@ -163,7 +111,7 @@ private Q_SLOTS:
         FormularUmgebung u;
         QVERIFY(u.oeffne());
         u.speichern();
-        QCOMPARE(fehlerkasten(u.fenster.get())->fehler(),
+        QCOMPARE(u.fehler(),
                  QStringList({"Bitte den Nachnamen eingeben.",
                               "Bitte eine E-Mail-Adresse eingeben – ohne sie gibt es keinen Zugang."}));
         u.tippeIn(QStringLiteral("last_name"), QStringLiteral("  Muster "));
@@ -171,7 +119,7 @@ private Q_SLOTS:
         u.hake(QStringLiteral("gewerk-1"));
         u.tippeIn(QStringLiteral("satz-1"), QStringLiteral("65.0"));
         u.speichern();
-        QCOMPARE(fehlerkasten(u.fenster.get())->fehler(),
+        QCOMPARE(u.fehler(),
                  QStringList({"«Tagessatz Licht»: bitte als Zahl mit Komma eingeben, z. B. 650,50."}));
         QTest::qWait(50);
         QVERIFY(u.schreibwege().isEmpty());

@@ -1,5 +1,6 @@
 #include "navigation/navigationcontroller.h"
 #include "core/ui/auswahlfeld.h"
+#include "core/ui/etikett.h"
 #include "core/ui/farben.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
@@ -49,6 +50,8 @@ QString zeilenText(QWidget *zeile)
                 teile << z->text();
             else if (auto *m = qobject_cast<StatusMarke *>(w))
                 teile << m->text();
+            else if (auto *e = qobject_cast<Etikett *>(w))
+                teile << e->text();
             else if (auto *l = qobject_cast<QLabel *>(w))
                 teile << l->text();
         }

@@ -4,25 +4,31 @@
 // all four levels and absences (his own ones, the office's, one with a reason the client does
 // not know); the list answers search words, status and trade, the page its portal view, and
 // the form's and the page's writes change the freelancers for the run (a repeated creation with
-// the same key gives the same freelancer).
+// the same key gives the same freelancer; an e-mail address that another freelancer has is
+// refused). The switch "/demo/freelancer" ({"gewerke_ablehnen": true}) refuses the next write
+// of a freelancer's trades, so that the demo walk can show a save that got only half through.
 #include "demorouten.h"
 
 #include "core/format.h"
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
+#include "features/freelancer/models/freelancer.h"
 
 #include <QDate>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quorvel::test {
 
 namespace {
 
 // The trade and skill names the demo's freelancers carry (ids as the trades page lists them).
-const std::map<qint64, const char *> demoGewerkNamen{{1, "Licht"}, {2, "Ton"}, {3, "Video"}, {4, "Rigging"}, {5, "Pyro"}};
-const std::map<qint64, const char *> demoSkillNamen{{11, "EVS"}, {12, "Englisch"}, {13, "Stapler"}};
+const std::map<qint64, const char *> demoGewerkNamen{{1, "Licht"}, {2, "Ton"},       {3, "Video"},
+                                                     {4, "Rigging"}, {5, "Pyro"}, {6, "Bühnenbau"}};
+const std::map<qint64, const char *> demoSkillNamen{{11, "EVS"}, {12, "Englisch"}, {13, "Stapler"}, {14, "Motorsäge"}};
 
 struct DemoSatz
 {
@@ -157,6 +163,7 @@ struct DemoFreelancerDaten
     std::map<QString, QByteArray> angelegt; // idempotency key → answer
     qint64 naechsteId = 113;
     qint64 naechsteAbwesenheit = 2000;
+    bool gewerkeAblehnen = false;
 };
 
 FakeServer::Antwort demoFreelancerJson(const JsonWert &wert, int status = 200)
@@ -202,6 +209,21 @@ void demoUebernimmFelder(JsonObjekt &f, const JsonWert &werte)
             f.setze(schluessel, wert);
         }
     }
+}
+
+// The refusal of an e-mail address that another freelancer than `selbst` has, or none.
+std::optional<FakeServer::Antwort> demoMailVergeben(const DemoFreelancerDaten &daten, const JsonWert &werte, qint64 selbst)
+{
+    const QString mail = werte["email"].toText().trimmed();
+    if (mail.isEmpty())
+        return std::nullopt;
+    for (const auto &[id, f] : daten.freelancer) {
+        if (id != selbst && f["email"].toText().compare(mail, Qt::CaseInsensitive) == 0)
+            return FakeServer::Antwort::fehler(
+                422, QStringLiteral("validation"),
+                {QStringLiteral("Die E-Mail-Adresse %1 gehört schon zu %2.").arg(mail, Freelancer::fromJson(f).name())});
+    }
+    return std::nullopt;
 }
 
 // Runs `aendere` on the freelancer of the path and answers with him, or 404 when there is none.
@@ -266,6 +288,8 @@ void demoFreelancerRouten(FakeServer &server)
             fehlt.append(QStringLiteral("Die E-Mail-Adresse fehlt."));
         if (!fehlt.isEmpty())
             return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), fehlt);
+        if (const auto vergeben = demoMailVergeben(*daten, werte, 0))
+            return *vergeben;
         const qint64 id = daten->naechsteId++;
         JsonObjekt f{{QStringLiteral("id"), id}, {QStringLiteral("status"), QStringLiteral("eingeladen")},
                      {QStringLiteral("hat_passwort"), false}, {QStringLiteral("gewerke"), JsonListe()},
@@ -275,9 +299,9 @@ void demoFreelancerRouten(FakeServer &server)
         daten->freelancer.emplace(id, f);
         const QByteArray antwort =
             JsonWert::objekt({{"freelancer", f},
-                              {"einladung", JsonWert::objekt({{"meldung", QStringLiteral("Die Einladung ging an ")
+                              {"einladung", JsonWert::objekt({{"meldung", QStringLiteral("Einladung an ")
                                                                               + werte["email"].toText().trimmed()
-                                                                              + QStringLiteral(".")}})}})
+                                                                              + QStringLiteral(" ist unterwegs.")}})}})
                 .alsJson();
         if (!schluessel.isEmpty())
             daten->angelegt.emplace(schluessel, antwort);
@@ -285,10 +309,21 @@ void demoFreelancerRouten(FakeServer &server)
     });
 
     server.route("POST", "/api/v1/freelancer/{id}/bearbeiten", [daten](const FakeServer::Anfrage &a) {
+        if (const auto vergeben = demoMailVergeben(*daten, demoKoerper(a), a.platzhalter.at(0).toLongLong()))
+            return *vergeben;
         return demoAmFreelancer(*daten, a, [&a](JsonObjekt &f) { demoUebernimmFelder(f, demoKoerper(a)); });
     });
 
+    server.route("POST", "/api/v1/demo/freelancer", [daten](const FakeServer::Anfrage &a) {
+        daten->gewerkeAblehnen = demoKoerper(a)["gewerke_ablehnen"].toBool();
+        return FakeServer::Antwort::leer();
+    });
+
     server.route("POST", "/api/v1/freelancer/{id}/gewerke", [daten](const FakeServer::Anfrage &a) {
+        if (std::exchange(daten->gewerkeAblehnen, false))
+            return FakeServer::Antwort::fehler(
+                409, QStringLiteral("gesperrt"),
+                {QStringLiteral("Die Gewerke werden gerade im Portal bearbeitet – versucht es gleich noch einmal.")});
         return demoAmFreelancer(*daten, a, [&a](JsonObjekt &f) {
             JsonListe gewerke;
             for (const JsonWert &g : demoKoerper(a)["gewerke"].toList()) {
@@ -350,8 +385,8 @@ void demoFreelancerRouten(FakeServer &server)
         JsonObjekt antwort{{QStringLiteral("freelancer"), f}};
         if (einladen)
             antwort.setze(QStringLiteral("einladung"),
-                          JsonWert::objekt({{"meldung", QStringLiteral("Die Einladung ging an ") + f["email"].toText()
-                                                            + QStringLiteral(".")}}));
+                          JsonWert::objekt({{"meldung", QStringLiteral("Einladung an ") + f["email"].toText()
+                                                            + QStringLiteral(" ist unterwegs.")}}));
         return demoFreelancerJson(antwort);
     });
 

@@ -1,9 +1,14 @@
-// The crew area from the sidebar, a freelancer's page, the form for a new one, the trades with a
-// new skill and one that freelancers still have.
+// The crew area from the sidebar, a freelancer's page, the form for a new one (an e-mail address
+// that is taken, then a creation whose trades the server refuses), the trades with a new skill
+// and one that freelancers still have.
 
 #include "rundgang.h"
 
+#include "core/api/api_providers.h"
 #include "core/async/warten.h"
+#include "core/json/jsonwert.h"
+#include "core/providers/provider.h"
+#include "core/ui/fehlerkasten.h"
 #include "core/ui/meldungsleiste.h"
 #include "support/widgets.h"
 
@@ -14,6 +19,55 @@
 namespace quorvel::demo {
 
 namespace {
+
+// The snack bar of the window once its text starts with `anfang`; nullptr after 15 s.
+QCoro::Task<QWidget *> warteAufMeldung(DemoKontext &demo, QString anfang)
+{
+    QWidget *fenster = demo.fenster();
+    const std::function<QWidget *()> da = [fenster, anfang]() -> QWidget * {
+        Meldungsleiste *leiste = Meldungsleiste::von(fenster);
+        return leiste && leiste->text().startsWith(anfang) ? leiste : nullptr;
+    };
+    QWidget *leiste = co_await demo.warteAuf(da);
+    co_return leiste;
+}
+
+// A new freelancer: first with an address another freelancer has, then with his own one and a
+// trade, while the server refuses the trades once; he is created all the same.
+QCoro::Task<bool> anlegenRundgang(DemoKontext &demo)
+{
+    QWidget *fenster = demo.fenster();
+    demo.gibEin(QStringLiteral("first_name"), QStringLiteral("Lena"));
+    demo.gibEin(QStringLiteral("last_name"), QStringLiteral("Berger"));
+    demo.gibEin(QStringLiteral("email"), QStringLiteral("david.klein@mail.example"));
+    test::klicke(test::finde(QStringLiteral("formular-speichern"), fenster));
+    const std::function<QWidget *()> fehler = [fenster]() -> QWidget * {
+        auto *kasten = test::finde<Fehlerkasten>(QStringLiteral("fehlerkasten"), fenster);
+        return kasten && !kasten->fehler().isEmpty() ? kasten : nullptr;
+    };
+    QWidget *kasten = co_await demo.warteAuf(fehler);
+    if (!kasten)
+        co_return demo.fehlt(QStringLiteral("der Hinweis auf die vergebene E-Mail-Adresse"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("freelancer-mail-vergeben"));
+
+    demo.gibEin(QStringLiteral("email"), QStringLiteral("lena.berger@mail.example"));
+    test::klicke(test::finde(QStringLiteral("gewerk-1"), fenster));
+    demo.gibEin(QStringLiteral("satz-1"), QStringLiteral("480"));
+    const auto client = demo.container().read(apiClientProvider);
+    const JsonWert ablehnen = JsonWert::objekt({{QStringLiteral("gewerke_ablehnen"), true}});
+    co_await client->post(QStringLiteral("/demo/freelancer"), ablehnen);
+    test::klicke(test::finde(QStringLiteral("formular-speichern"), fenster));
+    QWidget *meldung = co_await warteAufMeldung(demo, QStringLiteral("Freelancer «Lena Berger» angelegt."));
+    if (!meldung)
+        co_return demo.fehlt(QStringLiteral("die Meldung zum neuen Freelancer"));
+    QWidget *seite = co_await demo.warteAufSchluessel(QStringLiteral("karte-kontakt"));
+    if (!seite)
+        co_return demo.fehlt(QStringLiteral("die Seite des neuen Freelancers"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("freelancer-halb-gespeichert"));
+    co_return true;
+}
 
 // A new skill, then the delete of one that a freelancer entered in the portal meanwhile.
 QCoro::Task<bool> gewerkeRundgang(DemoKontext &demo)
@@ -37,11 +91,7 @@ QCoro::Task<bool> gewerkeRundgang(DemoKontext &demo)
     if (!loeschenFrage)
         co_return demo.fehlt(QStringLiteral("die Frage vor dem Löschen"));
     test::klicke(test::finde(QStringLiteral("frage-bestaetigen"), loeschenFrage));
-    const std::function<QWidget *()> abgelehnt = [fenster]() -> QWidget * {
-        Meldungsleiste *leiste = Meldungsleiste::von(fenster);
-        return leiste && leiste->text().startsWith(QStringLiteral("Der Skill ist bei")) ? leiste : nullptr;
-    };
-    QWidget *meldung = co_await demo.warteAuf(abgelehnt);
+    QWidget *meldung = co_await warteAufMeldung(demo, QStringLiteral("Der Skill ist bei"));
     if (!meldung)
         co_return demo.fehlt(QStringLiteral("die Meldung zum belegten Skill"));
     co_await schlafe(300);
@@ -51,7 +101,7 @@ QCoro::Task<bool> gewerkeRundgang(DemoKontext &demo)
 
 QCoro::Task<bool> freelancerRundgang(DemoKontext &demo)
 {
-    static const DemoKontext::Schritt schritte[] = {
+    static const DemoKontext::Schritt liste[] = {
         {"seitenleiste-freelancer", true, nullptr},
         {"freelancer-zeile-101", false, "freelancer"},
         {"freelancer-zeile-110", true, nullptr},
@@ -59,11 +109,20 @@ QCoro::Task<bool> freelancerRundgang(DemoKontext &demo)
         {"brotkrumen-bereich", true, nullptr},
         {"freelancer-anlegen", true, nullptr},
         {"neu", false, "freelancer-anlegen"},
-        {"formular-gewerke", true, nullptr},
+    };
+    const bool ok = co_await demo.gehe(liste);
+    if (!ok)
+        co_return false;
+    const bool angelegt = co_await anlegenRundgang(demo);
+    if (!angelegt)
+        co_return false;
+    static const DemoKontext::Schritt zuDenGewerken[] = {
+        {"brotkrumen-bereich", true, nullptr},
+        {"freelancer-gewerke", true, nullptr},
         {"tabelle-skill", false, "gewerke"},
     };
-    const bool ok = co_await demo.gehe(schritte);
-    if (!ok)
+    const bool gewerke = co_await demo.gehe(zuDenGewerken);
+    if (!gewerke)
         co_return false;
     const bool tabellen = co_await gewerkeRundgang(demo);
     co_return tabellen;

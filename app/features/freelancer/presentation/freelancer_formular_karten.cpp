@@ -18,7 +18,6 @@
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,7 +46,7 @@ QWidget *hakenFluss(std::span<const CodeLabel> tabelle, const QSet<QString> &gew
     auto *fluss = new FliessLayout(18, 6, w);
     for (const CodeLabel &eintrag : tabelle) {
         const QString code = eintrag.code.toString();
-        auto *box = haken(eintrag.label.toString(), gewaehlt.contains(code), [onChanged, code](bool an) { onChanged(code, an); });
+        auto *box = new Haken(eintrag.label.toString(), gewaehlt.contains(code), [onChanged, code](bool an) { onChanged(code, an); });
         box->setObjectName(praefix + code);
         fluss->addWidget(box);
     }
@@ -136,7 +135,7 @@ Karte *gewerkeKarte(const Anfang &a, const Handler &h, Eingaben &e)
     for (const Gewerk &g : a.gewerke) {
         const GewerkWahl wahl = a.gewerkWahlen.value(g.id);
         const qint64 id = g.id;
-        auto *box = haken(g.name, wahl.aktiv, [h, id](bool an) { h.gewerk(id, an); });
+        auto *box = new Haken(g.name, wahl.aktiv, [h, id](bool an) { h.gewerk(id, an); });
         box->setObjectName(QStringLiteral("gewerk-%1").arg(id));
         auto *satz = kleinesFeld(QStringLiteral("Tagessatz €"), wahl.satz, 0, true, QStringLiteral("satz-%1").arg(id));
         auto *notiz = kleinesFeld(QStringLiteral("Anmerkung"), wahl.notiz, 140, false, QStringLiteral("gewerk-notiz-%1").arg(id));
@@ -156,7 +155,7 @@ Karte *einstufungKarte(const Anfang &a, const Handler &h, Eingaben &e)
     for (const Skill &s : a.skills) {
         const SkillWahl wahl = a.skillWahlen.value(s.id);
         const qint64 id = s.id;
-        auto *box = haken(s.name, wahl.aktiv, [h, id](bool an) { h.skill(id, an); });
+        auto *box = new Haken(s.name, wahl.aktiv, [h, id](bool an) { h.skill(id, an); });
         box->setObjectName(QStringLiteral("skill-%1").arg(id));
         auto *stufe = new Auswahlbox;
         for (const auto &[wert, label] : skillStufen)
@@ -197,11 +196,6 @@ Karte *notizKarte(const Anfang &a, Eingaben &e)
 }
 
 } // namespace
-
-QCheckBox *haken(const QString &label, bool an, std::function<void(bool)> onChanged)
-{
-    return new Haken(label, an, std::move(onChanged));
-}
 
 ZuordnungsZeile::ZuordnungsZeile(QWidget *haken, QWidget *mitte, QWidget *notiz, QWidget *parent) : QWidget(parent)
 {

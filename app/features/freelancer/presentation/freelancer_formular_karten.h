@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -67,10 +66,6 @@ struct Eingaben
     QHash<qint64, QLineEdit *> skillNotizen;
 };
 
-// A dense check box with its label: "klasse-<code>", "fahrzeug-<code>", "gewerk-<id>",
-// "skill-<id>".
-QCheckBox *haken(const QString &label, bool an, std::function<void(bool)> onChanged);
-
 // One row of the trade or skill table: the tick (240 px), the middle control (170 px) and the
 // note, which takes the rest; 10 px between them and 8 px below.
 class ZuordnungsZeile : public QWidget
@@ -81,7 +76,8 @@ public:
 };
 
 // Builds the scrolling form: breadcrumb and title, error box, the six cards and the buttons.
-// Keys: the text keys of FreelancerFelder on the inputs, "birthdate", "satz-<id>",
+// Keys: the text keys of FreelancerFelder on the inputs, "birthdate", the check rows
+// "klasse-<code>", "fahrzeug-<code>", "gewerk-<id>", "skill-<id>", "satz-<id>",
 // "gewerk-notiz-<id>", "stufe-<id>", "skill-notiz-<id>", "formular-gewerke" (the link).
 FormularSeite *baueFormular(const Anfang &anfang, const Handler &handler, Eingaben &eingaben);
 

@@ -3,6 +3,7 @@
 #include "navigation/navigationcontroller.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
+#include "core/ui/etikett.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/kartentabelle.h"
@@ -63,7 +64,7 @@ QList<QWidget *> freelancerZellen(const Freelancer &f, const std::function<void(
         gewerke = new QWidget;
         auto *fluss = new FliessLayout(4, 4, gewerke);
         for (const QString &satz : saetze)
-            fluss->addWidget(new StatusMarke(satz, MarkenArt::neutral));
+            fluss->addWidget(new Etikett(satz));
     }
 
     QList<QWidget *> kontakt{new Zelle({.text = f.email.value_or(QStringLiteral("–")), .klein = true})};
