@@ -82,6 +82,17 @@ QList<T> asListeVon(const JsonWert &wert)
     return liste;
 }
 
+// A record of every entry of asList, read with T::fromJson; an entry that is no object is read
+// as an empty one (so that a record with a required id fails the whole answer).
+template<class T>
+QList<T> asJedesVon(const JsonWert &wert)
+{
+    QList<T> liste;
+    for (const JsonWert &eintrag : asList(wert))
+        liste.append(T::fromJson(asMap(eintrag)));
+    return liste;
+}
+
 // asDouble rounded to two decimals (halves away from zero); whole when within 0.00001 of an
 // integer; absent when absent or not finite.
 std::optional<Menge> asMenge(const JsonWert &wert);

@@ -15,6 +15,7 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
+using namespace quorvel::venues;
 
 class SeitenDatenTest : public QObject
 {

@@ -7,7 +7,10 @@
 
 #include <optional>
 
-namespace quorvel {
+// The venues of one project as GET "/projekte/{id}/venues" and every project-venue action answer
+// them. Ids of assignments ("pv", an entry's "venue_id", "zoll_id", "mail_id") name a
+// ProjektVenue, never a venue's master record; 0 or absent means the main place.
+namespace quorvel::venues {
 
 // The project's own copy of a venue's data. Every text is "" when missing.
 struct VenueKopie
@@ -26,30 +29,68 @@ struct VenueKopie
     QString anschrift() const;
 };
 
-// One venue assigned to a project. Reading fails only for a missing or unusable "id".
-struct ProjektVenue
+// A field in which the copy differs from the venue's master data now.
+struct KopieUnterschied
 {
-    qint64 id = 0; // of the assignment
-    qint64 venueId = 0;
-    bool hauptort = false;
-    bool inDispo = false;
-    VenueKopie kopie;
+    QString feld; // the key in the copy: "name", "street", …
+    QString kopie;
+    QString venue;
+    QString bezeichnung; // the server's label of the field
 
-    static ProjektVenue fromJson(const JsonWert &json);
+    static KopieUnterschied fromJson(const JsonWert &json);
 };
 
-// The venues of one project ("GET /projekte/{id}/venues").
+// A phase or milestone of the project's schedule with the assignment it takes place at.
+struct VenueEintrag
+{
+    QString typ = QStringLiteral("phase"); // or "meilenstein"
+    qint64 id = 0;
+    QString name;
+    QString von;
+    QString bis;
+    std::optional<qint64> venueId; // an assignment id; absent or 0: the main place
+
+    static VenueEintrag fromJson(const JsonWert &json);
+};
+
+// One venue assigned to the project. Reading fails only for a missing or unusable "id".
+struct ProjektVenue
+{
+    qint64 id = 0;      // of the assignment
+    qint64 venueId = 0; // of the venue's master record; 0: none known
+    bool hauptort = false;
+    bool inDispo = false; // listed on the dispatch sheet (the main place always is)
+    VenueKopie kopie;
+    QString kopiertAm;
+    QList<KopieUnterschied> unterschiede;
+    bool venueAktiv = true;
+    QString status; // of the master record: "aktiv", "stillgelegt", "geloescht" or ""
+
+    static ProjektVenue fromJson(const JsonWert &json);
+
+    bool hatUnterschied() const { return !unterschiede.isEmpty(); }
+};
+
+// The venues of one project.
 struct ProjektVenuen
 {
     QList<ProjektVenue> venues;
-    std::optional<qint64> zollId;
-    std::optional<qint64> mailId;
-    QList<JsonObjekt> eintraege; // the schedule's entries with their venue, for the venues tab
+    std::optional<qint64> zollId; // the assignment whose country counts for customs
+    std::optional<qint64> mailId; // the assignment that fills the mail placeholders
+    QList<VenueEintrag> eintraege;
 
     static ProjektVenuen fromJson(const JsonWert &json);
 
     // The first venue flagged as the main place, or none.
     std::optional<ProjektVenue> hauptort() const;
+    // The assignment with this id, or none.
+    std::optional<ProjektVenue> verbindung(std::optional<qint64> id) const;
+    // Neither main place nor on the dispatch sheet.
+    QList<ProjektVenue> ausgeblendet() const;
+    // The main places first, then the others on the dispatch sheet, each in the answer's order.
+    QList<ProjektVenue> inDerDispo() const;
+    // The entries bound to an assignment of this record that is not a main place.
+    QList<VenueEintrag> orteImZeitplan() const;
 };
 
-} // namespace quorvel
+} // namespace quorvel::venues
