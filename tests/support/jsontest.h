@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/formatfehler.h"
 #include "core/json/jsonwert.h"
 
 #include <QMetaType>
 #include <QtTest>
+
+#include <functional>
 
 // JsonWert in QtTest data tables and readable in QCOMPARE failures (as compact JSON).
 Q_DECLARE_METATYPE(quorvel::JsonWert)
@@ -27,6 +30,17 @@ inline QByteArray ausHochkomma(const char *json)
 inline JsonWert hochkommaJson(const QByteArray &json)
 {
     return JsonWert::ausJson(ausHochkomma(json.constData()));
+}
+
+// The text of the format error that `lesen` throws; "(kein Fehler)" when it throws none.
+inline QString formatFehlerVon(const std::function<void()> &lesen)
+{
+    try {
+        lesen();
+    } catch (const FormatFehler &f) {
+        return f.text;
+    }
+    return QStringLiteral("(kein Fehler)");
 }
 
 } // namespace quorvel::test

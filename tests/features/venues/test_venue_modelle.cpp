@@ -21,16 +21,6 @@ Venue venueAus(const char *json)
     return Venue::fromJson(hochkommaJson(json));
 }
 
-QString formatFehlerVon(const std::function<void()> &lesen)
-{
-    try {
-        lesen();
-    } catch (const FormatFehler &f) {
-        return f.text;
-    }
-    return QStringLiteral("(kein Fehler)");
-}
-
 QList<qint64> ids(const QList<ProjektVenue> &venues)
 {
     QList<qint64> liste;
