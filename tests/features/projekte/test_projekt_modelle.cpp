@@ -11,18 +11,9 @@
 #include <QtTest>
 
 using namespace quorvel;
+using quorvel::test::formatFehlerVon;
 
 namespace {
-
-QString formatFehlerVon(const std::function<void()> &lesen)
-{
-    try {
-        lesen();
-    } catch (const FormatFehler &f) {
-        return f.text;
-    }
-    return QStringLiteral("(kein Fehler)");
-}
 
 QString optionalAlsText(const std::optional<qint64> &zahl)
 {
