@@ -17,6 +17,7 @@
 #include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
+#include "features/uebersicht/presentation/uebersicht_inhalt.h"
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
 
 #include <QLabel>
@@ -48,7 +49,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     const Ziel ziel = z;
     switch (z.bereich) {
     case Bereich::uebersicht:
-        return seitePlatzhalter(ziel, "UebersichtInhalt");
+        return new UebersichtInhalt;
     case Bereich::projekte:
         return new ProjektListe;
     case Bereich::belege:

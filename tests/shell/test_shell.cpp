@@ -203,7 +203,7 @@ private Q_SLOTS:
         QPointer<QWidget> kunden = u.shell->seite();
         u.nav().zurueck();
         QVERIFY(u.shell->seite() != kunden);
-        QCOMPARE(platzhalter(u.shell.get())->seite(), "UebersichtInhalt");
+        QCOMPARE(seitenName(u.shell.get()), "UebersichtInhalt");
     }
 
     void fehlendesRecht()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/uebersicht/models/uebersicht.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace quorvel {
+
+class ApiClient;
+
+// The dashboard's answer. The evaluation and the audit log read their answers here too.
+class UebersichtRepository
+{
+public:
+    explicit UebersichtRepository(std::shared_ptr<ApiClient> client);
+
+    // GET "/uebersicht" without query; a body that is no object reads as an empty one. A failed
+    // request passes its ApiException on unchanged.
+    QCoro::Task<Uebersicht> uebersicht();
+
+private:
+    std::shared_ptr<ApiClient> m_client;
+};
+
+} // namespace quorvel

@@ -1,0 +1,236 @@
+#include "uebersicht_projekte.h"
+
+#include "core/format.h"
+#include "core/ui/farben.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/karte.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/kasten.h"
+#include "core/ui/knopf.h"
+#include "core/ui/schrift.h"
+#include "core/ui/segmentwahl.h"
+#include "core/ui/tabellenzeile.h"
+#include "core/ui/thema.h"
+#include "core/ui/verweis.h"
+#include "core/ui/zeilenstapel.h"
+#include "features/auth/presentation/nurmitrecht.h"
+#include "features/projekte/presentation/projekt_oeffnen.h"
+#include "features/uebersicht/models/uebersicht.h"
+#include "features/uebersicht/presentation/uebersicht_teile.h"
+#include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quorvel::uebersicht {
+
+namespace {
+
+constexpr int projekteFilterAbstand = 10;
+constexpr int projekteLeerAbstand = 18;
+// Two lines of text: what a row is counted as until it is built and measured.
+constexpr int projekteZeilenHoehe = 54;
+
+// "P-1043 Stadtfest Kassel" over "Kunde · Ort".
+QWidget *uebersichtProduktionZelle(const UebersichtProjekt &p)
+{
+    auto *w = new QWidget;
+    auto *spalte = new QVBoxLayout(w);
+    spalte->setContentsMargins(0, 0, 8, 0);
+    spalte->setSpacing(2);
+    auto *oben = new QHBoxLayout;
+    oben->setSpacing(0);
+    TextStil fett = Schrift::text();
+    fett.schrift.setBold(true);
+    oben->addWidget(textLabel(p.number + u' ', fett));
+    auto *name = textLabel(p.name, Schrift::text());
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    oben->addWidget(name, 1);
+    spalte->addLayout(oben);
+    QString unten = p.kunde.isEmpty() ? QStringLiteral("kein Kunde") : p.kunde;
+    if (!p.ort.isEmpty())
+        unten += QStringLiteral(" · ") + p.ort;
+    auto *zweite = textLabel(unten, Schrift::klein());
+    zweite->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    spalte->addWidget(zweite);
+    return w;
+}
+
+QString uebersichtZeitraum(const UebersichtProjekt &p)
+{
+    if (p.von.isEmpty())
+        return QStringLiteral("offen");
+    return format::zeitraum(p.von, p.bis.isEmpty() ? p.von : p.bis);
+}
+
+QWidget *uebersichtLinks(QWidget *kind)
+{
+    auto *w = new QWidget;
+    auto *zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->addWidget(kind);
+    zeile->addStretch(1);
+    return w;
+}
+
+QWidget *uebersichtRechts(QWidget *kind)
+{
+    auto *w = new QWidget;
+    auto *zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->addStretch(1);
+    zeile->addWidget(kind);
+    return w;
+}
+
+} // namespace
+
+const QList<Spalte> &Projekte::spalten()
+{
+    static const QList<Spalte> spalten = {
+        {.titel = QStringLiteral("Produktion"), .flex = 4},
+        {.titel = QStringLiteral("Zeitraum"), .breite = 150},
+        {.titel = QStringLiteral("Status"), .breite = 130},
+        {.titel = QStringLiteral("Vorbereitung"), .flex = 3},
+        {.titel = QString(), .breite = 110, .rechts = true},
+    };
+    return spalten;
+}
+
+Projekte::Projekte(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("uebersicht-projekte"));
+    auto *spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    m_abschnitt = new Abschnitt(QStringLiteral("Projekte"), QStringLiteral("Alle Projekte ›"),
+                                [this] { geheZuProjekten(); });
+    m_abschnitt->link()->setObjectName(QStringLiteral("uebersicht-alle-projekte"));
+    spalte->addWidget(m_abschnitt);
+
+    // A firm without any project: the way to the first one.
+    auto *ohne = new QWidget;
+    auto *ohneZeile = new QHBoxLayout(ohne);
+    ohneZeile->setContentsMargins(0, 0, 0, 0);
+    ohneZeile->setSpacing(0);
+    auto *ohneText = textLabel(QStringLiteral("Noch kein Projekt angelegt. "), Schrift::text());
+    ohneText->setObjectName(QStringLiteral("uebersicht-kein-projekt"));
+    ohneZeile->addWidget(ohneText);
+    auto *erstes = new TextKnopf(QStringLiteral("Das erste anlegen"), [this] {
+        m_scope.starte([this]() -> QCoro::Task<> {
+            const bool darf = co_await navigation::darfVerlassen(m_container);
+            if (darf)
+                m_container.read(navigationProvider.notifier()).zeigeProjektFormular();
+        });
+    });
+    erstes->setObjectName(QStringLiteral("uebersicht-erstes-projekt"));
+    ohneZeile->addWidget(new NurMitRecht(QStringLiteral("projects.edit"), erstes));
+    ohneZeile->addStretch(1);
+    m_ohneProjekte = new Karte({.titel = QStringLiteral("Projekte"), .kind = ohne});
+    m_ohneProjekte->setObjectName(QStringLiteral("uebersicht-ohne-projekte"));
+    spalte->addWidget(m_ohneProjekte);
+
+    m_mitProjekten = new QWidget;
+    auto *mit = new QVBoxLayout(m_mitProjekten);
+    mit->setContentsMargins(0, 0, 0, 0);
+    mit->setSpacing(projekteFilterAbstand);
+    m_filterWahl = new SegmentWahl({{QStringLiteral("alle"), QStringLiteral("Alle")},
+                                    {QStringLiteral("vorbereitung"), QStringLiteral("In Vorbereitung")},
+                                    {QStringLiteral("laufend"), QStringLiteral("Unterwegs")},
+                                    {QStringLiteral("fertig"), QStringLiteral("Abgeschlossen")}},
+                                   m_filter, [this](const QString &wert) { waehle(wert); },
+                                   QStringLiteral("uebersicht-filter"));
+    m_filterWahl->setObjectName(QStringLiteral("uebersicht-filter"));
+    m_filterWahl->setAccessibleName(QStringLiteral("Projekte zeigen"));
+    mit->addWidget(m_filterWahl, 0, Qt::AlignLeft);
+
+    auto *kasten = new QWidget;
+    auto *kastenSpalte = new QVBoxLayout(kasten);
+    kastenSpalte->setContentsMargins(0, 0, 0, 0);
+    kastenSpalte->setSpacing(0);
+    m_keine = textLabel(QStringLiteral("Keine Projekte in dieser Ansicht."), Schrift::klein());
+    m_keine->setObjectName(QStringLiteral("uebersicht-projekte-leer"));
+    m_keine->setContentsMargins(0, projekteLeerAbstand, 0, projekteLeerAbstand);
+    kastenSpalte->addWidget(m_keine);
+    m_tabelle = new KartenTabelle(spalten());
+    m_tabelle->setObjectName(QStringLiteral("uebersicht-projekte-tabelle"));
+    kastenSpalte->addWidget(m_tabelle);
+    mit->addWidget(new Kasten({.kind = kasten, .rand = farbe::rand, .innen = {14, 4, 14, 4}}));
+    spalte->addWidget(m_mitProjekten);
+}
+
+void Projekte::zeige(const Uebersicht &uebersicht)
+{
+    m_projekte = uebersicht.projekte;
+    const bool ohne = m_projekte.isEmpty();
+    m_ohneProjekte->setVisible(ohne);
+    m_mitProjekten->setVisible(!ohne);
+    zeigeListe();
+}
+
+void Projekte::waehle(const QString &filter)
+{
+    m_filter = filter;
+    m_filterWahl->setzeGewaehlt(filter);
+    zeigeListe();
+}
+
+void Projekte::zeigeListe()
+{
+    QList<UebersichtProjekt> gezeigt;
+    for (const UebersichtProjekt &p : std::as_const(m_projekte)) {
+        if (m_filter == u"alle" || p.gruppe == m_filter)
+            gezeigt.append(p);
+    }
+    m_keine->setVisible(gezeigt.isEmpty());
+    m_tabelle->setVisible(!gezeigt.isEmpty());
+
+    const auto fuelle = [this](TabellenZeile *zeile, const UebersichtProjekt &p) {
+        zeile->setObjectName(QStringLiteral("uebersicht-projekt-%1").arg(p.id));
+        zeile->setAccessibleName(p.number + u' ' + p.name);
+        auto *oeffnen = new Knopf({.text = QStringLiteral("öffnen"), .onPressed = [this, id = p.id] { oeffne(id); },
+                                   .klein = true});
+        oeffnen->setObjectName(QStringLiteral("uebersicht-projekt-oeffnen-%1").arg(p.id));
+        oeffnen->setAccessibleName(QStringLiteral("%1 öffnen").arg(p.number));
+        zeile->setzeZellen({uebersichtProduktionZelle(p), new Zelle({.text = uebersichtZeitraum(p), .klein = true}),
+                            uebersichtLinks(new Marke(format::statusText(p.status))), new Stand(p),
+                            uebersichtRechts(oeffnen)});
+        zeile->setzeOnTap([this, id = p.id] { oeffne(id); });
+    };
+    m_tabelle->zeilen()->setzeDaten<UebersichtProjekt>(
+        gezeigt, [](const UebersichtProjekt &p) { return QString::number(p.id); },
+        [fuelle](const UebersichtProjekt &p) {
+            auto *zeile = new TabellenZeile(spalten(), {});
+            fuelle(zeile, p);
+            return zeile;
+        },
+        [fuelle](QWidget *w, const UebersichtProjekt &p) { fuelle(static_cast<TabellenZeile *>(w), p); },
+        [](const UebersichtProjekt &) { return 0; }, projekteZeilenHoehe);
+}
+
+TabellenZeile *Projekte::zeile(qint64 projektId) const
+{
+    // Among the rows built for the current filter (rows it dropped may not be deleted yet).
+    const QString schluessel = QStringLiteral("uebersicht-projekt-%1").arg(projektId);
+    for (QWidget *w : m_tabelle->zeilen()->gebauteZeilen()) {
+        if (w->objectName() == schluessel)
+            return qobject_cast<TabellenZeile *>(w);
+    }
+    return nullptr;
+}
+
+void Projekte::oeffne(qint64 projektId)
+{
+    m_scope.starte([this, projektId]() -> QCoro::Task<> {
+        co_await projekt_oeffnen::oeffneProjektMitKarte(m_container, projektId);
+    });
+}
+
+void Projekte::geheZuProjekten()
+{
+    m_scope.starte([this]() -> QCoro::Task<> { co_await navigation::geheZuNachFrage(Bereich::projekte, m_container); });
+}
+
+} // namespace quorvel::uebersicht

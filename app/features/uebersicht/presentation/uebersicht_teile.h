@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace quorvel {
+
+class Verweis;
+struct Uebersicht;
+
+namespace uebersicht {
+
+struct UebersichtProjekt;
+
+// Green, amber and the primary blue of the dashboard's bars and figures.
+inline constexpr QRgb gruen = 0xFF2E9E5B;
+inline constexpr QRgb bernstein = 0xFFD99A00;
+
+// The section heading of the dashboard's lists: the title in the medium title style filling
+// the width and a link at the right; 10 px above, 8 below.
+class Abschnitt : public QWidget
+{
+    Q_OBJECT
+public:
+    Abschnitt(const QString &titel, const QString &link, std::function<void()> onLink, QWidget *parent = nullptr);
+
+    Verweis *link() const { return m_link; }
+
+private:
+    Verweis *m_link;
+};
+
+// The greeting header: the server's date in words, the greeting with the first name, the
+// status line. All three are server texts, shown as plain text.
+class Kopf : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Kopf(QWidget *parent = nullptr);
+
+    void zeige(const Uebersicht &uebersicht);
+
+    QString datumText() const;
+    QString grussText() const;
+    QString lageText() const;
+
+private:
+    QLabel *m_datum;
+    QLabel *m_gruss;
+    QLabel *m_lage;
+};
+
+// "Dienstag, 15. Dezember" of an ISO date (a time after it is ignored); "" when unreadable.
+QString heuteText(const QString &heute);
+
+// A neutral badge: the text at 12 px on the highest surface colour, not coloured by status.
+class Marke : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Marke(const QString &text, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+};
+
+// The preparation progress of a project: a bar, the percentage with the first two open items
+// below it, and all open items in the tooltip.
+class Stand : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Stand(const UebersichtProjekt &projekt, QWidget *parent = nullptr);
+
+    qint64 prozent() const { return m_prozent; }
+    QColor farbe() const;
+    QString text() const;
+    // The tooltip as the user reads it.
+    QString hinweis() const { return m_hinweis; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    qint64 m_prozent;
+    QLabel *m_text;
+    QString m_hinweis;
+};
+
+} // namespace uebersicht
+} // namespace quorvel
