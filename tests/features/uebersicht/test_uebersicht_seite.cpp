@@ -136,6 +136,10 @@ private Q_SLOTS:
         QCOMPARE(t.server.anfragen().last().abfrage(), "");
         t.waehle("laufend");
         QVERIFY(warteBis([&] { return t.gezeigt() == QList<qint64>({11, 12}); }));
+        // A row kept across the filter is filled anew at full width: its progress bar has room.
+        TabellenZeile *kassel = t.projekte()->zeile(11);
+        QVERIFY(warteBis([&] { return kassel->zelle(3)->width() > 100 && kassel->zelle(0)->width() > 100; }));
+        speichereBild(t.fenster.get(), QStringLiteral("uebersicht-unterwegs"));
         t.waehle("vorbereitung");
         QVERIFY(warteBis([&] { return t.gezeigt() == QList<qint64>({13}); }));
         t.waehle("fertig");

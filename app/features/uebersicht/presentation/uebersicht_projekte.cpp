@@ -65,6 +65,13 @@ QString uebersichtZeitraum(const UebersichtProjekt &p)
     return format::zeitraum(p.von, p.bis.isEmpty() ? p.von : p.bis);
 }
 
+QString uebersichtZeilenSchluessel(const UebersichtProjekt &p)
+{
+    const QStringList teile{p.number, p.name,   p.kunde, p.status, p.gruppe, p.von, p.bis,
+                            p.ort,    QString::number(p.standProzent), p.standOffen.join(u'\x1f')};
+    return QString::number(p.id) + u'-' + QString::number(qHash(teile.join(u'\x1e')), 16);
+}
+
 QWidget *uebersichtLinks(QWidget *kind)
 {
     auto *w = new QWidget;
@@ -199,15 +206,16 @@ void Projekte::zeigeListe()
                             uebersichtRechts(oeffnen)});
         zeile->setzeOnTap([this, id = p.id] { oeffne(id); });
     };
+    // A row is kept while its project reads the same and built anew when anything changed, so
+    // that a tick with unchanged data touches no row.
     m_tabelle->zeilen()->setzeDaten<UebersichtProjekt>(
-        gezeigt, [](const UebersichtProjekt &p) { return QString::number(p.id); },
+        gezeigt, [](const UebersichtProjekt &p) { return uebersichtZeilenSchluessel(p); },
         [fuelle](const UebersichtProjekt &p) {
             auto *zeile = new TabellenZeile(spalten(), {});
             fuelle(zeile, p);
             return zeile;
         },
-        [fuelle](QWidget *w, const UebersichtProjekt &p) { fuelle(static_cast<TabellenZeile *>(w), p); },
-        [](const UebersichtProjekt &) { return 0; }, projekteZeilenHoehe);
+        {}, [](const UebersichtProjekt &) { return 0; }, projekteZeilenHoehe);
 }
 
 TabellenZeile *Projekte::zeile(qint64 projektId) const
