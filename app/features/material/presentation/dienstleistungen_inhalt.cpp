@@ -11,6 +11,7 @@
 #include "core/ui/fliesslayout.h"
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/seitenkopf.h"
 #include "core/ui/suchfeld.h"
 #include "core/ui/tabellenzeile.h"
@@ -94,8 +95,8 @@ DienstleistungenInhalt::DienstleistungenInhalt(QWidget *parent, ProviderContaine
     auto *filterzeile = new QWidget;
     auto *fluss = new FliessLayout(16, 10, filterzeile);
     fluss->setzeUntenBuendig(true);
-    fluss->addWidget(katalog::breiteZwischen(suche, 200, 420));
-    fluss->addWidget(katalog::hakenKasten(m_stillgelegt));
+    fluss->addWidget(breiteZwischen(suche, 200, 420));
+    fluss->addWidget(hakenKasten(m_stillgelegt));
 
     m_tabelle->setzeOnSeite([setze](int seite) { setze({.seite = seite}); });
     auto *ansicht = new AsyncView<DienstleistungSeite>(
@@ -136,14 +137,14 @@ QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
                                     [&navigation] { navigation.zeigeArtikelFormular(std::nullopt, true); });
             anlegen->setObjectName(QStringLiteral("erste-anlegen"));
         }
-        m_tabelle->zeigeLeer(katalog::leerZustand(
+        m_tabelle->zeigeLeer(leerZustand(
             QStringLiteral("Keine Dienstleistung gefunden."), anlegen,
             QStringLiteral("Dienstleistungen sind Positionen ohne Lagerbestand: Regie, Aufbauhilfe, Technikerstunden, "
                            "Anfahrt. Sie werden bei der Verfügbarkeit nicht mitgerechnet.")));
         return m_tabelle;
     }
     const bool darf = bearbeiten();
-    ZeilenStapel::Quelle quelle = katalog::zeilenQuelle<Dienstleistung>(
+    ZeilenStapel::Quelle quelle = zeilenQuelle<Dienstleistung>(
         seite.dienstleistungen, QStringLiteral("dienst-"), dienstSpalten(), [](const Dienstleistung &d) { return d.id; },
         [darf](const Dienstleistung &d) { return abdruck(d, darf); },
         [darf, &navigation](const Dienstleistung &d) {
@@ -153,7 +154,7 @@ QWidget *DienstleistungenInhalt::zeigeListe(const DienstleistungSeite &seite)
                                     new Zelle({.zahl = true, .text = format::euro(d.priceDay.value_or(0)), .rechts = true, .einzeilig = true})};
             if (darf)
                 zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id, true); }));
-            return katalog::ZeilenInhalt{zellen, oeffne, !d.isActive};
+            return ZeilenInhalt{zellen, oeffne, !d.isActive};
         });
     m_tabelle->zeigeTabelle(0, dienstSpalten(), std::move(quelle));
     m_tabelle->setzeSeiten(seite.seite, seite.seiten);

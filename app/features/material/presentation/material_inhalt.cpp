@@ -7,6 +7,7 @@
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/knopf.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/seitenkopf.h"
 #include "navigation/navigationcontroller.h"
 
@@ -77,7 +78,7 @@ QWidget *MaterialInhalt::zeigeListe(const ArtikelSeite &seite)
         if (bearbeiten())
             anlegen = neuKnopf(QStringLiteral("Ersten Artikel anlegen"), QStringLiteral("erster-artikel"),
                                [&nav] { nav.zeigeArtikelFormular(); });
-        m_tabelle->zeigeLeer(katalog::leerZustand(QStringLiteral("Keine Artikel gefunden."), anlegen));
+        m_tabelle->zeigeLeer(leerZustand(QStringLiteral("Keine Artikel gefunden."), anlegen));
         return m_tabelle;
     }
 

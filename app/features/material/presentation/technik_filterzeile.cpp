@@ -6,6 +6,7 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/haken.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/suchfeld.h"
 
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ TechnikFilterzeile::TechnikFilterzeile(ProviderContainer &container, QWidget *pa
     auto *haken = new Haken(QStringLiteral("stillgelegte zeigen"), m_filter.stillgelegte,
                             [this](bool an) { aendere({.stillgelegte = an}); });
     haken->setObjectName(QStringLiteral("filter-stillgelegt"));
-    m_stillgelegt = katalog::hakenKasten(haken);
+    m_stillgelegt = hakenKasten(haken);
 
     for (AuswahlFeld *auswahl : {m_art, m_kategorie, m_hinweis, m_netz}) {
         auswahl->box()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "core/ui/fliesslayout.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/thema.h"
@@ -85,12 +86,12 @@ ZeilenStapel::Quelle zeilen(const QList<Artikel> &artikel, bool mitZeitraum, con
                             ProviderContainer &container)
 {
     ProviderContainer *c = &container;
-    return katalog::zeilenQuelle<Artikel>(
+    return zeilenQuelle<Artikel>(
         artikel, QStringLiteral("artikel-"), spalten(mitZeitraum), [](const Artikel &a) { return a.id; },
         [mitZeitraum, aktionen](const Artikel &a) { return abdruck(a, mitZeitraum, bool(aktionen.bearbeite)); },
         [mitZeitraum, aktionen, c](const Artikel &a) {
             const qint64 id = a.id;
-            return katalog::ZeilenInhalt{zellen(a, mitZeitraum, aktionen, *c), [aktionen, id] { aktionen.oeffne(id); }, !a.aktiv()};
+            return ZeilenInhalt{zellen(a, mitZeitraum, aktionen, *c), [aktionen, id] { aktionen.oeffne(id); }, !a.aktiv()};
         });
 }
 

@@ -15,6 +15,7 @@
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/kasten.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/schrift.h"
 #include "core/ui/suchfeld.h"
 #include "core/ui/thema.h"
@@ -125,8 +126,8 @@ VerfuegbarkeitFilterzeile::VerfuegbarkeitFilterzeile(ProviderContainer &containe
     fluss->addWidget(m_ab);
     fluss->addWidget(m_zeitraum);
     fluss->addWidget(m_suche);
-    fluss->addWidget(katalog::hakenKasten(m_abziehen));
-    fluss->addWidget(katalog::hakenKasten(m_engpaesse));
+    fluss->addWidget(hakenKasten(m_abziehen));
+    fluss->addWidget(hakenKasten(m_engpaesse));
 }
 
 void VerfuegbarkeitFilterzeile::aendere(const BelegungsFilter::Aenderung &aenderung)

@@ -12,6 +12,7 @@
 #include "core/ui/fliesslayout.h"
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/schrift.h"
 #include "core/ui/seitenkopf.h"
 #include "core/ui/suchfeld.h"
@@ -95,10 +96,10 @@ VerkaufswareInhalt::VerkaufswareInhalt(QWidget *parent, ProviderContainer &conta
     auto *filterzeile = new QWidget;
     auto *fluss = new FliessLayout(16, 10, filterzeile);
     fluss->setzeUntenBuendig(true);
-    fluss->addWidget(katalog::breiteZwischen(suche, 200, 420));
-    fluss->addWidget(katalog::breiteZwischen(m_kategorie, 180, 260));
-    fluss->addWidget(katalog::hakenKasten(m_knapp));
-    fluss->addWidget(katalog::hakenKasten(m_stillgelegt));
+    fluss->addWidget(breiteZwischen(suche, 200, 420));
+    fluss->addWidget(breiteZwischen(m_kategorie, 180, 260));
+    fluss->addWidget(hakenKasten(m_knapp));
+    fluss->addWidget(hakenKasten(m_stillgelegt));
 
     auto *ansicht = new AsyncView<VerkaufswareListe>(
         [this](const VerkaufswareListe &liste, QWidget *) { return zeigeListe(liste); },
@@ -158,14 +159,14 @@ QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
         const QString text = liste.preisartBekannt
                                  ? QStringLiteral("Keine Verkaufsware gefunden.")
                                  : QStringLiteral("Dieses Portal kennt die Preisart «Verkauf» noch nicht. Bitte das Portal aktualisieren.");
-        m_tabelle->zeigeLeer(katalog::leerZustand(
+        m_tabelle->zeigeLeer(leerZustand(
             text, anlegen,
             QStringLiteral("Verkaufsware sind Artikel mit der Preisart «Verkauf»: Menge × Verkaufspreis, ohne Tage und "
                            "Zeitraum. Die Preisart steht im Artikel unter «Preise».")));
         return m_tabelle;
     }
     const bool darf = bearbeiten();
-    ZeilenStapel::Quelle quelle = katalog::zeilenQuelle<Artikel>(
+    ZeilenStapel::Quelle quelle = zeilenQuelle<Artikel>(
         liste.artikel, QStringLiteral("verkauf-"), verkaufSpalten(), [](const Artikel &a) { return a.id; },
         [darf](const Artikel &a) { return verkaufAbdruck(a, darf); },
         [darf, &navigation](const Artikel &a) {
@@ -180,7 +181,7 @@ QWidget *VerkaufswareInhalt::zeigeListe(const VerkaufswareListe &liste)
             };
             if (darf)
                 zellen.append(katalog::bearbeitenKnopf([&navigation, id] { navigation.zeigeArtikelFormular(id); }));
-            return katalog::ZeilenInhalt{zellen, oeffne, !a.aktiv()};
+            return ZeilenInhalt{zellen, oeffne, !a.aktiv()};
         });
     m_tabelle->zeigeTabelle(0, verkaufSpalten(), std::move(quelle));
     m_tabelle->setzeNachsatz(liste.vollstaendig ? QString()
