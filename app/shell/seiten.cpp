@@ -7,6 +7,7 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/kunden/presentation/kunden_inhalt.h"
 #include "features/material/presentation/artikel_screen.h"
 #include "features/material/presentation/dienstleistungen_inhalt.h"
 #include "features/material/presentation/kategorien_inhalt.h"
@@ -66,10 +67,10 @@ QWidget *bereichSeite(const BereichZiel &z)
         return new material::DienstleistungenInhalt;
     case Bereich::verkaufsware:
         return new material::VerkaufswareInhalt;
-    case Bereich::kunden: // KundenInhalt(lieferanten = false)
-        return seitePlatzhalter(ziel, "KundenInhalt", "bereich-kunden");
-    case Bereich::lieferanten: // KundenInhalt(lieferanten = true)
-        return seitePlatzhalter(ziel, "KundenInhalt", "bereich-lieferanten");
+    case Bereich::kunden:
+        return new KundenInhalt(false);
+    case Bereich::lieferanten:
+        return new KundenInhalt(true);
     case Bereich::venues:
         return seitePlatzhalter(ziel, "VenuesInhalt", "bereich-venues");
     case Bereich::freelancer:

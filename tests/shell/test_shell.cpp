@@ -233,9 +233,9 @@ private Q_SLOTS:
         const int verlauf = int(u.stand().verlauf.size());
 
         u.ladeNutzerNeu(kLagerMitKunden);
-        QVERIFY(warteBis([&] { return platzhalter(u.shell.get()) != nullptr; }));
+        QVERIFY(warteBis([&] { return mitRecht->kind() != nullptr; }));
         QCOMPARE(u.shell->seite(), mitRecht); // the same place, no navigation
-        QCOMPARE(platzhalter(u.shell.get())->objectName(), "bereich-kunden");
+        QCOMPARE(mitRecht->kind()->objectName(), "bereich-kunden");
         QCOMPARE(tafel(u.shell.get()), "");
         QCOMPARE(u.stand().verlauf.size(), verlauf);
     }

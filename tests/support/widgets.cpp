@@ -2,6 +2,7 @@
 
 #include "warte.h"
 
+#include "core/ui/tabellenzeile.h"
 #include "core/ui/verweis.h"
 #include "core/ui/zeilentext.h"
 
@@ -51,6 +52,22 @@ QString angezeigterText(const QWidget *w)
     if (auto *zeile = qobject_cast<const ZeilenText *>(w))
         return zeile->text();
     return {};
+}
+
+QStringList gezeigteTexte(QWidget *w)
+{
+    QStringList texte;
+    if (auto *z = qobject_cast<Zelle *>(w))
+        texte.append(z->text());
+    else if (const QVariant text = w->property("text"); text.typeId() == QMetaType::QString)
+        texte.append(text.toString());
+    else if (qobject_cast<Verweis *>(w) || qobject_cast<ZeilenText *>(w))
+        texte.append(angezeigterText(w));
+    for (QObject *kind : w->children()) {
+        if (auto *k = qobject_cast<QWidget *>(kind))
+            texte.append(gezeigteTexte(k));
+    }
+    return texte;
 }
 
 void klicke(QWidget *w)

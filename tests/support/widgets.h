@@ -63,6 +63,10 @@ QStringList texteIn(QWidget *wurzel);
 // The entries of a choice, in their order.
 QStringList eintraege(const QComboBox *box);
 
+// The texts a widget and its children show, in the order they were made: table cells and every
+// widget with a text property (labels, buttons, badges), shown or not.
+QStringList gezeigteTexte(QWidget *w);
+
 // Renders a widget to <build>/test-bilder/<name>.png for a look by eye; returns the path.
 QString speichereBild(QWidget *w, const QString &name);
 

@@ -1,6 +1,7 @@
 #include "seitenkopf.h"
 
 #include "fliesslayout.h"
+#include "lesefolge.h"
 #include "schrift.h"
 
 #include <QLabel>
@@ -53,6 +54,8 @@ void Seitenkopf::setzeKnoepfe(const QList<QWidget *> &knoepfe)
         m_knoepfe->addWidget(knopf);
         knopf->show();
     }
+    // Buttons that come later (with a right) are still reached right after the title.
+    stelleInLesefolge(m_leiste, tabFelderIn(m_leiste));
     m_leiste->setVisible(!knoepfe.isEmpty());
     updateGeometry();
     ordne();

@@ -266,9 +266,20 @@ void Zelle::zeigeRing()
         delete m_ring.data();
         return;
     }
+    // In the row, where the cell's inner spacing leaves room for it, also when the link sits in
+    // a cell of its own making (a name with badges behind it).
+    QWidget *grund = parentWidget();
+    for (QWidget *w = grund; w; w = w->parentWidget()) {
+        if (qobject_cast<TabellenZeile *>(w)) {
+            grund = w;
+            break;
+        }
+    }
+    if (m_ring && m_ring->parentWidget() != grund)
+        delete m_ring.data();
     if (!m_ring)
-        m_ring = new LinkRing(parentWidget());
-    const QRect text = textRechteck().toAlignedRect().translated(pos());
+        m_ring = new LinkRing(grund);
+    const QRect text = textRechteck().toAlignedRect().translated(mapTo(grund, QPoint(0, 0)));
     m_ring->setGeometry(text.adjusted(-5, -5, 5, 5)); // 4 px outside the text, plus the 2 px line's half
     m_ring->raise();
     m_ring->show();

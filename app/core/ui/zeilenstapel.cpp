@@ -1,5 +1,7 @@
 #include "zeilenstapel.h"
 
+#include "lesefolge.h"
+
 #include "tabelle.h"
 
 #include <QAbstractScrollArea>
@@ -486,23 +488,12 @@ void ZeilenStapel::ordneJetzt()
 
 void ZeilenStapel::ordneTabfolge()
 {
-    // Rows built later (scrolling up, a new row in the middle) join the focus chain at its end;
-    // put the fields of all built rows back in the rows' order.
-    QWidget *vorher = nullptr;
-    for (QWidget *zeile : gebauteZeilen()) {
-        QList<QWidget *> felder;
-        if ((zeile->focusPolicy() & Qt::TabFocus) && !zeile->focusProxy())
-            felder.append(zeile);
-        for (QWidget *w : zeile->findChildren<QWidget *>()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
-                felder.append(w);
-        }
-        for (QWidget *feld : std::as_const(felder)) {
-            if (vorher && vorher->nextInFocusChain() != feld)
-                QWidget::setTabOrder(vorher, feld);
-            vorher = feld;
-        }
-    }
+    // Rows built later (scrolling, a new row in the middle) join the focus chain at its end;
+    // put the fields of all built rows back in the rows' order, where the table stands.
+    QList<QWidget *> felder;
+    for (QWidget *zeile : gebauteZeilen())
+        felder += tabFelderIn(zeile);
+    stelleInLesefolge(this, felder);
 }
 
 bool ZeilenStapel::event(QEvent *e)

@@ -7,6 +7,7 @@
 #include "support/widgets.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -122,6 +123,45 @@ private Q_SLOTS:
         QVERIFY(knoepfe.at(0)->mapTo(kopf, QPoint()).y() > titel->geometry().bottom());
         kopf->setzeTitel(QStringLiteral("Technik"));
         QCOMPARE(kopf->titel(), "Technik");
+    }
+
+    void spaeteKnoepfeNachDemTitel_data()
+    {
+        QTest::addColumn<bool>("imFenster");
+        QTest::newRow("Seite noch allein") << false;
+        QTest::newRow("Seite im Fenster") << true;
+    }
+    void spaeteKnoepfeNachDemTitel()
+    {
+        // A button that comes with a right, after the fields below the head were made.
+        QFETCH(bool, imFenster);
+        TestFenster f;
+        auto *davor = new QLineEdit;
+        davor->setObjectName(QStringLiteral("davor"));
+        auto *seite = new QWidget;
+        auto *spalte = new QVBoxLayout(seite);
+        auto *kopf = new Seitenkopf(QStringLiteral("Kunden"));
+        spalte->addWidget(kopf);
+        auto *suche = new QLineEdit;
+        suche->setObjectName(QStringLiteral("suche"));
+        spalte->addWidget(suche);
+        auto *fensterSpalte = new QVBoxLayout(&f.fenster);
+        fensterSpalte->addWidget(davor);
+        if (imFenster)
+            fensterSpalte->addWidget(seite);
+        auto *neu = new Knopf({.text = QStringLiteral("Neuer Kunde"), .onPressed = [] {}});
+        neu->setObjectName(QStringLiteral("neu"));
+        kopf->setzeKnoepfe({neu});
+        if (!imFenster)
+            fensterSpalte->addWidget(seite);
+        seite->show();
+        davor->setFocus(Qt::TabFocusReason);
+        QStringList weg;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            weg << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(weg, QStringList({"neu", "suche", "davor"}));
     }
 
     void knoepfeImSichtbarenKopf()

@@ -3,6 +3,7 @@
 #include "core/ui/knopf.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/querroller.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabelle.h"
@@ -627,6 +628,34 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("p%1-a").arg(index + 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), von);
+    }
+
+    void zeilenVorDemBlaettern()
+    {
+        // The rows are built after the pager below them; Tab still meets them first.
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        auto *koerper = new ListenKoerper([](int) {});
+        koerper->setzeName(QStringLiteral("Liste"));
+        spalte->addWidget(koerper);
+        fenster.resize(800, 400);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        const QList<Spalte> spalten{{.titel = QStringLiteral("Name"), .flex = 1}};
+        ZeilenStapel::Quelle quelle = zeilenQuelle<Eintrag>(
+            eintraege(3), QStringLiteral("zeile-"), spalten, [](const Eintrag &e) { return e.schluessel.mid(1).toLongLong(); },
+            [](const Eintrag &e) { return e.name.toUtf8(); },
+            [](const Eintrag &e) { return ZeilenInhalt{{new Zelle({.text = e.name, .onTap = [] {}})}, {}}; });
+        koerper->zeigeTabelle(0, spalten, std::move(quelle));
+        koerper->setzeSeiten(2, 3);
+        aufraeumen();
+        koerper->blaetterleiste()->weiter()->setFocus(Qt::TabFocusReason);
+        QStringList weg;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            weg << QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+        }
+        QCOMPARE(weg, QStringList({"Projekt 0", "Projekt 1", "Projekt 2", "zurück", "weiter"}));
     }
 };
 

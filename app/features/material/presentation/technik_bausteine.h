@@ -23,6 +23,7 @@ class TechnikRepository;
 class Marke : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text CONSTANT)
 public:
     explicit Marke(const QString &text, const QString &art = {}, QWidget *parent = nullptr);
 

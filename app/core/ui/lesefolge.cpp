@@ -1,0 +1,126 @@
+#include "lesefolge.h"
+
+#include <QWidget>
+
+namespace quorvel {
+
+namespace {
+
+// A place in the focus chain: hidden widgets keep theirs, so that they stand right once shown.
+bool istTabFeld(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && !w->isWindow();
+}
+
+void sammle(QWidget *w, QList<QWidget *> &felder)
+{
+    if (istTabFeld(w))
+        felder.append(w);
+    for (QObject *kind : w->children()) {
+        if (auto *k = qobject_cast<QWidget *>(kind); k && !k->isWindow())
+            sammle(k, felder);
+    }
+}
+
+// The last Tab field of `w`'s subtree in tree order.
+QWidget *letztesFeld(QWidget *w)
+{
+    const QObjectList &kinder = w->children();
+    for (auto it = kinder.crbegin(); it != kinder.crend(); ++it) {
+        if (auto *k = qobject_cast<QWidget *>(*it); k && !k->isWindow()) {
+            if (QWidget *f = letztesFeld(k))
+                return f;
+        }
+    }
+    return istTabFeld(w) ? w : nullptr;
+}
+
+// The first Tab field of `w`'s subtree in tree order.
+QWidget *erstesFeld(QWidget *w)
+{
+    if (istTabFeld(w))
+        return w;
+    for (QObject *kind : w->children()) {
+        if (auto *k = qobject_cast<QWidget *>(kind); k && !k->isWindow()) {
+            if (QWidget *f = erstesFeld(k))
+                return f;
+        }
+    }
+    return nullptr;
+}
+
+// The nearest Tab field before `w` in tree order, outside `w`.
+QWidget *davor(QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *eltern = w->parentWidget();
+        const QObjectList &kinder = eltern->children();
+        for (qsizetype i = kinder.indexOf(w) - 1; i >= 0; --i) {
+            if (auto *k = qobject_cast<QWidget *>(kinder.at(i)); k && !k->isWindow()) {
+                if (QWidget *f = letztesFeld(k))
+                    return f;
+            }
+        }
+        if (istTabFeld(eltern))
+            return eltern;
+    }
+    return nullptr;
+}
+
+// The nearest Tab field after `w`'s subtree in tree order.
+QWidget *danach(QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const QObjectList &kinder = w->parentWidget()->children();
+        for (qsizetype i = kinder.indexOf(w) + 1; i < kinder.size(); ++i) {
+            if (auto *k = qobject_cast<QWidget *>(kinder.at(i)); k && !k->isWindow()) {
+                if (QWidget *f = erstesFeld(k))
+                    return f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<QWidget *> tabFelderIn(QWidget *wurzel)
+{
+    QList<QWidget *> felder;
+    sammle(wurzel, felder);
+    return felder;
+}
+
+void stelleInLesefolge(QWidget *stelle, const QList<QWidget *> &felder)
+{
+    if (felder.isEmpty())
+        return;
+    QWidget *vorher = davor(stelle);
+    QWidget *wurzel = nullptr;
+    if (!vorher) {
+        // Nothing before it in its window (a page still being built on its own): right after the
+        // window itself. Qt links only widgets that take the focus, and the chain is a ring, so
+        // the window takes it for this one step.
+        wurzel = stelle->window();
+        vorher = wurzel;
+    } else if (QWidget *nachher = danach(stelle)) {
+        // Right before the next field, so that the fields join the part they belong to.
+        for (QWidget *w = nachher->previousInFocusChain(); w && w != nachher; w = w->previousInFocusChain()) {
+            if (istTabFeld(w) && w != stelle && !stelle->isAncestorOf(w)) {
+                vorher = w;
+                break;
+            }
+        }
+    }
+    const Qt::FocusPolicy politik = wurzel ? wurzel->focusPolicy() : Qt::NoFocus;
+    if (wurzel)
+        wurzel->setFocusPolicy(Qt::TabFocus);
+    for (QWidget *feld : felder) {
+        QWidget::setTabOrder(vorher, feld);
+        vorher = feld;
+    }
+    if (wurzel)
+        wurzel->setFocusPolicy(politik);
+}
+
+} // namespace quorvel
