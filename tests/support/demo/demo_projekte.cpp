@@ -1,6 +1,7 @@
 // Demo projects of an event-production firm: galas, congresses, tours and dry hires with their
 // customers, periods, states and a few totals; served on the routes of the project repository
 // and kept in memory for the run.
+#include "demo_kunden.h"
 #include "demo_positionen.h"
 #include "demorouten.h"
 
@@ -15,39 +16,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvel::test {
 
 namespace {
-
-struct DemoKunde
-{
-    qint64 id;
-    const char *firma;
-    const char *nummer;
-    double rabatt;
-    const char *vorname;
-    const char *nachname;
-    const char *position;
-    const char *email;
-};
-
-const DemoKunde demoKunden[] = {
-    {501, "Stadtwerke Lindenau GmbH", "K-10031", 5, "Sabine", "Krüger", "Unternehmenskommunikation", "s.krueger@stadtwerke-lindenau.de"},
-    {502, "Nordbank AG", "K-10044", 0, "Thomas", "Behrendt", "Investor Relations", "thomas.behrendt@nordbank.de"},
-    {503, "Brauerei Kessler KG", "K-10052", 3, "Markus", "Kessler", "Geschäftsführung", "m.kessler@brauerei-kessler.de"},
-    {504, "Velora Mobility GmbH", "K-10058", 0, "Lea", "Marquardt", "Marketing", "lea.marquardt@velora.bike"},
-    {505, "Kammerphilharmonie Rhein e. V.", "K-10061", 10, "Johannes", "Albers", "Orchestermanagement", "albers@kammerphilharmonie-rhein.de"},
-    {506, "IHK Oberfranken", "K-10063", 0, "Claudia", "Seitz", "Veranstaltungen", "seitz@ihk-oberfranken.de"},
-    {507, "Deutscher Pflegeverband e. V.", "K-10070", 7.5, "Ayşe", "Demir", "Kongressorganisation", "a.demir@pflegeverband.de"},
-    {508, "Hofmann Maschinenbau GmbH", "K-10072", 0, "Frank", "Hofmann", "Vorstand", "frank.hofmann@hofmann-mb.de"},
-    {509, "Stadt Lindenau, Kulturamt", "K-10075", 0, "Petra", "Lindner", "Kulturamt", "kultur@lindenau.de"},
-    {510, "Medtec Solutions AG", "K-10081", 2.5, "Daniel", "Wu", "Events", "daniel.wu@medtec-solutions.de"},
-    {511, "Lumatec GmbH", "K-10083", 0, "Sven", "Ohlsen", "Messen", "ohlsen@lumatec.de"},
-    {512, "Förderverein Gymnasium am Park e. V.", "K-10090", 0, "Miriam", "Vogt", "Vorsitz", "vorstand@gap-foerderverein.de"},
-    {513, "Jazzclub Unterfahrt e. V.", "K-10093", 0, "Konrad", "Reiter", "Technik", "technik@jazzclub-unterfahrt.de"},
-};
 
 struct DemoProjekt
 {
@@ -121,15 +95,6 @@ QString demoTagVerschoben(const char *iso, int tage)
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate).addDays(tage).toString(Qt::ISODate);
 }
 
-const DemoKunde *demoKundeMit(qint64 id)
-{
-    for (const DemoKunde &k : demoKunden) {
-        if (k.id == id)
-            return &k;
-    }
-    return nullptr;
-}
-
 struct DemoProjektStand
 {
     JsonObjekt roh;                // the project as lists return it
@@ -150,7 +115,7 @@ struct DemoProjektDaten
 
 JsonObjekt demoRoh(const DemoProjekt &p)
 {
-    const DemoKunde *k = demoKundeMit(p.kundeId);
+    const std::optional<DemoKunde> k = demoKundeMit(p.kundeId);
     const bool dryHire = std::strcmp(p.abrechnung, "vodedev") == 0;
     JsonWert roh = JsonWert::objekt({
         {"id", p.id},
@@ -183,7 +148,7 @@ JsonObjekt demoRoh(const DemoProjekt &p)
 JsonWert demoDetail(const DemoProjektStand &s)
 {
     const qint64 kundeId = parse::asInt(s.roh["customer_id"]).value_or(0);
-    const DemoKunde *k = demoKundeMit(kundeId);
+    const std::optional<DemoKunde> k = demoKundeMit(kundeId);
     const QString status = s.roh["status"].toText();
     const qint64 positionen = parse::asInt(s.roh["positionen_anzahl"]).value_or(0);
 
@@ -208,7 +173,7 @@ JsonWert demoDetail(const DemoProjektStand &s)
     JsonWert ansprechpartner = JsonWert::liste();
     if (k)
         ansprechpartner.haengeAn(JsonWert::objekt({{"rolle", "Kunde"},
-                                                   {"name", QString::fromUtf8(k->vorname) + u' ' + QString::fromUtf8(k->nachname)},
+                                                   {"name", k->vorname + u' ' + k->nachname},
                                                    {"email", k->email}}));
     ansprechpartner.haengeAn(
         JsonWert::objekt({{"rolle", "Projektleitung"}, {"name", "Jonas Weber"}, {"email", "j.weber@quorvel-demo.de"}}));
@@ -283,7 +248,7 @@ void demoUebernimm(JsonObjekt &roh, const JsonWert &werte)
         if (schluessel == u"id" || schluessel == u"number")
             continue;
         if (schluessel == u"customer_id") {
-            const DemoKunde *k = demoKundeMit(parse::asInt(wert).value_or(0));
+            const std::optional<DemoKunde> k = demoKundeMit(parse::asInt(wert).value_or(0));
             roh.setze(QStringLiteral("company"), k ? JsonWert(k->firma) : JsonWert());
         }
         roh.setze(schluessel, wert);
@@ -310,7 +275,8 @@ void demoProjektRouten(FakeServer &server)
     texte.reserve(demoWeitere * 5);
     for (int i = 0; i < demoWeitere; ++i) {
         const auto text = [](const QString &t) { return texte.emplace_back(t.toUtf8()).constData(); };
-        const DemoKunde &kunde = demoKunden[(i * 5) % std::size(demoKunden)];
+        // The customers of the projects above (501 to 513) in turn.
+        const DemoKunde kunde = demoKundeMit(501 + (i * 5) % 13).value_or(DemoKunde{});
         const auto &[ort, stadt] = demoOrte[i % std::size(demoOrte)];
         const QDate von = QDate(2026, 1, 8).addDays(i * 7 + (i % 3));
         const int dauer = 1 + i % 4;
@@ -318,7 +284,7 @@ void demoProjektRouten(FakeServer &server)
         const DemoProjekt p{1021 + i,
                             text(QStringLiteral("P-2026-%1").arg(21 + i, 3, 10, QLatin1Char('0'))),
                             text(QStringLiteral("%1 %2").arg(QString::fromUtf8(demoAnlaesse[i % std::size(demoAnlaesse)]),
-                                                              QString::fromUtf8(kunde.firma).section(u' ', 0, 0))),
+                                                              kunde.firma.section(u' ', 0, 0))),
                             demoReihenfolge[i % std::size(demoReihenfolge)],
                             ohneKunde ? 0 : kunde.id,
                             ort,
@@ -333,6 +299,20 @@ void demoProjektRouten(FakeServer &server)
                             i % 4 == 1 ? 1 : 0};
         daten->projekte.emplace(p.id, DemoProjektStand{demoRoh(p), {}, p.belege, p.plaetze, p.plaetzeOffen});
     }
+    // The customer page lists a customer's projects.
+    demoKundenStand()->projekteVon = [daten](qint64 kundeId) {
+        JsonListe liste;
+        for (const auto &[id, s] : daten->projekte) {
+            if (parse::asInt(s.roh["customer_id"]).value_or(0) == kundeId)
+                liste.append(JsonWert::objekt({{"id", id},
+                                               {"number", s.roh["number"]},
+                                               {"name", s.roh["name"]},
+                                               {"status", s.roh["status"]},
+                                               {"reserve_start", s.roh["reserve_start"]},
+                                               {"reserve_end", s.roh["reserve_end"]}}));
+        }
+        return liste;
+    };
 
     server.route("GET", "/api/v1/projekte", [daten](const FakeServer::Anfrage &a) {
         const QString suche = a.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
@@ -426,11 +406,11 @@ void demoProjektRouten(FakeServer &server)
             status.haengeAn(JsonWert::objekt({{"wert", demoStatusCodes[i]}, {"text", demoStatusTexte[i]}}));
         JsonWert kunden = JsonWert::liste();
         JsonWert kontakte = JsonWert::liste();
-        for (const DemoKunde &k : demoKunden) {
+        for (const DemoKunde &k : demoKundenListe()) {
             kunden.haengeAn(JsonWert::objekt(
                 {{"id", k.id}, {"company", k.firma}, {"number", k.nummer}, {"discount_percent", k.rabatt}}));
-            if (k.id == kundeId)
-                kontakte.haengeAn(JsonWert::objekt({{"id", k.id * 10 + 1},
+            if (k.id == kundeId && k.kontaktId != 0)
+                kontakte.haengeAn(JsonWert::objekt({{"id", k.kontaktId},
                                                     {"first_name", k.vorname},
                                                     {"last_name", k.nachname},
                                                     {"position", k.position}}));
