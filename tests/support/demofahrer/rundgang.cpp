@@ -102,6 +102,21 @@ void DemoKontext::gibEin(const QString &schluessel, const QString &text)
     test::tippe(zeile, text);
 }
 
+QCoro::Task<QWidget *> DemoKontext::oeffneBereich(QString eintrag, QString seite, QString zeile)
+{
+    QWidget *fenster = m_fenster;
+    test::klicke(test::finde(eintrag, fenster));
+    // Named first: g++ 12 miscompiles capturing lambdas inside a co_await operand.
+    const std::function<QWidget *()> geladen = [fenster, seite, zeile]() -> QWidget * {
+        QWidget *s = test::finde(seite, fenster);
+        return s && test::finde(zeile, s) ? s : nullptr;
+    };
+    QWidget *gezeigt = co_await warteAuf(geladen);
+    if (!gezeigt)
+        fehlt(QStringLiteral("die Liste von %1").arg(seite));
+    co_return gezeigt;
+}
+
 bool DemoKontext::fehlt(const QString &was)
 {
     QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;

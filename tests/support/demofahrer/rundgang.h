@@ -39,6 +39,10 @@ public:
     // `inDialog` names one; nullptr after 15 s.
     QCoro::Task<QWidget *> warteAufSchluessel(QString schluessel, QString inDialog = {});
     void gibEin(const QString &schluessel, const QString &text);
+    // Opens an area from the sidebar (the key of its entry) and waits until its page (key
+    // `seite`) shows a widget with the key `zeile`, a row of its list; the page, or nullptr
+    // (after `fehlt`) when none appears.
+    QCoro::Task<QWidget *> oeffneBereich(QString eintrag, QString seite, QString zeile);
     // Reports a screen that did not appear and ends the demo with an error; returns false.
     bool fehlt(const QString &was);
 

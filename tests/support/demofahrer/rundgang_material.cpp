@@ -4,7 +4,6 @@
 #include "rundgang.h"
 
 #include "core/async/warten.h"
-#include "support/widgets.h"
 
 namespace quorvel::demo {
 
@@ -24,19 +23,12 @@ QCoro::Task<bool> materialRundgang(DemoKontext &demo)
         {"seitenleiste-dienstleistungen", "dienstleistungen-inhalt", "dienst-name", "dienstleistungen"},
         {"seitenleiste-verkaufsware", "verkaufsware-inhalt", "artikel-name", "verkaufsware"},
     };
-    QWidget *fenster = demo.fenster();
     for (const Bereich &b : bereiche) {
-        test::klicke(test::finde(QString::fromLatin1(b.eintrag), fenster));
         const QString seite = QString::fromLatin1(b.seite);
-        const QString zeile = QString::fromLatin1(b.zeile);
-        // Named first: g++ 12 miscompiles capturing lambdas inside a co_await operand.
-        const std::function<QWidget *()> geladen = [fenster, seite, zeile]() -> QWidget * {
-            QWidget *s = test::finde(seite, fenster);
-            return s ? test::finde(zeile, s) : nullptr;
-        };
-        QWidget *liste = co_await demo.warteAuf(geladen);
-        if (!liste)
-            co_return demo.fehlt(QStringLiteral("die Liste von %1").arg(seite));
+        QWidget *gezeigt =
+            co_await demo.oeffneBereich(QString::fromLatin1(b.eintrag), seite, QString::fromLatin1(b.zeile));
+        if (!gezeigt)
+            co_return false;
         co_await schlafe(500);
         demo.speichere(QString::fromLatin1(b.bild));
         if (seite == u"material-inhalt") {
