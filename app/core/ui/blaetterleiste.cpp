@@ -47,6 +47,14 @@ void Blaetterleiste::setze(int seite, int seiten)
             m_onSeite(m_seite + 1);
     })
                                          : std::function<void()>());
+    m_zurueck->setVisible(!m_nurMoegliche || seite >= 2);
+    m_weiter->setVisible(!m_nurMoegliche || seite < seiten);
+}
+
+void Blaetterleiste::setzeNurMoegliche(bool nurMoegliche)
+{
+    m_nurMoegliche = nurMoegliche;
+    setze(m_seite, m_seiten);
 }
 
 QString Blaetterleiste::text() const

@@ -20,6 +20,8 @@ public:
     Blaetterleiste(int seite, int seiten, std::function<void(int)> onSeite, QWidget *parent = nullptr);
 
     void setze(int seite, int seiten);
+    // Hides a button that leads nowhere (on the first or the last page) rather than disabling it.
+    void setzeNurMoegliche(bool nurMoegliche);
     QString text() const;
     TextKnopf *zurueck() const { return m_zurueck; }
     TextKnopf *weiter() const { return m_weiter; }
@@ -27,6 +29,7 @@ public:
 private:
     int m_seite = 1;
     int m_seiten = 1;
+    bool m_nurMoegliche = false;
     std::function<void(int)> m_onSeite;
     TextKnopf *m_zurueck;
     TextKnopf *m_weiter;

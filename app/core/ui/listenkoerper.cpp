@@ -141,6 +141,7 @@ void ListenKoerper::zeigeTabelle(int spaltenArt, const QList<Spalte> &spalten, Z
             if (m_onSeite)
                 m_onSeite(seite);
         });
+        m_blaetter->setzeNurMoegliche(m_blaetternNurMoegliche);
         auto *nachsatz = textLabel(QString(), Schrift::klein());
         nachsatz->setWordWrap(true);
         nachsatz->setContentsMargins(12, 10, 12, 0);

@@ -71,6 +71,8 @@ public:
     void zeigeTabelle(int spaltenArt, const QList<Spalte> &spalten, ZeilenStapel::Quelle zeilen);
     void zeigeLeer(QWidget *leer);
     void setzeSeiten(qint64 seite, qint64 seiten);
+    // The pager shows only the buttons that lead somewhere.
+    void setzeBlaetternNurMoegliche(bool nurMoegliche) { m_blaetternNurMoegliche = nurMoegliche; }
     void setzeOnSeite(std::function<void(int)> onSeite) { m_onSeite = std::move(onSeite); }
     // The name assistive technology gives the scrolling list.
     void setzeName(const QString &name) { m_name = name; }
@@ -91,6 +93,7 @@ private:
     QPointer<QWidget> m_nachsatz;
     QPointer<QWidget> m_leer;
     int m_spaltenArt = -1;
+    bool m_blaetternNurMoegliche = false;
 };
 
 template<class T>

@@ -783,6 +783,32 @@ private Q_SLOTS:
         QCOMPARE(gewaehlt, QList<int>{2});
     }
 
+    void nurMoegliche_data()
+    {
+        QTest::addColumn<int>("seite");
+        QTest::addColumn<bool>("zurueck");
+        QTest::addColumn<bool>("weiter");
+        QTest::newRow("erste") << 1 << false << true;
+        QTest::newRow("mittlere") << 2 << true << true;
+        QTest::newRow("letzte") << 3 << true << false;
+    }
+    void nurMoegliche()
+    {
+        QFETCH(int, seite);
+        QFETCH(bool, zurueck);
+        QFETCH(bool, weiter);
+        Blaetterleiste leiste(seite, 3, [](int) {});
+        leiste.setzeNurMoegliche(true);
+        leiste.show();
+        QCOMPARE(leiste.zurueck()->isVisible(), zurueck);
+        QCOMPARE(leiste.weiter()->isVisible(), weiter);
+        QCOMPARE(leiste.text(), QStringLiteral("Seite %1 von 3").arg(seite));
+        // Back to disabled buttons: both are there again.
+        leiste.setzeNurMoegliche(false);
+        QVERIFY(leiste.zurueck()->isVisible());
+        QVERIFY(leiste.weiter()->isVisible());
+    }
+
     void eineSeiteZeigtNichts_data()
     {
         QTest::addColumn<int>("seiten");

@@ -287,19 +287,21 @@ private Q_SLOTS:
         Blaetterleiste *blaetter = seite->tabelle()->blaetterleiste();
         QVERIFY(blaetter->isVisibleTo(seite));
         QCOMPARE(blaetter->text(), "Seite 1 von 3");
-        QVERIFY(!blaetter->zurueck()->isEnabled());
+        QVERIFY(!blaetter->zurueck()->isVisibleTo(seite));
+        QVERIFY(blaetter->weiter()->isVisibleTo(seite));
         klicke(blaetter->weiter());
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 2 von 3"; }));
         QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QStringLiteral("seite=2"));
-        QVERIFY(blaetter->zurueck()->isEnabled());
-        QVERIFY(blaetter->weiter()->isEnabled());
+        QVERIFY(blaetter->zurueck()->isVisibleTo(seite));
+        QVERIFY(blaetter->weiter()->isVisibleTo(seite));
         klicke(blaetter->zurueck());
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 1 von 3"; }));
         QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QString());
         m_u->container.read(kundenFilterProvider.notifier()).setze({.seite = 3});
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 3 von 3"; }));
-        QVERIFY(blaetter->zurueck()->isEnabled());
-        QVERIFY(!blaetter->weiter()->isEnabled());
+        // On the last page only "zurück".
+        QVERIFY(blaetter->zurueck()->isVisibleTo(seite));
+        QVERIFY(!blaetter->weiter()->isVisibleTo(seite));
         // One page: no pager.
         m_u->server.route("GET", kundenPfad, Antwort::json(kundenSeiteJson({kundeJson(1, "Nord")})));
         m_u->container.read(kundenFilterProvider.notifier()).setze({});

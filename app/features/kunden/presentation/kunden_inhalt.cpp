@@ -70,6 +70,7 @@ KundenInhalt::KundenInhalt(bool lieferanten, QWidget *parent, ProviderContainer 
         setze({.seite = seite, .stillgelegte = f.stillgelegte, .suche = f.suche});
     });
     m_tabelle->setzeName(v.mehrzahl);
+    m_tabelle->setzeBlaetternNurMoegliche(true);
     auto *ansicht = new AsyncView<KundenSeite>(
         [this](const KundenSeite &seite, QWidget *) { return zeigeListe(seite); },
         QStringLiteral("Die ") + v.mehrzahl + QStringLiteral(" konnten nicht geladen werden."),
