@@ -1,4 +1,3 @@
-#include "core/formatfehler.h"
 #include "features/kunden/models/kunde.h"
 #include "features/kunden/models/kundefelder.h"
 #include "support/jsontest.h"
@@ -6,31 +5,13 @@
 
 #include <QtTest>
 
-#include <functional>
-
 using namespace quorvel;
 
 namespace {
 
-// Server answers written with ' instead of ".
-JsonWert json(const QByteArray &text)
-{
-    return JsonWert::ausJson(QByteArray(text).replace('\'', '"'));
-}
-
 Kunde kunde(const QByteArray &text)
 {
-    return Kunde::fromJson(json(text));
-}
-
-QString lesefehler(const std::function<void()> &lesen)
-{
-    try {
-        lesen();
-    } catch (const FormatFehler &f) {
-        return f.text;
-    }
-    return QStringLiteral("(kein Fehler)");
+    return Kunde::fromJson(test::hochkommaJson(text));
 }
 
 QStringList schluesselVon(const JsonObjekt &objekt)
@@ -149,7 +130,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, fehler);
-        QCOMPARE(lesefehler([&] { kunde(json); }), fehler);
+        QCOMPARE(test::formatFehlerVon([&] { kunde(json); }), fehler);
     }
 
     void kontakt_data()
@@ -165,12 +146,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, name);
-        QCOMPARE(KundenKontakt::fromJson(json(text)).name, name);
+        QCOMPARE(KundenKontakt::fromJson(test::hochkommaJson(text)).name, name);
     }
 
     void detailMitListen()
     {
-        const KundeDetail d = KundeDetail::fromJson(json(
+        const KundeDetail d = KundeDetail::fromJson(test::hochkommaJson(
             "{'kunde':{'id':5,'company':'Stadtwerke Lindenau'},"
             "'kontakte':[{'id':9,'first_name':'Ina','last_name':'Berger','email':'ib@example.org','is_primary':'1'},'kaputt',{'last_name':'Ott'}],"
             "'projekte':[{'id':3,'number':'P-3','name':'Sommerfest','status':'bestaetigt','reserve_start':'2026-06-01'}]}"));
@@ -187,38 +168,38 @@ private Q_SLOTS:
         QCOMPARE(d.projekte.at(0).reserveStart, std::optional<QString>(QStringLiteral("2026-06-01")));
         QCOMPARE(d.projekte.at(0).reserveEnd, std::nullopt);
 
-        const KundeDetail ohneListen = KundeDetail::fromJson(json("{'kunde':{'id':5}}"));
+        const KundeDetail ohneListen = KundeDetail::fromJson(test::hochkommaJson("{'kunde':{'id':5}}"));
         QVERIFY(ohneListen.kontakte.isEmpty());
         QVERIFY(ohneListen.projekte.isEmpty());
-        QCOMPARE(lesefehler([] { KundeDetail::fromJson(json("{'kontakte':[]}")); }),
+        QCOMPARE(test::formatFehlerVon([] { KundeDetail::fromJson(test::hochkommaJson("{'kontakte':[]}")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void seite()
     {
-        const KundenSeite leer = KundenSeite::fromJson(json("{}"));
+        const KundenSeite leer = KundenSeite::fromJson(test::hochkommaJson("{}"));
         QVERIFY(leer.kunden.isEmpty());
         QCOMPARE(leer.gesamt, 0);
         QCOMPARE(leer.seite, 1);
         QCOMPARE(leer.seiten, 1);
-        const KundenSeite s = KundenSeite::fromJson(json("{'kunden':[{'id':1},7,{'id':2}],'gesamt':57,'seite':2,'seiten':3}"));
+        const KundenSeite s = KundenSeite::fromJson(test::hochkommaJson("{'kunden':[{'id':1},7,{'id':2}],'gesamt':57,'seite':2,'seiten':3}"));
         QCOMPARE(s.kunden.size(), 2);
         QCOMPARE(s.kunden.at(1).id, 2);
         QCOMPARE(s.gesamt, 57);
         QCOMPARE(s.seite, 2);
         QCOMPARE(s.seiten, 3);
         // One record without an id fails the page.
-        QCOMPARE(lesefehler([] { KundenSeite::fromJson(json("{'kunden':[{'id':1},{'company':'X'}]}")); }),
+        QCOMPARE(test::formatFehlerVon([] { KundenSeite::fromJson(test::hochkommaJson("{'kunden':[{'id':1},{'company':'X'}]}")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void loeschung()
     {
-        const KundeLoeschung leer = KundeLoeschung::fromJson(json("{}"));
+        const KundeLoeschung leer = KundeLoeschung::fromJson(test::hochkommaJson("{}"));
         QVERIFY(!leer.geloescht);
         QVERIFY(!leer.stillgelegt);
         QCOMPARE(leer.projekte, 0);
-        const KundeLoeschung still = KundeLoeschung::fromJson(json("{'geloescht':false,'stillgelegt':true,'projekte':'4'}"));
+        const KundeLoeschung still = KundeLoeschung::fromJson(test::hochkommaJson("{'geloescht':false,'stillgelegt':true,'projekte':'4'}"));
         QVERIFY(still.stillgelegt);
         QCOMPARE(still.projekte, 4);
     }

@@ -2,8 +2,7 @@
 #include "core/formatfehler.h"
 #include "features/kunden/data/kundenrepository.h"
 #include "features/kunden/models/kundefelder.h"
-#include "support/apitest.h"
-#include "support/fakeserver.h"
+#include "support/repoumgebung.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -24,29 +23,20 @@ class KundenRepositoryTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServer> m_server;
-    std::unique_ptr<ApiZugang> m_zugang;
-    std::unique_ptr<KundenRepository> m_repo;
+    std::unique_ptr<RepoUmgebung<KundenRepository>> m_u;
 
 private Q_SLOTS:
     void init()
     {
-        m_server = std::make_unique<FakeServer>();
-        m_zugang = std::make_unique<ApiZugang>(*m_server);
-        m_repo = std::make_unique<KundenRepository>(m_zugang->client);
-        m_server->route("GET", "/api/v1/kunden", Antwort::json(R"({"kunden":[{"id":1}],"gesamt":1})"));
-        m_server->route("GET", "/api/v1/kunden/5", Antwort::json(detailJson));
-        m_server->route("POST", "/api/v1/kunden", Antwort::json(detailJson));
-        m_server->route("POST", "/api/v1/kunden/5/bearbeiten", Antwort::json(detailJson));
-        m_server->route("POST", "/api/v1/kunden/5/kontakt", Antwort::json(detailJson));
-        m_server->route("POST", "/api/v1/kunden/5/kontakt/9/weg", Antwort::json(detailJson));
+        m_u = std::make_unique<RepoUmgebung<KundenRepository>>();
+        m_u->server.route("GET", "/api/v1/kunden", Antwort::json(R"({"kunden":[{"id":1}],"gesamt":1})"));
+        m_u->server.route("GET", "/api/v1/kunden/5", Antwort::json(detailJson));
+        m_u->server.route("POST", "/api/v1/kunden", Antwort::json(detailJson));
+        m_u->server.route("POST", "/api/v1/kunden/5/bearbeiten", Antwort::json(detailJson));
+        m_u->server.route("POST", "/api/v1/kunden/5/kontakt", Antwort::json(detailJson));
+        m_u->server.route("POST", "/api/v1/kunden/5/kontakt/9/weg", Antwort::json(detailJson));
     }
-    void cleanup()
-    {
-        m_repo.reset();
-        m_zugang.reset();
-        m_server.reset();
-    }
+    void cleanup() { m_u.reset(); }
 
     void liste_data()
     {
@@ -67,8 +57,8 @@ private Q_SLOTS:
         QFETCH(QString, suche);
         QFETCH(bool, lieferanten);
         QFETCH(QStringList, query);
-        const KundenSeite s = warteAuf(m_repo->liste(seite, stillgelegte, suche, lieferanten));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        const KundenSeite s = warteAuf(m_u->repo.liste(seite, stillgelegte, suche, lieferanten));
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.methode, "GET");
         QCOMPARE(a.pfad, "/api/v1/kunden");
         QCOMPARE(a.abfrage(), query.join(u'&'));
@@ -77,8 +67,8 @@ private Q_SLOTS:
 
     void listeOhneKunden()
     {
-        m_server->route("GET", "/api/v1/kunden", Antwort::json(R"({"etwas":"anderes"})"));
-        const KundenSeite s = warteAuf(m_repo->liste(1, false, {}));
+        m_u->server.route("GET", "/api/v1/kunden", Antwort::json(R"({"etwas":"anderes"})"));
+        const KundenSeite s = warteAuf(m_u->repo.liste(1, false, {}));
         QVERIFY(s.kunden.isEmpty());
         QCOMPARE(s.gesamt, 0);
         QCOMPARE(s.seite, 1);
@@ -87,44 +77,44 @@ private Q_SLOTS:
 
     void listeMitKaputtemEintragScheitert()
     {
-        m_server->route("GET", "/api/v1/kunden", Antwort::json(R"({"kunden":[{"id":1},{"company":"ohne Id"}]})"));
-        const FormatFehler f = fehlerVon<FormatFehler>(m_repo->liste(1, false, {}));
+        m_u->server.route("GET", "/api/v1/kunden", Antwort::json(R"({"kunden":[{"id":1},{"company":"ohne Id"}]})"));
+        const FormatFehler f = fehlerVon<FormatFehler>(m_u->repo.liste(1, false, {}));
         QCOMPARE(f.text, "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void fehlerKommenDurch()
     {
-        m_server->route("GET", "/api/v1/kunden/5", Antwort::fehler(403, QStringLiteral("forbidden")));
-        const ApiException e = fehlerVon<ApiException>(m_repo->detail(5));
+        m_u->server.route("GET", "/api/v1/kunden/5", Antwort::fehler(403, QStringLiteral("forbidden")));
+        const ApiException e = fehlerVon<ApiException>(m_u->repo.detail(5));
         QCOMPARE(e.statusCode(), 403);
         QCOMPARE(e.error(), "forbidden");
     }
 
     void detail()
     {
-        const KundeDetail d = warteAuf(m_repo->detail(5));
-        QCOMPARE(m_server->letzteAnfrage().pfad, "/api/v1/kunden/5");
+        const KundeDetail d = warteAuf(m_u->repo.detail(5));
+        QCOMPARE(m_u->server.letzteAnfrage().pfad, "/api/v1/kunden/5");
         QCOMPARE(d.kunde.firma(), "Stadtwerke Lindenau");
         QCOMPARE(d.kontakte.at(0).name, "Berger");
     }
 
     void briefkopfOptionen()
     {
-        m_server->route("GET", "/api/v1/kunden/optionen",
+        m_u->server.route("GET", "/api/v1/kunden/optionen",
                         Antwort::json(R"({"briefkoepfe":[{"id":3,"name":""},{"name":"X"},{"id":"","name":"Y"},"Z",{"id":5,"name":"Nord"}],"steuerarten":[1]})"));
-        const QList<BriefkopfWahl> optionen = warteAuf(m_repo->briefkopfOptionen());
+        const QList<BriefkopfWahl> optionen = warteAuf(m_u->repo.briefkopfOptionen());
         QCOMPARE(optionen, QList<BriefkopfWahl>({{QStringLiteral("3"), QStringLiteral("Briefkopf")},
                                                     {QStringLiteral("5"), QStringLiteral("Nord")}}));
-        m_server->route("GET", "/api/v1/kunden/optionen", Antwort::json(R"({})"));
-        QVERIFY(warteAuf(m_repo->briefkopfOptionen()).isEmpty());
+        m_u->server.route("GET", "/api/v1/kunden/optionen", Antwort::json(R"({})"));
+        QVERIFY(warteAuf(m_u->repo.briefkopfOptionen()).isEmpty());
     }
 
     void anlegenMitSchluessel()
     {
         KundeFelder felder = KundeFelder::neu(true);
         felder.setze(u"company", QStringLiteral("Licht & Ton Verleih Krämer"));
-        const KundeDetail d = warteAuf(m_repo->anlegen(felder.nutzlast(), QStringLiteral("schluessel-1")));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        const KundeDetail d = warteAuf(m_u->repo.anlegen(felder.nutzlast(), QStringLiteral("schluessel-1")));
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.methode, "POST");
         QCOMPARE(a.pfad, "/api/v1/kunden");
         QCOMPARE(a.header("Idempotency-Key"), "schluessel-1");
@@ -140,8 +130,8 @@ private Q_SLOTS:
         KundeFelder felder = KundeFelder::neu(false);
         felder.aktiv = false;
         felder.privat = std::nullopt;
-        warteAuf(m_repo->speichern(5, felder.nutzlast()));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        warteAuf(m_u->repo.speichern(5, felder.nutzlast()));
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.pfad, "/api/v1/kunden/5/bearbeiten");
         QVERIFY(!a.hatHeader("Idempotency-Key"));
         QCOMPARE(a.koerperWerte().size(), 20);
@@ -160,9 +150,9 @@ private Q_SLOTS:
     void loeschen()
     {
         QFETCH(QByteArray, antwort);
-        m_server->route("POST", "/api/v1/kunden/5/loeschen", Antwort::json(antwort));
-        const KundeLoeschung l = warteAuf(m_repo->loeschen(5));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        m_u->server.route("POST", "/api/v1/kunden/5/loeschen", Antwort::json(antwort));
+        const KundeLoeschung l = warteAuf(m_u->repo.loeschen(5));
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.methode, "POST");
         QVERIFY(a.body.isEmpty());
         QVERIFY(!a.hatHeader("Idempotency-Key"));
@@ -183,9 +173,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, haupt);
         QFETCH(QStringList, koerper);
-        const KundeDetail d = warteAuf(m_repo->kontaktAnlegen(5, {}, QStringLiteral("Berger"), QStringLiteral("Technik"), {},
+        const KundeDetail d = warteAuf(m_u->repo.kontaktAnlegen(5, {}, QStringLiteral("Berger"), QStringLiteral("Technik"), {},
                                                              QStringLiteral("0228 123"), {}, haupt));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.pfad, "/api/v1/kunden/5/kontakt");
         QCOMPARE(a.koerperWerte(), koerper);
         QCOMPARE(d.kontakte.size(), 1);
@@ -193,8 +183,8 @@ private Q_SLOTS:
 
     void kontaktLoeschen()
     {
-        const KundeDetail d = warteAuf(m_repo->kontaktLoeschen(5, 9));
-        const FakeServer::Anfrage a = m_server->letzteAnfrage();
+        const KundeDetail d = warteAuf(m_u->repo.kontaktLoeschen(5, 9));
+        const FakeServer::Anfrage a = m_u->server.letzteAnfrage();
         QCOMPARE(a.methode, "POST");
         QCOMPARE(a.pfad, "/api/v1/kunden/5/kontakt/9/weg");
         QVERIFY(a.body.isEmpty());

@@ -1,4 +1,3 @@
-#include "core/formatfehler.h"
 #include "features/material/models/artikel.h"
 #include "features/material/models/artikelvoll.h"
 #include "features/material/models/material_filter.h"
@@ -8,32 +7,14 @@
 
 #include <QtTest>
 
-#include <functional>
-
 using namespace quorvel;
 using namespace quorvel::material;
 
 namespace {
 
-// Server answers written with ' instead of ".
-JsonWert katalogJson(const QByteArray &json)
-{
-    return JsonWert::ausJson(QByteArray(json).replace('\'', '"'));
-}
-
 Artikel artikelAus(const QByteArray &json)
 {
-    return Artikel::fromJson(katalogJson(json));
-}
-
-QString lesefehler(const std::function<void()> &lesen)
-{
-    try {
-        lesen();
-    } catch (const FormatFehler &f) {
-        return f.text;
-    }
-    return QStringLiteral("(kein Fehler)");
+    return Artikel::fromJson(test::hochkommaJson(json));
 }
 
 QString zahlText(const std::optional<qint64> &zahl)
@@ -144,10 +125,10 @@ private Q_SLOTS:
 
     void seiteOhneIdScheitert()
     {
-        const JsonWert seite = katalogJson("{'items':[{'id':1,'name':'A'},{'name':'ohne'}]}");
-        QCOMPARE(lesefehler([&] { ArtikelSeite::fromJson(seite); }), "Feld \"id\" fehlt oder ist keine Zahl: null");
-        const JsonWert text = katalogJson("{'items':[{'id':'zwölf'}]}");
-        QCOMPARE(lesefehler([&] { ArtikelSeite::fromJson(text); }), "Feld \"id\" fehlt oder ist keine Zahl: zwölf");
+        const JsonWert seite = test::hochkommaJson("{'items':[{'id':1,'name':'A'},{'name':'ohne'}]}");
+        QCOMPARE(test::formatFehlerVon([&] { ArtikelSeite::fromJson(seite); }), "Feld \"id\" fehlt oder ist keine Zahl: null");
+        const JsonWert text = test::hochkommaJson("{'items':[{'id':'zwölf'}]}");
+        QCOMPARE(test::formatFehlerVon([&] { ArtikelSeite::fromJson(text); }), "Feld \"id\" fehlt oder ist keine Zahl: zwölf");
     }
 
     void ohneVerkauf_data()
@@ -182,23 +163,23 @@ private Q_SLOTS:
 
     void verfuegbarkeitTage()
     {
-        const Verfuegbarkeit v = Verfuegbarkeit::fromJson(katalogJson(
+        const Verfuegbarkeit v = Verfuegbarkeit::fromJson(test::hochkommaJson(
             "{'unlimited':true,'days':{'2026-03-02':{'free':3,'hard':'2'},'2026-03-03':7},'free':-2,'worst_day':'2026-03-02'}"));
         QCOMPARE(v.days.size(), 1);
         QVERIFY(!v.days.value(QStringLiteral("2026-03-02")).free);
         QCOMPARE(v.days.value(QStringLiteral("2026-03-02")).hard, 2);
         QCOMPARE(zahlText(v.free), "-2");
-        const Verfuegbarkeit begrenzt = Verfuegbarkeit::fromJson(katalogJson("{'days':{'2026-03-02':{'free':3}}}"));
+        const Verfuegbarkeit begrenzt = Verfuegbarkeit::fromJson(test::hochkommaJson("{'days':{'2026-03-02':{'free':3}}}"));
         QCOMPARE(zahlText(begrenzt.days.value(QStringLiteral("2026-03-02")).free), "3");
     }
 
     void kategorieUndDienstleistung()
     {
-        const Kategorie k = Kategorie::fromJson(katalogJson("{'id':4,'name':'Licht','parent_id':'2'}"));
+        const Kategorie k = Kategorie::fromJson(test::hochkommaJson("{'id':4,'name':'Licht','parent_id':'2'}"));
         QCOMPARE(k.path, "Licht");
         QCOMPARE(k.depth, 0);
         QCOMPARE(zahlText(k.parentId), "2");
-        const DienstleistungSeite s = DienstleistungSeite::fromJson(katalogJson(
+        const DienstleistungSeite s = DienstleistungSeite::fromJson(test::hochkommaJson(
             "{'dienstleistungen':[{'id':1,'name':'Aufbau','manufacturer':'Crew'},{'id':2,'name':'Crew-Chef','manufacturer':'crew','is_active':0},3],'gesamt':2}"));
         QCOMPARE(s.dienstleistungen.size(), 2);
         QCOMPARE(s.dienstleistungen.at(0).anzeige(), "Crew Aufbau");
@@ -229,7 +210,7 @@ class ArtikelVollTest : public QObject
 private Q_SLOTS:
     void vorgabenUndServerReihenfolge()
     {
-        const ArtikelVoll v = ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5},'pruef_ergebnisse':{}}"));
+        const ArtikelVoll v = ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5},'pruef_ergebnisse':{}}"));
         QCOMPARE(v.pruefErgebnisse.size(), 3);
         QCOMPARE(v.pruefErgebnisse.at(1).second, "bestanden mit Mangel");
         QCOMPARE(v.dokumentArten.size(), 6);
@@ -239,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(!v.verfuegbarkeit);
         QVERIFY(!v.netz);
 
-        const ArtikelVoll eigen = ArtikelVoll::fromJson(katalogJson(
+        const ArtikelVoll eigen = ArtikelVoll::fromJson(test::hochkommaJson(
             "{'artikel':{'id':5},'pruef_ergebnisse':{'z':'zuletzt','a':1},'dokument_arten':{'fr':'F','de':'D'},"
             "'ki_auslesen':0,'verfuegbarkeit':[1],'netz':'alle'}"));
         QCOMPARE(eigen.pruefErgebnisse, Beschriftungen({{"z", "zuletzt"}, {"a", "1"}}));
@@ -251,17 +232,17 @@ private Q_SLOTS:
 
     void ohneArtikelIdScheitert()
     {
-        QCOMPARE(lesefehler([] { ArtikelVoll::fromJson(katalogJson("{'rechte':{}}")); }),
+        QCOMPARE(test::formatFehlerVon([] { ArtikelVoll::fromJson(test::hochkommaJson("{'rechte':{}}")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
-        QCOMPARE(lesefehler([] { ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5},'einzelgeraete':[{'serial':'A'}]}")); }),
+        QCOMPARE(test::formatFehlerVon([] { ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5},'einzelgeraete':[{'serial':'A'}]}")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
-        QCOMPARE(lesefehler([] { ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5},'netz':{'wirksam':'alle'}}")); }),
+        QCOMPARE(test::formatFehlerVon([] { ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5},'netz':{'wirksam':'alle'}}")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
     void netzblock()
     {
-        const ArtikelVoll v = ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5},'netz':{'id':5,'wahlen':{}}}"));
+        const ArtikelVoll v = ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5},'netz':{'id':5,'wahlen':{}}}"));
         QCOMPARE(v.netz->wirksam, "aus");
         QCOMPARE(v.netz->kategorieWahl, "aus");
         QCOMPARE(v.netz->wahlen.size(), 3);
@@ -286,16 +267,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, artikel);
         QFETCH(int, bereit);
         QFETCH(bool, unter);
-        const ArtikelVoll v = ArtikelVoll::fromJson(katalogJson(artikel));
+        const ArtikelVoll v = ArtikelVoll::fromJson(test::hochkommaJson(artikel));
         QCOMPARE(v.bestandEinsatzbereit(), bereit);
         QCOMPARE(v.unterMindestbestand(), unter);
     }
 
     void fehlendesIsActiveLegtNichtsStill()
     {
-        QVERIFY(ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5}}")).aktiv());
-        QVERIFY(ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5,'is_active':null}}")).aktiv());
-        QVERIFY(!ArtikelVoll::fromJson(katalogJson("{'artikel':{'id':5,'is_active':0}}")).aktiv());
+        QVERIFY(ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5}}")).aktiv());
+        QVERIFY(ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5,'is_active':null}}")).aktiv());
+        QVERIFY(!ArtikelVoll::fromJson(test::hochkommaJson("{'artikel':{'id':5,'is_active':0}}")).aktiv());
     }
 
     void pruefStufen_data()
@@ -328,11 +309,11 @@ private Q_SLOTS:
 
     void pruefNachweisWer()
     {
-        QCOMPARE(Pruefnachweis::fromJson(katalogJson("{'id':1}")).wer(), "–");
-        QCOMPARE(Pruefnachweis::fromJson(katalogJson("{'id':1,'pruefling_nr':'7'}")).wer(), "7");
-        const Pruefnachweis p = Pruefnachweis::fromJson(katalogJson("{'id':1,'ergebnis':'mangel'}"));
+        QCOMPARE(Pruefnachweis::fromJson(test::hochkommaJson("{'id':1}")).wer(), "–");
+        QCOMPARE(Pruefnachweis::fromJson(test::hochkommaJson("{'id':1,'pruefling_nr':'7'}")).wer(), "7");
+        const Pruefnachweis p = Pruefnachweis::fromJson(test::hochkommaJson("{'id':1,'ergebnis':'mangel'}"));
         QCOMPARE(p.ergebnisText, "mangel");
-        QCOMPARE(Belegung::fromJson(katalogJson("{'name':'Gala'}")).projectId, 0);
+        QCOMPARE(Belegung::fromJson(test::hochkommaJson("{'name':'Gala'}")).projectId, 0);
     }
 
     void rechteBegrenzt()
@@ -350,17 +331,17 @@ private Q_SLOTS:
 
     void verwaltungsdaten()
     {
-        const FormularOptionen o = FormularOptionen::fromJson(katalogJson("{'hersteller':['Acme',7],'lieferanten':[{'name':'Verleih Nord'}]}"));
+        const FormularOptionen o = FormularOptionen::fromJson(test::hochkommaJson("{'hersteller':['Acme',7],'lieferanten':[{'name':'Verleih Nord'}]}"));
         QCOMPARE(o.hersteller, QStringList({"Acme", "7"}));
         QCOMPARE(o.lieferanten.at(0).id, 0);
         QCOMPARE(o.mwstStandard, 19.0);
         QCOMPARE(o.ampelGelbTage, 5);
-        const KategorienVerwaltung k = KategorienVerwaltung::fromJson(katalogJson(
+        const KategorienVerwaltung k = KategorienVerwaltung::fromJson(test::hochkommaJson(
             "{'kategorien':[{'id':4,'name':'Licht','item_count':'12','netz_freigabe':'partner'}],'netz_wahlen':{'aus':'Nicht','alle':'Alle'}}"));
         QCOMPARE(k.kategorien.at(0).itemCount, 12);
         QCOMPARE(k.kategorien.at(0).kategorie.name, "Licht");
         QCOMPARE(k.netzWahlen.at(1).first, "alle");
-        QVERIFY(KategorienVerwaltung::fromJson(katalogJson("{}")).netzWahlen.isEmpty());
+        QVERIFY(KategorienVerwaltung::fromJson(test::hochkommaJson("{}")).netzWahlen.isEmpty());
     }
 };
 QUORVEL_TEST(ArtikelVollTest)

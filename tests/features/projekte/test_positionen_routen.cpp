@@ -8,7 +8,7 @@
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"
-#include "repotest.h"
+#include "support/repoumgebung.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -30,7 +30,7 @@ class PositionenRoutenTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RepoUmgebung> m_u;
+    std::unique_ptr<RepoUmgebung<ProjektRepository>> m_u;
 
     // Every write of the positions goes out without an idempotency key.
     void ohneSchluessel()
@@ -40,7 +40,7 @@ class PositionenRoutenTest : public QObject
     }
 
 private Q_SLOTS:
-    void init() { m_u = std::make_unique<RepoUmgebung>(); }
+    void init() { m_u = std::make_unique<RepoUmgebung<ProjektRepository>>(); }
     void cleanup() { m_u.reset(); }
 
     void positionenLesen()

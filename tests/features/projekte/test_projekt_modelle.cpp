@@ -1,5 +1,4 @@
 #include "core/format.h"
-#include "core/formatfehler.h"
 #include "features/projekte/models/formularoptionen.h"
 #include "features/projekte/models/projekt.h"
 #include "features/projekte/models/projektfelder.h"
@@ -72,12 +71,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, fehler);
-        QCOMPARE(formatFehlerVon([&] { Projekt::fromJson(test::hochkommaJson(json.constData())); }), fehler);
+        QCOMPARE(test::formatFehlerVon([&] { Projekt::fromJson(test::hochkommaJson(json.constData())); }), fehler);
     }
 
     void detailOhneMapScheitertAnDerId()
     {
-        QCOMPARE(formatFehlerVon([] { ProjektDetail::fromJson(test::hochkommaJson("[1,2]")); }),
+        QCOMPARE(test::formatFehlerVon([] { ProjektDetail::fromJson(test::hochkommaJson("[1,2]")); }),
                  "Feld \"id\" fehlt oder ist keine Zahl: null");
     }
 
@@ -179,9 +178,9 @@ private Q_SLOTS:
 
     void listenSeiteVerlangtListen()
     {
-        QCOMPARE(formatFehlerVon([] { ProjekteSeite::fromJson(test::hochkommaJson("{'projekte':{'a':{'id':1}}}")); }),
+        QCOMPARE(test::formatFehlerVon([] { ProjekteSeite::fromJson(test::hochkommaJson("{'projekte':{'a':{'id':1}}}")); }),
                  "Feld \"projekte\" ist keine Liste: {\"a\":{\"id\":1}}");
-        QVERIFY(formatFehlerVon([] { ProjekteSeite::fromJson(test::hochkommaJson("{'status_liste':'offen'}")); })
+        QVERIFY(test::formatFehlerVon([] { ProjekteSeite::fromJson(test::hochkommaJson("{'status_liste':'offen'}")); })
                     .startsWith("Feld \"status_liste\" ist keine Liste"));
         const ProjekteSeite s = ProjekteSeite::fromJson(test::hochkommaJson("{'status_liste':['option',3,null]}"));
         QCOMPARE(s.statusListe, QStringList({"option", "3", "null"}));

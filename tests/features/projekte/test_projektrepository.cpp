@@ -5,7 +5,7 @@
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"
-#include "repotest.h"
+#include "support/repoumgebung.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 
@@ -24,10 +24,10 @@ class ProjektRepositoryTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RepoUmgebung> m_u;
+    std::unique_ptr<RepoUmgebung<ProjektRepository>> m_u;
 
 private Q_SLOTS:
-    void init() { m_u = std::make_unique<RepoUmgebung>(); }
+    void init() { m_u = std::make_unique<RepoUmgebung<ProjektRepository>>(); }
     void cleanup() { m_u.reset(); }
 
     void detailLiestDasProjekt()
