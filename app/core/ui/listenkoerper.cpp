@@ -89,6 +89,21 @@ private:
 
 } // namespace
 
+void legeListenSeiteAn(QWidget *seite, QWidget *kopf, QWidget *filter, QWidget *liste)
+{
+    auto *oben = new QWidget;
+    auto *obenLayout = new QVBoxLayout(oben);
+    obenLayout->setContentsMargins(listenRand, 20, listenRand, 12);
+    obenLayout->setSpacing(14);
+    obenLayout->addWidget(kopf);
+    obenLayout->addWidget(filter);
+    auto *spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(oben);
+    spalte->addWidget(liste, 1);
+}
+
 QWidget *breiteZwischen(QWidget *kind, int schmal, int breit)
 {
     return new BreitenRahmen(kind, schmal, breit);

@@ -52,6 +52,10 @@ void fuelleZeile(QWidget *zeile, const QByteArray &abdruck, const std::function<
 // column that scrolls, with 20 px around.
 QWidget *leerZustand(const QString &text, QWidget *knopf = nullptr, const QString &erklaerung = {});
 
+// Lays out a list page: its head and filter line with room at the sides, below them the list
+// (an AsyncView over the body) taking the rest of the height.
+void legeListenSeiteAn(QWidget *seite, QWidget *kopf, QWidget *filter, QWidget *liste);
+
 // A control of a wrapping filter line: as wide as `breit` allows, not below `schmal`.
 QWidget *breiteZwischen(QWidget *kind, int schmal, int breit);
 // The check box of a filter line, as high as the input boxes beside it.

@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace quorvel {
 
@@ -77,17 +76,7 @@ KundenInhalt::KundenInhalt(bool lieferanten, QWidget *parent, ProviderContainer 
         [this] { m_container.invalidate(variante(m_lieferanten).liste); }, true);
     ansicht->setObjectName(QStringLiteral("kunden-liste"));
 
-    auto *oben = new QWidget;
-    auto *obenLayout = new QVBoxLayout(oben);
-    obenLayout->setContentsMargins(listenRand, 20, listenRand, 12);
-    obenLayout->setSpacing(14);
-    obenLayout->addWidget(m_kopf);
-    obenLayout->addWidget(filterzeile);
-    auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(oben);
-    spalte->addWidget(ansicht, 1);
+    legeListenSeiteAn(this, m_kopf, filterzeile, ansicht);
 
     beobachte(
         this, darfProvider(QStringLiteral("customers.edit")), [this](bool darf) { zeigeRecht(darf); }, container);

@@ -7,7 +7,6 @@
 #include "core/ui/seitenkopf.h"
 #include "navigation/navigationcontroller.h"
 
-#include <QVBoxLayout>
 
 namespace quorvel::material {
 
@@ -74,17 +73,7 @@ KatalogSeite::KatalogSeite(const QString &schluessel, const QString &titel, Prov
 
 void KatalogSeite::baue(QWidget *filter, QWidget *ansicht)
 {
-    auto *oben = new QWidget;
-    auto *obenLayout = new QVBoxLayout(oben);
-    obenLayout->setContentsMargins(listenRand, 20, listenRand, 12);
-    obenLayout->setSpacing(14);
-    obenLayout->addWidget(m_kopf);
-    obenLayout->addWidget(filter);
-    auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(oben);
-    spalte->addWidget(ansicht, 1);
+    legeListenSeiteAn(this, m_kopf, filter, ansicht);
     zeigeRecht();
     beobachte(
         this, technikStandProvider,
