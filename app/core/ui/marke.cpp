@@ -4,9 +4,11 @@
 #include "farben.h"
 #include "thema.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
 
 namespace quorvel {
 
@@ -97,6 +99,41 @@ void StatusMarke::paintEvent(QPaintEvent *)
     p.drawRoundedRect(rect(), r, r);
     p.setPen(farbe::c(f.text));
     p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
+FlaechenMarke::FlaechenMarke(const QString &text, Aussehen aussehen, QWidget *parent)
+    : QWidget(parent), m_text(text), m_aussehen(std::move(aussehen))
+{
+    setFont(m_aussehen.schrift);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+void FlaechenMarke::setzeText(const QString &text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize FlaechenMarke::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    return {qCeil(fm.horizontalAdvance(m_text)) + 2 * m_aussehen.innenH, qCeil(fm.height()) + 2 * m_aussehen.innenV};
+}
+
+void FlaechenMarke::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_aussehen.fuellung);
+    p.drawRoundedRect(QRectF(rect()), m_aussehen.radius, m_aussehen.radius);
+    p.setPen(m_aussehen.textFarbe);
+    p.setFont(font());
+    p.drawText(rect().adjusted(m_aussehen.innenH, 0, -m_aussehen.innenH, 0), Qt::AlignCenter | Qt::TextSingleLine,
+               m_text);
 }
 
 Meldung::Meldung(const QString &text, MarkenArt art, QWidget *aktion, QWidget *parent)

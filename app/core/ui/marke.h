@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -50,6 +52,41 @@ protected:
 private:
     QString m_text;
     MarkenArt m_art;
+};
+
+// A short text on a rounded fill, as wide as its text, on one line and without border: the shape
+// that the badges of features share (the catalogue's, the administration's), each a type of its
+// own with its type size, inner space, radius and colours.
+class FlaechenMarke : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text)
+public:
+    struct Aussehen
+    {
+        QFont schrift;
+        int innenH = 0; // inner space left and right
+        int innenV = 0; // above and below
+        qreal radius = 0;
+        QColor fuellung;
+        QColor textFarbe;
+    };
+
+    FlaechenMarke(const QString &text, Aussehen aussehen, QWidget *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setzeText(const QString &text);
+    QColor fuellung() const { return m_aussehen.fuellung; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    Aussehen m_aussehen;
 };
 
 // The message box: a full-width box in the colours of its kind, with an optional control at

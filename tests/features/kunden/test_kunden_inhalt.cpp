@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(gezeigteTexte(zeile), texte);
         QCOMPARE(zeile->gedimmt(), gedimmt);
         for (auto *marke : zeile->findChildren<verwaltung_teile::Marke *>())
-            QCOMPARE(marke->grund(), QColor::fromRgba(0xFFEDF0F5));
+            QCOMPARE(marke->fuellung(), QColor::fromRgba(0xFFEDF0F5));
     }
 
     void titelUndNeuerKnopf_data()

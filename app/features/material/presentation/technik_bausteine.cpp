@@ -60,26 +60,6 @@ QPixmap zuschnitt(const QImage &bild, QSize groesse, qreal dichte, bool fuellen)
 
 // ---------------------------------------------------------------- Marke
 
-Marke::Marke(const QString &text, const QString &art, QWidget *parent) : QWidget(parent), m_text(text), m_art(art)
-{
-    setFont(thema::schrift(12));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
-}
-
-void Marke::setzeText(const QString &text)
-{
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
-}
-
-QColor Marke::fuellung() const
-{
-    return fuellungFuer(m_art);
-}
-
 QColor Marke::fuellungFuer(const QString &art)
 {
     if (art == u"ok")
@@ -91,22 +71,17 @@ QColor Marke::fuellungFuer(const QString &art)
     return farbe::c(farbe::flaecheHoch);
 }
 
-QSize Marke::sizeHint() const
+Marke::Marke(const QString &text, const QString &art, QWidget *parent)
+    : FlaechenMarke(text,
+                    {.schrift = thema::schrift(12),
+                     .innenH = markenInnenH,
+                     .innenV = markenInnenV,
+                     .radius = markenRadius,
+                     .fuellung = fuellungFuer(art),
+                     .textFarbe = farbe::c(farbe::text)},
+                    parent),
+      m_art(art)
 {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_text) + 2 * markenInnenH, fm.height() + 2 * markenInnenV};
-}
-
-void Marke::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fuellung());
-    p.drawRoundedRect(QRectF(rect()), markenRadius, markenRadius);
-    p.setPen(farbe::c(farbe::text));
-    p.setFont(font());
-    p.drawText(rect().adjusted(markenInnenH, 0, -markenInnenH, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }
 
 // ---------------------------------------------------------------- ArtikelBild

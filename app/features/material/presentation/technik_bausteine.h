@@ -3,6 +3,7 @@
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/krumen.h"
+#include "core/ui/marke.h"
 #include "features/material/models/artikelvoll.h"
 
 #include <QCoro/QCoroTask>
@@ -20,28 +21,17 @@ class TechnikRepository;
 // The catalogue's badge: a short text on a rounded fill of its kind, without border and in the
 // normal text colour. "ok" light green, "warn" light amber, "err" light red; any other kind
 // ("info") and none light grey. Also the badge of the import preview.
-class Marke : public QWidget
+class Marke : public FlaechenMarke
 {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text CONSTANT)
 public:
     explicit Marke(const QString &text, const QString &art = {}, QWidget *parent = nullptr);
 
-    const QString &text() const { return m_text; }
     const QString &art() const { return m_art; }
-    QColor fuellung() const;
     // The fill of a kind.
     static QColor fuellungFuer(const QString &art);
-    void setzeText(const QString &text);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
 
 private:
-    QString m_text;
     QString m_art;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ui/marke.h"
+
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -13,25 +14,11 @@ namespace quorvel::verwaltung_teile {
 // The administration's badge: a short grey text at 11.5 px on a rounded ground of the given colour,
 // or of the theme's highest surface container without one. It is as wide as its text and has no
 // border; separate from the badges of the catalogue and the cost pages.
-class Marke : public QWidget
+class Marke : public FlaechenMarke
 {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text CONSTANT)
 public:
-    explicit Marke(const QString &text, std::optional<QColor> farbe = std::nullopt, QWidget *parent = nullptr);
-
-    const QString &text() const { return m_text; }
-    QColor grund() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QString m_text;
-    std::optional<QColor> m_farbe;
+    explicit Marke(const QString &text, std::optional<QColor> grund = std::nullopt, QWidget *parent = nullptr);
 };
 
 } // namespace quorvel::verwaltung_teile
