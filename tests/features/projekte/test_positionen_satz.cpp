@@ -228,7 +228,7 @@ private Q_SLOTS:
             z.name = QStringLiteral("Pult");
             z.istOption = true;
         });
-        z.setzeTexte(Texte::von(p));
+        Vorher::von(p).schreibeIn(z);
         QCOMPARE(z.menge, "4");
         QCOMPARE(z.name, "Mischpult");
         QVERIFY(z.istOption);

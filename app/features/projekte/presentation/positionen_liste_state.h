@@ -134,7 +134,7 @@ private:
     static QCoro::Task<> schicke(ProviderContainer *container, PositionenQuelle quelle, qint64 id, JsonObjekt satz,
                                  QString abdruck, std::optional<QString> aenderung,
                                  std::shared_ptr<std::weak_ptr<const Auftrag>> auftrag, QPointer<ListeState> state);
-    static QCoro::Task<> nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Texte vorher);
+    static QCoro::Task<> nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Vorher vorher);
     static QCoro::Task<> schiebeSchritte(std::shared_ptr<PositionenWege> wege, qint64 id, QString richtung,
                                          int anzahl);
     QCoro::Task<> umsortiereUndLade(std::shared_ptr<PositionenWege> wege, qint64 id, int schritte);
@@ -143,7 +143,7 @@ private:
     void speichereWartende();
     void beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const QString &abdruck,
                      const std::optional<QString> &aenderung, const AuftragPtr &auftrag);
-    void nimmZurueck(qint64 id, const Texte &vorher);
+    void nimmZurueck(qint64 id, const Vorher &vorher);
     void setzeUngueltig(qint64 id, const QSet<QString> &ungueltig);
 
     PositionenQuelle m_quelle;

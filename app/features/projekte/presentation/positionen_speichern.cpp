@@ -73,7 +73,7 @@ void ListeState::sichere(qint64 id)
     if (m_gesendet.value(id) == abdruck)
         return;
     const std::optional<QString> aenderung = aenderungsText(*p, *z);
-    const Texte vorher = Texte::von(*p);
+    const Vorher vorher = Vorher::von(*p);
     m_gesendet.insert(id, abdruck);
 
     const QPointer<ListeState> selbst(this);
@@ -139,19 +139,19 @@ void ListeState::beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const 
     neuLaden();
 }
 
-QCoro::Task<> ListeState::nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Texte vorher)
+QCoro::Task<> ListeState::nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Vorher vorher)
 {
     if (state)
         state->nimmZurueck(id, vorher);
     co_return;
 }
 
-void ListeState::nimmZurueck(qint64 id, const Texte &vorher)
+void ListeState::nimmZurueck(qint64 id, const Vorher &vorher)
 {
     Zeile *z = zeile(id);
     if (!z)
         return;
-    z->setzeTexte(vorher);
+    vorher.schreibeIn(*z);
     z->ungespeichert = true;
     Q_EMIT zeileGeaendert(id);
     sichere(id);

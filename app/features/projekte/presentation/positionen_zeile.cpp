@@ -52,7 +52,7 @@ Zeile Zeile::von(const Position &position)
 
 void Zeile::uebernimm(const Position &position)
 {
-    setzeTexte(Texte::von(position));
+    Vorher::von(position).schreibeIn(*this);
     istOption = position.isOption;
     stand = position.stand;
 }
@@ -65,16 +65,16 @@ QString Zeile::abdruck() const
         .join(trenner);
 }
 
-Texte Texte::von(const Position &p)
+Vorher Vorher::von(const Position &p)
 {
-    return {p.name,
+    return {{p.name,
             p.description.value_or(QString()),
             p.mengeText(),
             p.unit.value_or(QString()),
             tageText(p),
             format::zahl(p.factor),
             format::zahl(p.unitPrice),
-            format::zahl(p.discountPercent)};
+            format::zahl(p.discountPercent)}};
 }
 
 Satz satzVon(const Position &p, const Zeile &z)
@@ -127,7 +127,7 @@ Satz satzVon(const Position &p, const Zeile &z)
 
 std::optional<QString> aenderungsText(const Position &p, const Zeile &z)
 {
-    const Texte alt = Texte::von(p);
+    const Vorher alt = Vorher::von(p);
     struct Paar
     {
         const char *label;

@@ -33,8 +33,8 @@ inline const QString einzel = QStringLiteral("einzel");
 inline const QString rabatt = QStringLiteral("rabatt");
 } // namespace feld
 
-// The eight texts of a line as the fields show them; before an edit, what undo writes back.
-struct Texte
+// The eight texts of a line as the fields show them.
+struct ZeilenTexte
 {
     QString name;
     QString zusatz;
@@ -45,14 +45,12 @@ struct Texte
     QString einzel;
     QString rabatt;
 
-    // The texts of the stored position.
-    static Texte von(const Position &position);
-    friend bool operator==(const Texte &, const Texte &) = default;
+    friend bool operator==(const ZeilenTexte &, const ZeilenTexte &) = default;
 };
 
 // The editing state of one line: its texts, the option flag, the stamp last taken from the
 // server and whether it has edits the server has not confirmed.
-struct Zeile : Texte
+struct Zeile : ZeilenTexte
 {
     qint64 id = 0;
     bool istOption = false;
@@ -62,10 +60,15 @@ struct Zeile : Texte
     static Zeile von(const Position &position);
     // Takes texts, option flag and stamp from the stored position.
     void uebernimm(const Position &position);
-    // Puts back texts an edit replaced.
-    void setzeTexte(const Texte &texte) { static_cast<Texte &>(*this) = texte; }
     // The eight texts as they stand and the option flag, joined by U+0000: what a save sent.
     QString abdruck() const;
+};
+
+// The texts of a line before an edit, as the stored position gives them: what undo writes back.
+struct Vorher : ZeilenTexte
+{
+    static Vorher von(const Position &position);
+    void schreibeIn(Zeile &zeile) const { static_cast<ZeilenTexte &>(zeile) = *this; }
 };
 
 // What a line would send: the keys of its invalid fields, or, when there are none, the map
