@@ -208,12 +208,6 @@ private Q_SLOTS:
         warteAuf(wege->vorschau(QStringLiteral("a/b?c")));
         QCOMPARE(m_u->server.letzteAnfrage().pfad, "/api/v1/projekte/42/vorschau/a/b?c");
         QVERIFY(m_u->server.letzteAnfrage().query.isEmpty());
-
-        try {
-            container.read(positionenWegeProvider(PositionenQuelle{42, 7}));
-            QFAIL("Nachtragswege ohne Fehler");
-        } catch (const std::logic_error &) {
-        }
     }
 };
 

@@ -12,9 +12,8 @@
 namespace quorvel {
 
 // The positions writes of a list, by whose list it is: for a project's own positions a
-// ProjektWege over the project and document repositories. Kept for the run and made anew with
-// the client. The writes of a change order's positions are not offered yet: asking for them
-// fails with std::logic_error.
+// ProjektWege over the project and document repositories, for a change order's a NachtragWege.
+// Kept for the run and made anew with the client.
 extern const ProviderFamily<std::shared_ptr<PositionenWege>, PositionenQuelle> positionenWegeProvider;
 
 // The one NachtragRepository, over the client of the run.
