@@ -146,6 +146,12 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         p.drawPolyline(QPolygonF({QPointF(7.5, 8.5), QPointF(12, 4), QPointF(16.5, 8.5)}));
         p.drawPolyline(QPolygonF({QPointF(4, 14.5), QPointF(4, 20), QPointF(20, 20), QPointF(20, 14.5)}));
         break;
+    case Symbol::punkte:
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        for (const qreal x : {5.0, 12.0, 19.0})
+            p.drawEllipse(QPointF(x, 12), 1.9, 1.9);
+        break;
     }
     p.restore();
 }

@@ -25,6 +25,7 @@ enum class Symbol {
     klammer, // a paper clip: choose a file to attach
     dokument, // a sheet with a folded corner: a stored file
     hochladen, // an arrow up out of a tray: upload a file
+    punkte, // three dots in a row: more actions
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

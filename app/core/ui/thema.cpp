@@ -238,6 +238,7 @@ QMenu { background-color: %flaeche; border: 1px solid %rand; border-radius: 8px;
 QMenu::item { color: %text; padding: 7px 14px; border-radius: 6px; }
 QMenu::item:selected { background-color: %hoverZeile; }
 QMenu::item:disabled { color: %textDeaktiviert; }
+QMenu::item:default { color: %fehler; }
 QMenu::separator { height: 1px; background: %trennlinie; margin: 5px 4px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
   background-color: %flaeche; color: %text; border: 1px solid %eingabeRand; border-radius: 6px;
