@@ -1,5 +1,6 @@
 #include "positionen_inhalt.h"
 
+#include "positionen_kopf.h"
 #include "positionen_liste_state.h"
 #include "positionen_tabelle.h"
 
@@ -76,6 +77,7 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     m_schnellPlatz = new QVBoxLayout;
     m_schnellPlatz->setContentsMargins(0, 0, 0, 0);
     kSpalte->addLayout(m_kopfPlatz);
+    m_kopfPlatz->addWidget(new KartenKopf(*m_state, {}));
     if (!q.nachtrag)
         kSpalte->addLayout(m_schnellPlatz);
     m_leer = new LeerHinweis(QString());

@@ -44,7 +44,7 @@ public:
     SummenBlock *summen() const { return m_summen; }
     Karte *karte() const { return m_karte; }
     // The places of the card header and of the quick entry (above the table for a project,
-    // below it for a change order); empty for now.
+    // below it for a change order; empty for now).
     QVBoxLayout *kopfPlatz() const { return m_kopfPlatz; }
     QVBoxLayout *schnellPlatz() const { return m_schnellPlatz; }
     // The text shown instead of the table, or "" while the table shows.

@@ -198,9 +198,8 @@ void ListeState::neuLaden()
     m_container.invalidate(projektDetailProvider(m_quelle.projekt));
 }
 
-QCoro::Task<> ListeState::nachEinfuegen(std::optional<qint64> id)
+QCoro::Task<> ListeState::neuLadenUndWarten()
 {
-    const QPointer<ListeState> selbst(this);
     neuLaden();
     try {
         if (m_quelle.nachtrag)
@@ -210,8 +209,14 @@ QCoro::Task<> ListeState::nachEinfuegen(std::optional<qint64> id)
     } catch (const Abgebrochen &) {
         throw;
     } catch (...) {
-        // The list shows its last data and the failure of the reload; the highlight waits.
+        // The list shows its last data and the failure of the reload.
     }
+}
+
+QCoro::Task<> ListeState::nachEinfuegen(std::optional<qint64> id)
+{
+    const QPointer<ListeState> selbst(this);
+    co_await neuLadenUndWarten();
     if (!selbst || !id)
         co_return;
     const std::optional<qint64> vorher = std::exchange(m_frisch, id);

@@ -48,6 +48,7 @@ public:
     ~ListeState() override;
 
     const PositionenQuelle &quelle() const { return m_quelle; }
+    ProviderContainer &container() const { return m_container; }
     bool istNachtrag() const { return m_quelle.nachtrag.has_value(); }
     const PositionenStand &stand() const { return m_stand; }
     // The stored position of a line, or nullptr.
@@ -107,6 +108,26 @@ public:
     QCoro::Task<> nachEinfuegen(std::optional<qint64> id);
     // Has the source's data fetched anew; it arrives through abgleich.
     void neuLaden();
+    // The same, and waits until the data is there (or its reload failed).
+    QCoro::Task<> neuLadenUndWarten();
+
+    // The actions of the card header and the row menus. Each runs in the editor's scope, asks
+    // first where it destroys something, shows failures in the snack bar and reloads when it
+    // changed data.
+    void loeschen(const Position &position);
+    // One step "hoch" or "runter"; at the edge nothing is said. Reloads also after a failure.
+    void schieben(const Position &position, const QString &richtung);
+    // Sets days and factor of every article line anew from the rental scale.
+    void staffel();
+    // Opens the PDF preview of a document kind ("angebot", "packliste", "rechnung"), saved as
+    // "<wort>-Vorschau-<projekt>.pdf" or "<wort>-Vorschau-Nachtrag-<nachtrag>.pdf".
+    void vorschau(const QString &art, const QString &wort);
+    // Inserts a heading ("group") or a free-text line ("text") under the marked line.
+    void zeileAnhaengen(const QString &art);
+    // The batch request to the suppliers of the project's lines.
+    void lieferantenAnfragen();
+    // The page of a line's article, or the form of its service, once the leave check allows.
+    void oeffneArtikel(qint64 artikelId, bool dienst);
 
     // The leave check: the lines waiting for their timer are saved first; then, with jobs in
     // the queue, the user is asked.
@@ -138,6 +159,10 @@ private:
     static QCoro::Task<> schiebeSchritte(std::shared_ptr<PositionenWege> wege, qint64 id, QString richtung,
                                          int anzahl);
     QCoro::Task<> umsortiereUndLade(std::shared_ptr<PositionenWege> wege, qint64 id, int schritte);
+    QCoro::Task<> loescheAblauf(Position position);
+    QCoro::Task<> staffelAblauf();
+    QCoro::Task<> anhaengenAblauf(QString art);
+    std::shared_ptr<PositionenWege> wege() const;
 
     void zeitUm(qint64 id);
     void speichereWartende();

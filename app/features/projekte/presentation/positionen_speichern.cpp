@@ -199,13 +199,7 @@ void ListeState::umsortieren(const Position &position, int schritte)
 {
     if (schritte == 0)
         return;
-    std::shared_ptr<PositionenWege> wege;
-    try {
-        wege = m_container.read(positionenWegeProvider(m_quelle));
-    } catch (const std::exception &e) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Position nicht verschoben: ") + QString::fromUtf8(e.what());
-        return;
-    }
+    const std::shared_ptr<PositionenWege> wege = this->wege();
     const qint64 id = position.id;
     m_scope.starte([this, wege, id, schritte] { return umsortiereUndLade(wege, id, schritte); });
 }

@@ -1,5 +1,6 @@
 #include "positionen_zeilenarten.h"
 
+#include "positionen_kopf.h"
 #include "positionen_liste_state.h"
 #include "positionen_tabelle.h"
 
@@ -192,11 +193,27 @@ QWidget *ZeilenRahmen::griffZelle()
     return m_griff;
 }
 
+QWidget *ZeilenRahmen::menueZelle()
+{
+    // The button is wider than the column's inside: the cell reaches into the column's inset.
+    auto *zelle = new QWidget;
+    m_menue = new ZeilenMenue(m_state, m_id);
+    zelle->setMinimumWidth(m_menue->sizeHint().width());
+    auto *layout = new QVBoxLayout(zelle);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->addWidget(m_menue, 0, Qt::AlignLeft | Qt::AlignTop);
+    return zelle;
+}
+
 void ZeilenRahmen::zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert)
 {
     if (m_griff) {
         m_griff->setzePosition(sicht.position);
         m_griff->setVisible(sicht.ziehbar);
+    }
+    if (m_menue) {
+        m_menue->setVisible(sicht.bearbeitbar);
+        m_menue->setzeName(sicht.position.name);
     }
     if (ungespeichert != m_ungespeichert || sicht.frisch != m_frisch) {
         m_ungespeichert = ungespeichert;
@@ -306,7 +323,7 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     m_netto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_netto->setObjectName(QStringLiteral("netto-%1").arg(m_id));
     m_zellen->fuegeZelleHinzu(m_netto);
-    m_zellen->fuegeZelleHinzu(leereZelle());
+    m_zellen->fuegeZelleHinzu(menueZelle());
 }
 
 TabellenFeld *PositionsZeile::feld(const QString &schluessel, TabellenFeldArt art, QString Zeile::*text,
@@ -421,7 +438,7 @@ TeilZeile::TeilZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *pa
     m_zellen->fuegeZelleHinzu(m_einheit);
     m_zellen->fuegeZelleHinzu(new Zelle({.text = QStringLiteral("im Set enthalten"), .klein = true, .einzeilig = true}), 4);
     m_zellen->fuegeZelleHinzu(leereZelle());
-    m_zellen->fuegeZelleHinzu(leereZelle());
+    m_zellen->fuegeZelleHinzu(menueZelle());
 }
 
 void TeilZeile::zeige(const ZeilenSicht &sicht, const Zeile &)
@@ -474,7 +491,7 @@ GruppenZeile::GruppenZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidg
     m_text->setObjectName(QStringLiteral("ueberschrift-%1").arg(id));
     layout->addWidget(m_text);
     m_zellen->fuegeZelleHinzu(m_platz, 8);
-    m_zellen->fuegeZelleHinzu(leereZelle());
+    m_zellen->fuegeZelleHinzu(menueZelle());
 }
 
 void GruppenZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)

@@ -26,6 +26,7 @@ class ZellenLayout;
 namespace positionen_inhalt {
 
 struct Zeile;
+class ZeilenMenue;
 
 // The handle of a line: six dots; a vertical drag that starts on it moves the line.
 class Griff : public QWidget
@@ -85,12 +86,15 @@ protected:
     void zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert);
     // Column 0: the handle, shown while lines may be dragged.
     QWidget *griffZelle();
+    // The last column: the row menu, shown while the lines are editable.
+    QWidget *menueZelle();
 
     ListeState &m_state;
     Tabelle &m_tabelle;
     qint64 m_id;
     ZellenLayout *m_zellen;
     Griff *m_griff = nullptr;
+    ZeilenMenue *m_menue = nullptr;
     bool m_gruppe;
     bool m_mitBalken = true;
     bool m_ungespeichert = false;
