@@ -5,6 +5,7 @@
 // changes the stored article and answers the new record with a message, as the server does.
 #include "demo_material.h"
 #include "demo_netz.h"
+#include "demo_pdf.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -75,43 +76,6 @@ const DemoBuchung demoBuchungen[] = {
 QString tagAbHeute(qint64 tageAbHeute)
 {
     return QDate::currentDate().addDays(tageAbHeute).toString(Qt::ISODate);
-}
-
-// A small PDF with a title and lines, as a data sheet or a test report looks; written by hand,
-// since the demo server has no GUI to paint with.
-QByteArray demoPdf(const QString &titel, const QStringList &zeilen)
-{
-    const auto text = [](const QString &s) {
-        QByteArray t = s.toLatin1();
-        t.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-        return t;
-    };
-    QByteArray inhalt = "BT /F1 18 Tf 60 770 Td (" + text(titel) + ") Tj ET\n";
-    int y = 730;
-    for (const QString &zeile : zeilen) {
-        inhalt += "BT /F1 11 Tf 60 " + QByteArray::number(y) + " Td (" + text(zeile) + ") Tj ET\n";
-        y -= 18;
-    }
-    const QList<QByteArray> objekte{
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(inhalt.size()) + " >>\nstream\n" + inhalt + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> stellen;
-    for (qsizetype i = 0; i < objekte.size(); ++i) {
-        stellen.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objekte.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype stelle : stellen)
-        pdf += QByteArray::number(stelle).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
 }
 
 const JsonObjekt *katalogArtikel(qint64 id)

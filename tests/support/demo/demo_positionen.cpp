@@ -60,36 +60,36 @@ const std::pair<qint64, JsonWert> demoVerfuegbarkeit[] = {
     {2009, JsonWert::objekt({{"stock", 2}, {"free", 1}})},
 };
 
-// The rental scale: the first day counts 1, each further one 0.7.
-double demoStaffel(qint64 tage)
+} // namespace
+
+double DemoPositionen::demoStaffel(qint64 tage)
 {
     return 1 + 0.7 * double(std::max<qint64>(tage, 1) - 1);
 }
 
-double demoRund(double wert)
+double DemoPositionen::demoRund(double wert)
 {
     return std::round(wert * 100) / 100;
 }
 
-qint64 demoTage(const JsonObjekt &projekt)
+qint64 DemoPositionen::demoTage(const JsonObjekt &projekt)
 {
     const QDate von = QDate::fromString(projekt["usage_start"].toText(), Qt::ISODate);
     const QDate bis = QDate::fromString(projekt["usage_end"].toText(), Qt::ISODate);
     return von.isValid() && bis.isValid() ? std::max<qint64>(1, von.daysTo(bis) + 1) : 1;
 }
 
-bool demoGesperrt(const JsonObjekt &projekt)
+bool DemoPositionen::demoGesperrt(const JsonObjekt &projekt)
 {
     return parse::asText(projekt["status"]) == u"abgerechnet";
 }
 
-bool demoIstTeil(const JsonObjekt &zeile)
+bool DemoPositionen::demoIstTeil(const JsonObjekt &zeile)
 {
     return parse::asInt(zeile["parent_id"]).value_or(0) != 0;
 }
 
-// A number as the editor sends it: German text ("12,50", "-3", "1.250") or a JSON number.
-std::optional<double> demoZahl(const JsonWert &wert)
+std::optional<double> DemoPositionen::demoZahl(const JsonWert &wert)
 {
     if (!wert.isText())
         return parse::asDouble(wert);
@@ -103,8 +103,7 @@ std::optional<double> demoZahl(const JsonWert &wert)
     return minus ? -*zahl : *zahl;
 }
 
-// The units of a list: a top-level line with the parts that follow it, as index ranges.
-QList<std::pair<int, int>> demoEinheiten(const QList<JsonObjekt> &zeilen)
+QList<std::pair<int, int>> DemoPositionen::demoEinheiten(const QList<JsonObjekt> &zeilen)
 {
     QList<std::pair<int, int>> einheiten;
     for (int i = 0; i < zeilen.size(); ++i) {
@@ -116,7 +115,7 @@ QList<std::pair<int, int>> demoEinheiten(const QList<JsonObjekt> &zeilen)
     return einheiten;
 }
 
-double demoNetto(const JsonObjekt &z)
+double DemoPositionen::demoNetto(const JsonObjekt &z)
 {
     const QString art = z["line_type"].toText();
     if (art != u"item" && art != u"set")
@@ -132,12 +131,10 @@ double demoNetto(const JsonObjekt &z)
     return demoRund(menge * preis * faktor * rabatt);
 }
 
-FakeServer::Antwort demoJsonAntwort(const JsonWert &wert, int status = 200)
+FakeServer::Antwort DemoPositionen::demoJsonAntwort(const JsonWert &wert, int status)
 {
     return FakeServer::Antwort::json(wert.alsJson(), status);
 }
-
-} // namespace
 
 int DemoPositionen::anzahlAmAnfang()
 {
@@ -250,110 +247,6 @@ JsonWert DemoPositionen::antwort(const JsonObjekt &projekt)
         {"positionen_gesperrt", gesperrt},
         {"grund", gesperrt ? JsonWert("Die Schlussrechnung ist festgeschrieben.") : JsonWert()},
     });
-}
-
-FakeServer::Antwort DemoPositionen::speichere(const JsonObjekt &projekt, const JsonWert &koerper)
-{
-    if (demoGesperrt(projekt))
-        return FakeServer::Antwort::fehler(423, QStringLiteral("positionen_gesperrt"));
-    QList<JsonObjekt> &liste = zeilen(projekt);
-    // Every number is checked before anything is stored.
-    QStringList probleme;
-    const char *const zahlen[][2] = {{"charge_days", "Tage"}, {"factor", "Faktor"}, {"unit_price", "Einzelpreis"},
-                                     {"discount_percent", "Rabatt"}};
-    for (const auto &[id, zeile] : koerper["positionen"].toMap()) {
-        for (const auto &[schluessel, name] : zahlen) {
-            const JsonWert &wert = zeile[schluessel];
-            if (wert.isNull() || (wert.isText() && wert.toText().trimmed().isEmpty()))
-                continue;
-            if (!demoZahl(wert))
-                probleme.append(QStringLiteral("%1 «%2» ist keine Zahl.").arg(QString::fromUtf8(name), wert.toText()));
-        }
-    }
-    if (!probleme.isEmpty())
-        return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), probleme);
-
-    qint64 gespeichert = 0;
-    JsonListe konflikte;
-    for (const auto &[text, neu] : koerper["positionen"].toMap()) {
-        const qint64 id = text.toLongLong();
-        auto it = std::find_if(liste.begin(), liste.end(), [id](const JsonObjekt &z) { return parse::asInt(z["id"]) == id; });
-        if (it == liste.end()) {
-            konflikte.append(JsonWert::objekt({{"id", id}, {"name", neu["name"]}, {"grund", "geloescht"}}));
-            continue;
-        }
-        if (neu.enthaelt("_stand") && neu["_stand"].toText() != (*it)["stand"].toText()) {
-            konflikte.append(JsonWert::objekt({{"id", id}, {"name", (*it)["name"]}, {"grund", "geaendert"}}));
-            continue;
-        }
-        JsonObjekt &z = *it;
-        for (const char *schluessel : {"name", "description", "unit"}) {
-            if (neu.enthaelt(schluessel))
-                z.setze(QString::fromLatin1(schluessel), neu[schluessel].toText());
-        }
-        if (neu.enthaelt("quantity"))
-            z.setze(QStringLiteral("quantity"), neu["quantity"]);
-        for (const auto &[schluessel, name] : zahlen) {
-            Q_UNUSED(name);
-            if (!neu.enthaelt(schluessel))
-                continue;
-            const std::optional<double> wert = demoZahl(neu[schluessel]);
-            z.setze(QString::fromLatin1(schluessel), wert ? JsonWert(*wert) : JsonWert());
-        }
-        if (neu.enthaelt("is_option"))
-            z.setze(QStringLiteral("is_option"), parse::asBool(neu["is_option"]));
-        z.setze(QStringLiteral("stand"), neuerStand());
-        ++gespeichert;
-    }
-    return demoJsonAntwort(JsonWert::objekt({{"gespeichert", gespeichert}, {"konflikte", konflikte}}));
-}
-
-FakeServer::Antwort DemoPositionen::schiebe(const JsonObjekt &projekt, qint64 positionId, const QString &richtung)
-{
-    if (demoGesperrt(projekt))
-        return FakeServer::Antwort::fehler(423, QStringLiteral("positionen_gesperrt"));
-    QList<JsonObjekt> &liste = zeilen(projekt);
-    const auto it = std::find_if(liste.cbegin(), liste.cend(),
-                                 [positionId](const JsonObjekt &z) { return parse::asInt(z["id"]) == positionId; });
-    if (it == liste.cend())
-        return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
-    const int index = int(it - liste.cbegin());
-    const bool hoch = richtung == u"hoch";
-    // The ranges among which the line moves: the units, or the parts of its kit.
-    QList<std::pair<int, int>> bereiche = demoEinheiten(liste);
-    if (demoIstTeil(liste[index])) {
-        for (const auto &[anfang, ende] : demoEinheiten(liste)) {
-            if (index > anfang && index < ende) {
-                bereiche.clear();
-                for (int t = anfang + 1; t < ende; ++t)
-                    bereiche.append({t, t + 1});
-                break;
-            }
-        }
-    }
-    const auto eigener = std::find_if(bereiche.cbegin(), bereiche.cend(), [index](const auto &b) { return b.first == index; });
-    const int e = int(eigener - bereiche.cbegin());
-    const int nachbar = hoch ? e - 1 : e + 1;
-    if (eigener == bereiche.cend() || nachbar < 0 || nachbar >= bereiche.size())
-        return FakeServer::Antwort::fehler(422, QStringLiteral("am_rand"));
-    const auto [oben, unten] = hoch ? std::pair(bereiche[nachbar], bereiche[e]) : std::pair(bereiche[e], bereiche[nachbar]);
-    const QList<JsonObjekt> neu = liste.mid(unten.first, unten.second - unten.first) + liste.mid(oben.first, oben.second - oben.first);
-    for (int i = 0; i < neu.size(); ++i)
-        liste[oben.first + i] = neu[i];
-    return demoJsonAntwort(JsonWert::objekt({{"ok", true}}));
-}
-
-FakeServer::Antwort DemoPositionen::aendereFremd(const JsonObjekt &projekt, qint64 positionId)
-{
-    QList<JsonObjekt> &liste = zeilen(projekt);
-    for (JsonObjekt &z : liste) {
-        if (parse::asInt(z["id"]) != positionId)
-            continue;
-        z.setze(QStringLiteral("quantity"), parse::asInt(z["quantity"]).value_or(0) + 1);
-        z.setze(QStringLiteral("stand"), neuerStand());
-        return demoJsonAntwort(JsonWert::objekt({{"ok", true}}));
-    }
-    return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
 }
 
 } // namespace quorvel::test

@@ -6,6 +6,8 @@
 #include <QList>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace quorvel::test {
 
@@ -27,6 +29,17 @@ public:
     FakeServer::Antwort schiebe(const JsonObjekt &projekt, qint64 positionId, const QString &richtung);
     // The demo's switch for a conflict: someone else raises the line's quantity meanwhile.
     FakeServer::Antwort aendereFremd(const JsonObjekt &projekt, qint64 positionId);
+    // POST "/projekte/{id}/position": a heading or a free-text line under "nach_id" (at the end
+    // without it).
+    FakeServer::Antwort fuegeEin(const JsonObjekt &projekt, const JsonWert &koerper);
+    // POST "/projekte/{id}/position/{pos}/weg": the line goes; a kit's parts stay as lines of
+    // their own.
+    FakeServer::Antwort entferne(const JsonObjekt &projekt, qint64 positionId);
+    // POST "/projekte/{id}/faktoren": days and factor of every rented article line anew from
+    // the rental scale over the project's days.
+    FakeServer::Antwort setzeFaktoren(const JsonObjekt &projekt);
+    // GET "/projekte/{id}/vorschau/{art}": a one-page PDF of the document kind with the lines.
+    FakeServer::Antwort vorschau(const JsonObjekt &projekt, const QString &art);
 
     // How many lines a project with positions starts with.
     static int anzahlAmAnfang();
@@ -34,9 +47,26 @@ public:
 private:
     QList<JsonObjekt> &zeilen(const JsonObjekt &projekt);
     QString neuerStand();
+    // The index of a line, or -1.
+    static int indexVon(const QList<JsonObjekt> &liste, qint64 positionId);
+
+    // The rental scale: the first day counts 1, each further one 0.7.
+    static double demoStaffel(qint64 tage);
+    static double demoRund(double wert);
+    // The project's days of use, at least 1.
+    static qint64 demoTage(const JsonObjekt &projekt);
+    static bool demoGesperrt(const JsonObjekt &projekt);
+    static bool demoIstTeil(const JsonObjekt &zeile);
+    // A number as the editor sends it: German text ("12,50", "-3", "1.250") or a JSON number.
+    static std::optional<double> demoZahl(const JsonWert &wert);
+    // The units of a list: a top-level line with the parts that follow it, as index ranges.
+    static QList<std::pair<int, int>> demoEinheiten(const QList<JsonObjekt> &zeilen);
+    static double demoNetto(const JsonObjekt &z);
+    static FakeServer::Antwort demoJsonAntwort(const JsonWert &wert, int status = 200);
 
     std::map<qint64, QList<JsonObjekt>> m_zeilen;
     qint64 m_staende = 0;
+    qint64 m_naechsteId = 900001; // of inserted lines
 };
 
 } // namespace quorvel::test

@@ -390,6 +390,30 @@ void demoProjektRouten(FakeServer &server)
         return daten->positionen.schiebe(it->second.roh, a.platzhalter.at(1).toLongLong(), richtung);
     });
 
+    server.route("POST", "/api/v1/projekte/{id}/position", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        return daten->positionen.fuegeEin(it->second.roh, JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/position/{pos}/weg", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        return daten->positionen.entferne(it->second.roh, a.platzhalter.at(1).toLongLong());
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/faktoren", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        return it == daten->projekte.end() ? demoNichtGefunden() : daten->positionen.setzeFaktoren(it->second.roh);
+    });
+
+    server.route("GET", "/api/v1/projekte/{id}/vorschau/{art}", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        return it == daten->projekte.end() ? demoNichtGefunden() : daten->positionen.vorschau(it->second.roh, a.platzhalter.at(1));
+    });
+
     // The demo's switch for a conflict: someone else changes a line meanwhile. Not a route of
     // the firm's server.
     server.route("POST", "/api/v1/demo/projekte/{id}/position/{pos}/fremd", [daten](const FakeServer::Anfrage &a) {

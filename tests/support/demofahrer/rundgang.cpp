@@ -1,6 +1,7 @@
 #include "rundgang.h"
 
 #include "core/async/warten.h"
+#include "core/ui/meldungsleiste.h"
 #include "main.h"
 #include "support/widgets.h"
 
@@ -54,11 +55,13 @@ QString DemoKontext::speichere(const QString &name, QWidget *dialog)
     const QString pfad = QDir(m_bilder).absoluteFilePath(datei);
     QPixmap bild = m_fenster->grab();
     if (dialog) {
-        // Centred over the window, as on a screen large enough for it (the offscreen screen is
-        // smaller than the window, so Qt pushes the dialog aside).
+        // A menu where it opened; a dialog centred over the window, as on a screen large enough
+        // for it (the offscreen screen is smaller than the window, so Qt pushes the dialog aside).
         QPainter p(&bild);
         const QPixmap oben = dialog->grab();
-        const QPoint ort((bild.width() - oben.width()) / 2, (bild.height() - oben.height()) / 2);
+        const QPoint ort = dialog->windowType() == Qt::Popup
+            ? dialog->pos() - m_fenster->mapToGlobal(QPoint(0, 0))
+            : QPoint((bild.width() - oben.width()) / 2, (bild.height() - oben.height()) / 2);
         p.drawPixmap(ort, oben);
     }
     bild.save(pfad);
@@ -115,6 +118,17 @@ QCoro::Task<QWidget *> DemoKontext::oeffneBereich(QString eintrag, QString seite
     if (!gezeigt)
         fehlt(QStringLiteral("die Liste von %1").arg(seite));
     co_return gezeigt;
+}
+
+QCoro::Task<bool> DemoKontext::warteAufMeldung(QString anfang, QString was)
+{
+    QWidget *fenster = m_fenster;
+    const std::function<QWidget *()> gezeigt = [fenster, anfang]() -> QWidget * {
+        Meldungsleiste *leiste = Meldungsleiste::von(fenster);
+        return leiste && leiste->text().startsWith(anfang) ? leiste : nullptr;
+    };
+    QWidget *meldung = co_await warteAuf(gezeigt);
+    co_return meldung ? true : fehlt(was);
 }
 
 bool DemoKontext::fehlt(const QString &was)

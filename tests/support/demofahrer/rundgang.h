@@ -31,7 +31,8 @@ public:
     App &app() const { return m_app; }
     ProviderContainer &container() const;
 
-    // Saves the window as a person sees it (with `dialog` centred over it) as "<nn>-<name>.png".
+    // Saves the window as a person sees it (with `dialog` centred over it, or a menu where it
+    // opened) as "<nn>-<name>.png".
     QString speichere(const QString &name, QWidget *dialog = nullptr);
     // Waits (on the clock of the run) until `gefunden` gives a widget; nullptr after 15 s.
     QCoro::Task<QWidget *> warteAuf(std::function<QWidget *()> gefunden);
@@ -43,6 +44,9 @@ public:
     // `seite`) shows a widget with the key `zeile`, a row of its list; the page, or nullptr
     // (after `fehlt`) when none appears.
     QCoro::Task<QWidget *> oeffneBereich(QString eintrag, QString seite, QString zeile);
+    // Waits for the window's snack bar to show a message that starts with `anfang`; false (after
+    // `fehlt` with `was`) when none comes.
+    QCoro::Task<bool> warteAufMeldung(QString anfang, QString was);
     // Reports a screen that did not appear and ends the demo with an error; returns false.
     bool fehlt(const QString &was);
 

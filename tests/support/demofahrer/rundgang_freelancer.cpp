@@ -9,7 +9,6 @@
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 #include "core/ui/fehlerkasten.h"
-#include "core/ui/meldungsleiste.h"
 #include "support/widgets.h"
 
 #include <QDialog>
@@ -19,18 +18,6 @@
 namespace quorvel::demo {
 
 namespace {
-
-// The snack bar of the window once its text starts with `anfang`; nullptr after 15 s.
-QCoro::Task<QWidget *> warteAufMeldung(DemoKontext &demo, QString anfang)
-{
-    QWidget *fenster = demo.fenster();
-    const std::function<QWidget *()> da = [fenster, anfang]() -> QWidget * {
-        Meldungsleiste *leiste = Meldungsleiste::von(fenster);
-        return leiste && leiste->text().startsWith(anfang) ? leiste : nullptr;
-    };
-    QWidget *leiste = co_await demo.warteAuf(da);
-    co_return leiste;
-}
 
 // A new freelancer: first with an address another freelancer has, then with his own one and a
 // trade, while the server refuses the trades once; he is created all the same.
@@ -58,9 +45,10 @@ QCoro::Task<bool> anlegenRundgang(DemoKontext &demo)
     const JsonWert ablehnen = JsonWert::objekt({{QStringLiteral("gewerke_ablehnen"), true}});
     co_await client->post(QStringLiteral("/demo/freelancer"), ablehnen);
     test::klicke(test::finde(QStringLiteral("formular-speichern"), fenster));
-    QWidget *meldung = co_await warteAufMeldung(demo, QStringLiteral("Freelancer «Lena Berger» angelegt."));
-    if (!meldung)
-        co_return demo.fehlt(QStringLiteral("die Meldung zum neuen Freelancer"));
+    const bool angelegt = co_await demo.warteAufMeldung(QStringLiteral("Freelancer «Lena Berger» angelegt."),
+                                                        QStringLiteral("die Meldung zum neuen Freelancer"));
+    if (!angelegt)
+        co_return false;
     QWidget *seite = co_await demo.warteAufSchluessel(QStringLiteral("karte-kontakt"));
     if (!seite)
         co_return demo.fehlt(QStringLiteral("die Seite des neuen Freelancers"));
@@ -91,9 +79,10 @@ QCoro::Task<bool> gewerkeRundgang(DemoKontext &demo)
     if (!loeschenFrage)
         co_return demo.fehlt(QStringLiteral("die Frage vor dem Löschen"));
     test::klicke(test::finde(QStringLiteral("frage-bestaetigen"), loeschenFrage));
-    QWidget *meldung = co_await warteAufMeldung(demo, QStringLiteral("Der Skill ist bei"));
-    if (!meldung)
-        co_return demo.fehlt(QStringLiteral("die Meldung zum belegten Skill"));
+    const bool abgelehnt = co_await demo.warteAufMeldung(QStringLiteral("Der Skill ist bei"),
+                                                         QStringLiteral("die Meldung zum belegten Skill"));
+    if (!abgelehnt)
+        co_return false;
     co_await schlafe(300);
     demo.speichere(QStringLiteral("skill-belegt"));
     co_return true;

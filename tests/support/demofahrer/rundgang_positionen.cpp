@@ -1,5 +1,6 @@
 // The positions of the project the project walk opened last: a quantity saved by itself with its
-// undo offered, and a conflict with a change made behind the user's back.
+// undo offered, a conflict with a change made behind the user's back, the card's menus and a new
+// heading under the marked line.
 
 #include "rundgang.h"
 
@@ -9,11 +10,34 @@
 #include "core/providers/provider.h"
 #include "support/widgets.h"
 
-#include <QLabel>
+#include <QMenu>
 
 namespace quorvel::demo {
 
 namespace {
+
+// Opens the menu of the button `schluessel`, takes a picture of it and closes it again.
+QCoro::Task<bool> zeigeMenue(DemoKontext &demo, QString schluessel, QString bild)
+{
+    QWidget *knopf = co_await demo.warteAufSchluessel(schluessel);
+    if (!knopf)
+        co_return demo.fehlt(schluessel);
+    test::klicke(knopf);
+    const std::function<QWidget *()> offen = [knopf]() -> QWidget * {
+        for (QMenu *menue : knopf->findChildren<QMenu *>()) {
+            if (menue->isVisible())
+                return menue;
+        }
+        return nullptr;
+    };
+    QWidget *menue = co_await demo.warteAuf(offen);
+    if (!menue)
+        co_return demo.fehlt(QStringLiteral("das Menü von ") + schluessel);
+    co_await schlafe(200);
+    demo.speichere(bild, menue);
+    menue->close();
+    co_return true;
+}
 
 QCoro::Task<bool> positionenRundgang(DemoKontext &demo)
 {
@@ -31,13 +55,10 @@ QCoro::Task<bool> positionenRundgang(DemoKontext &demo)
     co_await schlafe(300);
     demo.speichere(QStringLiteral("positionen"));
     demo.gibEin(QStringLiteral("menge-101603"), QStringLiteral("6"));
-    const std::function<QWidget *()> gespeichert = [fenster]() -> QWidget * {
-        auto *text = test::finde<QLabel>(QStringLiteral("meldungsleiste-text"), fenster);
-        return text && text->text().startsWith(QStringLiteral("Menge geändert")) ? text : nullptr;
-    };
-    QWidget *gespeichertDa = co_await demo.warteAuf(gespeichert);
-    if (!gespeichertDa)
-        co_return demo.fehlt(QStringLiteral("die Meldung der gespeicherten Menge"));
+    const bool gespeichert = co_await demo.warteAufMeldung(QStringLiteral("Menge geändert"),
+                                                           QStringLiteral("die Meldung der gespeicherten Menge"));
+    if (!gespeichert)
+        co_return false;
     co_await schlafe(300);
     demo.speichere(QStringLiteral("positionen-gespeichert"));
     test::klicke(test::finde(QStringLiteral("meldungsleiste-schliessen"), fenster));
@@ -54,6 +75,24 @@ QCoro::Task<bool> positionenRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("positionen-konflikt"));
     test::klicke(neuLaden);
     co_await schlafe(300);
+
+    // The card's more-menu, and a line's own menu with its moves and the removal.
+    const bool mehr = co_await zeigeMenue(demo, QStringLiteral("positionen-mehr"), QStringLiteral("positionen-mehr"));
+    if (!mehr)
+        co_return false;
+    const bool zeile = co_await zeigeMenue(demo, QStringLiteral("zeilen-menue-101605"), QStringLiteral("positionen-zeilenmenue"));
+    if (!zeile)
+        co_return false;
+
+    // A heading under the marked moving heads: it comes in at once, highlighted, to be renamed.
+    test::klicke(test::finde(QStringLiteral("netto-101609"), fenster));
+    test::klicke(test::finde(QStringLiteral("positionen-plus-ueberschrift"), fenster));
+    const bool eingefuegt = co_await demo.warteAufMeldung(QStringLiteral("Zwischenüberschrift"),
+                                                          QStringLiteral("die neue Überschrift"));
+    if (!eingefuegt)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("positionen-ueberschrift"));
     co_return true;
 }
 
