@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace quorvel {
 class AuswahlFeld;
 class Feld;
+class Karte;
 class Knopf;
 } // namespace quorvel
 
