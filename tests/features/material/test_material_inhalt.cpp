@@ -55,6 +55,13 @@ class TechnikSeiteTest : public QObject
         return seite;
     }
 
+    // The page also asks for categories and rights; those may come last on a slow machine.
+    FakeServer::Anfrage letzteListenAnfrage() const
+    {
+        const auto liste = m_u->anfragenNach(QStringLiteral("/api/v1/material"));
+        return liste.isEmpty() ? FakeServer::Anfrage{} : liste.last();
+    }
+
     QLineEdit *suchzeile(QWidget *seite) { return finde(QStringLiteral("filter-suche"), seite)->findChild<QLineEdit *>(); }
 
 private Q_SLOTS:
@@ -81,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material")) == 1; }));
         KatalogUmgebung::ruhe();
         QCOMPARE(m_u->anfragenAn(QStringLiteral("/api/v1/material")), 1);
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "q=dmx&seite=1&anzahl=50");
+        QCOMPARE(letzteListenAnfrage().abfrage(), "q=dmx&seite=1&anzahl=50");
     }
 
     void nurBisSetztDenZeitraum()
@@ -97,8 +104,8 @@ private Q_SLOTS:
         const MaterialFilter f = m_u->container.read(materialFilterProvider);
         QCOMPARE(*f.von, "2024-05-10");
         QCOMPARE(*f.bis, "2024-05-10");
-        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().query.hasQueryItem(QStringLiteral("von")); }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "von=2024-05-10&bis=2024-05-10&seite=1&anzahl=50");
+        QVERIFY(warteBis([&] { return letzteListenAnfrage().query.hasQueryItem(QStringLiteral("von")); }));
+        QCOMPARE(letzteListenAnfrage().abfrage(), "von=2024-05-10&bis=2024-05-10&seite=1&anzahl=50");
         QVERIFY(warteBis([&] { return kopfTitel(seite).contains("Frei im Zeitraum"); }));
         QCOMPARE(seite->tabelle()->bereich()->kopf()->spalten().size(), 7);
 
@@ -185,7 +192,7 @@ private Q_SLOTS:
         m_u->server.leereLog();
         klicke(blaetter->zurueck());
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material")) == 1; }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "seite=2&anzahl=50");
+        QCOMPARE(letzteListenAnfrage().abfrage(), "seite=2&anzahl=50");
     }
 
     void eineSeiteOhneBlaetterleiste()
@@ -225,7 +232,7 @@ private Q_SLOTS:
         auto *kategorie = finde<AuswahlFeld>(QStringLiteral("filter-kategorie"), seite);
         QCOMPARE(kategorie->box()->currentText(), "alle");
         QCOMPARE(kategorie->box()->itemText(2), "— Mischpulte");
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "kategorie=99&seite=1&anzahl=50");
+        QCOMPARE(letzteListenAnfrage().abfrage(), "kategorie=99&seite=1&anzahl=50");
     }
 
     void ohneBearbeitenKeinAnlegen_data()
