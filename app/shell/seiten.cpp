@@ -14,9 +14,9 @@
 #include "features/material/presentation/material_inhalt.h"
 #include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
-#include "features/projekte/presentation/positionen_inhalt.h"
 #include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
+#include "features/projekte/presentation/projekt_screen.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
 #include "features/uebersicht/presentation/uebersicht_inhalt.h"
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
@@ -120,31 +120,63 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const KostenZiel &) { return seitePlatzhalter(ziel, "KostenScreen"); },
             [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
             [&](const BedarfZiel &) { return seitePlatzhalter(ziel, "BedarfDetailScreen"); },
-            // Until the project page is built, its positions tab stands alone.
-            [&](const ProjektZiel &z) -> QWidget * {
-                if (z.reiter == Reiter::positionen)
-                    return new PositionenInhalt(z.projektId);
-                return seitePlatzhalter(ziel, "ProjektScreen");
-            },
+            [](const ProjektZiel &z) -> QWidget * { return new ProjektScreen(z.projektId, z.reiter); },
             [](const BereichZiel &z) { return bereichSeite(z); },
         },
         ziel);
 }
 
+// The tabs of the project page that other features show, with the project's data.
+QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
+{
+    Q_UNUSED(detail)
+    const auto platzhalter = [reiter](const char *seite) -> QWidget * {
+        return new Platzhalterseite(reiterLabel(reiter), QString::fromLatin1(seite));
+    };
+    switch (reiter) {
+    case Reiter::positionen: // the project page's own
+        break;
+    case Reiter::zeitplan: // ZeitplanInhalt(id, reserve_start, reserve_end)
+        return platzhalter("ZeitplanInhalt");
+    case Reiter::venues: // ProjektVenuesInhalt(id, location)
+        return platzhalter("ProjektVenuesInhalt");
+    case Reiter::personal: // PersonalInhalt(projekt)
+        return platzhalter("PersonalInhalt");
+    case Reiter::belege: // ProjektBelegeInhalt(id)
+        return platzhalter("ProjektBelegeInhalt");
+    case Reiter::unterlagen: // UnterlagenInhalt(detail)
+        return platzhalter("UnterlagenInhalt");
+    case Reiter::schaltplaene: // SchaltplanReiterInhalt(id)
+        return platzhalter("SchaltplanReiterInhalt");
+    case Reiter::postfach: // PostfachInhalt(id)
+        return platzhalter("PostfachInhalt");
+    case Reiter::nachberechnen: // NachberechnenInhalt(id)
+        return platzhalter("NachberechnenInhalt");
+    case Reiter::zoll: // ZollInhalt(id)
+        return platzhalter("ZollInhalt");
+    }
+    return new QWidget;
+}
+
 Platzhalterseite::Platzhalterseite(const Ziel &ziel, const QString &seite, QWidget *parent)
+    : Platzhalterseite(QString(), seite, parent)
+{
+    setAccessibleDescription(zielText(ziel));
+    beobachte(this, navigationProvider, [this, ziel](const NavigationsStand &stand) {
+        m_titel->setText(zielTitel(ziel, stand.offene));
+    });
+}
+
+Platzhalterseite::Platzhalterseite(const QString &titel, const QString &seite, QWidget *parent)
     : QWidget(parent), m_seite(seite)
 {
     setObjectName(QStringLiteral("platzhalter"));
-    setAccessibleDescription(zielText(ziel));
-    auto *titel = textLabel(QString(), Schrift::titelGross());
-    titel->setObjectName(QStringLiteral("platzhalter-titel"));
+    m_titel = textLabel(titel, Schrift::titelGross());
+    m_titel->setObjectName(QStringLiteral("platzhalter-titel"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 24);
-    layout->addWidget(titel);
+    layout->addWidget(m_titel);
     layout->addStretch(1);
-    beobachte(this, navigationProvider, [titel, ziel](const NavigationsStand &stand) {
-        titel->setText(zielTitel(ziel, stand.offene));
-    });
 }
 
 } // namespace quorvel

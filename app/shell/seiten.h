@@ -1,8 +1,11 @@
 #pragma once
 
+#include "features/projekte/models/projekt.h"
 #include "navigation/ziel.h"
 
 #include <QWidget>
+
+class QLabel;
 
 namespace quorvel {
 
@@ -12,6 +15,10 @@ namespace quorvel {
 // seiten.cpp, in one line.
 QWidget *seiteFuer(const Ziel &ziel);
 
+// The content of a project tab that another feature shows (never the positions): the shell hands
+// this to the project page when it starts.
+QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail);
+
 // Stands in for a page that is not built yet: the target's title, as the top bar shows it.
 // `seite` names the page it stands for.
 class Platzhalterseite : public QWidget
@@ -19,11 +26,14 @@ class Platzhalterseite : public QWidget
     Q_OBJECT
 public:
     Platzhalterseite(const Ziel &ziel, const QString &seite, QWidget *parent = nullptr);
+    // With a fixed title (a project tab's label).
+    Platzhalterseite(const QString &titel, const QString &seite, QWidget *parent = nullptr);
 
     const QString &seite() const { return m_seite; }
 
 private:
     QString m_seite;
+    QLabel *m_titel;
 };
 
 } // namespace quorvel

@@ -12,6 +12,7 @@
 #include "core/speichern/speicheranzeige.h"
 #include "core/ui/farben.h"
 #include "core/ui/tabfolge.h"
+#include "features/projekte/presentation/projekt_reiter_seiten.h"
 #include "features/projekte/presentation/projekt_waehler.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 
@@ -63,6 +64,9 @@ Shell::Shell(QWidget *parent, ProviderContainer &container) : QWidget(parent), m
     reihe->addLayout(spalte, 1);
 
     new Tastenkuerzel(this, m_container);
+
+    // The project page's tabs of other features are pages this shell knows.
+    m_container.read(reiterSeitenProvider)->setze(reiterSeiteFuer);
 
     beobachte(this, navigationProvider, [this](const NavigationsStand &stand) { zeige(stand); }, m_container);
 }

@@ -130,7 +130,7 @@ private Q_SLOTS:
             {KostenZiel{12}, QStringLiteral("KostenScreen"), true},
             {NachtragZiel{12, 3}, QStringLiteral("NachtragScreen"), true},
             {BedarfZiel{12, 6}, QStringLiteral("BedarfDetailScreen"), true},
-            {ProjektZiel{12, Reiter::positionen}, QStringLiteral("PositionenInhalt"), true},
+            {ProjektZiel{12, Reiter::positionen}, QStringLiteral("ProjektScreen"), true},
             {ProjektZiel{12, Reiter::zeitplan}, QStringLiteral("ProjektScreen"), true},
             {BereichZiel{Bereich::uebersicht}, QStringLiteral("UebersichtInhalt"), true},
             {BereichZiel{Bereich::projekte}, QStringLiteral("ProjektListe"), true},
@@ -165,6 +165,21 @@ private Q_SLOTS:
                 QCOMPARE(finde<QLabel>(QStringLiteral("platzhalter-titel"), u.shell.get())->text(),
                          u.shell->kopfleiste()->titel());
         }
+    }
+
+    // The project page's tabs of other features are the shell's placeholders until those land.
+    void projektReiterSindPlatzhalter()
+    {
+        ShellUmgebung u;
+        QVERIFY(u.meldeAn(kAdmin));
+        u.server.route("GET", QStringLiteral("/api/v1/projekte/12"),
+                       FakeServer::Antwort::json(projektDetailJson(12, QStringLiteral("P-1"), QStringLiteral("Gala"))));
+        u.zeigeShell();
+        u.nav().zeigeProjekt(12, Reiter::personal);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("platzhalter"), u.shell.get()) != nullptr; }));
+        auto *reiter = finde<Platzhalterseite>(QStringLiteral("platzhalter"), u.shell.get());
+        QCOMPARE(reiter->seite(), "PersonalInhalt");
+        QCOMPARE(finde<QLabel>(QStringLiteral("platzhalter-titel"), reiter)->text(), "Personal");
     }
 
     void kundenUndLieferantenSindZweiSeiten()

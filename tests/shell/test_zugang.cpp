@@ -53,11 +53,29 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(QStringLiteral("Bereich ") + d.label.toString()))
                 << Zeige([b](ShellUmgebung &u) { u.nav().geheZu(b); }) << QString();
         }
+        // The project page with its traffic light, offer banner, totals and key data, and the form.
         QTest::newRow("Projekt") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/projekte/1",
+                           FakeServer::Antwort::json(
+                               R"({"projekt":{"id":1,"number":"P-1","name":"Gala"},"kunde":{"id":5,"company":"Kunde"},)"
+                               R"("ampel":{"punkte":[{"stufe":"warn","text":"Offen","ziel":"personal"},{"text":"Info"}]}})"));
+            u.server.route("GET", "/api/v1/projekte/1/positionen",
+                           FakeServer::Antwort::json(R"({"positionen":[],"summen":{"net":10,"wirtschaft":{"db":5}}})"));
+            u.server.route("GET", "/api/v1/projekte/1/belege",
+                           FakeServer::Antwort::json(R"({"belege":[{"id":3,"type":"angebot","status":"angenommen",)"
+                                                     R"("accepted_at":"2026-02-01","total_net":10}]})"));
             u.nav().oeffneProjekt(testProjekt(1, QStringLiteral("P-1"), QStringLiteral("Gala")));
+            u.nav().zeigeProjekt(1, Reiter::zeitplan);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("begleit-deckungsbeitrag"), u.shell.get()) != nullptr; }));
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("angebot-banner-ansehen"), u.shell.get()) != nullptr; }));
         }) << QString();
-        QTest::newRow("Projektformular")
-            << Zeige([](ShellUmgebung &u) { u.nav().zeigeProjektFormular(std::nullopt, std::nullopt); }) << QString();
+        QTest::newRow("Projektformular") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/projektformular",
+                           FakeServer::Antwort::json(R"({"abrechnung":[{"wert":"vodedev","text":"Technik"}],)"
+                                                     R"("vorgaben":{"anschreiben":{}}})"));
+            u.nav().zeigeProjektFormular(std::nullopt, std::nullopt);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("neu-"), u.shell.get()) != nullptr; }));
+        }) << QString();
         // The freelancer pages with what they load, so that every control is there.
         const auto freelancerSeite = [](const char *name, std::function<void(NavigationController &)> gehe,
                                         const char *fertig) {

@@ -14,6 +14,8 @@ struct AbsatzTeil
 {
     QString text;
     int gewicht = 400;
+
+    friend bool operator==(const AbsatzTeil &, const AbsatzTeil &) = default;
 };
 
 // A wrapping paragraph whose stretches differ in weight ("Hat sich selbst registriert" in bold,

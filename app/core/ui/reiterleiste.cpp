@@ -20,7 +20,6 @@ class ReiterLeiste::Zahl final : public QWidget
 public:
     explicit Zahl(QWidget *parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("plakette"));
         setFont(thema::schrift(11.5, 600));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -94,6 +93,7 @@ public:
         update();
     }
     bool aktiv() const { return aktuell(); }
+    Zahl *zahl() const { return m_zahl; }
 
     QSize sizeHint() const override
     {
@@ -217,8 +217,9 @@ void ReiterLeiste::setze(QStringList titel, QStringList schluessel, int aktiv, Q
         m_reiter.append(r);
     }
     for (int i = 0; i < m_titel.size(); ++i) {
-        m_reiter[i]->setObjectName(QStringLiteral("reiter-")
-                                   + (i < m_schluessel.size() ? m_schluessel.at(i) : QString::number(i)));
+        const QString schluessel = i < m_schluessel.size() ? m_schluessel.at(i) : QString::number(i);
+        m_reiter[i]->setObjectName(QStringLiteral("reiter-") + schluessel);
+        m_reiter[i]->zahl()->setObjectName(QStringLiteral("reiter-zahl-") + schluessel);
         m_reiter[i]->setze(m_titel.at(i), i == aktiv, i < m_plaketten.size() ? m_plaketten.at(i) : std::nullopt);
     }
     if (aktiv >= 0 && aktiv < m_reiter.size())

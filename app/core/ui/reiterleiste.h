@@ -21,7 +21,8 @@ struct Plakette
 
 // The horizontal tab bar of pages that switch between views in place. The page owns the
 // choice: it passes the titles, the active position and what a click does, and sets the new
-// active position itself. Tabs are named "reiter-<key>" (or "reiter-<position>" without a key).
+// active position itself. Tabs are named "reiter-<key>" (or "reiter-<position>" without a key),
+// their counts "reiter-zahl-<key>".
 // When the tabs do not fit, the bar scrolls sideways and fades out at its right end.
 class ReiterLeiste : public QWidget
 {

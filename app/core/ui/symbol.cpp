@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace quorvel {
 
 namespace {
@@ -152,6 +154,19 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         for (const qreal x : {5.0, 12.0, 19.0})
             p.drawEllipse(QPointF(x, 12), 1.9, 1.9);
         break;
+    case Symbol::stern: {
+        // Five points, filled.
+        QPolygonF stern;
+        for (int i = 0; i < 10; ++i) {
+            const qreal winkel = -M_PI / 2 + i * M_PI / 5;
+            const qreal radius = i % 2 ? 4.2 : 10;
+            stern << QPointF(12 + radius * std::cos(winkel), 12.8 + radius * std::sin(winkel));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        p.drawPolygon(stern);
+        break;
+    }
     }
     p.restore();
 }

@@ -26,6 +26,7 @@ enum class Symbol {
     dokument, // a sheet with a folded corner: a stored file
     hochladen, // an arrow up out of a tray: upload a file
     punkte, // three dots in a row: more actions
+    stern,     // a filled five-pointed star: the main one of several
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

@@ -77,10 +77,10 @@ private Q_SLOTS:
         ReiterLeiste leiste({QStringLiteral("Personal"), QStringLiteral("Zeitplan")}, {QStringLiteral("personal")}, aktiv,
                             {}, {Plakette{achtung, QStringLiteral("3")}});
         leiste.show();
-        QWidget *plakette = finde(QStringLiteral("plakette"), finde(QStringLiteral("reiter-personal"), &leiste));
+        QWidget *plakette = finde(QStringLiteral("reiter-zahl-personal"), &leiste);
         QVERIFY(plakette);
         QCOMPARE(plakette->grab().toImage().pixelColor(plakette->width() / 2, 1).rgba(), grund);
-        QVERIFY(!finde(QStringLiteral("plakette"), finde(QStringLiteral("reiter-1"), &leiste)));
+        QVERIFY(!finde(QStringLiteral("reiter-zahl-1"), &leiste));
     }
 
     void ueberlaufBlendetAus()

@@ -95,11 +95,11 @@ private Q_SLOTS:
         m_u->zeigeArtikel(artikelVoll({}, R"(,"pruefungen":[{"id":1}],"pruef_stand":{"ueberfaellig":1})"));
         QWidget *reiter = finde(QStringLiteral("reiter-pruefungen"), m_u->seite);
         QVERIFY(reiter);
-        QWidget *plakette = finde(QStringLiteral("plakette"), reiter);
+        QWidget *plakette = finde(QStringLiteral("reiter-zahl-pruefungen"), reiter);
         QVERIFY(plakette);
         QCOMPARE(plakette->accessibleName(), "1");
         QCOMPARE(plakette->grab().toImage().pixelColor(plakette->width() / 2, 1).rgba(), farbe::fehlerContainer);
-        QVERIFY(!finde(QStringLiteral("plakette"), finde(QStringLiteral("reiter-dokumente"), m_u->seite)));
+        QVERIFY(!finde(QStringLiteral("reiter-zahl-dokumente"), m_u->seite));
         QCOMPARE(m_u->seite->inhalt()->aktiverReiter(), "verfuegbarkeit");
         QVERIFY(qobject_cast<VerfuegbarkeitKarte *>(m_u->karte()));
     }

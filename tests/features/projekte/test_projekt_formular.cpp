@@ -154,6 +154,21 @@ private Q_SLOTS:
         QVERIFY(u.schreibwege().isEmpty());
     }
 
+    // Back to the project is back to the tab of its page that showed before the form: the form is
+    // the last page of the project's tab by then.
+    void krumenFuehrenZurueck()
+    {
+        FormularTest u;
+        u.nav().oeffneProjekt(Projekt::fromJson(hochkommaJson("{'id':12,'number':'P-2026-014','name':'Frühjahrsgala'}")));
+        u.nav().zeigeProjekt(12, Reiter::personal);
+        QVERIFY(u.oeffne(12));
+        klicke(finde(QStringLiteral("projekt-krume"), u.fenster.get()));
+        QVERIFY(warteBis([&] { return u.ziel() == zielText(ProjektZiel{12, Reiter::personal}); }));
+        QVERIFY(u.oeffne(12));
+        klicke(finde(QStringLiteral("brotkrumen-bereich"), u.fenster.get()));
+        QVERIFY(warteBis([&] { return u.ziel() == zielText(BereichZiel{Bereich::projekte}); }));
+    }
+
     void nurDieNotizGehtHin()
     {
         FormularTest u;

@@ -1,5 +1,6 @@
-// A new project from the project list: the form with the customer's discount and contacts,
-// created and opened in its tab.
+// The page of the gala with its accepted offer, the side column and the project form; the
+// brewery's summer party with its expired offer, set to «Bestätigt» although equipment is
+// missing; a new project from the project list, created and opened in its tab.
 
 #include "rundgang.h"
 
@@ -37,8 +38,52 @@ QCoro::Task<bool> neuesProjekt(DemoKontext &demo)
     co_return true;
 }
 
+QCoro::Task<bool> galaSeite(DemoKontext &demo)
+{
+    static const DemoKontext::Schritt schritte[] = {
+        {"projektleiste-1014", true, nullptr},
+        {"angebot-banner", false, nullptr},
+        {"begleit-summen", false, "projekt-seite"},
+        {"projekt-daten", true, nullptr},
+        {"projekt-1014", false, "projekt-bearbeiten"},
+        {"projekt-krume", true, nullptr},
+        {"projekt-kopf", false, nullptr},
+    };
+    const bool ok = co_await demo.gehe(schritte);
+    co_return ok;
+}
+
+QCoro::Task<bool> statusMitEngpass(DemoKontext &demo)
+{
+    static const DemoKontext::Schritt hin[] = {
+        {"projektleiste-1016", true, nullptr},
+        {"angebot-frist", false, "projekt-frist"},
+    };
+    const bool da = co_await demo.gehe(hin);
+    if (!da)
+        co_return false;
+    QWidget *auswahl = co_await demo.warteAufSchluessel(QStringLiteral("status-auswahl"));
+    if (!auswahl)
+        co_return demo.fehlt(QStringLiteral("die Statuswahl"));
+    test::waehle(static_cast<QComboBox *>(auswahl), QStringLiteral("Bestätigt"));
+    test::klicke(test::finde(QStringLiteral("status-uebernehmen"), demo.fenster()));
+    QWidget *dialog = co_await demo.warteAufSchluessel(QStringLiteral("technik-fehlt-verstanden"), QStringLiteral("technik-fehlt"));
+    if (!dialog)
+        co_return demo.fehlt(QStringLiteral("der Hinweis «Technik fehlt»"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("technik-fehlt"), dialog->window());
+    test::klicke(dialog);
+    co_return true;
+}
+
 QCoro::Task<bool> projektseiteRundgang(DemoKontext &demo)
 {
+    const bool gala = co_await galaSeite(demo);
+    if (!gala)
+        co_return false;
+    const bool status = co_await statusMitEngpass(demo);
+    if (!status)
+        co_return false;
     const bool neu = co_await neuesProjekt(demo);
     co_return neu;
 }

@@ -114,10 +114,10 @@ QCoro::Task<> NachtragRepository::positionSchieben(qint64 nachtragId, qint64 pos
     co_await m_client->post(positionsPfad(nachtragId, positionId, "/schieben"), koerper);
 }
 
-QCoro::Task<JsonWert> NachtragRepository::liste(qint64 projektId)
+QCoro::Task<NachtragUebersicht> NachtragRepository::liste(qint64 projektId)
 {
-    JsonWert antwort = co_await m_client->get(QStringLiteral("/projekte/%1/nachtraege").arg(projektId));
-    co_return antwort;
+    const JsonWert antwort = co_await m_client->get(QStringLiteral("/projekte/%1/nachtraege").arg(projektId));
+    co_return NachtragUebersicht::fromJson(antwort);
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "core/json/jsonwert.h"
 #include "features/projekte/models/einfuegeergebnis.h"
+#include "features/belege/models/nachtrag_uebersicht.h"
 #include "features/projekte/models/positionenstand.h"
 
 #include <QByteArray>
@@ -14,9 +15,10 @@ namespace quorvel {
 
 class ApiClient;
 
-// The change orders of the firm's server. For now only what the positions editor needs of them:
-// the positions of a change order with their writes, and its detail and the project's overview
-// as the server sends them, which the editor has fetched anew after a write.
+// The change orders of the firm's server. For now only what the positions editor and the
+// project page need of them: the positions of a change order with their writes, its detail as
+// the server sends it, which the editor has fetched anew after a write, and the change-order
+// overview of a project.
 class NachtragRepository
 {
 public:
@@ -27,8 +29,8 @@ public:
     QCoro::Task<PositionenStand> positionen(qint64 nachtragId);
     // GET "/nachtraege/{id}", as sent.
     QCoro::Task<JsonWert> detail(qint64 nachtragId);
-    // GET "/projekte/{id}/nachtraege", as sent.
-    QCoro::Task<JsonWert> liste(qint64 projektId);
+    // GET "/projekte/{id}/nachtraege": the change-order overview of a project.
+    QCoro::Task<NachtragUebersicht> liste(qint64 projektId);
 
     // POST "/nachtraege/{id}/position": "art" is "group" or "text" for a heading or free text,
     // "material" for every other kind; quantity and days go with material only, the days

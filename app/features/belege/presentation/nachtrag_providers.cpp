@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/polling.h"
+#include "features/auth/presentation/auth_providers.h"
 #include "features/belege/data/nachtragwege.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/projekte/data/projektwege.h"
@@ -41,13 +42,50 @@ const FutureProviderFamily<JsonWert, qint64> nachtragDetailProvider{
     },
     {.autoDispose = true}};
 
-const FutureProviderFamily<JsonWert, qint64> nachtraegeListeProvider{
+const FutureProviderFamily<NachtragUebersicht, qint64> nachtraegeListeProvider{
     QStringLiteral("nachtraegeListe"),
-    [](Ref ref, qint64 projektId) -> QCoro::Task<JsonWert> {
+    [](Ref ref, qint64 projektId) -> QCoro::Task<NachtragUebersicht> {
         ref.watch(pollingTickProvider);
         const auto repository = ref.watch(nachtragRepositoryProvider);
-        JsonWert liste = co_await repository->liste(projektId);
-        co_return liste;
+        NachtragUebersicht uebersicht = co_await repository->liste(projektId);
+        co_return uebersicht;
+    },
+    {.autoDispose = true}};
+
+namespace {
+
+bool hatNachtraege(Ref &ref, qint64 projektId)
+{
+    const AsyncValue<NachtragUebersicht> uebersicht = ref.watch(nachtraegeListeProvider(projektId));
+    return uebersicht.hasValue() && !uebersicht.value().nachtraege.isEmpty();
+}
+
+} // namespace
+
+const ProviderFamily<bool, qint64> nachberechnenSichtbarProvider{
+    QStringLiteral("nachberechnenSichtbar"),
+    [](Ref &ref, qint64 projektId) {
+        if (!ref.watch(darfProvider(QStringLiteral("projects.view"))))
+            return false;
+        if (!ref.watch(serverKenntProvider(QStringLiteral("nachtraege.view"))))
+            return hatNachtraege(ref, projektId);
+        const AsyncValue<ProjektDetail> detail = ref.watch(projektDetailProvider(projektId));
+        if (detail.hasValue() && detail.value().nachberechnenSichtbar)
+            return *detail.value().nachberechnenSichtbar;
+        const AsyncValue<NachtragUebersicht> uebersicht = ref.watch(nachtraegeListeProvider(projektId));
+        if (uebersicht.hasValue() && uebersicht.value().lage && uebersicht.value().lage->sichtbar)
+            return *uebersicht.value().lage->sichtbar;
+        return hatNachtraege(ref, projektId);
+    },
+    {.autoDispose = true}};
+
+const ProviderFamily<std::optional<NachtragLage>, qint64> nachtraegeLageProvider{
+    QStringLiteral("nachtraegeLage"),
+    [](Ref &ref, qint64 projektId) -> std::optional<NachtragLage> {
+        if (!ref.watch(nachberechnenSichtbarProvider(projektId)))
+            return std::nullopt;
+        const AsyncValue<NachtragUebersicht> uebersicht = ref.watch(nachtraegeListeProvider(projektId));
+        return uebersicht.hasValue() ? uebersicht.value().lage : std::nullopt;
     },
     {.autoDispose = true}};
 

@@ -47,6 +47,22 @@ NavigationController &nav(ProviderContainer &container)
     return container.read(navigationProvider.notifier());
 }
 
+// Back to the project's page, on the tab it showed before the form. The form is the last page of
+// the project's tab by now, so the tab's last page would be the form again.
+void zumProjekt(ProviderContainer &container, qint64 projektId)
+{
+    const NavigationsStand stand = container.read(navigationProvider);
+    Reiter reiter = Reiter::positionen;
+    for (qsizetype i = std::min<qsizetype>(stand.index, stand.verlauf.size()) - 1; i >= 0; --i) {
+        const auto *seite = std::get_if<ProjektZiel>(&stand.verlauf.at(i));
+        if (seite && seite->projektId == projektId) {
+            reiter = seite->reiter;
+            break;
+        }
+    }
+    nav(container).zeigeProjekt(projektId, reiter);
+}
+
 } // namespace
 
 ProjektFormular::ProjektFormular(FormularOptionen optionen, std::optional<ProjektDetail> detail,
@@ -91,7 +107,7 @@ ProjektFormular::ProjektFormular(FormularOptionen optionen, std::optional<Projek
         m_scope.starte([this]() -> QCoro::Task<> {
             const bool darf = co_await navigation::darfVerlassen(m_container);
             if (darf)
-                nav(m_container).zeigeProjekt(m_projekt->id);
+                zumProjekt(m_container, m_projekt->id);
         });
     };
     handler.speichern = [this] { m_scope.starte([this] { return _speichern(); }); };
@@ -272,7 +288,7 @@ QCoro::Task<> ProjektFormular::_speichern()
     if (!_neu() && werte.geaendertGegen(m_vorher).isEmpty()) {
         m_schutz.loese();
         aktion::melde(this, QStringLiteral("Keine Änderungen."));
-        nav(m_container).zeigeProjekt(m_projekt->id);
+        zumProjekt(m_container, m_projekt->id);
         co_return;
     }
     setzeBeschaeftigt(true);
@@ -309,7 +325,7 @@ QCoro::Task<> ProjektFormular::_aendern(ProjektFelder werte)
     nav(m_container).aktualisiereOffenes(neu.projekt);
     m_schutz.loese();
     aktion::melde(this, QStringLiteral("Projekt gespeichert."));
-    nav(m_container).zeigeProjekt(id);
+    zumProjekt(m_container, id);
 }
 
 QCoro::Task<> ProjektFormular::_anlegen(ProjektFelder werte)
@@ -368,7 +384,7 @@ QCoro::Task<> ProjektFormular::_abbrechen()
     if (_neu())
         nav(m_container).geheZu(Bereich::projekte);
     else
-        nav(m_container).zeigeProjekt(m_projekt->id);
+        zumProjekt(m_container, m_projekt->id);
 }
 
 namespace projekt_formular {

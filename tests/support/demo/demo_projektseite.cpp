@@ -1,0 +1,108 @@
+// What the project page reads of the features that are not built yet: the venues of a few
+// projects with their main place, the patch plans, the change orders of the invoiced projects
+// and the preview of an offer.
+#include "demorouten.h"
+
+#include "core/json/jsonwert.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace quorvel::test {
+
+namespace {
+
+struct DemoHauptort
+{
+    qint64 projekt;
+    const char *name;
+    const char *strasse;
+    const char *plz;
+    const char *stadt;
+};
+
+const DemoHauptort demoHauptorte[] = {
+    {1014, "Kongresshalle am Zoo", "Pfaffendorfer Str. 31", "04105", "Leipzig"},
+    {1011, "Kraftwerk Berlin", "Köpenicker Str. 70", "10179", "Berlin"},
+    {1006, "Congress Center Nürnberg", "Messezentrum 1", "90471", "Nürnberg"},
+    {1015, "Messe Hamburg, Halle B6", "Messeplatz 1", "20357", "Hamburg"},
+};
+
+FakeServer::Antwort demoSeiteJson(const JsonWert &wert)
+{
+    return FakeServer::Antwort::json(wert.alsJson());
+}
+
+// A one-page PDF that says what it is.
+QByteArray demoVorschauPdf(const QString &projekt)
+{
+    QByteArray pdf;
+    QBuffer puffer(&pdf);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter schreiber(&puffer);
+    schreiber.setPageSize(QPageSize(QPageSize::A4));
+    schreiber.setTitle(QStringLiteral("Angebot – Vorschau"));
+    QPainter maler(&schreiber);
+    maler.setFont(QFont(QStringLiteral("DejaVu Sans"), 18));
+    maler.drawText(QPointF(600, 1200), QStringLiteral("Angebot – Vorschau"));
+    maler.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    maler.drawText(QPointF(600, 1800), QStringLiteral("Projekt %1, aus den aktuellen Positionen").arg(projekt));
+    maler.end();
+    return pdf;
+}
+
+void demoProjektseiteRouten(FakeServer &server)
+{
+    server.route("GET", "/api/v1/projekte/{id}/venues", [](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        JsonWert venues = JsonWert::liste();
+        for (const DemoHauptort &h : demoHauptorte) {
+            if (h.projekt != id)
+                continue;
+            venues.haengeAn(JsonWert::objekt({{"id", id * 10 + 1}, {"venue_id", id + 200}, {"hauptort", true}, {"in_dispo", true},
+                                              {"kopie", JsonWert::objekt({{"name", h.name}, {"street", h.strasse},
+                                                                          {"zip", h.plz}, {"city", h.stadt}, {"country", "DE"}})}}));
+            venues.haengeAn(JsonWert::objekt({{"id", id * 10 + 2}, {"venue_id", 290}, {"hauptort", false}, {"in_dispo", true},
+                                              {"kopie", JsonWert::objekt({{"name", "Lager Quorvel Demo"}, {"street", "Am Güterbahnhof 4"},
+                                                                          {"zip", "04347"}, {"city", "Leipzig"}})}}));
+        }
+        return demoSeiteJson(JsonWert::objekt({{"projekt_id", id}, {"venues", venues}, {"eintraege", JsonWert::liste()}}));
+    });
+
+    server.route("GET", "/api/v1/schaltplan", [](const FakeServer::Anfrage &) {
+        return demoSeiteJson(JsonWert::objekt({
+            {"schaltplaene", JsonWert::liste({
+                                 JsonWert::objekt({{"plan", 1}, {"name", "Saal 1 – Ton"}, {"projekt", 1014}, {"projekt_name", "Frühjahrsgala Stadtwerke"}}),
+                                 JsonWert::objekt({{"plan", 2}, {"name", "Saal 1 – Licht"}, {"projekt", 1014}, {"projekt_name", "Frühjahrsgala Stadtwerke"}}),
+                                 JsonWert::objekt({{"plan", 3}, {"name", "Launch-Bühne"}, {"projekt", 1011}, {"projekt_name", "Produktlaunch Velora E-Bike"}}),
+                                 JsonWert::objekt({{"plan", 4}, {"name", "Vorlage Kongress"}}),
+                             })},
+            {"formate", JsonWert::liste({"A4", "A3"})},
+        }));
+    });
+
+    // The invoiced projects have a change order that waits to be billed.
+    server.route("GET", "/api/v1/projekte/{id}/nachtraege", [](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        JsonWert nachtraege = JsonWert::liste();
+        JsonWert lage = JsonWert::objekt({{"sichtbar", false}, {"kann_anlegen", false}, {"zahl", 0}});
+        if (id == 1004 || id == 1010) {
+            nachtraege.haengeAn(JsonWert::objekt({{"id", id * 10 + 7}, {"nummer", 1}, {"status", "offen"}, {"titel", "Nachgebuchte Technik"}}));
+            lage = JsonWert::objekt({{"sichtbar", true}, {"kann_anlegen", true}, {"satz", "Ein Nachtrag ist noch nicht berechnet."},
+                                     {"zahl", 1}, {"achtung", true}});
+        }
+        return demoSeiteJson(JsonWert::objekt({{"nachtraege", nachtraege}, {"lage", lage}}));
+    });
+
+    server.route("GET", "/api/v1/projekte/{id}/vorschau/angebot", [](const FakeServer::Anfrage &a) {
+        return FakeServer::Antwort::daten(demoVorschauPdf(a.platzhalter.at(0)), "application/pdf");
+    });
+}
+
+} // namespace
+
+QUORVEL_DEMO_ROUTEN(demoProjektseiteRouten)
+
+} // namespace quorvel::test
