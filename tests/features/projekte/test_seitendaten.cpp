@@ -1,10 +1,7 @@
-// What the project page reads of other features: the venues of a project, the patch plans, the
-// next tasks and their compact rows.
-#include "core/formatfehler.h"
+// What the project page reads of other features: the patch plans, the next tasks and their
+// compact rows.
 #include "features/schaltplan/data/schaltplan_repository.h"
 #include "features/schaltplan/models/schaltplan.h"
-#include "features/venues/data/projekt_venue_repository.h"
-#include "features/venues/models/projekt_venuen.h"
 #include "features/zeitplan/models/aufgabe.h"
 #include "features/zeitplan/presentation/aufgabe_zeile.h"
 #include "support/apitest.h"
@@ -15,44 +12,12 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
-using namespace quorvel::venues;
 
 class SeitenDatenTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void anschrift_data()
-    {
-        QTest::addColumn<QByteArray>("kopie");
-        QTest::addColumn<QString>("anschrift");
-        QTest::newRow("voll") << QByteArray("{'street':'Am Zoo 1','zip':'04105','city':'Leipzig'}") << "Am Zoo 1, 04105 Leipzig";
-        QTest::newRow("nur Straße") << QByteArray("{'street':'Am Zoo 1'}") << "Am Zoo 1";
-        QTest::newRow("ohne Straße") << QByteArray("{'zip':4105,'city':'Leipzig'}") << "4105 Leipzig";
-        QTest::newRow("nur Stadt") << QByteArray("{'city':'Leipzig','country':'DE'}") << "Leipzig";
-        QTest::newRow("leer") << QByteArray("{}") << "";
-    }
-    void anschrift()
-    {
-        QFETCH(QByteArray, kopie);
-        QFETCH(QString, anschrift);
-        QCOMPARE(VenueKopie::fromJson(hochkommaJson(kopie)).anschrift(), anschrift);
-    }
-
-    void hauptortIstDerErsteMitFlagge()
-    {
-        const ProjektVenuen v = ProjektVenuen::fromJson(hochkommaJson(
-            "{'projekt_id':12,'hauptort_id':9,'venues':[{'id':7,'kopie':{'name':'Halle A'}},"
-            "{'id':8,'hauptort':'1','kopie':{'name':'Kongresshalle'}},{'id':9,'hauptort':true}],'zoll_id':0}"));
-        QCOMPARE(v.venues.size(), 3);
-        QVERIFY(v.hauptort());
-        QCOMPARE(v.hauptort()->id, 8);
-        QCOMPARE(v.hauptort()->kopie.name, "Kongresshalle");
-        QCOMPARE(v.zollId, 0);
-        QVERIFY(!ProjektVenuen::fromJson(hochkommaJson("{'venues':[{'id':7}]}")).hauptort());
-        QVERIFY_THROWS_EXCEPTION(FormatFehler, ProjektVenuen::fromJson(hochkommaJson("{'venues':[{'name':'x'}]}")));
-    }
-
     void schaltplaeneDesProjekts()
     {
         const SchaltplanListe l = SchaltplanListe::fromJson(hochkommaJson(
@@ -81,17 +46,12 @@ private Q_SLOTS:
         QCOMPARE(AufgabeZeile::unterzeile(Aufgabe::fromJson(hochkommaJson(json))), zeile);
     }
 
-    void repositoriesFragenIhreWege()
+    void schaltplanRepositoryFragtDieListe()
     {
         FakeServer server;
         ApiZugang zugang(server);
-        server.route("GET", "/api/v1/projekte/12/venues",
-                     FakeServer::Antwort::json(ausHochkomma("{'venues':[{'id':1,'hauptort':1}]}")));
         server.route("GET", "/api/v1/schaltplan", FakeServer::Antwort::json(ausHochkomma("{'schaltplaene':[{'projekt':12}]}")));
-        ProjektVenueRepository venues(zugang.client);
         SchaltplanRepository schaltplan(zugang.client);
-        auto v = starte(venues.laden(12));
-        QCOMPARE(warteAuf(v).venues.size(), 1);
         auto s = starte(schaltplan.liste());
         QCOMPARE(warteAuf(s).anzahlFuer(12), 1);
     }

@@ -1,6 +1,5 @@
-// What the project page reads of the features that are not built yet: the venues of a few
-// projects with their main place, the patch plans, the change orders of the invoiced projects
-// and the preview of an offer.
+// What the project page reads of the features that are not built yet: the patch plans, the
+// change orders of the invoiced projects and the preview of an offer.
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -13,22 +12,6 @@
 namespace quorvel::test {
 
 namespace {
-
-struct DemoHauptort
-{
-    qint64 projekt;
-    const char *name;
-    const char *strasse;
-    const char *plz;
-    const char *stadt;
-};
-
-const DemoHauptort demoHauptorte[] = {
-    {1014, "Kongresshalle am Zoo", "Pfaffendorfer Str. 31", "04105", "Leipzig"},
-    {1011, "Kraftwerk Berlin", "Köpenicker Str. 70", "10179", "Berlin"},
-    {1006, "Congress Center Nürnberg", "Messezentrum 1", "90471", "Nürnberg"},
-    {1015, "Messe Hamburg, Halle B6", "Messeplatz 1", "20357", "Hamburg"},
-};
 
 FakeServer::Antwort demoSeiteJson(const JsonWert &wert)
 {
@@ -55,22 +38,6 @@ QByteArray demoVorschauPdf(const QString &projekt)
 
 void demoProjektseiteRouten(FakeServer &server)
 {
-    server.route("GET", "/api/v1/projekte/{id}/venues", [](const FakeServer::Anfrage &a) {
-        const qint64 id = a.platzhalter.at(0).toLongLong();
-        JsonWert venues = JsonWert::liste();
-        for (const DemoHauptort &h : demoHauptorte) {
-            if (h.projekt != id)
-                continue;
-            venues.haengeAn(JsonWert::objekt({{"id", id * 10 + 1}, {"venue_id", id + 200}, {"hauptort", true}, {"in_dispo", true},
-                                              {"kopie", JsonWert::objekt({{"name", h.name}, {"street", h.strasse},
-                                                                          {"zip", h.plz}, {"city", h.stadt}, {"country", "DE"}})}}));
-            venues.haengeAn(JsonWert::objekt({{"id", id * 10 + 2}, {"venue_id", 290}, {"hauptort", false}, {"in_dispo", true},
-                                              {"kopie", JsonWert::objekt({{"name", "Lager Quorvel Demo"}, {"street", "Am Güterbahnhof 4"},
-                                                                          {"zip", "04347"}, {"city", "Leipzig"}})}}));
-        }
-        return demoSeiteJson(JsonWert::objekt({{"projekt_id", id}, {"venues", venues}, {"eintraege", JsonWert::liste()}}));
-    });
-
     server.route("GET", "/api/v1/schaltplan", [](const FakeServer::Anfrage &) {
         return demoSeiteJson(JsonWert::objekt({
             {"schaltplaene", JsonWert::liste({

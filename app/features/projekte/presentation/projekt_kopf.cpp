@@ -115,8 +115,8 @@ ProjektKopf::ProjektKopf(qint64 projektId, const Projekt &projekt, QWidget *pare
         if (!kennt)
             return;
         m_venuenAbo = new QObject(this);
-        beobachte(m_venuenAbo, projektVenuenProvider(m_projektId), [this](const AsyncValue<ProjektVenuen> &wert) {
-            const std::optional<ProjektVenue> ort = wert.hasValue() ? wert.value().hauptort() : std::nullopt;
+        beobachte(m_venuenAbo, venues::projektVenuenProvider(m_projektId), [this](const AsyncValue<venues::ProjektVenuen> &wert) {
+            const std::optional<venues::ProjektVenue> ort = wert.hasValue() ? wert.value().hauptort() : std::nullopt;
             if (ort) {
                 const QString anschrift = ort->kopie.anschrift();
                 m_hauptortText->setText(QStringLiteral("Hauptort: ") + ort->kopie.name

@@ -96,7 +96,7 @@ ProjektReiterleiste::ProjektReiterleiste(const ProjektDetail &detail, Reiter akt
         m_venuenAbo = nullptr;
         if (kennt) {
             m_venuenAbo = new QObject(this);
-            beobachte(m_venuenAbo, projektVenuenProvider(id), [this](const AsyncValue<ProjektVenuen> &wert) {
+            beobachte(m_venuenAbo, venues::projektVenuenProvider(id), [this](const AsyncValue<venues::ProjektVenuen> &wert) {
                 m_lage.venuesZahl = wert.hasValue() ? std::optional<qint64>(wert.value().venues.size()) : std::nullopt;
                 aktualisiere();
             }, m_container);
