@@ -2,6 +2,7 @@
 #include "core/ui/markenchip.h"
 #include "core/ui/reiterleiste.h"
 #include "features/projekte/presentation/angebot_banner.h"
+#include "features/projekte/presentation/projekt_providers.h"
 #include "features/projekte/presentation/projekt_reiterleiste.h"
 #include "projektseitetest.h"
 #include "support/merkoeffner.h"

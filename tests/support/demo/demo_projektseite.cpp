@@ -1,13 +1,8 @@
-// What the project page reads of the features that are not built yet: the patch plans, the
-// change orders of the invoiced projects and the preview of an offer.
+// What the project page reads of the features that are not built yet: the patch plans and the
+// change orders of the invoiced projects.
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
-
-#include <QBuffer>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 namespace quorvel::test {
 
@@ -16,24 +11,6 @@ namespace {
 FakeServer::Antwort demoSeiteJson(const JsonWert &wert)
 {
     return FakeServer::Antwort::json(wert.alsJson());
-}
-
-// A one-page PDF that says what it is.
-QByteArray demoVorschauPdf(const QString &projekt)
-{
-    QByteArray pdf;
-    QBuffer puffer(&pdf);
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter schreiber(&puffer);
-    schreiber.setPageSize(QPageSize(QPageSize::A4));
-    schreiber.setTitle(QStringLiteral("Angebot – Vorschau"));
-    QPainter maler(&schreiber);
-    maler.setFont(QFont(QStringLiteral("DejaVu Sans"), 18));
-    maler.drawText(QPointF(600, 1200), QStringLiteral("Angebot – Vorschau"));
-    maler.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
-    maler.drawText(QPointF(600, 1800), QStringLiteral("Projekt %1, aus den aktuellen Positionen").arg(projekt));
-    maler.end();
-    return pdf;
 }
 
 void demoProjektseiteRouten(FakeServer &server)
@@ -61,10 +38,6 @@ void demoProjektseiteRouten(FakeServer &server)
                                      {"zahl", 1}, {"achtung", true}});
         }
         return demoSeiteJson(JsonWert::objekt({{"nachtraege", nachtraege}, {"lage", lage}}));
-    });
-
-    server.route("GET", "/api/v1/projekte/{id}/vorschau/angebot", [](const FakeServer::Anfrage &a) {
-        return FakeServer::Antwort::daten(demoVorschauPdf(a.platzhalter.at(0)), "application/pdf");
     });
 }
 
