@@ -25,6 +25,19 @@ inline void leereLayout(QLayout *layout)
     }
 }
 
+// Widgets one below the other without margins, `abstand` px apart: a cell of two lines, a
+// column of cards.
+inline QWidget *untereinander(const QList<QWidget *> &teile, int abstand = 0)
+{
+    auto *w = new QWidget;
+    auto *spalte = new QVBoxLayout(w);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(abstand);
+    for (QWidget *t : teile)
+        spalte->addWidget(t);
+    return w;
+}
+
 // The rows or cards of a list, kept by the identity of what they show. Given the new items,
 // a child whose key is still there is kept and handed the new item (so focus, scroll position
 // and typed input survive a reload); an item with a new key gets a new child (its inputs start

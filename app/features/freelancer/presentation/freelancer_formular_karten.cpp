@@ -3,14 +3,15 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/fehlerkasten.h"
-#include "core/ui/formularseite.h"
 #include "core/ui/feld.h"
 #include "core/ui/feldhuelle.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/formularseite.h"
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/krumen.h"
 #include "core/ui/reihe.h"
@@ -50,17 +51,6 @@ QWidget *hakenFluss(std::span<const CodeLabel> tabelle, const QSet<QString> &gew
         box->setObjectName(praefix + code);
         fluss->addWidget(box);
     }
-    return w;
-}
-
-QWidget *untereinander(const QList<QWidget *> &teile, int abstand = 0)
-{
-    auto *w = new QWidget;
-    auto *spalte = new QVBoxLayout(w);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(abstand);
-    for (QWidget *t : teile)
-        spalte->addWidget(t);
     return w;
 }
 

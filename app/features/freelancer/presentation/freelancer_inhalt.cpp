@@ -7,6 +7,7 @@
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/kartentabelle.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/schrift.h"
@@ -39,17 +40,6 @@ const QList<Spalte> &freelancerSpalten()
     return spalten;
 }
 
-QWidget *untereinander(const QList<QWidget *> &teile)
-{
-    auto *zelle = new QWidget;
-    auto *spalte = new QVBoxLayout(zelle);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(2);
-    for (QWidget *w : teile)
-        spalte->addWidget(w);
-    return zelle;
-}
-
 QList<QWidget *> freelancerZellen(const Freelancer &f, const std::function<void()> &oeffnen)
 {
     QList<QWidget *> name{new Zelle({.text = f.listenName(), .fett = true, .onTap = oeffnen})};
@@ -71,7 +61,7 @@ QList<QWidget *> freelancerZellen(const Freelancer &f, const std::function<void(
     if (f.phone)
         kontakt.append(new TelefonText(*f.phone, TextStil{thema::schrift(13), farbe::c(farbe::text)}));
 
-    return {untereinander(name), gewerke, untereinander(kontakt), new FreelancerStatusPlakette(f.status)};
+    return {untereinander(name, 2), gewerke, untereinander(kontakt, 2), new FreelancerStatusPlakette(f.status)};
 }
 
 // The table of the list, or the empty-state text when nobody matches. Rows are kept by the

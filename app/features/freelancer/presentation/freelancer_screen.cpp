@@ -13,6 +13,7 @@
 #include "core/ui/fliesslayout.h"
 #include "core/ui/karte.h"
 #include "core/ui/kasten.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/krumen.h"
 #include "core/ui/rollseite.h"
@@ -46,17 +47,6 @@ QList<AbsatzTeil> wartetText(const Freelancer &f)
         teile.append({QStringLiteral(" am ") + format::datum(f.createdAt)});
     teile.append({QStringLiteral(" und wartet auf eure Freigabe. Bis dahin kommt er nicht ins Portal.")});
     return teile;
-}
-
-QWidget *seitenSpalte(const QList<QWidget *> &karten)
-{
-    auto *w = new QWidget;
-    auto *layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (QWidget *karte : karten)
-        layout->addWidget(karte);
-    return w;
 }
 
 // The loaded page: one scrolling column, updated in place when the freelancer is read again.
@@ -124,8 +114,8 @@ public:
         m_kontakt = new freelancer_screen::KontaktKarte;
         m_abwesend = new freelancer_screen::AbwesendKarte(m_container);
         m_zugang = new freelancer_screen::ZugangKarte(m_container);
-        m_spalten = new ZweiSpalten(seitenSpalte({m_gewerke, m_einstufung, m_notizKarte}),
-                                    seitenSpalte({m_kontakt, m_abwesend, m_zugang}), zweiSpaltenAb, rechteSpalte);
+        m_spalten = new ZweiSpalten(untereinander({m_gewerke, m_einstufung, m_notizKarte}),
+                                    untereinander({m_kontakt, m_abwesend, m_zugang}), zweiSpaltenAb, rechteSpalte);
         m_spalten->setObjectName(QStringLiteral("freelancer-spalten"));
         spalteLayout->addWidget(m_spalten);
         spalteLayout->addStretch(1);

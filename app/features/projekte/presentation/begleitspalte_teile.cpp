@@ -4,6 +4,7 @@
 #include "core/parse.h"
 #include "core/ui/beschreibungsliste.h"
 #include "core/ui/farben.h"
+#include "core/ui/kinder.h"
 #include "core/ui/klickflaeche.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
@@ -86,17 +87,6 @@ QWidget *wertText(const QString &wert, const TextStil &s = stil())
     return label;
 }
 
-QWidget *untereinander(const QList<QWidget *> &teile)
-{
-    auto *w = new QWidget;
-    auto *spalte = new QVBoxLayout(w);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(1);
-    for (QWidget *t : teile)
-        spalte->addWidget(t);
-    return w;
-}
-
 // The labels' column: 112 px wide, or as wide as a label that does not fit otherwise.
 int beschriftung(const QList<BeschreibungsEintrag> &eintraege, int breite = beschriftungBreite)
 {
@@ -136,7 +126,7 @@ BeschreibungsEintrag kontaktZeile(const JsonObjekt &k)
     if (parse::asBool(k["show_delivery"]))
         portal += QStringLiteral(" · auf dem Lieferschein");
     teile.append(kleinerText(portal));
-    return {rolle.isEmpty() ? QStringLiteral("Kontakt") : rolle, untereinander(teile)};
+    return {rolle.isEmpty() ? QStringLiteral("Kontakt") : rolle, untereinander(teile, 1)};
 }
 
 // A heading in capitals between the groups of the key data.
@@ -257,7 +247,7 @@ QWidget *summenInhalt(const Summen &s, const Projekt &projekt, std::function<voi
                                      ? QStringLiteral("nach %1 Kosten").arg(format::euro(s.wirtschaftKosten))
                                      : QStringLiteral("noch keine Kosten erfasst")));
     }
-    return untereinander(teile);
+    return untereinander(teile, 1);
 }
 
 QWidget *eckdatenInhalt(const ProjektDetail &detail, const std::optional<Summen> &summen,
@@ -317,7 +307,7 @@ QWidget *eckdatenInhalt(const ProjektDetail &detail, const std::optional<Summen>
         const QString email = text(person["email"]);
         if (!email.isEmpty())
             teile.append(kleinerText(email, true));
-        zeilen.append({text(person["rolle"]), untereinander(teile)});
+        zeilen.append({text(person["rolle"]), untereinander(teile, 1)});
     }
 
     QList<BeschreibungsEintrag> kontakte;
@@ -340,7 +330,7 @@ QWidget *eckdatenInhalt(const ProjektDetail &detail, const std::optional<Summen>
         label->setContentsMargins(0, 4, 0, 0);
         abschnitt.append(label);
     }
-    return untereinander(abschnitt);
+    return untereinander(abschnitt, 1);
 }
 
 } // namespace quorvel::begleitspalte
