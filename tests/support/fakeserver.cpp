@@ -103,6 +103,14 @@ QString FakeServer::Anfrage::abfrage() const
     return paare.join(u'&');
 }
 
+QStringList FakeServer::Anfrage::teileKurz() const
+{
+    QStringList liste;
+    for (const Teil &t : teile)
+        liste.append(t.dateiname.isEmpty() ? t.name + u'=' + QString::fromUtf8(t.daten) : t.name + u'@' + t.dateiname);
+    return liste;
+}
+
 QByteArray FakeServer::Anfrage::header(QByteArrayView name) const
 {
     for (const auto &[schluessel, wert] : headers) {

@@ -54,6 +54,8 @@ public:
         QList<Teil> teileNamens(const QString &name) const;
         // The query decoded, as "key=value" pairs in the order sent, joined by "&".
         QString abfrage() const;
+        // The multipart parts in order: "name=value" for a field, "name@file" for a file.
+        QStringList teileKurz() const;
         // The members of a JSON object body as "key=value" pairs (values as text), in the order sent.
         QStringList koerperWerte() const;
     };

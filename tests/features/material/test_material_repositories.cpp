@@ -19,14 +19,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-QStringList teile(const FakeServer::Anfrage &a)
-{
-    QStringList liste;
-    for (const FakeServer::Teil &t : a.teile)
-        liste.append(t.dateiname.isEmpty() ? t.name + u'=' + QString::fromUtf8(t.daten) : t.name + QStringLiteral("@") + t.dateiname);
-    return liste;
-}
-
 QByteArray seitenJson(int seite, int seiten, const QByteArray &items)
 {
     return "{\"items\":[" + items + "],\"seite\":" + QByteArray::number(seite) + ",\"seiten\":" + QByteArray::number(seiten) + "}";
@@ -275,7 +267,7 @@ private Q_SLOTS:
                                                          mitId ? std::optional<qint64>(7) : std::nullopt));
         const FakeServer::Anfrage a = m_server->letzteAnfrage();
         QCOMPARE(a.pfad, pfad);
-        QCOMPARE(teile(a), QStringList({"name=Aufbau", "kind=" + art}));
+        QCOMPARE(a.teileKurz(), QStringList({"name=Aufbau", "kind=" + art}));
         QVERIFY(!a.hatHeader("Idempotency-Key"));
         QCOMPARE(v.artikel.id, 7);
     }
@@ -293,7 +285,7 @@ private Q_SLOTS:
         warteAuf(m_repo->speichern(angebot, bild, {{QStringLiteral("kind"), QStringLiteral("bulk")}}, std::nullopt,
                                    QStringLiteral("k-1")));
         const FakeServer::Anfrage a = m_server->letzteAnfrage();
-        QCOMPARE(teile(a), QStringList({"kind=bulk", "image@spot.png", "offer_file@angebot.pdf"}));
+        QCOMPARE(a.teileKurz(), QStringList({"kind=bulk", "image@spot.png", "offer_file@angebot.pdf"}));
         QCOMPARE(a.header("Idempotency-Key"), "k-1");
     }
 
@@ -366,7 +358,7 @@ private Q_SLOTS:
     {
         warteAuf(m_repo->pruefungEintragen(7, {.ergebnis = QStringLiteral("mangel"), .geprueftAm = QStringLiteral("2026-03-02"),
                                                .pruefartId = 3, .pruefer = QStringLiteral("K. Lehmann")}));
-        QCOMPARE(teile(m_server->letzteAnfrage()),
+        QCOMPARE(m_server->letzteAnfrage().teileKurz(),
                  QStringList({"pruefart_id=3", "geprueft_am=2026-03-02", "unit_id=", "pruefling_nr=", "ergebnis=mangel",
                               "pruefer=K. Lehmann", "naechste_pruefung=", "seite=", "notiz="}));
     }

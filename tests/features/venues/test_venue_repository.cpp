@@ -19,14 +19,6 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-QStringList teile(const FakeServer::Anfrage &a)
-{
-    QStringList liste;
-    for (const FakeServer::Teil &t : a.teile)
-        liste.append(t.dateiname.isEmpty() ? t.name + u'=' + QString::fromUtf8(t.daten) : t.name + u'@' + t.dateiname);
-    return liste;
-}
-
 // A venue repository and a project-venue repository over a fake server of their own.
 struct VenueRepoUmgebung
 {
@@ -186,7 +178,7 @@ private Q_SLOTS:
         u->server.route("POST", "/api/v1/venues/4/dateien", Antwort::json(R"({"hochgeladen":1})"));
         const UploadErgebnis e = warteAuf(u->venues.dateiHochladen(4, QStringLiteral("foto"), crew, pfad, titel));
         QCOMPARE(e.hochgeladen, 1);
-        QCOMPARE(teile(u->server.letzteAnfrage()), felder);
+        QCOMPARE(u->server.letzteAnfrage().teileKurz(), felder);
     }
 
     void hochladenAbgelehnt()

@@ -9,6 +9,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/feldhuelle.h"
 #include "core/ui/kasten.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabellenzeile.h"
@@ -39,15 +40,6 @@ void setzeText(QLabel *label, const std::optional<QString> &text)
     label->setVisible(text.has_value());
     if (text)
         label->setText(*text);
-}
-
-void leereLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
 }
 
 // One hit: the name in bold, below it in grey the kind of place and the address line.
@@ -189,6 +181,7 @@ QCoro::Task<> VenueSucheBlock::_suche()
         m_meldung = meldung;
         m_treffer.reset();
         m_gewaehlt.reset();
+        ++m_stand;
         zeige();
         co_return;
     }
@@ -204,6 +197,7 @@ QCoro::Task<> VenueSucheBlock::_suche()
     m_treffer.reset();
     m_gewaehlt.reset();
     m_uebernommen.reset();
+    ++m_stand;
     zeige();
 
     const auto repository = m_container.read(venueRepositoryProvider);
@@ -229,6 +223,7 @@ QCoro::Task<> VenueSucheBlock::_suche()
         if (!antwort.fehler)
             m_treffer = antwort.treffer;
         m_cache = antwort.cache;
+        ++m_stand;
     }
     zeige();
 }
@@ -236,6 +231,7 @@ QCoro::Task<> VenueSucheBlock::_suche()
 void VenueSucheBlock::waehle(const SuchTreffer &treffer)
 {
     m_gewaehlt = treffer;
+    ++m_stand;
     zeige();
 }
 
@@ -247,6 +243,7 @@ void VenueSucheBlock::uebernimm(const QList<SuchGruppe> &gruppen, const SuchTref
         m_nachUebernahme();
     m_gewaehlt.reset();
     m_treffer.reset();
+    ++m_stand;
     QStringList labels;
     for (SuchGruppe g : gruppen)
         labels.append(venue_suche::gruppenLabel(g));
@@ -258,6 +255,7 @@ void VenueSucheBlock::uebernimm(const QList<SuchGruppe> &gruppen, const SuchTref
 void VenueSucheBlock::abbrechen()
 {
     m_gewaehlt.reset();
+    ++m_stand;
     zeige();
 }
 
@@ -269,6 +267,9 @@ void VenueSucheBlock::zeige()
     m_laeuftText->setVisible(m_laeuft);
     setzeText(m_meldungText, m_meldung);
     setzeText(m_uebernommenText, m_uebernommen);
+    if (m_gezeigterStand == m_stand)
+        return;
+    m_gezeigterStand = m_stand;
     zeigeTreffer();
     zeigeFrage();
 }

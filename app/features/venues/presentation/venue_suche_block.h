@@ -65,6 +65,10 @@ private:
     bool m_cache = false;
     std::optional<SuchTreffer> m_gewaehlt;
     std::optional<QString> m_uebernommen;
+    // Raised with every change of the hits or of the chosen one: the list and the question are
+    // built anew only then, not for a message.
+    int m_stand = 0;
+    int m_gezeigterStand = -1;
 
     QLabel *m_fehlt;
     QWidget *m_kasten;
