@@ -18,6 +18,7 @@
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
+#include "features/venues/presentation/venues_inhalt.h"
 #include "features/uebersicht/presentation/uebersicht_inhalt.h"
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
 
@@ -72,7 +73,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::lieferanten:
         return new KundenInhalt(true);
     case Bereich::venues:
-        return seitePlatzhalter(ziel, "VenuesInhalt", "bereich-venues");
+        return new venues::VenuesInhalt;
     case Bereich::freelancer:
         return new FreelancerInhalt;
     case Bereich::schaltplan:

@@ -32,15 +32,21 @@ struct SeitenUmgebung
 
     bool meldeAn(const QByteArray &nutzer) { return sitzung.meldeAn(nutzer); }
 
-    // Watches `p` (keeping it alive) until it holds a value or an error; its value (or the
-    // error, thrown).
+    // Watches `p` (keeping it alive) until it holds a value or an error; its state then.
     template<class P>
-    typename P::Wert::ValueType wert(const P &p)
+    typename P::Wert zustand(const P &p)
     {
         abos.push_back(std::make_unique<Abo>(container.listen(p, [](const auto &) {})));
         if (!warteBis([&] { return !container.read(p).isLoading(); }))
             haengt("Provider");
-        return container.read(p).requireValue();
+        return container.read(p);
+    }
+
+    // The same; its value (or the error, thrown).
+    template<class P>
+    typename P::Wert::ValueType wert(const P &p)
+    {
+        return zustand(p).requireValue();
     }
 
     // Shows `seite` alone in a window.

@@ -36,6 +36,7 @@ MarkenArt projektStatusArtAusText(const QString &text);
 class StatusMarke : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
 public:
     StatusMarke(const QString &text, MarkenArt art, const QString &tooltip = {}, QWidget *parent = nullptr);
 

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(liste.hasError());
         u->uhr.vorspulen(30000);
         QTest::qWait(50);
-        QCOMPARE(u->anfragenAn("GET", "/api/v1/venues"), 1);
+        QCOMPARE(u->anfragenAn("/api/v1/venues"), 1);
     }
 
     void andererServerBeginntVonVorn()
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(u->zustand(projektVenuenProvider(13)).hasError());
         u->uhr.vorspulen(30000);
         QTest::qWait(50);
-        QCOMPARE(u->anfragenAn("GET", "/api/v1/projekte/13/venues"), 1);
+        QCOMPARE(u->anfragenAn("/api/v1/projekte/13/venues"), 1);
     }
 };
 
@@ -177,14 +177,14 @@ private Q_SLOTS:
             return Antwort::json(R"({"venues":[{"id":1,"name":"Stadthalle Bonn-Süd","city":"Bonn"}]})");
         });
         QCOMPARE(namen(suche("Bonn", "Stadthalle Nord", "Hauptstr. 5", "53111")), QStringList{});
-        QCOMPARE(u->anfragenAn("GET", "/api/v1/venues"), 3);
+        QCOMPARE(u->anfragenAn("/api/v1/venues"), 3);
         for (const FakeServer::Anfrage &a : u->server.anfragen()) {
             if (a.pfad == u"/api/v1/venues")
                 QVERIFY(a.abfrage().endsWith("&inaktiv=1"));
         }
         u->server.leereLog();
         QCOMPARE(namen(suche("Bonn", "Stadthalle")), QStringList{"Stadthalle Bonn-Süd"});
-        QCOMPARE(u->anfragenAn("GET", "/api/v1/venues"), 1); // "Stadthalle" is its own first word
+        QCOMPARE(u->anfragenAn("/api/v1/venues"), 1); // "Stadthalle" is its own first word
         QCOMPARE(namen(suche("Köln", "Stadthalle")), QStringList{"Stadthalle Bonn-Süd"});
         QCOMPARE(suche("Köln", "Stadthalle").at(0).id, 2);
     }
@@ -203,7 +203,7 @@ private Q_SLOTS:
                         status == 200 ? Antwort::json(R"({"aehnlich":[{"name":"ohne id"}]})")
                                       : Antwort::fehler(status, "server_error"));
         QVERIFY(suche("Bonn", "Stadthalle").isEmpty());
-        QCOMPARE(u->anfragenAn("GET", "/api/v1/venues"), 0);
+        QCOMPARE(u->anfragenAn("/api/v1/venues"), 0);
     }
 
     void dialog_data()

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace quorvel;
@@ -171,7 +172,7 @@ class VenueSucheBlockTest : public QObject
         tippe(eingabe, worte);
         klicke(finde(QStringLiteral("venue-suche-knopf"), fenster()));
     }
-    int suchen() const { return u->anfragenAn("POST", "/api/v1/venues/suche"); }
+    int suchen() const { return u->anfragenAn("/api/v1/venues/suche"); }
     bool fertig() const { return !finde(QStringLiteral("venue-suche-laeuft"), fenster()); }
 
 private Q_SLOTS:
@@ -183,16 +184,14 @@ private Q_SLOTS:
         m_uebernahmen = 0;
         u->server.route("POST", "/api/v1/venues/suche",
                         Antwort::json(R"({"treffer":[{"name":"Alte Oper","street":"Opernplatz 1","zip":"60313","city":"Frankfurt am Main","country":"DE","country_name":"Deutschland","phone":"069 13400","lat":50.11603,"lng":8.67238,"art":"Konzerthaus","zeile":"Opernplatz 1, 60313 Frankfurt am Main"},{"name":"Alte Oper Wien","city":"Wien","country":"AT","country_name":"Österreich","art":"Theater","zeile":"Opernring 2, 1010 Wien"}],"cache":true})"));
-        QWidget *seite = u->zeige<QWidget>([this] {
-            auto *seite = new QWidget;
-            auto *spalte = new QVBoxLayout(seite);
-            spalte->setContentsMargins(20, 20, 20, 20);
-            m_steuerung = new VenueStammSteuerung(std::nullopt, seite);
-            m_block = new VenueSucheBlock(m_steuerung, [this] { ++m_uebernahmen; }, seite, u->container);
-            spalte->addWidget(m_block);
-            spalte->addStretch(1);
-            return seite;
-        }, {700, 560});
+        auto *seite = new QWidget;
+        auto *spalte = new QVBoxLayout(seite);
+        spalte->setContentsMargins(20, 20, 20, 20);
+        m_steuerung = new VenueStammSteuerung(std::nullopt, seite);
+        m_block = new VenueSucheBlock(m_steuerung, [this] { ++m_uebernahmen; }, seite, u->container);
+        spalte->addWidget(m_block);
+        spalte->addStretch(1);
+        u->zeige(seite, {700, 560});
         QVERIFY(seite);
     }
     void cleanup()
@@ -216,7 +215,7 @@ private Q_SLOTS:
         u->server.warteAufAnfragen(1);
         QCOMPARE(u->server.letzteAnfrage().body, R"({"q":"Alte Oper"})");
         QVERIFY(warteBis([&] { return finde(QStringLiteral("venue-treffer-1"), fenster()) != nullptr; }));
-        const QStringList texte = texteIn(fenster());
+        const QStringList texte = gezeigteTexte(fenster());
         QVERIFY(texte.contains("Theater · Opernring 2, 1010 Wien, Österreich"));
         QVERIFY(texte.contains("Konzerthaus · Opernplatz 1, 60313 Frankfurt am Main"));
         QVERIFY(texte.contains("(aus dem Zwischenspeicher)"));

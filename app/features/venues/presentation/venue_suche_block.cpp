@@ -49,14 +49,14 @@ QWidget *trefferZeile(const SuchTreffer &t, int index, std::function<void()> wae
     auto *spalte = new QVBoxLayout(inhalt);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(2);
-    spalte->addWidget(absatz(t.name, TextStil{thema::schrift(14, 600), farbe::c(farbe::text)}));
+    spalte->addWidget(new Zelle({.text = t.name, .fett = true, .einzeilig = true}));
     QStringList details;
     for (const QString &teil : {t.art, t.adressZeile()}) {
         if (!teil.isEmpty())
             details.append(teil);
     }
     if (!details.isEmpty())
-        spalte->addWidget(absatz(details.join(QStringLiteral(" · ")), Schrift::klein()));
+        spalte->addWidget(new Zelle({.text = details.join(QStringLiteral(" · ")), .klein = true, .einzeilig = true}));
     const QList<Spalte> spalten{Spalte{.flex = 1}};
     auto *zeile = new TabellenZeile(spalten, {inhalt}, std::move(waehle));
     zeile->setObjectName(QStringLiteral("venue-treffer-%1").arg(index));

@@ -1,0 +1,113 @@
+// The venues from the sidebar: the list, a search with the deactivated ones, and the two pieces
+// that the venue forms will host: the place search with its question about a hit, and the
+// question about similar venues before one is created.
+
+#include "rundgang.h"
+
+#include "core/async/taskscope.h"
+#include "core/async/warten.h"
+#include "core/ui/dialog.h"
+#include "features/venues/presentation/venue_aktionen.h"
+#include "features/venues/presentation/venue_stamm_steuerung.h"
+#include "features/venues/presentation/venue_suche_block.h"
+#include "support/widgets.h"
+
+#include <QLayout>
+#include <QVBoxLayout>
+
+namespace quorvel::demo {
+
+namespace {
+
+QCoro::Task<bool> venuesListe(DemoKontext &demo)
+{
+    static const DemoKontext::Schritt schritte[] = {
+        {"seitenleiste-venues", true, nullptr},
+        {"venue-zeile-1005", false, "venues"},
+    };
+    const bool ok = co_await demo.gehe(schritte);
+    if (!ok)
+        co_return false;
+    // The search goes out once the typing has paused; the box adds the deactivated venues.
+    demo.gibEin(QStringLiteral("venue-suche-liste"), QStringLiteral("Halle"));
+    test::klicke(test::finde(QStringLiteral("venue-stillgelegte"), demo.fenster()));
+    QWidget *stillgelegt = co_await demo.warteAufSchluessel(QStringLiteral("venue-zeile-1061"));
+    if (!stillgelegt)
+        co_return demo.fehlt(QStringLiteral("die stillgelegte Reithalle"));
+    co_await schlafe(500);
+    demo.speichere(QStringLiteral("venues-suche"));
+    co_return true;
+}
+
+// The place search over an empty form whose name is typed: the hits for «Alte Oper», then the
+// question about the one in Frankfurt.
+QCoro::Task<bool> venueOrtssuche(DemoKontext &demo)
+{
+    auto *dialog = new Dialogfenster(QStringLiteral("Neue Venue"), demo.fenster());
+    dialog->setObjectName(QStringLiteral("venue-ortssuche-vorschau"));
+    DialogWeg weg{dialog};
+    auto *steuerung = new venues::VenueStammSteuerung(std::nullopt, dialog);
+    steuerung->name()->setzeText(QStringLiteral("Alte Oper"));
+    auto *block = new venues::VenueSucheBlock(steuerung, [] {}, dialog, demo.container());
+    block->setFixedWidth(620);
+    dialog->inhalt()->addWidget(block);
+    // The dialog follows its content as the hits and the question come and go.
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->show();
+    test::klicke(test::finde(QStringLiteral("venue-suche-knopf"), dialog));
+    QWidget *treffer = co_await demo.warteAufSchluessel(QStringLiteral("venue-treffer-2"), QStringLiteral("venue-ortssuche-vorschau"));
+    if (!treffer)
+        co_return demo.fehlt(QStringLiteral("die Treffer der Ortssuche"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("venue-ortssuche"), dialog);
+    test::klicke(test::finde(QStringLiteral("venue-treffer-0"), dialog));
+    QWidget *frage = co_await demo.warteAufSchluessel(QStringLiteral("venue-lage-position"), QStringLiteral("venue-ortssuche-vorschau"));
+    if (!frage)
+        co_return demo.fehlt(QStringLiteral("die Frage zum Treffer"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("venue-ortssuche-frage"), dialog);
+    dialog->reject();
+    co_return true;
+}
+
+QCoro::Task<> frageNachDubletten(QWidget *kontext, QList<venues::AehnlicheVenue> aehnliche)
+{
+    co_await venues::venue_aktionen::frageDubletten(kontext, std::move(aehnliche));
+}
+
+// «Stadthalle» in Bonn before it is created: the server knows two similar venues.
+QCoro::Task<bool> venueDubletten(DemoKontext &demo)
+{
+    const QList<venues::AehnlicheVenue> aehnliche = co_await venues::venue_aktionen::sucheAehnliche(
+        demo.container(), QStringLiteral("Bonn"), QStringLiteral("Stadthalle"), QString(), QString());
+    if (aehnliche.isEmpty())
+        co_return demo.fehlt(QStringLiteral("ähnliche Venues zu «Stadthalle»"));
+    TaskScope scope;
+    QWidget *fenster = demo.fenster();
+    scope.starte([fenster, aehnliche] { return frageNachDubletten(fenster, aehnliche); });
+    QWidget *dialog = co_await demo.warteAufSchluessel(QStringLiteral("venue-trotzdem"), QStringLiteral("venue-dubletten"));
+    if (!dialog)
+        co_return demo.fehlt(QStringLiteral("die Frage nach ähnlichen Venues"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("venue-dubletten"), dialog->window());
+    test::klicke(test::finde(QStringLiteral("venue-dubletten-abbrechen"), dialog->window()));
+    co_return true;
+}
+
+QCoro::Task<bool> venuesRundgang(DemoKontext &demo)
+{
+    const bool liste = co_await venuesListe(demo);
+    if (!liste)
+        co_return false;
+    const bool ortssuche = co_await venueOrtssuche(demo);
+    if (!ortssuche)
+        co_return false;
+    const bool dubletten = co_await venueDubletten(demo);
+    co_return dubletten;
+}
+
+} // namespace
+
+QUORVEL_DEMO_RUNDGANG(350, venuesRundgang)
+
+} // namespace quorvel::demo
