@@ -8,6 +8,7 @@
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "features/auth/presentation/server_vertrauen_dialog.h"
+#include "features/venues/presentation/venue_aktionen.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/zugang.h"
@@ -122,6 +123,14 @@ private Q_SLOTS:
             klicke(finde(QStringLiteral("kategorie-aendern"), u.shell.get()));
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("kategorie-loeschen"), u.shell.get()) != nullptr; }));
         }) << QString();
+        // The venue list with a deactivated venue without a position, and its pager.
+        QTest::newRow("Venues mit Zeilen") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/venues",
+                           FakeServer::Antwort::json(R"({"venues":[{"id":4,"name":"Halle","city":"Bonn","is_active":0}],)"
+                                                     R"("gesamt":30,"seite":1,"seiten":2})"));
+            u.nav().geheZu(Bereich::venues);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-zeile-4"), u.shell.get()) != nullptr; }));
+        }) << QString();
 
         const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
             // The wait for the answer ends when the test closes the dialog.
@@ -142,6 +151,10 @@ private Q_SLOTS:
                [](QWidget *w) -> QCoro::Task<> { co_await verlassen_dialog::zeigeVerlassenDialog(w, 2); });
         dialog("Nochmal", "nochmal-frage", [](QWidget *w) -> QCoro::Task<> {
             co_await einmalig::frageNochmal(w, ApiException(0, QStringLiteral("network_error")));
+        });
+        dialog("Ähnliche Venues", "venue-dubletten", [](QWidget *w) -> QCoro::Task<> {
+            const QList<venues::AehnlicheVenue> aehnliche{{3, QStringLiteral("Stadthalle"), QStringLiteral("Bonn"), false}};
+            co_await venues::venue_aktionen::frageDubletten(w, aehnliche);
         });
     }
 

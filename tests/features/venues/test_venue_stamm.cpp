@@ -9,6 +9,7 @@
 #include "support/jsontest.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
+#include "support/zugang.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,7 @@ private Q_SLOTS:
         QVERIFY(texte.contains("Konzerthaus · Opernplatz 1, 60313 Frankfurt am Main"));
         QVERIFY(texte.contains("(aus dem Zwischenspeicher)"));
         QVERIFY(texte.contains("Treffer: © OpenStreetMap-Mitwirkende"));
+        QCOMPARE(stummeStopps(fenster()), QStringList{});
 
         u->uhr.vorspulen(1400);
         sucheNach(QStringLiteral("Alte Oper Wien"));
@@ -289,6 +291,7 @@ private Q_SLOTS:
         QVERIFY(finde(QStringLiteral("venue-lage-telefon"), fenster()));
         QVERIFY(finde(QStringLiteral("venue-suche-alles"), fenster())->isEnabled());
         speichereBild(fenster(), QStringLiteral("venue-suche-frage"));
+        QCOMPARE(stummeStopps(fenster()), QStringList{});
 
         klicke(finde(QStringLiteral("venue-suche-leere"), fenster()));
         QCOMPARE(text("venue-suche-uebernommen"), "Übernommen: Anschrift, Position. Zum Festhalten unten «Speichern» drücken.");
