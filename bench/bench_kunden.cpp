@@ -1,18 +1,11 @@
-#include "bench_hilfe.h"
+#include "bench_listenseite.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
-#include "core/storage/schluesselbund.h"
-#include "core/storage/storage_providers.h"
-#include "core/ui/listenkoerper.h"
-#include "core/ui/zeilenstapel.h"
 #include "features/kunden/models/kunde.h"
 #include "features/kunden/models/kunden_filter.h"
 #include "features/kunden/presentation/kunden_inhalt.h"
 #include "features/kunden/presentation/kunden_providers.h"
-
-#include <QApplication>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -57,56 +50,23 @@ void kundenSeiteLesen(benchmark::State &state)
 }
 BENCHMARK(kundenSeiteLesen)->Unit(benchmark::kMillisecond);
 
-// The customer area in a window of a laptop's size, its list answered from memory by the filter.
-struct Kundenseite
+// The customer area, its list answered from memory by the box for deactivated records.
+using Kundenseite = bench::ListenSeite<KundenInhalt, KundenSeite, KundenFilterController>;
+
+std::unique_ptr<Kundenseite> kundenseite()
 {
-    ProviderContainer container;
-    QWidget fenster;
-    KundenInhalt *inhalt;
-
-    Kundenseite()
-    {
-        container.ueberschreibe(schluesselbundProvider,
-                                std::shared_ptr<Schluesselbund>(std::make_shared<SpeicherSchluesselbund>()));
-        container.ueberschreibe(kundenListeProvider, [](Ref ref) -> QCoro::Task<KundenSeite> {
-            const KundenFilter filter = ref.watch(kundenFilterProvider);
-            co_return KundenSeite::fromJson(JsonWert::ausJson(antwort(filter.stillgelegte)));
-        });
-        auto *layout = new QVBoxLayout(&fenster);
-        layout->setContentsMargins(0, 0, 0, 0);
-        inhalt = new KundenInhalt(false, nullptr, container);
-        layout->addWidget(inhalt);
-        fenster.resize(1100, 720);
-        fenster.show();
-        zeigeBis(false);
-    }
-
-    // Until the page shows the answer for `stillgelegte`, painted; the rows built.
-    int zeigeBis(bool stillgelegte)
-    {
-        const auto fertig = [this, stillgelegte] {
-            const ZeilenStapel *stapel = inhalt->tabelle()->zeilen();
-            const auto wert = container.read(kundenListeProvider);
-            return stapel && !stapel->gebauteZeilen().isEmpty() && wert.hasValue() && !wert.isLoading()
-                && container.read(kundenFilterProvider).stillgelegte == stillgelegte;
-        };
-        do
-            bench::beruhige();
-        while (!fertig());
-        fenster.repaint();
-        return int(inhalt->tabelle()->zeilen()->gebauteZeilen().size());
-    }
-};
+    return std::make_unique<Kundenseite>(
+        kundenListeProvider, kundenFilterProvider, [](const KundenFilter &f) -> const QByteArray & { return antwort(f.stillgelegte); },
+        [](ProviderContainer &c) { return new KundenInhalt(false, nullptr, c); });
+}
 
 // From the answer to the painted page: read by the list provider, shown by the customer area,
 // only the rows in view built.
 void kundenSeiteGezeigt(benchmark::State &state)
 {
     int gebaut = 0;
-    for (auto _ : state) {
-        Kundenseite s;
-        gebaut = int(s.inhalt->tabelle()->zeilen()->gebauteZeilen().size());
-    }
+    for (auto _ : state)
+        gebaut = kundenseite()->gebaut();
     state.counters["gebauteZeilen"] = gebaut;
 }
 BENCHMARK(kundenSeiteGezeigt)->Unit(benchmark::kMillisecond);
@@ -115,13 +75,12 @@ BENCHMARK(kundenSeiteGezeigt)->Unit(benchmark::kMillisecond);
 // by their id and only those that show something new filled again.
 void kundenSeiteNachFilter(benchmark::State &state)
 {
-    Kundenseite s;
+    const auto s = kundenseite();
     bool stillgelegte = false;
     int gebaut = 0;
     for (auto _ : state) {
         stillgelegte = !stillgelegte;
-        s.container.read(kundenFilterProvider.notifier()).setze({.seite = 1, .stillgelegte = stillgelegte});
-        gebaut = s.zeigeBis(stillgelegte);
+        gebaut = s->zeige({.seite = 1, .stillgelegte = stillgelegte});
     }
     state.counters["gebauteZeilen"] = gebaut;
 }

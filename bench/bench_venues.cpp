@@ -1,17 +1,10 @@
-#include "bench_hilfe.h"
+#include "bench_listenseite.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
-#include "core/storage/schluesselbund.h"
-#include "core/storage/storage_providers.h"
-#include "core/ui/listenkoerper.h"
-#include "core/ui/zeilenstapel.h"
 #include "features/venues/models/venue.h"
 #include "features/venues/presentation/venue_providers.h"
 #include "features/venues/presentation/venues_inhalt.h"
-
-#include <QApplication>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -57,56 +50,23 @@ void venueSeiteLesen(benchmark::State &state)
 }
 BENCHMARK(venueSeiteLesen)->Unit(benchmark::kMillisecond);
 
-// The venue area in a window of a laptop's size, its list answered from memory by the filter.
-struct Venueseite
+// The venue area, its list answered from memory by the box for deactivated venues.
+using Venueseite = bench::ListenSeite<VenuesInhalt, VenueSeite, VenueFilterController>;
+
+std::unique_ptr<Venueseite> venueseite()
 {
-    ProviderContainer container;
-    QWidget fenster;
-    VenuesInhalt *inhalt;
-
-    Venueseite()
-    {
-        container.ueberschreibe(schluesselbundProvider,
-                                std::shared_ptr<Schluesselbund>(std::make_shared<SpeicherSchluesselbund>()));
-        container.ueberschreibe(venueListeProvider, [](Ref ref) -> QCoro::Task<VenueSeite> {
-            const VenueFilter filter = ref.watch(venueFilterProvider);
-            co_return VenueSeite::fromJson(JsonWert::ausJson(antwort(filter.stillgelegte)));
-        });
-        auto *layout = new QVBoxLayout(&fenster);
-        layout->setContentsMargins(0, 0, 0, 0);
-        inhalt = new VenuesInhalt(nullptr, container);
-        layout->addWidget(inhalt);
-        fenster.resize(1100, 720);
-        fenster.show();
-        zeigeBis(false);
-    }
-
-    // Until the page shows the answer for `stillgelegte`, painted; the rows built.
-    int zeigeBis(bool stillgelegte)
-    {
-        const auto fertig = [this, stillgelegte] {
-            const ZeilenStapel *stapel = inhalt->tabelle()->zeilen();
-            const auto wert = container.read(venueListeProvider);
-            return stapel && !stapel->gebauteZeilen().isEmpty() && wert.hasValue() && !wert.isLoading()
-                && container.read(venueFilterProvider).stillgelegte == stillgelegte;
-        };
-        do
-            bench::beruhige();
-        while (!fertig());
-        fenster.repaint();
-        return int(inhalt->tabelle()->zeilen()->gebauteZeilen().size());
-    }
-};
+    return std::make_unique<Venueseite>(
+        venueListeProvider, venueFilterProvider, [](const VenueFilter &f) -> const QByteArray & { return antwort(f.stillgelegte); },
+        [](ProviderContainer &c) { return new VenuesInhalt(nullptr, c); });
+}
 
 // From the answer to the painted page: read by the list provider, shown by the venue area, only
 // the rows in view built.
 void venueSeiteGezeigt(benchmark::State &state)
 {
     int gebaut = 0;
-    for (auto _ : state) {
-        Venueseite s;
-        gebaut = int(s.inhalt->tabelle()->zeilen()->gebauteZeilen().size());
-    }
+    for (auto _ : state)
+        gebaut = venueseite()->gebaut();
     state.counters["gebauteZeilen"] = gebaut;
 }
 BENCHMARK(venueSeiteGezeigt)->Unit(benchmark::kMillisecond);
@@ -115,13 +75,12 @@ BENCHMARK(venueSeiteGezeigt)->Unit(benchmark::kMillisecond);
 // their id and only those that show something new filled again.
 void venueSeiteNachFilter(benchmark::State &state)
 {
-    Venueseite s;
+    const auto s = venueseite();
     bool stillgelegte = false;
     int gebaut = 0;
     for (auto _ : state) {
         stillgelegte = !stillgelegte;
-        s.container.read(venueFilterProvider.notifier()).setze({.stillgelegte = stillgelegte});
-        gebaut = s.zeigeBis(stillgelegte);
+        gebaut = s->zeige({.stillgelegte = stillgelegte});
     }
     state.counters["gebauteZeilen"] = gebaut;
 }
