@@ -5,7 +5,9 @@
 #include "thema.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace quorvel {
 
@@ -65,7 +67,22 @@ void Verweis::paintEvent(QPaintEvent *)
     if (!isEnabled())
         farbe.setAlphaF(farbe.alphaF() * 0.5f);
     p.setPen(farbe);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, gezeigterText());
+}
+
+QString Verweis::gezeigterText() const
+{
+    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+}
+
+bool Verweis::event(QEvent *e)
+{
+    // A link squeezed by a narrow column ends in "…" and tells its whole text as a tooltip.
+    if (e->type() == QEvent::ToolTip && gezeigterText() != m_text) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), m_text, this);
+        return true;
+    }
+    return Klickflaeche::event(e);
 }
 
 void Verweis::changeEvent(QEvent *e)

@@ -25,6 +25,8 @@ public:
     // Underlined at all times, not only under the pointer.
     void setzeImmerUnterstrichen(bool an);
     bool unterstrichen() const { return m_immerUnterstrichen || hervorgehoben(); }
+    // The label as drawn: cut with "…" when the link is narrower than its text.
+    QString gezeigterText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -32,6 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void changeEvent(QEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     KnopfEnde m_ende;

@@ -12,7 +12,9 @@
 #include "support/widgets.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace quorvel;
@@ -181,6 +183,23 @@ private Q_SLOTS:
         QEnterEvent hinein(QPointF(2, 2), QPointF(2, 2), ohne.mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(&ohne, &hinein);
         QVERIFY(ohne.unterstrichen());
+    }
+
+    void schmalerVerweisEndetMitPunkten()
+    {
+        Verweis v(QStringLiteral("Kammerphilharmonie Rhein e. V."), [] {}, KnopfEnde::ohne, 12.5);
+        v.setMinimumWidth(1);
+        v.resize(v.sizeHint());
+        v.show();
+        QCOMPARE(v.gezeigterText(), v.text());
+
+        v.resize(v.sizeHint().width() / 2, v.height());
+        QVERIFY(v.gezeigterText().endsWith(QChar(0x2026)));
+        QCOMPARE(v.accessibleName(), QStringLiteral("Kammerphilharmonie Rhein e. V."));
+        QHelpEvent frage(QEvent::ToolTip, QPoint(2, 2), v.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&v, &frage);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Kammerphilharmonie Rhein e. V."));
+        QToolTip::hideText();
     }
 };
 
