@@ -30,16 +30,22 @@ SchalterChip::SchalterChip(const QString &text, bool an, std::function<void()> o
 void SchalterChip::setzeAn(bool an)
 {
     setChecked(an);
-    setFont(thema::schrift(13, an ? 600 : 400));
+    setFont(thema::schrift(schriftgroesse(), an ? 600 : 400));
     updateGeometry();
     update();
+}
+
+void SchalterChip::setzeKlein(bool klein)
+{
+    m_klein = klein;
+    setzeAn(an());
 }
 
 QSize SchalterChip::sizeHint() const
 {
     // As wide as the bolder label, so that switching does not move its neighbours.
-    const QFontMetrics fett(thema::schrift(13, 600));
-    return {fett.horizontalAdvance(text()) + 20, 32};
+    const QFontMetrics fett(thema::schrift(schriftgroesse(), 600));
+    return {fett.horizontalAdvance(text()) + 20, m_klein ? 28 : 32};
 }
 
 void SchalterChip::paintEvent(QPaintEvent *)

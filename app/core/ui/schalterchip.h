@@ -16,6 +16,8 @@ public:
 
     void setzeAn(bool an);
     bool an() const { return isChecked(); }
+    // The small chip of lists inside panels: 28 px high, 12.5 px text.
+    void setzeKlein(bool klein);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -26,7 +28,10 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    qreal schriftgroesse() const { return m_klein ? 12.5 : 13; }
+
     std::function<void()> m_onTap;
+    bool m_klein = false;
 };
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "positionen_kopf.h"
 #include "positionen_liste_state.h"
 #include "positionen_tabelle.h"
+#include "schnelleingabe.h"
 
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
@@ -72,12 +73,9 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     auto *kSpalte = new QVBoxLayout(koerper);
     kSpalte->setContentsMargins(0, 0, 0, 0);
     kSpalte->setSpacing(0);
-    m_kopfPlatz = new QVBoxLayout;
-    m_kopfPlatz->setContentsMargins(0, 0, 0, 0);
     m_schnellPlatz = new QVBoxLayout;
     m_schnellPlatz->setContentsMargins(0, 0, 0, 0);
-    kSpalte->addLayout(m_kopfPlatz);
-    m_kopfPlatz->addWidget(new KartenKopf(*m_state, {}));
+    kSpalte->addWidget(new KartenKopf(*m_state, [this] { zurSchnelleingabe(); }));
     if (!q.nachtrag)
         kSpalte->addLayout(m_schnellPlatz);
     m_leer = new LeerHinweis(QString());
@@ -131,9 +129,22 @@ QString Liste::leerText() const
     return m_leer->isHidden() ? QString() : m_leer->text();
 }
 
+void Liste::zurSchnelleingabe()
+{
+    if (m_schnell)
+        m_schnell->fokussiere();
+}
+
 void Liste::aktualisiere()
 {
     const PositionenStand &stand = m_state->stand();
+    // The quick entry only where lines may be added.
+    if (m_state->bearbeitbar() && !m_schnell) {
+        m_schnell = new Schnelleingabe(*m_state, !m_state->istNachtrag(), m_container);
+        m_schnellPlatz->addWidget(m_schnell);
+    } else if (!m_state->bearbeitbar() && m_schnell) {
+        delete std::exchange(m_schnell, nullptr);
+    }
     m_gesperrtPlatz->setVisible(stand.gesperrt);
     m_gesperrt->setzeText(stand.grund);
 

@@ -21,6 +21,7 @@ class ProjektKalender;
 namespace positionen_inhalt {
 
 class ListeState;
+class Schnelleingabe;
 class SummenBlock;
 class Tabelle;
 
@@ -43,10 +44,11 @@ public:
     Tabelle *tabelle() const { return m_tabelle; }
     SummenBlock *summen() const { return m_summen; }
     Karte *karte() const { return m_karte; }
-    // The places of the card header and of the quick entry (above the table for a project,
-    // below it for a change order; empty for now).
-    QVBoxLayout *kopfPlatz() const { return m_kopfPlatz; }
-    QVBoxLayout *schnellPlatz() const { return m_schnellPlatz; }
+    // The quick entry while the lines are editable (above the table for a project, below it for
+    // a change order), else nullptr.
+    Schnelleingabe *schnelleingabe() const { return m_schnell; }
+    // "+ Artikel": the focus into the quick entry.
+    void zurSchnelleingabe();
     // The text shown instead of the table, or "" while the table shows.
     QString leerText() const;
 
@@ -59,8 +61,8 @@ private:
     QWidget *m_gesperrtPlatz;
     ProjektKalender *m_kalender = nullptr;
     Karte *m_karte;
-    QVBoxLayout *m_kopfPlatz;
     QVBoxLayout *m_schnellPlatz;
+    Schnelleingabe *m_schnell = nullptr;
     QLabel *m_leer;
     QWidget *m_mitZeilen;
     Tabelle *m_tabelle;
