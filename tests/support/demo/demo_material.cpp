@@ -6,6 +6,7 @@
 #include "demo_material.h"
 #include "demorouten.h"
 
+#include "core/format.h"
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
 
@@ -310,9 +311,60 @@ QByteArray katalogBild(qint64 id, bool klein)
     return daten;
 }
 
+// The catalogue of the demo server that runs, for the positions' inserts.
+std::weak_ptr<KatalogDaten> &laufenderKatalog()
+{
+    static std::weak_ptr<KatalogDaten> katalog;
+    return katalog;
+}
+
+// POST "/technik/schnell": a new article, good for sale or service from the few fields of the
+// quick creation, kept for the run; the same key gives the same answer.
+FakeServer::Antwort katalogSchnellAnlegen(KatalogDaten &k, const FakeServer::Anfrage &a)
+{
+    const QString schluessel = QString::fromUtf8(a.header("Idempotency-Key"));
+    if (const auto it = k.angelegt.find(schluessel); !schluessel.isEmpty() && it != k.angelegt.end())
+        return katalogAntwort(JsonWert::objekt({{"id", it->second}}));
+    const JsonWert d = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+    const QString name = d["name"].alsText().trimmed();
+    if (name.isEmpty())
+        return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Bitte eine Bezeichnung angeben.")});
+    const bool dienst = d["art"].alsText() == u"dienst";
+    const bool verkauf = d["price_mode"].alsText() == u"sale";
+    const auto preis = [&d](const char *feld) {
+        const std::optional<double> wert = format::deutscheZahl(d[feld].alsText());
+        return wert ? JsonWert(*wert) : JsonWert();
+    };
+    JsonObjekt roh{{"id", k.naechsterArtikel++},
+                   {"name", name},
+                   {"sku", d["sku"].alsText().trimmed()},
+                   {"is_active", 1},
+                   {"price_day", verkauf ? JsonWert() : preis("price_day")}};
+    if (dienst) {
+        roh.setze(QStringLiteral("kind"), QStringLiteral("service"));
+        roh.setze(QStringLiteral("unit"), d["unit"].alsText().trimmed());
+        k.dienste.append(roh);
+    } else {
+        roh.setze(QStringLiteral("kind"), d["kind"].alsText().isEmpty() ? QStringLiteral("bulk") : d["kind"].alsText());
+        roh.setze(QStringLiteral("stock_qty"), parse::asInt(d["stock_qty"]).value_or(1));
+        roh.setze(QStringLiteral("price_mode"), verkauf ? QStringLiteral("sale") : QStringLiteral("day"));
+        if (verkauf)
+            roh.setze(QStringLiteral("price_sale"), preis("price_sale"));
+        k.artikel.append(roh);
+    }
+    const qint64 id = roh["id"].toInt();
+    if (!schluessel.isEmpty())
+        k.angelegt.emplace(schluessel, id);
+    return katalogAntwort(JsonWert::objekt({{"id", id}, {"meldung", QStringLiteral("«%1» angelegt.").arg(name)}}));
+}
+
 void demoMaterialRouten(FakeServer &server)
 {
     auto katalog = std::make_shared<KatalogDaten>(katalogDaten());
+    laufenderKatalog() = katalog;
+
+    server.route("POST", "/api/v1/technik/schnell",
+                 [katalog](const FakeServer::Anfrage &a) { return katalogSchnellAnlegen(*katalog, a); });
 
     server.route("GET", "/api/v1/material", [katalog](const FakeServer::Anfrage &a) {
         const auto wert = [&a](const char *name) { return a.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded); };
@@ -412,6 +464,26 @@ void demoMaterialRouten(FakeServer &server)
 }
 
 } // namespace
+
+std::optional<JsonObjekt> demoKatalogEintrag(qint64 id)
+{
+    const std::shared_ptr<KatalogDaten> katalog = laufenderKatalog().lock();
+    const QList<JsonObjekt> alle = katalog ? katalog->artikel + katalog->dienste : demoKatalogArtikel();
+    for (const JsonObjekt &roh : alle) {
+        if (roh["id"].toInt() == id)
+            return roh;
+    }
+    return std::nullopt;
+}
+
+qint64 demoKatalogId(const QString &name)
+{
+    for (const JsonObjekt &roh : demoKatalogArtikel()) {
+        if (roh["name"].toText() == name)
+            return roh["id"].toInt();
+    }
+    return 0;
+}
 
 const QList<JsonObjekt> &demoKatalogArtikel()
 {

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,8 @@ struct KatalogDaten
     QList<JsonObjekt> dienste;
     std::vector<KatalogKategorie> kategorien;
     qint64 naechsteKategorie = 1000;
+    qint64 naechsterArtikel = 9001;      // of articles made by the quick creation
+    std::map<QString, qint64> angelegt; // idempotency key → the article made with it
 
     const KatalogKategorie *kategorie(qint64 id) const;
     QString kategorieName(qint64 id) const;
@@ -50,6 +53,12 @@ FakeServer::Antwort katalogAntwort(const JsonWert &wert);
 // The demo catalogue's articles as the list sends them (raw records), as they are at the start
 // of a run, the same on every call.
 const QList<JsonObjekt> &demoKatalogArtikel();
+
+// The record of an article or a service in the catalogue of the running demo server, also one
+// created during the run; none for an unknown id.
+std::optional<JsonObjekt> demoKatalogEintrag(qint64 id);
+// The id of the catalogue's article with exactly this name, 0 when there is none.
+qint64 demoKatalogId(const QString &name);
 
 // What an article has free in a period (the least of its days; none for an unlimited article).
 std::optional<qint64> katalogFrei(const JsonObjekt &roh, const QString &von, const QString &bis);

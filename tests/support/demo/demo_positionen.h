@@ -29,9 +29,13 @@ public:
     FakeServer::Antwort schiebe(const JsonObjekt &projekt, qint64 positionId, const QString &richtung);
     // The demo's switch for a conflict: someone else raises the line's quantity meanwhile.
     FakeServer::Antwort aendereFremd(const JsonObjekt &projekt, qint64 positionId);
-    // POST "/projekte/{id}/position": a heading or a free-text line under "nach_id" (at the end
-    // without it).
+    // POST "/projekte/{id}/position": a heading, a free-text line or an article of the
+    // catalogue under "nach_id" (at the end without it); the moving head "MegaPointe" brings
+    // three accessory suggestions, one of them short.
     FakeServer::Antwort fuegeEin(const JsonObjekt &projekt, const JsonWert &koerper);
+    // POST "/projekte/{id}/zubehoer": the ticked accessories of an inserted article as lines of
+    // their own under "nach_id".
+    FakeServer::Antwort fuegeZubehoerEin(const JsonObjekt &projekt, const JsonWert &koerper);
     // POST "/projekte/{id}/position/{pos}/weg": the line goes; a kit's parts stay as lines of
     // their own.
     FakeServer::Antwort entferne(const JsonObjekt &projekt, qint64 positionId);
@@ -49,6 +53,14 @@ private:
     QString neuerStand();
     // The index of a line, or -1.
     static int indexVon(const QList<JsonObjekt> &liste, qint64 positionId);
+    // Where a line inserted under `nachId` goes: after that line's unit, at the end without one;
+    // a line that is gone puts it at the end and says so in the answer.
+    static qsizetype stelleUnter(const QList<JsonObjekt> &liste, const JsonWert &nachId, JsonWert &antwort);
+    // A new line of a catalogue article: days and factor of the project, a service's days as
+    // sent (1 without), no days for goods for sale.
+    JsonObjekt artikelZeile(const JsonObjekt &projekt, const JsonObjekt &artikel, qint64 menge, double tage);
+    // The accessories the demo suggests for an article over the project's reservation.
+    static JsonListe demoZubehoerVon(const JsonObjekt &projekt, const JsonObjekt &artikel, qint64 menge);
 
     // The rental scale: the first day counts 1, each further one 0.7.
     static double demoStaffel(qint64 tage);

@@ -1,7 +1,8 @@
-// The writes of the demo projects' positions: saves with conflicts, moves, inserts, removal,
-// the rental scale and the previews.
+// The writes of the demo projects' positions: saves with conflicts, moves, inserts of headings,
+// free text, articles and their accessories, removal, the rental scale and the previews.
 #include "demo_positionen.h"
 
+#include "demo_material.h"
 #include "demo_pdf.h"
 
 #include "core/format.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel::test {
 
@@ -126,20 +128,10 @@ int DemoPositionen::indexVon(const QList<JsonObjekt> &liste, qint64 positionId)
     return -1;
 }
 
-FakeServer::Antwort DemoPositionen::fuegeEin(const JsonObjekt &projekt, const JsonWert &koerper)
+qsizetype DemoPositionen::stelleUnter(const QList<JsonObjekt> &liste, const JsonWert &nachId, JsonWert &antwort)
 {
-    if (demoGesperrt(projekt))
-        return FakeServer::Antwort::fehler(423, QStringLiteral("positionen_gesperrt"));
-    QList<JsonObjekt> &liste = zeilen(projekt);
-    const QString art = koerper["line_type"].toText();
-    if (art != u"group" && art != u"text")
-        return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Unbekannte Zeilenart.")});
-    JsonObjekt z{{"id", m_naechsteId++}, {"line_type", art}, {"name", koerper["name"].toText()}, {"stand", neuerStand()}};
-
-    // Under the line "nach_id" and the parts of its kit; at the end without it or when it is gone.
     qsizetype ziel = liste.size();
-    JsonWert antwort = JsonWert::objekt();
-    if (const std::optional<qint64> nach = parse::asInt(koerper["nach_id"])) {
+    if (const std::optional<qint64> nach = parse::asInt(nachId)) {
         const int stelle = indexVon(liste, *nach);
         if (stelle < 0) {
             antwort.setze(QStringLiteral("platz"), QStringLiteral("ende_unbekannt"));
@@ -150,9 +142,132 @@ FakeServer::Antwort DemoPositionen::fuegeEin(const JsonObjekt &projekt, const Js
             }
         }
     }
-    liste.insert(ziel, z);
+    return ziel;
+}
+
+JsonObjekt DemoPositionen::artikelZeile(const JsonObjekt &projekt, const JsonObjekt &artikel, qint64 menge, double tage)
+{
+    const bool dienst = artikel["kind"].toText() == u"service";
+    const bool verkauf = artikel["price_mode"].toText() == u"sale";
+    const QString hersteller = artikel["manufacturer"].alsText().trimmed();
+    const QString name = artikel["name"].alsText().trimmed();
+    const bool mitHersteller = !hersteller.isEmpty() && !name.startsWith(hersteller, Qt::CaseInsensitive);
+    JsonObjekt z{{"id", m_naechsteId++},
+                 {"line_type", "item"},
+                 {"name", mitHersteller ? hersteller + u' ' + name : name},
+                 {"item_id", artikel["id"]},
+                 {"quantity", menge},
+                 {"unit", dienst ? artikel["unit"].alsText() : QStringLiteral("Stk")}};
+    if (!verkauf)
+        z.setze(QStringLiteral("charge_days"), dienst ? JsonWert(tage) : JsonWert(demoTage(projekt)));
+    z.setze(QStringLiteral("factor"), dienst || verkauf ? 1.0 : demoRund(demoStaffel(demoTage(projekt)) * 1000) / 1000);
+    z.setze(QStringLiteral("unit_price"), parse::asDouble(artikel[verkauf ? "price_sale" : "price_day"]).value_or(0));
+    z.setze(QStringLiteral("discount_percent"), 0);
+    z.setze(QStringLiteral("is_option"), false);
+    if (dienst)
+        z.setze(QStringLiteral("kind"), QStringLiteral("service"));
+    if (verkauf)
+        z.setze(QStringLiteral("price_mode"), QStringLiteral("sale"));
+    z.setze(QStringLiteral("stand"), neuerStand());
+    return z;
+}
+
+namespace {
+
+// What the demo suggests to take along with an article: so many pieces of an accessory per piece.
+struct DemoZubehoer
+{
+    const char *artikel;
+    const char *zubehoer;
+    double jeStueck;
+};
+
+const DemoZubehoer demoZubehoerListe[] = {
+    {"MegaPointe", "Half Coupler", 2},
+    {"MegaPointe", "Safety-Stahlseil 60 cm", 1},
+    {"MegaPointe", "Lodestar Kettenzug 500 kg", 0.5},
+};
+
+} // namespace
+
+JsonListe DemoPositionen::demoZubehoerVon(const JsonObjekt &projekt, const JsonObjekt &artikel, qint64 menge)
+{
+    JsonListe vorschlaege;
+    for (const DemoZubehoer &z : demoZubehoerListe) {
+        if (artikel["name"].toText() != QLatin1String(z.artikel))
+            continue;
+        const qint64 id = demoKatalogId(QString::fromUtf8(z.zubehoer));
+        const std::optional<JsonObjekt> roh = demoKatalogEintrag(id);
+        if (!roh)
+            continue;
+        JsonWert v = JsonWert::objekt({{"id", id},
+                                       {"name", (*roh)["name"]},
+                                       {"menge", std::max<qint64>(1, qint64(std::ceil(double(menge) * z.jeStueck)))}});
+        if (const auto frei = katalogFrei(*roh, projekt["reserve_start"].alsText(), projekt["reserve_end"].alsText()))
+            v.setze(QStringLiteral("frei"), *frei);
+        vorschlaege.append(v);
+    }
+    return vorschlaege;
+}
+
+FakeServer::Antwort DemoPositionen::fuegeEin(const JsonObjekt &projekt, const JsonWert &koerper)
+{
+    if (demoGesperrt(projekt))
+        return FakeServer::Antwort::fehler(423, QStringLiteral("positionen_gesperrt"));
+    QList<JsonObjekt> &liste = zeilen(projekt);
+    const QString art = koerper["line_type"].toText();
+    JsonWert antwort = JsonWert::objekt();
+    JsonObjekt z;
+    if (art == u"group" || art == u"text") {
+        z = JsonObjekt{{"id", m_naechsteId++}, {"line_type", art}, {"name", koerper["name"].toText()}, {"stand", neuerStand()}};
+    } else if (art == u"item") {
+        const std::optional<JsonObjekt> artikel = demoKatalogEintrag(parse::asInt(koerper["item_id"]).value_or(0));
+        if (!artikel)
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Den Artikel gibt es nicht.")});
+        std::optional<double> tage = 1;
+        if (!koerper["charge_days"].isNull())
+            tage = demoZahl(koerper["charge_days"]);
+        if (!tage || *tage <= 0)
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Die Tage sind keine Zahl.")});
+        const qint64 menge = std::max<qint64>(1, parse::asInt(koerper["quantity"]).value_or(1));
+        z = artikelZeile(projekt, *artikel, menge, *tage);
+        z.setze(QStringLiteral("is_option"), parse::asBool(koerper["is_option"]));
+        if (const std::optional<qint64> phase = parse::asInt(koerper["phase_id"]))
+            z.setze(QStringLiteral("phase_id"), *phase);
+        if (const JsonListe zubehoer = demoZubehoerVon(projekt, *artikel, menge); !zubehoer.isEmpty())
+            antwort.setze(QStringLiteral("zubehoer"), zubehoer);
+    } else {
+        return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Unbekannte Zeilenart.")});
+    }
+    liste.insert(stelleUnter(liste, koerper["nach_id"], antwort), z);
     antwort.setze(QStringLiteral("position"), z);
     return demoJsonAntwort(antwort);
+}
+
+FakeServer::Antwort DemoPositionen::fuegeZubehoerEin(const JsonObjekt &projekt, const JsonWert &koerper)
+{
+    if (demoGesperrt(projekt))
+        return FakeServer::Antwort::fehler(423, QStringLiteral("positionen_gesperrt"));
+    QList<JsonObjekt> &liste = zeilen(projekt);
+    const std::optional<JsonObjekt> artikel = demoKatalogEintrag(parse::asInt(koerper["item_id"]).value_or(0));
+    const qint64 menge = std::max<qint64>(1, parse::asInt(koerper["menge"]).value_or(1));
+    const JsonListe vorschlaege = artikel ? demoZubehoerVon(projekt, *artikel, menge) : JsonListe();
+    JsonWert egal = JsonWert::objekt();
+    qsizetype stelle = stelleUnter(liste, koerper["nach_id"], egal);
+    JsonListe neu;
+    for (const JsonWert &id : koerper["zubehoer"].toList()) {
+        const auto vorschlag = std::find_if(vorschlaege.begin(), vorschlaege.end(),
+                                            [&id](const JsonWert &v) { return v["id"].toInt() == id.toInt(); });
+        const std::optional<JsonObjekt> roh = demoKatalogEintrag(id.toInt());
+        if (vorschlag == vorschlaege.end() || !roh)
+            continue;
+        JsonObjekt z = artikelZeile(projekt, *roh, (*vorschlag)["menge"].toInt(), 1);
+        if (const std::optional<qint64> phase = parse::asInt(koerper["phase_id"]))
+            z.setze(QStringLiteral("phase_id"), *phase);
+        liste.insert(stelle++, z);
+        neu.append(z);
+    }
+    return demoJsonAntwort(JsonWert::objekt({{"positionen", neu}}));
 }
 
 FakeServer::Antwort DemoPositionen::entferne(const JsonObjekt &projekt, qint64 positionId)

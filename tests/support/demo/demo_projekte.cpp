@@ -437,6 +437,33 @@ void demoProjektRouten(FakeServer &server)
         return daten->positionen.fuegeEin(it->second.roh, JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body));
     });
 
+    // The phases of a project's schedule: set-up on the first day of the reservation, the event,
+    // the strike on its last day; none for a project without positions.
+    server.route("GET", "/api/v1/projekte/{id}/zeitplan", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        const JsonObjekt &p = it->second.roh;
+        JsonListe phasen;
+        if (parse::asInt(p["positionen_anzahl"]).value_or(0) > 0) {
+            const qint64 basis = it->first * 10;
+            const auto phase = [](qint64 id, const char *name, const JsonWert &von, const JsonWert &bis) {
+                return JsonWert::objekt({{"id", id}, {"name", name}, {"date_from", von}, {"date_to", bis}, {"kind", "phase"}});
+            };
+            phasen.append(phase(basis + 1, "Aufbau", p["reserve_start"], p["reserve_start"]));
+            phasen.append(phase(basis + 2, "Veranstaltung", p["usage_start"], p["usage_end"]));
+            phasen.append(phase(basis + 3, "Abbau", p["reserve_end"], p["reserve_end"]));
+        }
+        return demoJson(JsonWert::objekt({{"phasen", phasen}, {"meilensteine", JsonListe()}}));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/zubehoer", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->projekte.end())
+            return demoNichtGefunden();
+        return daten->positionen.fuegeZubehoerEin(it->second.roh, JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body));
+    });
+
     server.route("POST", "/api/v1/projekte/{id}/position/{pos}/weg", [daten](const FakeServer::Anfrage &a) {
         const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
         if (it == daten->projekte.end())

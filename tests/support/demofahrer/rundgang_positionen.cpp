@@ -1,6 +1,6 @@
 // The positions of the project the project walk opened last: a quantity saved by itself with its
-// undo offered, a conflict with a change made behind the user's back, the card's menus and a new
-// heading under the marked line.
+// undo offered, a conflict with a change made behind the user's back, the card's menus, a new
+// heading under the marked line, and the quick entry with the accessories of what it inserted.
 
 #include "rundgang.h"
 
@@ -11,6 +11,7 @@
 #include "support/widgets.h"
 
 #include <QMenu>
+#include <QTest>
 
 namespace quorvel::demo {
 
@@ -96,9 +97,41 @@ QCoro::Task<bool> positionenRundgang(DemoKontext &demo)
     co_return true;
 }
 
+// The quick entry under the new heading: 24 moving heads found by typing, with what is free of
+// them over the reservation, inserted with Enter; the accessories the server suggests come
+// along, the short one left out.
+QCoro::Task<bool> schnelleingabeRundgang(DemoKontext &demo)
+{
+    QWidget *suche = co_await demo.warteAufSchluessel(QStringLiteral("schnell-suche"));
+    if (!suche)
+        co_return demo.fehlt(QStringLiteral("die Schnelleingabe"));
+    demo.gibEin(QStringLiteral("schnell-menge"), QStringLiteral("24"));
+    demo.gibEin(QStringLiteral("schnell-suche"), QStringLiteral("mega"));
+    QWidget *treffer = co_await demo.warteAufSchluessel(QStringLiteral("bestand-2024"));
+    if (!treffer)
+        co_return demo.fehlt(QStringLiteral("der Treffer «MegaPointe»"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("schnelleingabe"));
+    QTest::keyClick(suche, Qt::Key_Return);
+    QWidget *einfuegen = co_await demo.warteAufSchluessel(QStringLiteral("zubehoer-einfuegen"), QStringLiteral("zubehoer-dialog"));
+    if (!einfuegen)
+        co_return demo.fehlt(QStringLiteral("der Zubehör-Dialog"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("zubehoer-dialog"), einfuegen->window());
+    test::klicke(einfuegen);
+    const bool eingefuegt = co_await demo.warteAufMeldung(QStringLiteral("2 Zubehörteile eingefügt."),
+                                                          QStringLiteral("das eingefügte Zubehör"));
+    if (!eingefuegt)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("positionen-zubehoer"));
+    co_return true;
+}
+
 } // namespace
 
 // Right after the project walk, which leaves the project open.
 QUORVEL_DEMO_RUNDGANG(7, positionenRundgang)
+QUORVEL_DEMO_RUNDGANG(8, schnelleingabeRundgang)
 
 } // namespace quorvel::demo
