@@ -1,0 +1,107 @@
+#include "kosten_repository.h"
+
+#include "core/api/apiclient.h"
+#include "core/parse.h"
+
+namespace quorvel::kosten {
+
+namespace {
+
+QString zumiete(qint64 pid, qint64 aid, const QString &rest = {})
+{
+    return KostenRepository::_p(pid) + QStringLiteral("/zumiete/%1").arg(aid) + rest;
+}
+
+} // namespace
+
+KostenRepository::KostenRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
+
+QString KostenRepository::_p(qint64 projektId)
+{
+    return QStringLiteral("/projekte/%1").arg(projektId);
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::_antwort(QCoro::Task<JsonWert> anfrage)
+{
+    const JsonWert antwort = co_await std::move(anfrage);
+    co_return KostenAntwort::fromJson(parse::asMap(antwort));
+}
+
+QCoro::Task<KostenSeite> KostenRepository::laden(qint64 pid)
+{
+    const JsonWert antwort = co_await m_client->get(_p(pid) + QStringLiteral("/kosten"));
+    co_return KostenSeite::fromJson(parse::asMap(antwort));
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::angabenSpeichern(qint64 pid, qint64 aid, QString total, QString dayRate)
+{
+    const JsonWert koerper = JsonWert::objekt({{"day_rate", dayRate.trimmed()}, {"total", total.trimmed()}});
+    KostenAntwort a = co_await _antwort(m_client->post(zumiete(pid, aid), koerper));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::entscheiden(qint64 pid, qint64 aid, QString was)
+{
+    const JsonWert koerper = JsonWert::objekt({{"was", was}});
+    KostenAntwort a = co_await _antwort(m_client->post(zumiete(pid, aid, QStringLiteral("/entscheiden")), koerper));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::nachfassen(qint64 pid, qint64 aid, QString schluessel)
+{
+    KostenAntwort a = co_await _antwort(
+        m_client->post(zumiete(pid, aid, QStringLiteral("/nachfassen")), JsonWert(), schluessel, mailWartezeit));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::angebotHochladen(qint64 pid, qint64 aid, QString pfad)
+{
+    const ApiClient::Dateien dateien{{QStringLiteral("beleg"), pfad}};
+    KostenAntwort a = co_await _antwort(m_client->hochladen(zumiete(pid, aid, QStringLiteral("/angebot")), dateien));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::gelesenUebernehmen(qint64 pid, qint64 aid)
+{
+    KostenAntwort a = co_await _antwort(m_client->post(zumiete(pid, aid, QStringLiteral("/uebernehmen"))));
+    co_return a;
+}
+
+QCoro::Task<QByteArray> KostenRepository::angebot(qint64 pid, qint64 aid)
+{
+    QByteArray bytes = co_await m_client->getBytes(zumiete(pid, aid, QStringLiteral("/angebot")));
+    co_return bytes;
+}
+
+QCoro::Task<QByteArray> KostenRepository::bestellPdf(qint64 pid, qint64 aid)
+{
+    QByteArray bytes = co_await m_client->getBytes(zumiete(pid, aid, QStringLiteral("/bestellung.pdf")));
+    co_return bytes;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl,
+                                                     QString schluessel)
+{
+    JsonWert wahlen = JsonWert::objekt();
+    for (auto it = wahl.cbegin(); it != wahl.cend(); ++it)
+        wahlen.setze(QString::number(it.key()), it.value());
+    JsonWert mails = JsonWert::objekt();
+    for (const SchonGefragt &firma : frage.schon) {
+        if (firma.mails.isEmpty())
+            continue;
+        JsonWert liste = JsonWert::liste();
+        for (const QString &mail : firma.mails)
+            liste.haengeAn(mail);
+        mails.setze(QString::number(firma.rid), liste);
+    }
+    const JsonWert koerper = JsonWert::objekt({{"title", frage.title},
+                                               {"quantity", QString::number(frage.quantity)},
+                                               {"note", frage.note},
+                                               {"wahl", wahlen},
+                                               {"mail", mails}});
+    const QString pfad = _p(pid) + QStringLiteral("/zumiete/nochmal");
+    KostenAntwort a = co_await _antwort(m_client->post(pfad, koerper, schluessel, mailWartezeit));
+    co_return a;
+}
+
+} // namespace quorvel::kosten

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/kosten/models/kosten.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+namespace quorvel {
+class ApiClient;
+}
+
+namespace quorvel::kosten {
+
+// The one road of the cost page to the server. It holds the shared client and nothing else;
+// every write is answered by a KostenAntwort. Idempotency keys come from the caller (einmalig),
+// so that a repetition after a lost answer carries the same key. Failures are the client's
+// ApiException or the reading's FormatFehler, handed on unchanged.
+class KostenRepository
+{
+public:
+    // Writes that mail suppliers wait this long for their answer.
+    static constexpr std::chrono::milliseconds mailWartezeit{120000};
+
+    explicit KostenRepository(std::shared_ptr<ApiClient> client);
+
+    // "/projekte/<id>".
+    static QString _p(qint64 projektId);
+
+    // GET "/projekte/<pid>/kosten".
+    QCoro::Task<KostenSeite> laden(qint64 pid);
+    // Saves the prices as typed (trimmed, not checked: the server reads German numbers).
+    QCoro::Task<KostenAntwort> angabenSpeichern(qint64 pid, qint64 aid, QString total, QString dayRate);
+    // "bestaetigt" awards the request, "zurueckgezogen" withdraws it.
+    QCoro::Task<KostenAntwort> entscheiden(qint64 pid, qint64 aid, QString was);
+    // Mails a reminder.
+    QCoro::Task<KostenAntwort> nachfassen(qint64 pid, qint64 aid, QString schluessel);
+    // Stores the supplier's offer (field "beleg"); the server reads its total.
+    QCoro::Task<KostenAntwort> angebotHochladen(qint64 pid, qint64 aid, QString pfad);
+    // Takes the total read from the offer as the request's total.
+    QCoro::Task<KostenAntwort> gelesenUebernehmen(qint64 pid, qint64 aid);
+    QCoro::Task<QByteArray> angebot(qint64 pid, qint64 aid);
+    QCoro::Task<QByteArray> bestellPdf(qint64 pid, qint64 aid);
+    // Answers the repeat question with the user's choice per firm (its rid → "nichts",
+    // "erneut" or "korrektur").
+    QCoro::Task<KostenAntwort> nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl, QString schluessel);
+
+    // Awaits a write and reads its answer (anything but an object reads as an empty one).
+    static QCoro::Task<KostenAntwort> _antwort(QCoro::Task<JsonWert> anfrage);
+
+private:
+
+    std::shared_ptr<ApiClient> m_client;
+};
+
+} // namespace quorvel::kosten
