@@ -7,6 +7,7 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/kosten/presentation/kosten_screen.h"
 #include "features/kunden/presentation/kunden_inhalt.h"
 #include "features/material/presentation/artikel_screen.h"
 #include "features/material/presentation/dienstleistungen_inhalt.h"
@@ -118,7 +119,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
             [](const ArtikelZiel &z) -> QWidget * { return new material::ArtikelScreen(z.id); },
             [](const ProjektFormZiel &z) -> QWidget * { return new ProjektFormularScreen(z.projektId, z.kundeId); },
-            [&](const KostenZiel &) { return seitePlatzhalter(ziel, "KostenScreen"); },
+            [](const KostenZiel &z) -> QWidget * { return new kosten::KostenScreen(z.projektId); },
             [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
             [&](const BedarfZiel &) { return seitePlatzhalter(ziel, "BedarfDetailScreen"); },
             [](const ProjektZiel &z) -> QWidget * { return new ProjektScreen(z.projektId, z.reiter); },

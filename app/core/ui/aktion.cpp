@@ -1,6 +1,7 @@
 #include "aktion.h"
 
 #include "core/api/apiexception.h"
+#include "core/datei_oeffnen.h"
 #include "dialog.h"
 #include "farben.h"
 #include "knopf.h"
@@ -32,6 +33,25 @@ void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void(
     nachricht.aktionText = kuerzel::beschriftung(QStringLiteral("Rückgängig  ⌘Z"), QStringLiteral("Rückgängig  Strg+Z"));
     nachricht.aktion = std::move(onUndo);
     leiste->zeige(std::move(nachricht));
+}
+
+QCoro::Task<> dateiLadenUndOeffnen(QWidget *kontext, std::function<QCoro::Task<QByteArray>()> laden,
+                                   QString dateiname)
+{
+    const QPointer<QWidget> bildschirm(kontext);
+    QCoro::Task<QByteArray> download = laden();
+    const std::optional<QByteArray> bytes = co_await mitFehleranzeige(kontext, std::move(download));
+    if (!bytes)
+        co_return;
+    bool geoeffnet = false;
+    try {
+        geoeffnet = co_await datei_oeffnen::dateiOeffnen(*bytes, dateiname);
+    } catch (const std::exception &e) {
+        // The folder or the file could not be written: for the user the file did not open.
+        qCWarning(quorvelLog).noquote() << QStringLiteral("Datei nicht geöffnet: ") + QString::fromUtf8(e.what());
+    }
+    if (!geoeffnet && bildschirm)
+        melde(bildschirm, QStringLiteral("Die Datei liess sich nicht öffnen."));
 }
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include "core/async/taskscope.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -60,6 +61,13 @@ QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion
     detail::zeigeSchreibfehler(leiste, fehler);
     co_return Ausgang<T>{};
 }
+
+// Downloads a file and opens it with the system: the loader runs under mitFehleranzeige (a
+// failure shows its message and ends here), then the bytes go under `dateiname` (made safe by
+// datei_oeffnen) into the app's temporary folder and the system opens them. When that fails,
+// "Die Datei liess sich nicht öffnen." appears while `kontext` is still shown.
+QCoro::Task<> dateiLadenUndOeffnen(QWidget *kontext, std::function<QCoro::Task<QByteArray>()> laden,
+                                   QString dateiname);
 
 // Asks for a confirmation: true when the user confirmed, false for "Abbrechen" or Escape. The
 // confirming button is red when `gefaehrlich` is set.

@@ -20,8 +20,8 @@ int hoeheVon(QLayoutItem *item, int breite)
 class SpaltenLayout final : public ElementLayout
 {
 public:
-    SpaltenLayout(int abWeite, int rechtsBreite, QWidget *parent)
-        : ElementLayout(parent), m_abWeite(abWeite), m_rechtsBreite(rechtsBreite)
+    SpaltenLayout(int abWeite, int rechtsBreite, int luecke, QWidget *parent)
+        : ElementLayout(parent), m_abWeite(abWeite), m_rechtsBreite(rechtsBreite), m_luecke(luecke)
     {
     }
 
@@ -51,7 +51,7 @@ private:
             return h;
         }
         if (r.width() >= m_abWeite) {
-            const int linksBreite = r.width() - ZweiSpalten::luecke - m_rechtsBreite;
+            const int linksBreite = r.width() - m_luecke - m_rechtsBreite;
             const int hl = hoeheVon(links, linksBreite);
             const int hr = hoeheVon(rechts, m_rechtsBreite);
             if (setzen) {
@@ -71,14 +71,15 @@ private:
 
     int m_abWeite;
     int m_rechtsBreite;
+    int m_luecke;
 };
 
 } // namespace
 
-ZweiSpalten::ZweiSpalten(QWidget *links, QWidget *rechts, int abWeite, int rechtsBreite, QWidget *parent)
+ZweiSpalten::ZweiSpalten(QWidget *links, QWidget *rechts, int abWeite, int rechtsBreite, int luecke, QWidget *parent)
     : QWidget(parent), m_links(links), m_rechts(rechts), m_abWeite(abWeite)
 {
-    auto *layout = new SpaltenLayout(abWeite, rechtsBreite, this);
+    auto *layout = new SpaltenLayout(abWeite, rechtsBreite, luecke, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(links);
     layout->addWidget(rechts);
