@@ -1,11 +1,9 @@
-// The cost page of the spring gala: opened from its project, with its crew costs and the lookup
-// card, and back to the project with "Zum Projekt".
+// The cost page of the spring gala: opened from the contribution margin in its project's side
+// column, with its crew costs and the lookup card, and back to the project with "Zum Projekt".
 
 #include "rundgang.h"
 
 #include "core/async/warten.h"
-#include "core/providers/provider.h"
-#include "navigation/navigationcontroller.h"
 #include "support/widgets.h"
 
 #include <QWidget>
@@ -14,12 +12,11 @@ namespace quorvel::demo {
 
 namespace {
 
-constexpr qint64 gala = 1014;
-
 QCoro::Task<bool> kostenRundgang(DemoKontext &demo)
 {
-    demo.container().read(navigationProvider.notifier()).zeigeKosten(gala);
     static const DemoKontext::Schritt seite[] = {
+        {"projektleiste-1014", true, nullptr},
+        {"begleit-deckungsbeitrag", true, nullptr},
         {"karte-personal", false, nullptr},
         {"karte-nachschlagen", false, nullptr},
     };

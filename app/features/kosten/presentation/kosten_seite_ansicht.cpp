@@ -32,19 +32,6 @@ QString nummerOderId(const KostenSeite &seite)
     return seite.projektNumber.isEmpty() ? QString::number(seite.projektId) : seite.projektNumber;
 }
 
-QWidget *spalte(const QList<QWidget *> &karten, QVBoxLayout **layout = nullptr)
-{
-    auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    for (QWidget *karte : karten)
-        l->addWidget(karte);
-    if (layout)
-        *layout = l;
-    return w;
-}
-
 QLabel *krumenText(const QString &text)
 {
     return textLabel(text, Schrift::klein());
@@ -101,15 +88,15 @@ KostenSeiteAnsicht::KostenSeiteAnsicht(const KostenSeite &seite, Melde melde, Pr
     m_anfragen = new AnfragenKarte(seite, m_melde);
     m_personal = new PersonalKostenKarte(seite, weiter);
     m_weitere = new WeitereKostenKarte(seite, m_melde);
-    QVBoxLayout *haupt = nullptr;
-    QWidget *links = spalte({m_anfragen, m_personal, m_weitere}, &haupt);
+    QWidget *links = untereinander({m_anfragen, m_personal, m_weitere});
+    auto *haupt = static_cast<QVBoxLayout *>(links->layout());
     m_zumietung = std::make_unique<GeschluesselteKinder<KostenSeite, ZumietungKarte>>(
         haupt, [](const KostenSeite &s) { return QStringLiteral("zum-") + zumietung_karte::zumietAbdruck(s); },
         [this](const KostenSeite &s) { return new ZumietungKarte(s, m_melde); },
         [](ZumietungKarte *karte, const KostenSeite &s) { karte->zeige(s); });
     m_ergebnis = new ErgebnisKarte(seite.ergebnis);
     m_nachschlagen = new NachschlagenKarte(seite, [this] { _zumProjekt(); }, weiter);
-    m_spalten = new ZweiSpalten(links, spalte({m_ergebnis, m_nachschlagen}), zweiSpaltenAb, seitenBreite,
+    m_spalten = new ZweiSpalten(links, untereinander({m_ergebnis, m_nachschlagen}), zweiSpaltenAb, seitenBreite,
                                 spaltenLuecke);
     m_spalten->setObjectName(QStringLiteral("kosten-spalten"));
     liste->addWidget(m_spalten);
