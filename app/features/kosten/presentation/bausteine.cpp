@@ -19,9 +19,9 @@ namespace quorvel::kosten::bausteine {
 
 namespace {
 
-constexpr int kreisGroesse = 22;
-constexpr qreal kreisStrich = 2.5;
-constexpr int kreisAbstand = 16;
+constexpr int sperrKreisGroesse = 22;
+constexpr qreal sperrKreisStrich = 2.5;
+constexpr int sperrKreisAbstand = 16;
 
 } // namespace
 
@@ -57,9 +57,9 @@ SperrDialog::SperrDialog(const QString &text, QWidget *parent) : QDialog(parent)
     setWindowTitle(text);
     auto *zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(24, 20, 24, 20);
-    zeile->setSpacing(kreisAbstand);
-    auto *kreis = new Ladekreis(kreisGroesse);
-    kreis->setzeStrich(kreisStrich);
+    zeile->setSpacing(sperrKreisAbstand);
+    auto *kreis = new Ladekreis(sperrKreisGroesse);
+    kreis->setzeStrich(sperrKreisStrich);
     zeile->addWidget(kreis);
     auto *beschriftung = textLabel(text, Schrift::text());
     beschriftung->setObjectName(QStringLiteral("sperre-text"));
@@ -94,7 +94,7 @@ namespace detail {
 namespace {
 
 // Shows the dialog until it is closed; the wait belongs to the dialog.
-QCoro::Task<> zeigeBisZu(QPointer<SperrDialog> dialog)
+QCoro::Task<> zeigeSperreBisZu(QPointer<SperrDialog> dialog)
 {
     if (!dialog)
         co_return;
@@ -112,7 +112,7 @@ Sperre::Sperre(QWidget *kontext, const QString &text)
     auto *scope = new TaskScope(QStringLiteral("Sperrdialog"));
     QObject::connect(m_dialog, &QObject::destroyed, [scope] { delete scope; });
     const QPointer<SperrDialog> dialog = m_dialog;
-    scope->starte([dialog] { return zeigeBisZu(dialog); });
+    scope->starte([dialog] { return zeigeSperreBisZu(dialog); });
 }
 
 Sperre::~Sperre()

@@ -11,6 +11,18 @@
 
 namespace quorvel::kosten {
 
+namespace {
+
+void merkeZeile(QSet<const void *> &satz, const void *zeile, bool ungespeichert)
+{
+    if (ungespeichert)
+        satz.insert(zeile);
+    else
+        satz.remove(zeile);
+}
+
+} // namespace
+
 KostenScreen::KostenScreen(qint64 projektId, QWidget *parent, ProviderContainer &container)
     : QWidget(parent), m_container(container), m_projektId(projektId)
 {
@@ -23,8 +35,14 @@ KostenScreen::KostenScreen(qint64 projektId, QWidget *parent, ProviderContainer 
                 da->zeige(seite);
                 return da;
             }
+            const std::weak_ptr<QSet<const void *>> satz = m_ungespeichert;
             return new KostenSeiteAnsicht(
-                seite, [this](const void *zeile, bool ungespeichert) { _melde(zeile, ungespeichert); }, m_container);
+                seite,
+                [satz](const void *zeile, bool ungespeichert) {
+                    if (const auto da = satz.lock())
+                        merkeZeile(*da, zeile, ungespeichert);
+                },
+                m_container);
         },
         QStringLiteral("Die Kostenseite konnte nicht geladen werden."),
         [this] { m_container.invalidate(kostenProvider(m_projektId)); });
@@ -35,15 +53,12 @@ KostenScreen::KostenScreen(qint64 projektId, QWidget *parent, ProviderContainer 
 
 void KostenScreen::_melde(const void *zeile, bool ungespeichert)
 {
-    if (ungespeichert)
-        m_ungespeichert.insert(zeile);
-    else
-        m_ungespeichert.remove(zeile);
+    merkeZeile(*m_ungespeichert, zeile, ungespeichert);
 }
 
 QCoro::Task<bool> KostenScreen::_darfGehen()
 {
-    if (!isVisible() || m_ungespeichert.isEmpty())
+    if (!isVisible() || m_ungespeichert->isEmpty())
         co_return true;
     // Nothing is saved on leaving: confirming drops the input.
     const bool verwerfen = co_await formular_knoepfe::frageVerwerfen(this);

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+
 namespace quorvel::kosten {
 
 // The cost page of a project ("Wirtschaftlichkeit", key "kosten-seite"): a spinner before the
@@ -23,14 +25,15 @@ public:
 
     // A row reports whether it holds unsaved input; the cards get this as their report routine.
     void _melde(const void *zeile, bool ungespeichert);
-    bool hatUngespeichertes() const { return !m_ungespeichert.isEmpty(); }
+    bool hatUngespeichertes() const { return !m_ungespeichert->isEmpty(); }
 
 private:
     QCoro::Task<bool> _darfGehen();
 
     ProviderContainer &m_container;
     qint64 m_projektId;
-    QSet<const void *> m_ungespeichert;
+    // Shared with the report routine, which rows may call while the screen is being destroyed.
+    std::shared_ptr<QSet<const void *>> m_ungespeichert = std::make_shared<QSet<const void *>>();
     VerlassenSchutz::Anmeldung m_schutz;
 };
 

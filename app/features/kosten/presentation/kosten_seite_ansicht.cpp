@@ -25,14 +25,14 @@ namespace quorvel::kosten {
 
 namespace {
 
-constexpr qreal krumenGroesse = 12.5;
+constexpr qreal kostenKrumenGroesse = 12.5;
 
-QString nummerOderId(const KostenSeite &seite)
+QString kostenNummerOderId(const KostenSeite &seite)
 {
     return seite.projektNumber.isEmpty() ? QString::number(seite.projektId) : seite.projektNumber;
 }
 
-QLabel *krumenText(const QString &text)
+QLabel *kostenKrumenText(const QString &text)
 {
     return textLabel(text, Schrift::klein());
 }
@@ -58,15 +58,15 @@ KostenSeiteAnsicht::KostenSeiteAnsicht(const KostenSeite &seite, Melde melde, Pr
     fluss->setContentsMargins(0, 0, 0, 0);
     auto *projekte = new Verweis(QStringLiteral("Projekte"), [this] {
         gehe([](NavigationController &n) { n.geheZu(Bereich::projekte); });
-    }, KnopfEnde::ohne, krumenGroesse);
+    }, KnopfEnde::ohne, kostenKrumenGroesse);
     projekte->setObjectName(QStringLiteral("kosten-krume-projekte"));
     fluss->addWidget(projekte);
-    fluss->addWidget(krumenText(QStringLiteral("›")));
-    m_krumeProjekt = new Verweis(QString(), [this] { _zumProjekt(); }, KnopfEnde::ohne, krumenGroesse);
+    fluss->addWidget(kostenKrumenText(QStringLiteral("›")));
+    m_krumeProjekt = new Verweis(QString(), [this] { _zumProjekt(); }, KnopfEnde::ohne, kostenKrumenGroesse);
     m_krumeProjekt->setObjectName(QStringLiteral("kosten-krume-projekt"));
     fluss->addWidget(m_krumeProjekt);
-    fluss->addWidget(krumenText(QStringLiteral("›")));
-    auto *hier = krumenText(QStringLiteral("Wirtschaftlichkeit"));
+    fluss->addWidget(kostenKrumenText(QStringLiteral("›")));
+    auto *hier = kostenKrumenText(QStringLiteral("Wirtschaftlichkeit"));
     hier->setObjectName(QStringLiteral("kosten-krume-hier"));
     fluss->addWidget(hier);
     liste->addWidget(krumen);
@@ -108,7 +108,7 @@ KostenSeiteAnsicht::KostenSeiteAnsicht(const KostenSeite &seite, Melde melde, Pr
 void KostenSeiteAnsicht::zeige(const KostenSeite &seite)
 {
     *m_seite = seite;
-    m_krumeProjekt->setzeText(nummerOderId(seite));
+    m_krumeProjekt->setzeText(kostenNummerOderId(seite));
     m_titel->setText(seite.projektName);
     m_zumietung->setze(QList<KostenSeite>{seite});
     m_anfragen->zeige(seite);

@@ -17,20 +17,20 @@ namespace quorvel::kosten {
 
 namespace {
 
-constexpr int beschriftungBreite = 80;
+constexpr int nachschlagenLabelBreite = 80;
 
-const QString keinPersonal = QStringLiteral(
+const QString personalLeerText = QStringLiteral(
     "Noch niemand fest gebucht. Sobald ein Bedarf besetzt ist und ein Tagessatz vereinbart wurde, steht er hier "
     "und zählt in der Marge mit.");
 
 // "420,00 € × 1,50 Tage = 630,00 €"
-QString rechnung(const PersonalKosten &p)
+QString personalRechnung(const PersonalKosten &p)
 {
     return format::zahl(p.rate) + QStringLiteral(" €") + QStringLiteral(" × ") + format::zahl(p.days)
            + QStringLiteral(" Tage = ") + format::zahl(p.total) + QStringLiteral(" €");
 }
 
-QLabel *textWert(const QString &text)
+QLabel *nachschlagenWert(const QString &text)
 {
     auto *label = textLabel(text, Schrift::text());
     label->setWordWrap(true);
@@ -55,7 +55,7 @@ void PersonalKostenKarte::zeige(const KostenSeite &seite)
 {
     leereLayout(m_zeilen);
     if (seite.personal.isEmpty()) {
-        m_zeilen->addWidget(absatz(keinPersonal, Schrift::klein(), QStringLiteral("personal-leer")));
+        m_zeilen->addWidget(absatz(personalLeerText, Schrift::klein(), QStringLiteral("personal-leer")));
         return;
     }
     const qint64 projektId = seite.projektId;
@@ -71,7 +71,7 @@ void PersonalKostenKarte::zeige(const KostenSeite &seite)
         name->setObjectName(QStringLiteral("personal-%1").arg(p.id));
         fluss->addWidget(name);
         fluss->addWidget(textLabel(p.who, Schrift::text()));
-        auto *summe = textLabel(rechnung(p), Schrift::klein());
+        auto *summe = textLabel(personalRechnung(p), Schrift::klein());
         summe->setObjectName(QStringLiteral("personal-rechnung-%1").arg(p.id));
         fluss->addWidget(summe);
         m_zeilen->addWidget(zeile);
@@ -92,14 +92,14 @@ NachschlagenKarte::NachschlagenKarte(const KostenSeite &seite, std::function<voi
     projektZeile->setContentsMargins(0, 0, 0, 0);
     projektZeile->addWidget(m_projekt);
     projektZeile->addStretch(1);
-    m_nutzung = textWert(QString());
+    m_nutzung = nachschlagenWert(QString());
     m_nutzung->setObjectName(QStringLiteral("nachschlagen-nutzung"));
-    m_status = textWert(QString());
+    m_status = nachschlagenWert(QString());
     m_status->setObjectName(QStringLiteral("nachschlagen-status"));
     m_liste = new Beschreibungsliste({{QStringLiteral("Projekt"), projekt},
                                       {QStringLiteral("Nutzung"), m_nutzung},
                                       {QStringLiteral("Status"), m_status}});
-    m_liste->setzeBeschriftung(beschriftungBreite, 13);
+    m_liste->setzeBeschriftung(nachschlagenLabelBreite, 13);
     inhalt()->addWidget(m_liste);
     auto *auswertung = new Knopf({.text = QStringLiteral("Auswertung über alle Projekte"), .onPressed = [gehe] {
         gehe([](NavigationController &n) { n.geheZu(Bereich::auswertung); });
