@@ -152,6 +152,19 @@ private Q_SLOTS:
         QCOMPARE(offene.at(0).name, "Stadtfest");
     }
 
+    // Opened from its project, the cost page is the tab's last page: "Zum Projekt" still leads
+    // to the project.
+    void zumProjektVonDerKostenseite()
+    {
+        KostenSeitenTest u;
+        QVERIFY(u.zeigeKosten(kostenJson()));
+        nav(u).oeffneProjekt(Projekt::fromJson(JsonWert::objekt({{"id", 42}, {"number", "P-2026-014"}, {"name", "Stadtfest"}})));
+        nav(u).zeigeKosten(42);
+        QCOMPARE(wo(u), zielText(KostenZiel{42}));
+        klicke(finde(QStringLiteral("kosten-zum-projekt"), u.fenster.get()));
+        QVERIFY(warteBis([&] { return wo(u) == zielText(ProjektZiel{42, Reiter::positionen}); }));
+    }
+
     void ungespeichertFragtBeiJedemWeg_data()
     {
         QTest::addColumn<QString>("schluessel");

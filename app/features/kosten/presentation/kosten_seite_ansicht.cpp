@@ -134,10 +134,15 @@ void KostenSeiteAnsicht::_zumProjekt()
     const std::shared_ptr<const KostenSeite> seite = m_seite;
     gehe([seite](NavigationController &n) {
         for (const OffenesProjekt &offen : n.state().offene) {
-            if (offen.projektId == seite->projektId) {
+            if (offen.projektId != seite->projektId)
+                continue;
+            // Coming from the project, this page is the tab's last page itself: then the
+            // project's page opens at its first tab, as a new tab would.
+            if (offen.letzteSeite && std::holds_alternative<KostenZiel>(*offen.letzteSeite))
+                n.zeigeProjekt(seite->projektId, Reiter::positionen);
+            else
                 n.zeigeProjekt(seite->projektId);
-                return;
-            }
+            return;
         }
         const JsonWert projekt = JsonWert::objekt({{"id", seite->projektId},
                                                    {"number", seite->projektNumber},
