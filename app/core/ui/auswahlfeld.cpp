@@ -81,6 +81,12 @@ void AuswahlFeld::setzeOptionen(const QList<AuswahlOption> &optionen)
     baueEintraege();
 }
 
+void AuswahlFeld::setzeUnbekanntText(const QString &text)
+{
+    m_p.unbekanntText = text;
+    baueEintraege();
+}
+
 void AuswahlFeld::baueEintraege()
 {
     const QSignalBlocker sperre(m_box);

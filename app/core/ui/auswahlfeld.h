@@ -65,6 +65,8 @@ public:
 
     void setzeWert(const QString &wert);
     void setzeOptionen(const QList<AuswahlOption> &optionen);
+    // The text of a stored value that no option has.
+    void setzeUnbekanntText(const QString &text);
     QString wert() const { return m_p.wert; }
     Auswahlbox *box() const { return m_box; }
 

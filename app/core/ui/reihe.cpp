@@ -26,6 +26,12 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int breite) const override { return ordne(QRect(0, 0, breite, 0), false); }
 
+    void setzeAnteile(const QList<int> &anteile)
+    {
+        m_anteile = anteile;
+        invalidate();
+    }
+
     QSize sizeHint() const override
     {
         int breite = 0;
@@ -51,6 +57,17 @@ public:
     }
 
 private:
+    // The share of the i-th shown child (hidden children give up theirs).
+    int anteilVon(int i) const
+    {
+        int gezeigt = -1;
+        for (int j = 0; j < m_items.size(); ++j) {
+            if (!m_items[j]->isEmpty() && ++gezeigt == i)
+                return j < m_anteile.size() ? std::max(1, m_anteile[j]) : 1;
+        }
+        return 1;
+    }
+
     QList<QLayoutItem *> sichtbare() const
     {
         QList<QLayoutItem *> liste;
@@ -68,11 +85,17 @@ private:
             return 0;
         if (r.width() >= Reihe::mindestBreiteNebeneinander) {
             const int n = int(kinder.size());
-            const double anteil = double(r.width() - (n - 1) * Reihe::luecke) / n;
+            int summe = 0;
+            for (int i = 0; i < n; ++i)
+                summe += anteilVon(i);
+            const double frei = double(r.width() - (n - 1) * Reihe::luecke);
             int hoehe = 0;
+            double start = 0;
             for (int i = 0; i < n; ++i) {
-                const int links = r.x() + int(std::lround(i * (anteil + Reihe::luecke)));
-                const int rechts = r.x() + int(std::lround(i * (anteil + Reihe::luecke) + anteil));
+                const double breite = frei * anteilVon(i) / summe;
+                const int links = r.x() + int(std::lround(start));
+                const int rechts = r.x() + int(std::lround(start + breite));
+                start += breite + Reihe::luecke;
                 const int h = hoeheBei(kinder[i], rechts - links);
                 hoehe = std::max(hoehe, h);
                 if (setzen)
@@ -89,6 +112,8 @@ private:
         }
         return y - r.y();
     }
+
+    QList<int> m_anteile;
 };
 
 } // namespace
@@ -104,6 +129,11 @@ Reihe::Reihe(const QList<QWidget *> &kinder, QWidget *parent) : QWidget(parent)
 void Reihe::fuegeHinzu(QWidget *kind)
 {
     layout()->addWidget(kind);
+}
+
+void Reihe::setzeAnteile(const QList<int> &anteile)
+{
+    static_cast<ReihenLayout *>(layout())->setzeAnteile(anteile);
 }
 
 bool Reihe::nebeneinander() const

@@ -4,8 +4,8 @@
 
 namespace quorvel {
 
-// Fields side by side in equal shares of the width, 12 px apart and aligned at their top, when
-// at least 620 px are available; below that, stacked, each as wide as the row.
+// Fields side by side in shares of the width (equal unless set), 12 px apart and aligned at their
+// top, when at least 620 px are available; below that, stacked, each as wide as the row.
 class Reihe : public QWidget
 {
     Q_OBJECT
@@ -16,6 +16,9 @@ public:
     explicit Reihe(const QList<QWidget *> &kinder, QWidget *parent = nullptr);
 
     void fuegeHinzu(QWidget *kind);
+    // The children's shares of the width side by side, in their order ("3 : 2"); a child
+    // without one takes a share of 1.
+    void setzeAnteile(const QList<int> &anteile);
     // Whether the children stand side by side at the current width.
     bool nebeneinander() const;
 };
