@@ -4,6 +4,7 @@
 // Oper", one of them in Austria; an answer from the cache; a refusal for one term), and the
 // venues of the projects: P-2026-043 (id 1043) with its main place, one more venue on the
 // dispatch sheet, one hidden whose copy differs, and a phase and a milestone bound to them.
+#include "demo_venues.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -106,12 +107,6 @@ const DemoVenue demoVenueOrte[] = {
     {"Messe Erfurt, Halle 1", "Gothaer Str. 34", "99094", "Erfurt", 50.9800, 10.9680},
 };
 
-// The demo's venues: the table above, in memory, with what their pages show.
-struct DemoVenueDaten
-{
-    QList<JsonObjekt> venues;
-};
-
 JsonObjekt demoVenueRoh(qint64 id, const DemoVenue &v, int i)
 {
     JsonObjekt roh{{"id", id},
@@ -168,6 +163,8 @@ bool demoVenuePasst(const JsonObjekt &roh, const QString &suche)
     return true;
 }
 
+} // namespace
+
 JsonObjekt demoVenueDetail(const JsonObjekt &roh)
 {
     const qint64 id = roh["id"].toInt();
@@ -202,6 +199,8 @@ JsonObjekt demoVenueDetail(const JsonObjekt &roh)
     }
     return detail;
 }
+
+namespace {
 
 // What the server's place search finds in its map data.
 JsonWert demoOrtssuche(const QString &q)
@@ -325,15 +324,6 @@ void demoVenueRouten(FakeServer &server)
                                  .alsJson());
     });
 
-    server.route("GET", "/api/v1/venues/{id}", [daten](const FakeServer::Anfrage &a) {
-        const qint64 id = a.platzhalter.at(0).toLongLong();
-        for (const JsonObjekt &roh : daten->venues) {
-            if (roh["id"].toInt() == id)
-                return Antwort::json(JsonWert(demoVenueDetail(roh)).alsJson());
-        }
-        return Antwort::fehler(404, QStringLiteral("not_found"), {QStringLiteral("Diese Venue gibt es nicht.")});
-    });
-
     server.route("GET", "/api/v1/venues/laender", [](const FakeServer::Anfrage &) {
         static const std::pair<const char *, const char *> demoLaender[] = {
             {"DE", "Deutschland"}, {"AT", "Österreich"}, {"CH", "Schweiz"}, {"NL", "Niederlande"},
@@ -395,6 +385,8 @@ void demoVenueRouten(FakeServer &server)
     server.route("GET", "/api/v1/projekte/{id}/venues", [daten](const FakeServer::Anfrage &a) {
         return Antwort::json(demoProjektVenuen(a.platzhalter.at(0).toLongLong(), *daten).alsJson());
     });
+
+    demoVenueSeitenRouten(server, daten);
 }
 
 } // namespace

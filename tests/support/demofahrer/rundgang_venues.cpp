@@ -1,6 +1,6 @@
-// The venues from the sidebar: the list, a search with the deactivated ones, and the two pieces
-// that the venue forms will host: the place search with its question about a hit, and the
-// question about similar venues before one is created.
+// The venues from the sidebar: the list, a search with the deactivated ones, a venue's page, and
+// the two pieces that the venue forms will host: the place search with its question about a
+// hit, and the question about similar venues before one is created.
 
 #include "rundgang.h"
 
@@ -10,8 +10,10 @@
 #include "features/venues/presentation/venue_aktionen.h"
 #include "features/venues/presentation/venue_stamm_steuerung.h"
 #include "features/venues/presentation/venue_suche_block.h"
+#include "support/menue.h"
 #include "support/widgets.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -36,6 +38,62 @@ QCoro::Task<bool> venuesListe(DemoKontext &demo)
         co_return demo.fehlt(QStringLiteral("die stillgelegte Reithalle"));
     co_await schlafe(500);
     demo.speichere(QStringLiteral("venues-suche"));
+    co_return true;
+}
+
+// The page of «Stadthalle Godesberg» from the list: master data, contacts, properties, the map,
+// photos and plans; the position determined anew (a new map), the change dialog of a plan, and a
+// deactivated venue.
+QCoro::Task<bool> venueSeite(DemoKontext &demo)
+{
+    demo.gibEin(QStringLiteral("venue-suche-liste"), QStringLiteral("Godesberg"));
+    QWidget *zeile = co_await demo.warteAufSchluessel(QStringLiteral("venue-zeile-1001"));
+    if (!zeile)
+        co_return demo.fehlt(QStringLiteral("die Stadthalle Godesberg in der Liste"));
+    test::klicke(zeile);
+    QWidget *karte = co_await demo.warteAufSchluessel(QStringLiteral("venue-foto-100101"));
+    if (!karte)
+        co_return demo.fehlt(QStringLiteral("die Seite der Stadthalle Godesberg"));
+    co_await schlafe(800);
+    demo.speichere(QStringLiteral("venue-seite"));
+
+    test::klicke(test::finde(QStringLiteral("venue-position-jetzt"), demo.fenster()));
+    QWidget *bestimmt = co_await demo.warteAuf([&demo]() -> QWidget * {
+        auto *label = test::finde<QLabel>(QStringLiteral("venue-gespeichert"), demo.fenster());
+        return label && label->text() == u"Position bestimmt." ? label : nullptr;
+    });
+    if (!bestimmt)
+        co_return demo.fehlt(QStringLiteral("die bestimmte Position"));
+    co_await schlafe(600);
+    demo.speichere(QStringLiteral("venue-position-bestimmt"));
+
+    const bool menue = test::waehleImMenue(test::finde(QStringLiteral("venue-datei-menue-100151"), demo.fenster()),
+                                           QStringLiteral("venue-datei-aendern-100151"));
+    QWidget *dialog = menue ? co_await demo.warteAufSchluessel(QStringLiteral("venue-datei-dialog-titel"),
+                                                               QStringLiteral("venue-datei-dialog"))
+                            : nullptr;
+    if (!dialog)
+        co_return demo.fehlt(QStringLiteral("den Dialog «Datei ändern»"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("venue-datei-aendern"), dialog->window());
+    test::klicke(test::finde(QStringLiteral("venue-datei-dialog-abbrechen"), dialog->window()));
+    co_await schlafe(300);
+
+    // Back to the list, to a venue that is no longer offered.
+    test::klicke(test::finde(QStringLiteral("venue-zurueck"), demo.fenster()));
+    QWidget *liste = co_await demo.warteAufSchluessel(QStringLiteral("venue-suche-liste"));
+    if (!liste)
+        co_return demo.fehlt(QStringLiteral("die Liste der Venues"));
+    demo.gibEin(QStringLiteral("venue-suche-liste"), QStringLiteral("Halle 45"));
+    QWidget *still = co_await demo.warteAufSchluessel(QStringLiteral("venue-zeile-1033"));
+    if (!still)
+        co_return demo.fehlt(QStringLiteral("die stillgelegte Halle 45"));
+    test::klicke(still);
+    QWidget *seite = co_await demo.warteAufSchluessel(QStringLiteral("venue-reaktivieren"));
+    if (!seite)
+        co_return demo.fehlt(QStringLiteral("die Seite der Halle 45"));
+    co_await schlafe(600);
+    demo.speichere(QStringLiteral("venue-stillgelegt"));
     co_return true;
 }
 
@@ -98,6 +156,9 @@ QCoro::Task<bool> venuesRundgang(DemoKontext &demo)
 {
     const bool liste = co_await venuesListe(demo);
     if (!liste)
+        co_return false;
+    const bool seite = co_await venueSeite(demo);
+    if (!seite)
         co_return false;
     const bool ortssuche = co_await venueOrtssuche(demo);
     if (!ortssuche)

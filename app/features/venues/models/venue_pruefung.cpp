@@ -1,6 +1,21 @@
 #include "venue_pruefung.h"
 
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
 namespace quorvel::venues::venue_pruefung {
+
+namespace {
+
+constexpr qint64 kibibyte = 1024;
+constexpr qint64 mebibyte = 1024 * 1024;
+constexpr qint64 hoechstensBytes = 10 * mebibyte;
+// A check sentence quotes at most this much of a file's name.
+constexpr qsizetype nameImSatz = 60;
+
+} // namespace
 
 const QList<Land> &eingebauteLaender()
 {
@@ -74,6 +89,66 @@ QString landName(const QString &code)
             return land.name;
     }
     return code;
+}
+
+const QList<DateiArt> &dateiArten()
+{
+    static const QList<DateiArt> arten{
+        {QStringLiteral("foto"), QStringLiteral("Foto")},
+        {QStringLiteral("strom"), QStringLiteral("Strom")},
+        {QStringLiteral("rigging"), QStringLiteral("Rigging")},
+        {QStringLiteral("grundriss"), QStringLiteral("Grundriss")},
+        {QStringLiteral("sonstiges"), QStringLiteral("Sonstiges")},
+    };
+    return arten;
+}
+
+QString dateiArtLabel(const QString &art)
+{
+    for (const DateiArt &a : dateiArten()) {
+        if (a.art == art)
+            return a.label;
+    }
+    return art;
+}
+
+QString endungVon(const QString &name)
+{
+    const qsizetype punkt = name.lastIndexOf(u'.');
+    if (punkt < 0)
+        return QString();
+    return name.mid(punkt + 1).toLower();
+}
+
+QString mb(qint64 bytes)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(double(bytes) / mebibyte, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString groesseText(qint64 bytes)
+{
+    if (bytes < kibibyte)
+        return QString::number(bytes) + QStringLiteral(" Byte");
+    if (bytes < mebibyte)
+        return QString::number(std::llround(double(bytes) / kibibyte)) + QStringLiteral(" KB");
+    return mb(bytes);
+}
+
+std::optional<QString> pruefeVenueDatei(const QString &name, qint64 bytes, const QString &art)
+{
+    const QString anfang = QStringLiteral("«") + (name.size() > nameImSatz ? name.left(nameImSatz) : name) + QStringLiteral("» ");
+    if (bytes < 1)
+        return anfang + QStringLiteral("ist leer.");
+    if (bytes > hoechstensBytes)
+        return anfang + QStringLiteral("ist zu groß (") + mb(bytes) + QStringLiteral(", höchstens 10 MB).");
+    const QString endung = endungVon(name);
+    static const QStringList erlaubt{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                     QStringLiteral("webp"), QStringLiteral("pdf")};
+    if (!erlaubt.contains(endung))
+        return anfang + QStringLiteral("hat ein nicht erlaubtes Format. Erlaubt sind JPG, PNG, WEBP und PDF.");
+    if (art == u"foto" && endung == u"pdf")
+        return anfang + QStringLiteral("ist ein PDF. Fotos müssen JPG, PNG oder WEBP sein, ein PDF gehört zu den Plänen.");
+    return std::nullopt;
 }
 
 } // namespace quorvel::venues::venue_pruefung

@@ -1,0 +1,356 @@
+// What the venue page does: change tracking, the three saves, the position call, deletion,
+// reactivation, opening a project and the leave check.
+#include "venue_seite.h"
+
+#include "venue_aktionen.h"
+#include "venue_providers.h"
+#include "venue_stamm_felder.h"
+#include "venue_stamm_steuerung.h"
+#include "venue_zeilen_steuerung.h"
+
+#include "core/api/apiexception.h"
+#include "core/ui/aktion.h"
+#include "core/ui/formular_knoepfe.h"
+#include "features/projekte/presentation/projekt_oeffnen.h"
+#include "navigation/navigationcontroller.h"
+
+#include <QPointer>
+
+namespace quorvel::venues {
+
+namespace {
+
+// Reactivation on a server that cannot do it yet says so in plain words.
+QCoro::Task<VenueDetail> aktivierenMitHinweis(std::shared_ptr<VenueRepository> repository, qint64 id)
+{
+    try {
+        VenueDetail detail = co_await repository->aktivieren(id);
+        co_return detail;
+    } catch (const ApiException &e) {
+        if (e.statusCode() != 404 && e.statusCode() != 405)
+            throw;
+        throw ApiException(e.statusCode(), QStringLiteral("validation"),
+                           {QStringLiteral("Dieser Server kann Venues noch nicht reaktivieren. Es wurde nichts geändert.")});
+    }
+}
+
+} // namespace
+
+// What the master-data card held when a call started: the seven texts, the country, the
+// switch and both notes.
+struct VenueDetailSeite::StammBild
+{
+    QStringList texte;
+    QString country;
+    bool geoAuto = true;
+    QString zufahrt;
+    QString hinweise;
+};
+
+QByteArray VenueDetailSeite::stammStandVon(const QByteArray &merkzeichen, const QString &zufahrt, const QString &hinweise)
+{
+    // The notes count as typed: a blank added to a note is a change.
+    JsonListe liste;
+    liste.append(QString::fromUtf8(merkzeichen));
+    liste.append(zufahrt);
+    liste.append(hinweise);
+    return JsonWert(liste).alsJson();
+}
+
+QByteArray VenueDetailSeite::stammStand() const
+{
+    return stammStandVon(m_stamm->merkzeichen(), m_zufahrt->text(), m_hinweise->text());
+}
+
+bool VenueDetailSeite::stammGeaendert() const
+{
+    return stammStand() != m_stammBasis;
+}
+
+bool VenueDetailSeite::eigGeaendert() const
+{
+    return m_eig->merkzeichen() != m_eigBasis;
+}
+
+bool VenueDetailSeite::konGeaendert() const
+{
+    return m_kon->merkzeichen() != m_konBasis;
+}
+
+bool VenueDetailSeite::ungespeichert() const
+{
+    return stammGeaendert() || eigGeaendert() || konGeaendert();
+}
+
+VenueDetailSeite::StammBild VenueDetailSeite::stammBild() const
+{
+    StammBild bild{.country = m_stamm->country(), .geoAuto = m_stamm->geoAuto(), .zufahrt = m_zufahrt->text(),
+                   .hinweise = m_hinweise->text()};
+    for (const TextSteuerung *feld : m_stamm->felder())
+        bild.texte.append(feld->text());
+    return bild;
+}
+
+void VenueDetailSeite::ladeStamm(const Venue &venue, const std::optional<StammBild> &gesendet)
+{
+    // A field the user changed while the call ran keeps the new text, so it stays unsaved.
+    const VenueStammSteuerung frisch(venue);
+    const QList<TextSteuerung *> felder = m_stamm->felder();
+    const QList<TextSteuerung *> neu = frisch.felder();
+    for (qsizetype i = 0; i < felder.size(); ++i) {
+        if (!gesendet || felder.at(i)->text() == gesendet->texte.value(i))
+            felder.at(i)->setzeText(neu.at(i)->text());
+    }
+    if (!gesendet || m_stamm->country() == gesendet->country)
+        m_stamm->setzeCountry(venue.country);
+    if (!gesendet || m_stamm->geoAuto() == gesendet->geoAuto)
+        m_stamm->setzeGeoAuto(venue.geoAuto);
+    if (!gesendet || m_zufahrt->text() == gesendet->zufahrt)
+        m_zufahrt->setzeText(venue.accessInfo);
+    if (!gesendet || m_hinweise->text() == gesendet->hinweise)
+        m_hinweise->setzeText(venue.siteInfo);
+    m_stammBasis = stammStandVon(frisch.merkzeichen(), venue.accessInfo, venue.siteInfo);
+    m_stammFelder->zeige();
+    zeigeStamm();
+}
+
+QCoro::Task<> VenueDetailSeite::_speichereStamm()
+{
+    const QStringList saetze = m_stamm->pruefe(true);
+    if (!saetze.isEmpty()) {
+        m_stammFehler = saetze;
+        zeigeStamm();
+        co_return;
+    }
+    m_stammLaeuft = true;
+    m_stammFehler.clear();
+    m_erfolg.reset();
+    zeigeErfolg();
+    zeigeStamm();
+    JsonWert koerper = m_stamm->nutzlast();
+    koerper.setze(QStringLiteral("access_info"), m_zufahrt->text().trimmed());
+    koerper.setze(QStringLiteral("site_info"), m_hinweise->text().trimmed());
+    const StammBild gesendet = stammBild();
+    const auto repository = m_container.read(venueRepositoryProvider);
+    const qint64 id = m_d.venue.id;
+    const QPointer<VenueDetailSeite> selbst(this);
+    std::optional<VenueDetail> antwort;
+    std::exception_ptr fehler;
+    try {
+        antwort = co_await repository->speichern(id, koerper);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!selbst)
+        co_return;
+    m_stammLaeuft = false;
+    if (!antwort) {
+        m_stammFehler = venue_aktionen::fehlerSaetze(fehler);
+        zeigeStamm();
+        co_return;
+    }
+    setzeDetail(*antwort);
+    ladeStamm(antwort->venue, gesendet);
+    m_erfolg = QStringLiteral("Stammdaten gespeichert.");
+    zeigeErfolg();
+}
+
+QCoro::Task<> VenueDetailSeite::_speichereEig()
+{
+    const QStringList saetze = m_eig->pruefe();
+    if (!saetze.isEmpty()) {
+        m_eigFehler = saetze;
+        zeigeEig();
+        co_return;
+    }
+    m_eigLaeuft = true;
+    m_eigFehler.clear();
+    m_erfolg.reset();
+    zeigeErfolg();
+    zeigeEig();
+    // The new base is what was sent: rows typed meanwhile stay unsaved.
+    const QByteArray gesendet = m_eig->merkzeichen();
+    JsonWert koerper = JsonWert::objekt();
+    koerper.setze(QStringLiteral("eigenschaften"), m_eig->nutzlast());
+    const auto repository = m_container.read(venueRepositoryProvider);
+    const qint64 id = m_d.venue.id;
+    const QPointer<VenueDetailSeite> selbst(this);
+    std::optional<VenueDetail> antwort;
+    std::exception_ptr fehler;
+    try {
+        antwort = co_await repository->speichern(id, koerper);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!selbst)
+        co_return;
+    m_eigLaeuft = false;
+    if (!antwort) {
+        m_eigFehler = venue_aktionen::fehlerSaetze(fehler);
+        zeigeEig();
+        co_return;
+    }
+    m_eigBasis = gesendet;
+    setzeDetail(*antwort);
+    m_erfolg = QStringLiteral("Eigenschaften gespeichert.");
+    zeigeErfolg();
+    zeigeEig();
+}
+
+QCoro::Task<> VenueDetailSeite::_speichereKon()
+{
+    const QStringList saetze = m_kon->pruefe();
+    if (!saetze.isEmpty()) {
+        m_konFehler = saetze;
+        zeigeKon();
+        co_return;
+    }
+    m_konLaeuft = true;
+    m_konFehler.clear();
+    m_erfolg.reset();
+    zeigeErfolg();
+    zeigeKon();
+    const QByteArray gesendet = m_kon->merkzeichen();
+    JsonWert koerper = JsonWert::objekt();
+    koerper.setze(QStringLiteral("kontakte"), m_kon->nutzlast());
+    const auto repository = m_container.read(venueRepositoryProvider);
+    const qint64 id = m_d.venue.id;
+    const QPointer<VenueDetailSeite> selbst(this);
+    std::optional<VenueDetail> antwort;
+    std::exception_ptr fehler;
+    try {
+        antwort = co_await repository->speichern(id, koerper);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!selbst)
+        co_return;
+    m_konLaeuft = false;
+    if (!antwort) {
+        m_konFehler = venue_aktionen::fehlerSaetze(fehler);
+        zeigeKon();
+        co_return;
+    }
+    m_konBasis = gesendet;
+    setzeDetail(*antwort);
+    m_erfolg = QStringLiteral("Kontakte gespeichert.");
+    zeigeErfolg();
+    zeigeKon();
+}
+
+QCoro::Task<> VenueDetailSeite::_positionBestimmen()
+{
+    m_positionLaeuft = true;
+    m_stammFehler.clear();
+    m_erfolg.reset();
+    zeigeErfolg();
+    zeigeStamm();
+    const StammBild vorher = stammBild();
+    const auto repository = m_container.read(venueRepositoryProvider);
+    const qint64 id = m_d.venue.id;
+    const QPointer<VenueDetailSeite> selbst(this);
+    std::optional<VenueDetail> antwort;
+    std::exception_ptr fehler;
+    try {
+        antwort = co_await repository->positionBestimmen(id);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!selbst)
+        co_return;
+    m_positionLaeuft = false;
+    if (!antwort) {
+        m_stammFehler = venue_aktionen::fehlerSaetze(fehler);
+        zeigeStamm();
+        co_return;
+    }
+    setzeDetail(*antwort);
+    ladeStamm(antwort->venue, vorher);
+    m_erfolg = antwort->venue.hatPosition() ? QStringLiteral("Position bestimmt.")
+                                            : QStringLiteral("Es wurde keine Position gefunden.");
+    zeigeErfolg();
+}
+
+QCoro::Task<> VenueDetailSeite::_loeschen()
+{
+    const Venue venue = m_d.venue;
+    const bool inGebrauch = venue.projekte > 0 || !m_d.projekte.isEmpty();
+    const QString text = inGebrauch
+                             ? QStringLiteral("«") + venue.name
+                                   + QStringLiteral("» kommt in Projekten vor und wird deshalb nur stillgelegt: sie bleibt in den "
+                                                    "Projekten stehen, wird aber nicht mehr zur Auswahl angeboten.")
+                             : QStringLiteral("«") + venue.name
+                                   + QStringLiteral("» wird endgültig gelöscht, samt Kontakten, Eigenschaften und Dateien.");
+    const QPointer<VenueDetailSeite> selbst(this);
+    const bool ja = co_await aktion::frageNach(this, QStringLiteral("Löschen"), text, QStringLiteral("Venue löschen?"), true);
+    if (!ja || !selbst)
+        co_return;
+    const auto repository = m_container.read(venueRepositoryProvider);
+    const auto ergebnis = co_await aktion::mitFehleranzeige(this, repository->loeschen(venue.id));
+    if (!selbst || !ergebnis)
+        co_return;
+    if (ergebnis->geloescht) {
+        aktion::melde(this, QStringLiteral("Venue gelöscht."));
+        m_container.invalidate(venueListeProvider);
+        // Gone on the server: nothing left to keep, so the leave check is not asked.
+        m_schutz.loese();
+        m_container.read(navigationProvider.notifier()).geheZu(Bereich::venues);
+        co_return;
+    }
+    if (!ergebnis->stillgelegt)
+        co_return;
+    aktion::melde(this, ergebnis->projekte == 1
+                            ? QStringLiteral("Die Venue kommt in einem Projekt vor und wurde stillgelegt.")
+                            : QStringLiteral("Die Venue kommt in %1 Projekten vor und wurde stillgelegt.").arg(ergebnis->projekte));
+    m_container.invalidate(venueListeProvider);
+    VenueDetail detail = m_d;
+    detail.venue = detail.venue.mitAktiv(false);
+    setzeDetail(detail);
+}
+
+QCoro::Task<> VenueDetailSeite::_reaktivieren()
+{
+    m_reaktiviertLaeuft = true;
+    const auto repository = m_container.read(venueRepositoryProvider);
+    const qint64 id = m_d.venue.id;
+    const QPointer<VenueDetailSeite> selbst(this);
+    const auto ergebnis = co_await aktion::mitFehleranzeige(this, aktivierenMitHinweis(repository, id));
+    if (!selbst)
+        co_return;
+    m_reaktiviertLaeuft = false;
+    if (!ergebnis)
+        co_return;
+    VenueDetail detail = m_d;
+    detail.venue = detail.venue.mitAktiv(true);
+    m_erfolg = QStringLiteral("Venue ist wieder aktiv.");
+    setzeDetail(detail);
+    m_container.invalidate(venueListeProvider);
+}
+
+QCoro::Task<> VenueDetailSeite::_oeffneProjekt(qint64 projektId)
+{
+    co_await projekt_oeffnen::oeffneProjektMitKarte(m_container, projektId);
+}
+
+QCoro::Task<> VenueDetailSeite::_zurListe()
+{
+    co_await navigation::geheZuNachFrage(Bereich::venues, m_container);
+}
+
+QCoro::Task<bool> VenueDetailSeite::_darfGehen()
+{
+    if (!ungespeichert())
+        co_return true;
+    const bool verwerfen = co_await formular_knoepfe::frageVerwerfen(this);
+    co_return verwerfen;
+}
+
+} // namespace quorvel::venues
