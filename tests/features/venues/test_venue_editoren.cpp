@@ -201,7 +201,8 @@ private Q_SLOTS:
         speichereBild(editor, QStringLiteral("venue-kontakte-schmal"));
         u->fenster->resize(900, 400);
         QVERIFY(warteBis([&] { return editor->breit(); }));
-        QCOMPARE(telefon->mapTo(editor, QPoint()).y(), name->mapTo(editor, QPoint()).y());
+        // The fields move once the new arrangement is laid out.
+        QVERIFY(warteBis([&] { return telefon->mapTo(editor, QPoint()).y() == name->mapTo(editor, QPoint()).y(); }));
     }
 
     void nurLesen()

@@ -7,6 +7,7 @@
 #include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/feldhuelle.h"
+#include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/fliesslayout.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int artBreite = 170;
 constexpr int titelBreite = 220;
 constexpr int kachelAbstand = 8;
-constexpr QRgb erfolgFarbe = 0xFF167A48;
 
 QList<AuswahlOption> artOptionen()
 {
@@ -100,7 +100,7 @@ VenueDateienKarte::VenueDateienKarte(qint64 venueId, const QList<VenueDatei> &da
                            Schrift::klein()));
     l->addWidget(m_form);
 
-    m_ok = absatz(QString(), TextStil{thema::schrift(13, 500), QColor::fromRgba(erfolgFarbe)}, QStringLiteral("venue-datei-ok"));
+    m_ok = absatz(QString(), TextStil{thema::schrift(13, 500), farbe::c(farbe::aufSekundaerContainer)}, QStringLiteral("venue-datei-ok"));
     l->addWidget(m_ok);
     m_kasten = new Fehlerkasten;
     m_kasten->setObjectName(QStringLiteral("venue-datei-fehler"));

@@ -30,11 +30,6 @@ constexpr int ladeHoehe = 60;
 constexpr qreal bildEcke = 8;
 constexpr int nummerSpalte = 74;
 
-QLabel *grau(const QString &text, const QString &schluessel = {})
-{
-    return absatz(text, Schrift::klein(), schluessel);
-}
-
 QLabel *waehlbar(const QString &schluessel)
 {
     auto *label = absatz(QString(), Schrift::text(), schluessel);
@@ -145,7 +140,7 @@ void KartenBild::zeige(const AsyncValue<QByteArray> &wert)
 
 void KartenBild::zeigeZeile(const QString &text, const QString &schluessel)
 {
-    m_layout->addWidget(grau(text, schluessel));
+    m_layout->addWidget(absatz(text, Schrift::klein(), schluessel));
 }
 
 int KartenBild::heightForWidth(int breite) const
@@ -192,7 +187,7 @@ LageKarte::LageKarte(std::function<void(const QString &)> oeffneAdresse, QWidget
     m_bildLayout = new QVBoxLayout(m_bildStelle);
     m_bildLayout->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_bildStelle);
-    m_ohneBild = grau(QStringLiteral("Ohne Position gibt es kein Kartenbild."), QStringLiteral("venue-karte-fehlt"));
+    m_ohneBild = absatz(QStringLiteral("Ohne Position gibt es kein Kartenbild."), Schrift::klein(), QStringLiteral("venue-karte-fehlt"));
     l->addWidget(m_ohneBild);
     auto *osm = new Verweis(QStringLiteral("In OpenStreetMap öffnen"), [this] {
         if (m_oeffneAdresse && !m_osmAdresse.isEmpty())
@@ -201,7 +196,7 @@ LageKarte::LageKarte(std::function<void(const QString &)> oeffneAdresse, QWidget
     osm->setObjectName(QStringLiteral("venue-osm"));
     m_osm = osm;
     l->addWidget(m_osm, 0, Qt::AlignLeft);
-    l->addWidget(grau(QStringLiteral("Karte: © OpenStreetMap-Mitwirkende")));
+    l->addWidget(absatz(QStringLiteral("Karte: © OpenStreetMap-Mitwirkende"), Schrift::klein()));
     m_karte = new Karte({.titel = QStringLiteral("Lage"), .kind = inhalt});
     m_karte->setObjectName(QStringLiteral("venue-lage"));
     auto *aussen = new QVBoxLayout(this);
@@ -259,7 +254,7 @@ void ProjekteKarte::zeige(const QList<VenueProjekt> &projekte)
     leereLayout(m_zeilen);
     m_karte->setzeUntertitel(projekte.isEmpty() ? QString() : QString::number(projekte.size()));
     if (projekte.isEmpty()) {
-        m_zeilen->addWidget(grau(QStringLiteral("Noch in keinem Projekt."), QStringLiteral("venue-ohne-projekte")));
+        m_zeilen->addWidget(absatz(QStringLiteral("Noch in keinem Projekt."), Schrift::klein(), QStringLiteral("venue-ohne-projekte")));
         return;
     }
     for (const VenueProjekt &p : projekte) {

@@ -39,12 +39,6 @@ namespace {
 
 constexpr int zweiSpaltenAb = 900;
 constexpr int rechteSpalte = 400;
-constexpr QRgb erfolgFarbe = 0xFF167A48;
-
-QLabel *grau(const QString &text, const QString &schluessel = {})
-{
-    return absatz(text, Schrift::klein(), schluessel);
-}
 
 QString koordinate(const std::optional<double> &wert)
 {
@@ -184,7 +178,7 @@ QWidget *VenueDetailSeite::baueKopf()
     m_stillgelegtRand = untereinander({m_stillgelegt});
     m_stillgelegtRand->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(m_stillgelegtRand);
-    m_gespeichert = absatz(QString(), TextStil{thema::schrift(14, 500), QColor::fromRgba(erfolgFarbe)},
+    m_gespeichert = absatz(QString(), TextStil{thema::schrift(14, 500), farbe::c(farbe::aufSekundaerContainer)},
                            QStringLiteral("venue-gespeichert"));
     m_gespeichert->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(m_gespeichert);
@@ -232,12 +226,12 @@ QWidget *VenueDetailSeite::bauePosition()
     l->setSpacing(8);
     m_geo = new GeoSchalter(m_stamm, [this] { zeigeStamm(); });
     l->addWidget(m_geo);
-    m_geoText = grau(QString(), QStringLiteral("venue-geo-text"));
+    m_geoText = absatz(QString(), Schrift::klein(), QStringLiteral("venue-geo-text"));
     l->addWidget(m_geoText);
     m_positionJetzt = new Knopf({.text = QStringLiteral("Position jetzt bestimmen"), .klein = true});
     m_positionJetzt->setObjectName(QStringLiteral("venue-position-jetzt"));
     l->addWidget(m_positionJetzt, 0, Qt::AlignLeft);
-    m_positionHinweis = grau(QStringLiteral("Erst die Stammdaten speichern, dann die Position bestimmen."));
+    m_positionHinweis = absatz(QStringLiteral("Erst die Stammdaten speichern, dann die Position bestimmen."), Schrift::klein());
     l->addWidget(m_positionHinweis);
     auto *kasten = new Kasten({.kind = inhalt, .rand = farbe::rand, .innen = {12, 10, 12, 10}});
     kasten->setObjectName(QStringLiteral("venue-position"));
@@ -271,7 +265,7 @@ QWidget *VenueDetailSeite::baueKonKarte()
     l->setSpacing(10);
     m_konEditor = new KontakteEditor(m_kon, true);
     l->addWidget(m_konEditor);
-    l->addWidget(grau(QStringLiteral("«Für die Crew» heißt: dieser Kontakt steht im Crew-Infoblatt und in der Crew-Mail.")));
+    l->addWidget(absatz(QStringLiteral("«Für die Crew» heißt: dieser Kontakt steht im Crew-Infoblatt und in der Crew-Mail."), Schrift::klein()));
     m_konKasten = new Fehlerkasten;
     m_konKasten->setObjectName(QStringLiteral("venue-kon-fehler"));
     l->addWidget(m_konKasten);

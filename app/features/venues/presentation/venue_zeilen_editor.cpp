@@ -49,11 +49,6 @@ QWidget *festeBreite(QWidget *kind, int breite, Qt::Alignment ausrichtung = Qt::
     return w;
 }
 
-QLabel *grau(const QString &text)
-{
-    return absatz(text, Schrift::klein());
-}
-
 QHBoxLayout *zeile(QWidget *parent = nullptr)
 {
     auto *layout = new QHBoxLayout(parent);
@@ -148,7 +143,7 @@ KontakteEditor::KontakteEditor(KontakteSteuerung *steuerung, bool nurLesen, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(zeilenAbstand);
 
-    m_leer = grau(QStringLiteral("Noch keine Kontakte."));
+    m_leer = absatz(QStringLiteral("Noch keine Kontakte."), Schrift::klein());
     layout->addWidget(m_leer);
 
     m_kopf = new QWidget;
@@ -256,7 +251,7 @@ EigenschaftenEditor::EigenschaftenEditor(EigenschaftenSteuerung *steuerung, bool
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(zeilenAbstand);
     layout->addWidget(new Beschriftung(QStringLiteral("Eigenschaften (frei benennbar)"), false));
-    m_leer = grau(QStringLiteral("Noch keine Eigenschaften. Zum Beispiel «Ladezone: Tor 3, zwei Lkw gleichzeitig»."));
+    m_leer = absatz(QStringLiteral("Noch keine Eigenschaften. Zum Beispiel «Ladezone: Tor 3, zwei Lkw gleichzeitig»."), Schrift::klein());
     layout->addWidget(m_leer);
 
     auto *zeilen = new QWidget;
