@@ -19,6 +19,7 @@
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
+#include "features/venues/presentation/venue_neu_screen.h"
 #include "features/venues/presentation/venue_screen.h"
 #include "features/venues/presentation/venues_inhalt.h"
 #include "features/uebersicht/presentation/uebersicht_inhalt.h"
@@ -110,7 +111,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [&](const BriefkopfFormZiel &) { return seitePlatzhalter(ziel, "BriefkopfFormularScreen"); },
             [&](const VorlageFormZiel &) { return seitePlatzhalter(ziel, "VorlageFormularScreen"); },
             [&](const BenutzerFormZiel &) { return seitePlatzhalter(ziel, "BenutzerFormularScreen"); },
-            [&](const VenueFormZiel &) { return seitePlatzhalter(ziel, "VenueNeuScreen"); },
+            [](const VenueFormZiel &) -> QWidget * { return new venues::VenueNeuScreen; },
             [](const VenueZiel &z) -> QWidget * { return new venues::VenueScreen(z.id); },
             [&](const KundeFormZiel &) { return seitePlatzhalter(ziel, "KundeFormularScreen"); },
             [&](const KundeZiel &) { return seitePlatzhalter(ziel, "KundeScreen"); },

@@ -1,6 +1,7 @@
 // The demo's venue page: every venue's detail, kept in memory once it was opened and changed by
 // the page's writes (master data, properties, contacts, the position with its map image,
-// deactivation, deletion and reactivation, the upload, change and deletion of files).
+// deactivation, deletion and reactivation, the upload, change and deletion of files) and the
+// creation of new venues.
 // "Stadthalle Godesberg" has contacts (one for the crew), properties, three photos (JPEG, PNG
 // and WEBP with previews), three plans and three projects; the map image is drawn here and
 // changes with the version that a position call raises.
@@ -288,6 +289,40 @@ void demoVenueSeitenRouten(FakeServer &server, std::shared_ptr<DemoVenueDaten> d
         const qint64 id = a.platzhalter.at(0).toLongLong();
         if (!demoDetail(*daten, id))
             return nichtDa();
+        return Antwort::json(demoDetailJson(*daten, id));
+    });
+
+    // A new venue; the same key answers the venue it made the first time.
+    server.route("POST", "/api/v1/venues", [daten](const FakeServer::Anfrage &a) {
+        const QString schluessel = QString::fromUtf8(a.header("Idempotency-Key"));
+        if (!schluessel.isEmpty() && daten->angelegt.contains(schluessel))
+            return Antwort::json(demoDetailJson(*daten, daten->angelegt.value(schluessel)));
+        const JsonWert koerper = JsonWert::ausJson(a.body);
+        if (koerper["name"].toText().trimmed().isEmpty())
+            return Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Bitte den Namen angeben.")});
+        qint64 id = 0;
+        for (const JsonObjekt &roh : daten->venues)
+            id = std::max(id, roh["id"].toInt());
+        ++id;
+        JsonObjekt roh{{"id", id}, {"is_active", true}, {"projekte", 0}};
+        for (const char *s : {"name", "street", "zip", "city", "country", "phone", "access_info", "site_info"})
+            roh.setze(QString::fromLatin1(s), koerper[s].toText());
+        roh.setze(QStringLiteral("geo_auto"), koerper["geo_auto"].toBool());
+        if (!koerper["geo_auto"].toBool()) {
+            roh.setze(QStringLiteral("lat"), demoKoordinate(koerper["lat"]));
+            roh.setze(QStringLiteral("lng"), demoKoordinate(koerper["lng"]));
+        } else if (!koerper["city"].toText().isEmpty()) {
+            roh.setze(QStringLiteral("lat"), 51.34 + double(id % 20) / 1000);
+            roh.setze(QStringLiteral("lng"), 12.33 + double(id % 20) / 1000);
+            roh.setze(QStringLiteral("geo_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        }
+        daten->venues.append(roh);
+        JsonObjekt detail{{"venue", roh}, {"eigenschaften", koerper["eigenschaften"].toList()},
+                          {"kontakte", JsonListe{}}, {"dateien", JsonListe{}}, {"projekte", JsonListe{}}};
+        daten->details.insert(id, detail);
+        demoBearbeiten(*daten, id, JsonWert::objekt({{"kontakte", koerper["kontakte"].toList()}}));
+        if (!schluessel.isEmpty())
+            daten->angelegt.insert(schluessel, id);
         return Antwort::json(demoDetailJson(*daten, id));
     });
 

@@ -20,6 +20,7 @@ struct DemoVenueDaten
     QHash<qint64, QByteArray> dateien;   // the bytes of uploaded files by file id
     QHash<qint64, int> kartenVersionen; // raised by every position call
     qint64 naechsteDatei = 990001;
+    QHash<QString, qint64> angelegt; // the venue made under an idempotency key
 };
 
 // A venue's detail as the list's row makes it: contacts, properties and files by its counts.

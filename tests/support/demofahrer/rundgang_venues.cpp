@@ -8,6 +8,7 @@
 #include "core/async/warten.h"
 #include "core/ui/dialog.h"
 #include "features/venues/presentation/venue_aktionen.h"
+#include "features/venues/presentation/venue_schnell_dialog.h"
 #include "features/venues/presentation/venue_stamm_steuerung.h"
 #include "features/venues/presentation/venue_suche_block.h"
 #include "support/menue.h"
@@ -97,6 +98,46 @@ QCoro::Task<bool> venueSeite(DemoKontext &demo)
     co_return true;
 }
 
+// A new venue from the list's button: the page "Neue Venue" with a name, a town and a contact,
+// then the new venue's own page; and the quick dialog that the project pages will open.
+QCoro::Task<bool> venueNeu(DemoKontext &demo)
+{
+    static const DemoKontext::Schritt schritte[] = {
+        {"seitenleiste-venues", true, nullptr},
+        {"venue-neu", true, nullptr},
+        {"venue-anlegen", false, nullptr},
+    };
+    const bool da = co_await demo.gehe(schritte);
+    if (!da)
+        co_return false;
+    demo.gibEin(QStringLiteral("venue-name"), QStringLiteral("Kulturbühne am Westbad"));
+    demo.gibEin(QStringLiteral("venue-strasse"), QStringLiteral("Odermannstr. 8"));
+    demo.gibEin(QStringLiteral("venue-plz"), QStringLiteral("04177"));
+    demo.gibEin(QStringLiteral("venue-ort"), QStringLiteral("Leipzig"));
+    test::klicke(test::finde(QStringLiteral("kontakt-neu"), demo.fenster()));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("venue-neu"));
+    test::klicke(test::finde(QStringLiteral("venue-anlegen"), demo.fenster()));
+    QWidget *neu = co_await demo.warteAufSchluessel(QStringLiteral("venue-datei-waehlen"));
+    if (!neu)
+        co_return demo.fehlt(QStringLiteral("die Seite der neuen Venue"));
+    co_await schlafe(600);
+    demo.speichere(QStringLiteral("venue-neu-angelegt"));
+
+    TaskScope scope;
+    QWidget *fenster = demo.fenster();
+    ProviderContainer &container = demo.container();
+    scope.starte([fenster, &container]() -> QCoro::Task<> { co_await venues::VenueSchnellDialog::frage(fenster, container); });
+    QWidget *dialog = co_await demo.warteAufSchluessel(QStringLiteral("venue-schnell-anlegen"), QStringLiteral("venue-schnell"));
+    if (!dialog)
+        co_return demo.fehlt(QStringLiteral("den Dialog «Neue Venue anlegen»"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("venue-schnell"), dialog->window());
+    test::klicke(test::finde(QStringLiteral("venue-schnell-abbrechen"), dialog->window()));
+    co_await schlafe(300);
+    co_return true;
+}
+
 // The place search over an empty form whose name is typed: the hits for «Alte Oper», then the
 // question about the one in Frankfurt.
 QCoro::Task<bool> venueOrtssuche(DemoKontext &demo)
@@ -159,6 +200,9 @@ QCoro::Task<bool> venuesRundgang(DemoKontext &demo)
         co_return false;
     const bool seite = co_await venueSeite(demo);
     if (!seite)
+        co_return false;
+    const bool neu = co_await venueNeu(demo);
+    if (!neu)
         co_return false;
     const bool ortssuche = co_await venueOrtssuche(demo);
     if (!ortssuche)
