@@ -9,6 +9,9 @@
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "features/auth/presentation/server_vertrauen_dialog.h"
 #include "features/venues/presentation/venue_aktionen.h"
+#include "features/venues/presentation/venue_datei_teile.h"
+#include "features/venues/presentation/venue_schnell_dialog.h"
+#include "support/jsontest.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/zugang.h"
@@ -132,6 +135,22 @@ private Q_SLOTS:
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-zeile-4"), u.shell.get()) != nullptr; }));
         }) << QString();
 
+        // A venue's page with a photo, a plan, a contact, a property and a project; the new-venue page.
+        QTest::newRow("Venue-Seite") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/venues/4",
+                           FakeServer::Antwort::json(ausHochkomma(
+                               "{'venue':{'id':4,'name':'Halle','city':'Bonn','lat':50.7,'lng':7.1},'kontakte':[{'id':1,'name':'Ole'}],"
+                               "'eigenschaften':[{'name':'Ladezone','wert':'Tor 3'}],'dateien':[{'id':1,'art':'foto','name':'a.jpg',"
+                               "'typ':'jpg'},{'id':2,'art':'strom','name':'s.pdf','typ':'pdf'}],'karte_url':'/api/v1/venues/4/karte?v=1',"
+                               "'osm_url':'https://www.openstreetmap.org/','projekte':[{'id':5,'nummer':'P-5','name':'Gala'}]}")));
+            u.nav().zeigeVenue(4);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-projekt-5"), u.shell.get()) != nullptr; }));
+        }) << QString();
+        QTest::newRow("Neue Venue") << Zeige([](ShellUmgebung &u) {
+            u.nav().zeigeVenueFormular();
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-anlegen"), u.shell.get()) != nullptr; }));
+        }) << QString();
+
         const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
             // The wait for the answer ends when the test closes the dialog.
             QTest::newRow(name) << Zeige([oeffne](ShellUmgebung &u) { (void)starte(oeffne(u.shell.get())); })
@@ -155,6 +174,15 @@ private Q_SLOTS:
         dialog("Ähnliche Venues", "venue-dubletten", [](QWidget *w) -> QCoro::Task<> {
             const QList<venues::AehnlicheVenue> aehnliche{{3, QStringLiteral("Stadthalle"), QStringLiteral("Bonn"), false}};
             co_await venues::venue_aktionen::frageDubletten(w, aehnliche);
+        });
+        dialog("Neue Venue anlegen", "venue-schnell",
+               [](QWidget *w) -> QCoro::Task<> { co_await venues::VenueSchnellDialog::frage(w); });
+        dialog("Datei ändern", "venue-datei-dialog", [](QWidget *w) -> QCoro::Task<> {
+            venues::VenueDatei datei;
+            datei.id = 2;
+            datei.name = QStringLiteral("s.pdf");
+            datei.typ = QStringLiteral("pdf");
+            co_await venues::frageDateiAenderung(w, datei);
         });
     }
 

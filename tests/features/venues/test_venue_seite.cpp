@@ -128,6 +128,9 @@ private Q_SLOTS:
         QVERIFY(!speicherZeile(QStringLiteral("venue-stamm-speichern"), seite)->nichtGespeichert());
         QVERIFY(warteBis([&] { return u->anfragenAn(kartePfad) == 1; }));
         QCOMPARE(u->anfragenNach(kartePfad).at(0).abfrage(), "v=3");
+        // The picture takes the card's width and its own proportions (2 : 1).
+        auto *karte = finde<KartenBild>(QStringLiteral("venue-karte"), seite);
+        QVERIFY(warteBis([&] { return karte->zeigtBild() && karte->height() > karte->width() / 3; }));
         QVERIFY(texteIn(seite).contains("Karte: © OpenStreetMap-Mitwirkende"));
         speichereBild(u->fenster.get(), QStringLiteral("venue-seite-breit"));
         u->fenster->resize(760, 720);

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace quorvel::test {
 
 namespace {
@@ -272,8 +274,8 @@ void demoPositionBestimmen(DemoVenueDaten &daten, qint64 id)
     } else {
         const double lat = parse::asDouble(venue["lat"]).value_or(50.7 + double(id % 50) / 100);
         const double lng = parse::asDouble(venue["lng"]).value_or(7.1 + double(id % 30) / 100);
-        venue.setze(QStringLiteral("lat"), lat + 0.0004);
-        venue.setze(QStringLiteral("lng"), lng + 0.0003);
+        venue.setze(QStringLiteral("lat"), std::round((lat + 0.0004) * 10000) / 10000);
+        venue.setze(QStringLiteral("lng"), std::round((lng + 0.0003) * 10000) / 10000);
         venue.setze(QStringLiteral("geo_status"), QString());
         venue.setze(QStringLiteral("geo_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     }
@@ -312,8 +314,9 @@ void demoVenueSeitenRouten(FakeServer &server, std::shared_ptr<DemoVenueDaten> d
             roh.setze(QStringLiteral("lat"), demoKoordinate(koerper["lat"]));
             roh.setze(QStringLiteral("lng"), demoKoordinate(koerper["lng"]));
         } else if (!koerper["city"].toText().isEmpty()) {
-            roh.setze(QStringLiteral("lat"), 51.34 + double(id % 20) / 1000);
-            roh.setze(QStringLiteral("lng"), 12.33 + double(id % 20) / 1000);
+            // Near Leipzig's centre, to four decimals as a geocoder gives them.
+            roh.setze(QStringLiteral("lat"), double(513400 + id % 20 * 10) / 10000);
+            roh.setze(QStringLiteral("lng"), double(123300 + id % 20 * 10) / 10000);
             roh.setze(QStringLiteral("geo_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         }
         daten->venues.append(roh);

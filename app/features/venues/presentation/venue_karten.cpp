@@ -100,74 +100,94 @@ bool SpeicherZeile::nichtGespeichert() const
 
 // ---- KartenBild
 
+// The picture itself: as wide as the card, as high as its proportions ask, corners rounded.
+class KartenBild::Bild final : public QWidget
+{
+public:
+    Bild()
+    {
+        QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politik.setHeightForWidth(true);
+        setSizePolicy(politik);
+    }
+
+    void setze(QPixmap bild)
+    {
+        m_bild = std::move(bild);
+        updateGeometry();
+        update();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override
+    {
+        return m_bild.width() > 0 ? breite * m_bild.height() / m_bild.width() : 0;
+    }
+    QSize sizeHint() const override { return {m_bild.width(), heightForWidth(m_bild.width())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath rund;
+        rund.addRoundedRect(QRectF(rect()), bildEcke, bildEcke);
+        p.setClipPath(rund);
+        p.drawPixmap(rect(), m_bild);
+    }
+
+private:
+    QPixmap m_bild;
+};
+
 KartenBild::KartenBild(KarteSchluessel schluessel, QWidget *parent, ProviderContainer &container)
     : QWidget(parent), m_schluessel(std::move(schluessel))
 {
     setObjectName(QStringLiteral("venue-karte"));
     setAccessibleName(QStringLiteral("Kartenbild"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_laedt = new QWidget;
+    m_laedt->setFixedHeight(ladeHoehe);
+    auto *mitte = new QHBoxLayout(m_laedt);
+    mitte->setContentsMargins(0, 0, 0, 0);
+    mitte->addWidget(new Ladekreis(20), 0, Qt::AlignCenter);
+    m_bild = new Bild;
+    m_zeile = absatz(QString(), Schrift::klein());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_laedt);
+    layout->addWidget(m_bild);
+    layout->addWidget(m_zeile);
     beobachte(
         this, venueKarteProvider(m_schluessel), [this](const AsyncValue<QByteArray> &wert) { zeige(wert); }, container);
 }
 
+bool KartenBild::zeigtBild() const
+{
+    return m_bild->isVisibleTo(this);
+}
+
 void KartenBild::zeige(const AsyncValue<QByteArray> &wert)
 {
-    leereLayout(m_layout);
-    m_bild = {};
+    QString zeile;
+    QString schluessel;
+    QImage bild;
     if (wert.hasValue()) {
-        QImage bild;
-        if (bild.loadFromData(wert.value()) && !bild.isNull()) {
-            m_bild = QPixmap::fromImage(bild);
-            setMinimumHeight(0);
-        } else {
-            zeigeZeile(QStringLiteral("Das Kartenbild ließ sich nicht darstellen."));
-        }
+        if (!bild.loadFromData(wert.value()) || bild.isNull())
+            zeile = QStringLiteral("Das Kartenbild ließ sich nicht darstellen.");
     } else if (wert.hasError()) {
-        zeigeZeile(QStringLiteral("Das Kartenbild ließ sich nicht laden."), QStringLiteral("venue-karte-fehler"));
-    } else {
-        auto *kreis = new Ladekreis(20);
-        auto *stelle = new QWidget;
-        stelle->setFixedHeight(ladeHoehe);
-        auto *l = new QHBoxLayout(stelle);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(kreis, 0, Qt::AlignCenter);
-        m_layout->addWidget(stelle);
+        zeile = QStringLiteral("Das Kartenbild ließ sich nicht laden.");
+        schluessel = QStringLiteral("venue-karte-fehler");
     }
-    updateGeometry();
-    update();
-}
-
-void KartenBild::zeigeZeile(const QString &text, const QString &schluessel)
-{
-    m_layout->addWidget(absatz(text, Schrift::klein(), schluessel));
-}
-
-int KartenBild::heightForWidth(int breite) const
-{
-    if (m_bild.isNull() || m_bild.width() == 0)
-        return QWidget::heightForWidth(breite);
-    return breite * m_bild.height() / m_bild.width();
-}
-
-QSize KartenBild::sizeHint() const
-{
-    if (m_bild.isNull())
-        return QWidget::sizeHint();
-    return {m_bild.width(), m_bild.height()};
-}
-
-void KartenBild::paintEvent(QPaintEvent *)
-{
-    if (m_bild.isNull())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath rund;
-    rund.addRoundedRect(QRectF(rect()), bildEcke, bildEcke);
-    p.setClipPath(rund);
-    p.drawPixmap(rect(), m_bild);
+    const bool laedt = !wert.hasValue() && !wert.hasError();
+    const bool gezeigt = !laedt && zeile.isEmpty();
+    m_bild->setze(gezeigt ? QPixmap::fromImage(bild) : QPixmap());
+    m_laedt->setVisible(laedt);
+    m_bild->setVisible(gezeigt);
+    m_zeile->setText(zeile);
+    m_zeile->setObjectName(schluessel);
+    m_zeile->setVisible(!zeile.isEmpty());
 }
 
 // ---- LageKarte

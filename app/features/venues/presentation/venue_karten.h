@@ -4,7 +4,6 @@
 #include "features/venues/models/venue.h"
 #include "features/venues/presentation/venue_providers.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -51,20 +50,18 @@ public:
                ProviderContainer &container = ProviderContainer::aktuell());
 
     const KarteSchluessel &schluessel() const { return m_schluessel; }
-    bool hasHeightForWidth() const override { return !m_bild.isNull(); }
-    int heightForWidth(int breite) const override;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
+    // Whether the picture is shown (not the spinner or a line).
+    bool zeigtBild() const;
 
 private:
+    class Bild;
+
     void zeige(const AsyncValue<QByteArray> &wert);
-    void zeigeZeile(const QString &text, const QString &schluessel = {});
 
     KarteSchluessel m_schluessel;
-    QPixmap m_bild;
-    QVBoxLayout *m_layout;
+    QWidget *m_laedt;
+    Bild *m_bild;
+    QLabel *m_zeile;
 };
 
 // The card "Lage": address and telephone as selectable text, the map image or "Ohne Position
