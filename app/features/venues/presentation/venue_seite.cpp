@@ -348,6 +348,12 @@ void VenueDetailSeite::zeigeKon()
     m_konZeile->zeige(konGeaendert(), m_konLaeuft);
 }
 
+void VenueDetailSeite::zeigeZeilenKarten()
+{
+    zeigeEig();
+    zeigeKon();
+}
+
 void VenueDetailSeite::zeigeErfolg()
 {
     m_gespeichert->setText(m_erfolg.value_or(QString()));

@@ -38,6 +38,7 @@ class VenueMarke;
 class VenueStammFelder;
 class VenueStammSteuerung;
 class VenueSucheBlock;
+class ZeilenSteuerung;
 
 // The loaded page of one venue (key "venue-seite-<id>"). It keeps its own detail and replaces it
 // only with the answers of its own calls: master data, properties and contacts each save on
@@ -71,6 +72,7 @@ private:
     void zeigeStamm();
     void zeigeEig();
     void zeigeKon();
+    void zeigeZeilenKarten();
     void zeigeErfolg();
     void nachUebernahme();
 
@@ -91,6 +93,11 @@ private:
     QCoro::Task<> _speichereStamm();
     QCoro::Task<> _speichereEig();
     QCoro::Task<> _speichereKon();
+    // The save of the properties or the contacts: the card's controller, its key in the body,
+    // its success line, and its busy flag, sentences and base.
+    QCoro::Task<> _speichereZeilen(ZeilenSteuerung *steuerung, QString schluessel, QString erfolg,
+                                   bool VenueDetailSeite::*laeuft, QStringList VenueDetailSeite::*fehler,
+                                   QByteArray VenueDetailSeite::*basis);
     QCoro::Task<> _positionBestimmen();
     QCoro::Task<> _loeschen();
     QCoro::Task<> _reaktivieren();

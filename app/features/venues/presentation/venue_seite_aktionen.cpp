@@ -34,6 +34,26 @@ QCoro::Task<VenueDetail> aktivierenMitHinweis(std::shared_ptr<VenueRepository> r
     }
 }
 
+// A write's answer, or the failure it ended with.
+struct SchreibAntwort
+{
+    std::optional<VenueDetail> detail;
+    std::exception_ptr fehler;
+};
+
+QCoro::Task<SchreibAntwort> schreibe(QCoro::Task<VenueDetail> aufruf)
+{
+    SchreibAntwort antwort;
+    try {
+        antwort.detail = co_await std::move(aufruf);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        antwort.fehler = std::current_exception();
+    }
+    co_return antwort;
+}
+
 } // namespace
 
 // What the master-data card held when a call started: the seven texts, the country, the
@@ -132,116 +152,69 @@ QCoro::Task<> VenueDetailSeite::_speichereStamm()
     koerper.setze(QStringLiteral("site_info"), m_hinweise->text().trimmed());
     const StammBild gesendet = stammBild();
     const auto repository = m_container.read(venueRepositoryProvider);
-    const qint64 id = m_d.venue.id;
     const QPointer<VenueDetailSeite> selbst(this);
-    std::optional<VenueDetail> antwort;
-    std::exception_ptr fehler;
-    try {
-        antwort = co_await repository->speichern(id, koerper);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
+    const SchreibAntwort antwort = co_await schreibe(repository->speichern(m_d.venue.id, koerper));
     if (!selbst)
         co_return;
     m_stammLaeuft = false;
-    if (!antwort) {
-        m_stammFehler = venue_aktionen::fehlerSaetze(fehler);
+    if (!antwort.detail) {
+        m_stammFehler = venue_aktionen::fehlerSaetze(antwort.fehler);
         zeigeStamm();
         co_return;
     }
-    setzeDetail(*antwort);
-    ladeStamm(antwort->venue, gesendet);
+    setzeDetail(*antwort.detail);
+    ladeStamm(antwort.detail->venue, gesendet);
     m_erfolg = QStringLiteral("Stammdaten gespeichert.");
     zeigeErfolg();
 }
 
 QCoro::Task<> VenueDetailSeite::_speichereEig()
 {
-    const QStringList saetze = m_eig->pruefe();
-    if (!saetze.isEmpty()) {
-        m_eigFehler = saetze;
-        zeigeEig();
-        co_return;
-    }
-    m_eigLaeuft = true;
-    m_eigFehler.clear();
-    m_erfolg.reset();
-    zeigeErfolg();
-    zeigeEig();
-    // The new base is what was sent: rows typed meanwhile stay unsaved.
-    const QByteArray gesendet = m_eig->merkzeichen();
-    JsonWert koerper = JsonWert::objekt();
-    koerper.setze(QStringLiteral("eigenschaften"), m_eig->nutzlast());
-    const auto repository = m_container.read(venueRepositoryProvider);
-    const qint64 id = m_d.venue.id;
-    const QPointer<VenueDetailSeite> selbst(this);
-    std::optional<VenueDetail> antwort;
-    std::exception_ptr fehler;
-    try {
-        antwort = co_await repository->speichern(id, koerper);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
-    if (!selbst)
-        co_return;
-    m_eigLaeuft = false;
-    if (!antwort) {
-        m_eigFehler = venue_aktionen::fehlerSaetze(fehler);
-        zeigeEig();
-        co_return;
-    }
-    m_eigBasis = gesendet;
-    setzeDetail(*antwort);
-    m_erfolg = QStringLiteral("Eigenschaften gespeichert.");
-    zeigeErfolg();
-    zeigeEig();
+    co_await _speichereZeilen(m_eig, QStringLiteral("eigenschaften"), QStringLiteral("Eigenschaften gespeichert."),
+                              &VenueDetailSeite::m_eigLaeuft, &VenueDetailSeite::m_eigFehler, &VenueDetailSeite::m_eigBasis);
 }
 
 QCoro::Task<> VenueDetailSeite::_speichereKon()
 {
-    const QStringList saetze = m_kon->pruefe();
+    co_await _speichereZeilen(m_kon, QStringLiteral("kontakte"), QStringLiteral("Kontakte gespeichert."),
+                              &VenueDetailSeite::m_konLaeuft, &VenueDetailSeite::m_konFehler, &VenueDetailSeite::m_konBasis);
+}
+
+QCoro::Task<> VenueDetailSeite::_speichereZeilen(ZeilenSteuerung *steuerung, QString schluessel, QString erfolg,
+                                                 bool VenueDetailSeite::*laeuft, QStringList VenueDetailSeite::*fehler,
+                                                 QByteArray VenueDetailSeite::*basis)
+{
+    const QStringList saetze = steuerung->pruefe();
     if (!saetze.isEmpty()) {
-        m_konFehler = saetze;
-        zeigeKon();
+        this->*fehler = saetze;
+        zeigeZeilenKarten();
         co_return;
     }
-    m_konLaeuft = true;
-    m_konFehler.clear();
+    this->*laeuft = true;
+    (this->*fehler).clear();
     m_erfolg.reset();
     zeigeErfolg();
-    zeigeKon();
-    const QByteArray gesendet = m_kon->merkzeichen();
+    zeigeZeilenKarten();
+    // The new base is what was sent: rows typed meanwhile stay unsaved.
+    const QByteArray gesendet = steuerung->merkzeichen();
     JsonWert koerper = JsonWert::objekt();
-    koerper.setze(QStringLiteral("kontakte"), m_kon->nutzlast());
+    koerper.setze(schluessel, steuerung->nutzlast());
     const auto repository = m_container.read(venueRepositoryProvider);
-    const qint64 id = m_d.venue.id;
     const QPointer<VenueDetailSeite> selbst(this);
-    std::optional<VenueDetail> antwort;
-    std::exception_ptr fehler;
-    try {
-        antwort = co_await repository->speichern(id, koerper);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
+    const SchreibAntwort antwort = co_await schreibe(repository->speichern(m_d.venue.id, koerper));
     if (!selbst)
         co_return;
-    m_konLaeuft = false;
-    if (!antwort) {
-        m_konFehler = venue_aktionen::fehlerSaetze(fehler);
-        zeigeKon();
+    this->*laeuft = false;
+    if (!antwort.detail) {
+        this->*fehler = venue_aktionen::fehlerSaetze(antwort.fehler);
+        zeigeZeilenKarten();
         co_return;
     }
-    m_konBasis = gesendet;
-    setzeDetail(*antwort);
-    m_erfolg = QStringLiteral("Kontakte gespeichert.");
+    this->*basis = gesendet;
+    setzeDetail(*antwort.detail);
+    m_erfolg = erfolg;
     zeigeErfolg();
-    zeigeKon();
+    zeigeZeilenKarten();
 }
 
 QCoro::Task<> VenueDetailSeite::_positionBestimmen()
@@ -253,28 +226,19 @@ QCoro::Task<> VenueDetailSeite::_positionBestimmen()
     zeigeStamm();
     const StammBild vorher = stammBild();
     const auto repository = m_container.read(venueRepositoryProvider);
-    const qint64 id = m_d.venue.id;
     const QPointer<VenueDetailSeite> selbst(this);
-    std::optional<VenueDetail> antwort;
-    std::exception_ptr fehler;
-    try {
-        antwort = co_await repository->positionBestimmen(id);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
+    const SchreibAntwort antwort = co_await schreibe(repository->positionBestimmen(m_d.venue.id));
     if (!selbst)
         co_return;
     m_positionLaeuft = false;
-    if (!antwort) {
-        m_stammFehler = venue_aktionen::fehlerSaetze(fehler);
+    if (!antwort.detail) {
+        m_stammFehler = venue_aktionen::fehlerSaetze(antwort.fehler);
         zeigeStamm();
         co_return;
     }
-    setzeDetail(*antwort);
-    ladeStamm(antwort->venue, vorher);
-    m_erfolg = antwort->venue.hatPosition() ? QStringLiteral("Position bestimmt.")
+    setzeDetail(*antwort.detail);
+    ladeStamm(antwort.detail->venue, vorher);
+    m_erfolg = antwort.detail->venue.hatPosition() ? QStringLiteral("Position bestimmt.")
                                             : QStringLiteral("Es wurde keine Position gefunden.");
     zeigeErfolg();
 }
