@@ -63,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QStringList, texte);
         QFETCH(QString, gezeigt);
         TestFenster f;
-        QList<Meldung> liste;
+        QList<kosten::Meldung> liste;
         for (const QString &t : texte)
             liste.append({t});
         bausteine::zeigeMeldungen(f.knopf, liste);

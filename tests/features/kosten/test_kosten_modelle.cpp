@@ -165,7 +165,7 @@ private Q_SLOTS:
 
     void meldungen()
     {
-        const QList<Meldung> m = meldungenAus(hochkommaJson("[{'typ':'info','text':'Gesendet.'},{'text':''},{'typ':'x'},7]"));
+        const QList<kosten::Meldung> m = meldungenAus(hochkommaJson("[{'typ':'info','text':'Gesendet.'},{'text':''},{'typ':'x'},7]"));
         QCOMPARE(m.size(), 3);
         QCOMPARE(m.at(0).text, "Gesendet.");
         QCOMPARE(m.at(1).text, "");

@@ -1,13 +1,18 @@
 // The cost page of the demo's spring gala (P-2026-014): article positions of which some are
 // sub-hired, three suppliers with their contact persons, requests in every state, booked crew,
 // the kinds of further costs, mail templates and the result; served on "/projekte/{id}/kosten"
-// and kept in memory for the run. Every other project has a bare cost page.
+// and kept in memory for the run. Every other project has a bare cost page. The request writes
+// change the stored page and answer with it and a message: an award answers the order as well,
+// and after the demo's switch ("/demo/kosten/nochmal") the next reminder answers the repeat
+// question about two firms.
+#include "demo_pdf.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
 
 #include <QByteArray>
+#include <QDate>
 
 #include <memory>
 
@@ -83,14 +88,162 @@ QByteArray leereSeite(qint64 id)
     return JsonWert::objekt({{"projekt", JsonWert::objekt({{"id", id}})}, {"darf_bearbeiten", true}}).alsJson();
 }
 
+struct DemoKosten
+{
+    JsonWert seite;
+    bool nochmal = false; // the demo's switch
+    int bestellungen = 7;
+};
+
+// A German amount as typed ("1.200,50") as a number; empty or unreadable: null.
+JsonWert demoBetrag(const JsonWert &text)
+{
+    QString t = parse::asText(text).value_or(QString()).trimmed();
+    t.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    const double wert = t.toDouble(&ok);
+    return ok ? JsonWert(wert) : JsonWert();
+}
+
+// Changes the request `aid` of the gala with `aendern`; its firm's name, or none without it.
+template<class F>
+std::optional<QString> demoAendereAnfrage(DemoKosten &k, qint64 aid, F aendern)
+{
+    JsonListe anfragen;
+    std::optional<QString> firma;
+    for (const JsonWert &eintrag : k.seite["anfragen"].toList()) {
+        JsonWert a = eintrag;
+        if (parse::asInt(a["id"]) == aid) {
+            aendern(a);
+            firma = parse::asText(a["supplier"]).value_or(QStringLiteral("den Lieferanten"));
+        }
+        anfragen.append(a);
+    }
+    k.seite.setze(QStringLiteral("anfragen"), anfragen);
+    return firma;
+}
+
+// The page with a message and, where given, a follow-up.
+FakeServer::Antwort demoKostenAntwort(const DemoKosten &k, const QString &meldung, const char *folge = nullptr,
+                                      JsonWert folgeWert = {})
+{
+    JsonWert antwort = k.seite;
+    antwort.setze(QStringLiteral("meldungen"), JsonWert::liste({JsonWert::objekt({{"typ", "ok"}, {"text", meldung}})}));
+    if (folge)
+        antwort.setze(QString::fromLatin1(folge), folgeWert);
+    return FakeServer::Antwort::json(antwort.alsJson());
+}
+
+JsonWert demoRueckfrage()
+{
+    return JsonWert::objekt(
+        {{"daten", JsonWert::objekt({{"title", "Kettenzug 500 kg"}, {"quantity", 5}, {"note", ""}})},
+         {"hinweis", "Diese Position ist schon bei zwei Firmen angefragt."},
+         {"schon", JsonWert::liste({JsonWert::objekt({{"rid", 9002}, {"firma", "Bühnenbau Süd"}, {"dazu", true},
+                                                      {"mails", JsonWert::liste({"huber@buehnenbau-sued.example"})}}),
+                                    JsonWert::objekt({{"rid", 9004}, {"firma", "Rigging Nord GmbH"},
+                                                      {"mails", JsonWert::liste({"info@rigging-nord.example"})}})})}});
+}
+
+JsonWert demoAuftrag(const JsonWert &anfrage)
+{
+    return JsonWert::objekt(
+        {{"anfrage", anfrage},
+         {"lieferant", JsonWert::objekt({{"company", anfrage["supplier"]}, {"email", anfrage["supplier_mail"]}})},
+         {"menge", parse::asInt(anfrage["offered_qty"]).value_or(parse::asInt(anfrage["quantity"]).value_or(0))},
+         {"betreff", "Bestellung Frühjahrsgala Stadtwerke"},
+         {"preis", "22,50 € pro Tag"},
+         {"anmietung", "18.03.–22.03.2026"},
+         {"einsatzort", "Kongresshalle am Zoo, Leipzig"},
+         {"luecke", JsonWert::objekt({{"gedeckt", 3}, {"gesamt", 5}})}});
+}
+
 void demoKostenRouten(FakeServer &server)
 {
-    auto gala = std::make_shared<JsonWert>(JsonWert::ausJson(QByteArray(galaKosten)));
-    server.route("GET", "/api/v1/projekte/{id}/kosten", [gala](const FakeServer::Anfrage &a) {
+    auto k = std::make_shared<DemoKosten>();
+    k->seite = JsonWert::ausJson(QByteArray(galaKosten));
+    server.route("GET", "/api/v1/projekte/{id}/kosten", [k](const FakeServer::Anfrage &a) {
         const qint64 id = parse::asInt(JsonWert(a.platzhalter.value(0))).value_or(0);
         if (id == galaId)
-            return FakeServer::Antwort::json(gala->alsJson());
+            return FakeServer::Antwort::json(k->seite.alsJson());
         return FakeServer::Antwort::json(leereSeite(id));
+    });
+    server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}", [k](const FakeServer::Anfrage &a) {
+        const JsonWert koerper = JsonWert::ausJson(a.body);
+        const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(), [&koerper](JsonWert &anfrage) {
+            anfrage.setze(QStringLiteral("day_rate"), demoBetrag(koerper["day_rate"]));
+            anfrage.setze(QStringLiteral("total"), demoBetrag(koerper["total"]));
+        });
+        return firma ? demoKostenAntwort(*k, QStringLiteral("Preise gespeichert."))
+                     : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+    });
+    server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/entscheiden", [k](const FakeServer::Anfrage &a) {
+        const QString was = parse::asText(JsonWert::ausJson(a.body)["was"]).value_or(QString());
+        JsonWert bestaetigt;
+        const QString nummer = QStringLiteral("B-2026-%1").arg(++k->bestellungen);
+        const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(), [&](JsonWert &anfrage) {
+            if (was == u"bestaetigt") {
+                anfrage.setze(QStringLiteral("status"), "bestaetigt");
+                anfrage.setze(QStringLiteral("status_label"), "Bestätigt");
+                anfrage.setze(QStringLiteral("order_number"), nummer);
+                bestaetigt = anfrage;
+            } else {
+                anfrage.setze(QStringLiteral("status"), "zurueckgezogen");
+                anfrage.setze(QStringLiteral("status_label"), "Zurückgezogen");
+                anfrage.setze(QStringLiteral("abgeschlossen"), true);
+            }
+        });
+        if (!firma)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        if (was == u"bestaetigt")
+            return demoKostenAntwort(*k, QStringLiteral("Zuschlag an ") + *firma + u'.', "auftrag", demoAuftrag(bestaetigt));
+        return demoKostenAntwort(*k, QStringLiteral("Anfrage zurückgezogen."));
+    });
+    server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/nachfassen", [k](const FakeServer::Anfrage &a) {
+        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(),
+                                              [&heute](JsonWert &anfrage) { anfrage.setze(QStringLiteral("reminded_at"), heute); });
+        if (!firma)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        if (std::exchange(k->nochmal, false))
+            return demoKostenAntwort(*k, QStringLiteral("Erinnerung verschickt."), "nochmal", demoRueckfrage());
+        return demoKostenAntwort(*k, QStringLiteral("Erinnerung an ") + *firma + QStringLiteral(" verschickt."));
+    });
+    server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/angebot", [k](const FakeServer::Anfrage &a) {
+        const QString name = a.teile.isEmpty() ? QStringLiteral("Angebot.pdf") : a.teile.first().dateiname;
+        const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(), [&name](JsonWert &anfrage) {
+            anfrage.setze(QStringLiteral("hat_angebot"), true);
+            anfrage.setze(QStringLiteral("offer_name"), name);
+            anfrage.setze(QStringLiteral("read_total"), 412.5);
+            anfrage.setze(QStringLiteral("read_note"), "Gesamtsumme aus dem Angebot gelesen.");
+        });
+        return firma ? demoKostenAntwort(*k, QStringLiteral("Angebot abgelegt, Summe gelesen."))
+                     : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+    });
+    server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/uebernehmen", [k](const FakeServer::Anfrage &a) {
+        const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(),
+                                              [](JsonWert &anfrage) { anfrage.setze(QStringLiteral("total"), anfrage["read_total"]); });
+        return firma ? demoKostenAntwort(*k, QStringLiteral("Gelesene Summe als Gesamt eingetragen."))
+                     : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+    });
+    server.route("POST", "/api/v1/projekte/1014/zumiete/nochmal", [k](const FakeServer::Anfrage &a) {
+        int n = 0;
+        for (const auto &[rid, wahl] : JsonWert::ausJson(a.body)["wahl"].toMap())
+            n += wahl.toText() != u"nichts";
+        return demoKostenAntwort(*k, QStringLiteral("%1 Mail(s) verschickt.").arg(n));
+    });
+    server.route("GET", "/api/v1/projekte/1014/zumiete/{aid}/angebot", [](const FakeServer::Anfrage &a) {
+        return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Angebot"), {QStringLiteral("Angebot des Lieferanten zur Anfrage ") + a.platzhalter.at(0)}), "application/pdf");
+    });
+    server.route("GET", "/api/v1/projekte/1014/zumiete/{aid}/bestellung.pdf", [](const FakeServer::Anfrage &a) {
+        return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Bestellung"), {QStringLiteral("Bestellung zur Anfrage ") + a.platzhalter.at(0)}),
+                                          "application/pdf");
+    });
+    // The demo's switch: the next reminder answers the repeat question. Not a route of the
+    // firm's server.
+    server.route("POST", "/api/v1/demo/kosten/nochmal", [k](const FakeServer::Anfrage &) {
+        k->nochmal = true;
+        return FakeServer::Antwort::leer();
     });
 }
 

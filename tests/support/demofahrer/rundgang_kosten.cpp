@@ -1,16 +1,82 @@
 // The cost page of the spring gala: opened from the contribution margin in its project's side
-// column, with its crew costs and the lookup card, and back to the project with "Zum Projekt".
+// column, with its crew costs and the lookup card; its supplier requests, an award with the
+// order that follows, a reminder that brings back the repeat question (the demo server's
+// switch), and back to the project with "Zum Projekt".
 
 #include "rundgang.h"
 
+#include "core/api/api_providers.h"
+#include "core/api/apiclient.h"
 #include "core/async/warten.h"
+#include "core/ui/auswahlfeld.h"
 #include "support/widgets.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace quorvel::demo {
 
 namespace {
+
+void zeigeAn(DemoKontext &demo, const QString &schluessel)
+{
+    auto *seite = qobject_cast<QScrollArea *>(test::finde(QStringLiteral("kosten-ansicht"), demo.fenster()));
+    QWidget *ziel = test::finde(schluessel, demo.fenster());
+    if (seite && ziel)
+        seite->ensureWidgetVisible(ziel, 0, 40);
+}
+
+QCoro::Task<bool> klickeImDialog(DemoKontext &demo, const char *dialog, const char *knopf, const char *bild)
+{
+    QWidget *w = co_await demo.warteAufSchluessel(QString::fromLatin1(knopf), QString::fromLatin1(dialog));
+    if (!w)
+        co_return demo.fehlt(QString::fromLatin1(dialog));
+    co_await schlafe(300);
+    if (bild)
+        demo.speichere(QString::fromLatin1(bild), w->window());
+    test::klicke(w);
+    co_return true;
+}
+
+// The requests: an award with its order, then a reminder that asks again about two firms.
+QCoro::Task<bool> anfragenRundgang(DemoKontext &demo)
+{
+    zeigeAn(demo, QStringLiteral("anfrage-9002"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("kosten-anfragen"));
+
+    test::klicke(test::finde(QStringLiteral("anfrage-zuschlag-9002"), demo.fenster()));
+    const bool auftrag = co_await klickeImDialog(demo, "auftrag", "auftrag-ohne-mail", "kosten-auftrag");
+    if (!auftrag)
+        co_return false;
+    co_await schlafe(600);
+
+    const std::shared_ptr<ApiClient> client = demo.container().read(apiClientProvider);
+    co_await client->post(QStringLiteral("/demo/kosten/nochmal"));
+    QWidget *nachfassen = co_await demo.warteAufSchluessel(QStringLiteral("anfrage-nachfassen-9003"));
+    if (!nachfassen)
+        co_return demo.fehlt(QStringLiteral("«Nachfassen»"));
+    test::klicke(nachfassen);
+    const bool erinnern = co_await klickeImDialog(demo, "frage", "frage-bestaetigen", "kosten-nachfassen");
+    if (!erinnern)
+        co_return false;
+    QWidget *wahl = co_await demo.warteAufSchluessel(QStringLiteral("rueckfrage-wahl-9004"), QStringLiteral("rueckfrage"));
+    if (!wahl)
+        co_return demo.fehlt(QStringLiteral("die Rückfrage"));
+    test::waehle(static_cast<AuswahlFeld *>(wahl)->box(), QStringLiteral("Noch einmal schicken"));
+    const bool absenden = co_await klickeImDialog(demo, "rueckfrage", "rueckfrage-absenden", "kosten-rueckfrage");
+    if (!absenden)
+        co_return false;
+    const bool jetzt = co_await klickeImDialog(demo, "frage", "frage-bestaetigen", "kosten-jetzt-verschicken");
+    if (!jetzt)
+        co_return false;
+    const bool gemeldet = co_await demo.warteAufMeldung(QStringLiteral("1 Mail"), QStringLiteral("die Meldung nach der Rückfrage"));
+    if (!gemeldet)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("kosten-verschickt"));
+    co_return true;
+}
 
 QCoro::Task<bool> kostenRundgang(DemoKontext &demo)
 {
@@ -25,6 +91,9 @@ QCoro::Task<bool> kostenRundgang(DemoKontext &demo)
         co_return false;
     co_await schlafe(400);
     demo.speichere(QStringLiteral("kosten"));
+    const bool anfragen = co_await anfragenRundgang(demo);
+    if (!anfragen)
+        co_return false;
 
     test::klicke(test::finde(QStringLiteral("kosten-zum-projekt"), demo.fenster()));
     QWidget *weg = co_await demo.warteAuf([&demo]() -> QWidget * {

@@ -85,7 +85,7 @@ KostenSeiteAnsicht::KostenSeiteAnsicht(const KostenSeite &seite, Melde melde, Pr
     liste->addSpacing(14);
 
     const Gehe weiter = [this](std::function<void(NavigationController &)> wohin) { gehe(std::move(wohin)); };
-    m_anfragen = new AnfragenKarte(seite, m_melde);
+    m_anfragen = new AnfragenKarte(seite, m_melde, m_container);
     m_personal = new PersonalKostenKarte(seite, weiter);
     m_weitere = new WeitereKostenKarte(seite, m_melde);
     QWidget *links = untereinander({m_anfragen, m_personal, m_weitere});
