@@ -8,6 +8,7 @@
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "features/auth/presentation/server_vertrauen_dialog.h"
+#include "features/kosten/presentation/kosten_dialoge.h"
 #include "features/venues/presentation/venue_aktionen.h"
 #include "features/venues/presentation/venue_datei_teile.h"
 #include "features/venues/presentation/venue_schnell_dialog.h"
@@ -134,6 +135,23 @@ private Q_SLOTS:
             u.nav().geheZu(Bereich::venues);
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-zeile-4"), u.shell.get()) != nullptr; }));
         }) << QString();
+        // The cost page with crew, requests in several states, a stored offer and the form.
+        QTest::newRow("Kostenseite") << Zeige([](ShellUmgebung &u) {
+            u.server.route(
+                "GET", "/api/v1/projekte/1/kosten",
+                FakeServer::Antwort::json(
+                    R"({"projekt":{"id":1,"number":"P-1","name":"Gala"},"darf_bearbeiten":true,)"
+                    R"("personal":[{"id":3,"name":"Ton","who":"Jana","rate":100,"days":1,"total":100}],)"
+                    R"("positionen":[{"id":9,"name":"Truss","quantity":2}],)"
+                    R"("lieferanten":[{"id":5,"name":"Rigging","kontakte":[{"id":6,"name":"Ole"}]}],)"
+                    R"("vorlagen":[{"id":1,"name":"A"}],)"
+                    R"("anfragen":[{"id":7,"supplier":"Rigging","status":"bestaetigt","hat_angebot":1,"read_total":5},)"
+                    R"({"id":8,"supplier":"Rigging","status":"offen"}]})"));
+            u.nav().zeigeKosten(1);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("anfrage-bestellung-7"), u.shell.get()) != nullptr; }));
+            klicke(finde(QStringLiteral("neue-anfrage-firma-5"), u.shell.get()));
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("neue-anfrage-kontakt-6"), u.shell.get()) != nullptr; }));
+        }) << QString();
 
         // A venue's page with a photo, a plan, a contact, a property and a project; the new-venue page.
         QTest::newRow("Venue-Seite") << Zeige([](ShellUmgebung &u) {
@@ -170,6 +188,16 @@ private Q_SLOTS:
                [](QWidget *w) -> QCoro::Task<> { co_await verlassen_dialog::zeigeVerlassenDialog(w, 2); });
         dialog("Nochmal", "nochmal-frage", [](QWidget *w) -> QCoro::Task<> {
             co_await einmalig::frageNochmal(w, ApiException(0, QStringLiteral("network_error")));
+        });
+        dialog("Rückfrage", "rueckfrage", [](QWidget *w) -> QCoro::Task<> {
+            kosten::Rueckfrage frage;
+            frage.schon = {{5, QStringLiteral("Rigging"), false, {}, {}}};
+            co_await kosten::RueckfrageDialog::zeige(w, frage);
+        });
+        dialog("Auftrag", "auftrag", [](QWidget *w) -> QCoro::Task<> {
+            kosten::Auftrag auftrag;
+            auftrag.lieferantCompany = QStringLiteral("Rigging");
+            co_await kosten::AuftragDialog::zeige(w, 1, auftrag);
         });
         dialog("Ähnliche Venues", "venue-dubletten", [](QWidget *w) -> QCoro::Task<> {
             const QList<venues::AehnlicheVenue> aehnliche{{3, QStringLiteral("Stadthalle"), QStringLiteral("Bonn"), false}};
