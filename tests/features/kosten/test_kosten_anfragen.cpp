@@ -458,7 +458,7 @@ private Q_SLOTS:
         QCOMPARE(angezeigterText(finde(QStringLiteral("dialog-titel"), dialog)), "Bestellung an Rigging Nord");
         QVERIFY(!finde(QStringLiteral("auftrag-schicken"), dialog)->isEnabled());
         speichereBild(dialog, QStringLiteral("kosten-auftrag"));
-        QCOMPARE(anzahl(u, seitePfad), 2);
+        QVERIFY(warteBis([&] { return anzahl(u, seitePfad) == 2; }));
         klicke(finde(QStringLiteral("auftrag-ohne-mail"), dialog));
         QVERIFY(warteBis([&] { return anzahl(u, seitePfad) == 3; }));
         QVERIFY(Meldungsleiste::von(u.screen)->text().isEmpty());
@@ -518,10 +518,11 @@ private Q_SLOTS:
         QCOMPARE(static_cast<KleinesFeld *>(w(u, "anfrage-satz-5"))->text(), "14");
         u.server.route("GET", seitePfad, Antwort::json(kostenJson(nullptr, anfragenJson).replace("\"day_rate\":12.5", "\"day_rate\":14")));
         kosten_screen::kostenNeuLadenIn(u.container, 42);
-        QVERIFY(warteBis([&] { return anzahl(u, seitePfad) == 3; }));
-        QTest::qWait(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(vorher.isNull());
+        QVERIFY(warteBis([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return vorher.isNull();
+        }));
+        QVERIFY(u.warteAuf(QStringLiteral("anfrage-satz-5")));
         QCOMPARE(static_cast<KleinesFeld *>(w(u, "anfrage-satz-5"))->text(), "14,00");
         QVERIFY(!u.screen->hatUngespeichertes());
     }
