@@ -23,7 +23,11 @@
 #include "features/venues/presentation/venue_screen.h"
 #include "features/venues/presentation/venues_inhalt.h"
 #include "features/uebersicht/presentation/uebersicht_inhalt.h"
+#include "features/verwaltung/presentation/benutzer_formular.h"
+#include "features/verwaltung/presentation/benutzer_inhalt.h"
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
+#include "features/verwaltung/presentation/vorlage_formular.h"
+#include "features/verwaltung/presentation/vorlagen_inhalt.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -86,9 +90,9 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::finanzen:
         return seitePlatzhalter(ziel, "FinanzenInhalt");
     case Bereich::benutzer:
-        return seitePlatzhalter(ziel, "BenutzerInhalt");
+        return new BenutzerInhalt;
     case Bereich::vorlagen:
-        return seitePlatzhalter(ziel, "VorlagenInhalt");
+        return new VorlagenInhalt;
     case Bereich::briefkoepfe:
         return seitePlatzhalter(ziel, "BriefkoepfeInhalt");
     case Bereich::einstellungen:
@@ -109,8 +113,8 @@ QWidget *seiteFuer(const Ziel &ziel)
         JeSeite{
             [&](const BelegZiel &) { return seitePlatzhalter(ziel, "BelegScreen"); },
             [&](const BriefkopfFormZiel &) { return seitePlatzhalter(ziel, "BriefkopfFormularScreen"); },
-            [&](const VorlageFormZiel &) { return seitePlatzhalter(ziel, "VorlageFormularScreen"); },
-            [&](const BenutzerFormZiel &) { return seitePlatzhalter(ziel, "BenutzerFormularScreen"); },
+            [](const VorlageFormZiel &z) -> QWidget * { return new VorlageFormularScreen(z.vorlageId); },
+            [](const BenutzerFormZiel &z) -> QWidget * { return new BenutzerFormularScreen(z.benutzerId); },
             [](const VenueFormZiel &) -> QWidget * { return new venues::VenueNeuScreen; },
             [](const VenueZiel &z) -> QWidget * { return new venues::VenueScreen(z.id); },
             [&](const KundeFormZiel &) { return seitePlatzhalter(ziel, "KundeFormularScreen"); },

@@ -19,7 +19,7 @@
 #include "features/auth/presentation/geraete_dialog.h"
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/update/presentation/versions_fuss.h"
-#include "features/verwaltung/presentation/rollen.h"
+#include "features/verwaltung/models/rollen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

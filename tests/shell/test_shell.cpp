@@ -274,8 +274,12 @@ private Q_SLOTS:
         QVERIFY(u.meldeAn(kLager));
         u.zeigeShell();
         u.nav().geheZu(Bereich::benutzer);
-        QCOMPARE(tafel(u.shell.get()), "");
-        QCOMPARE(platzhalter(u.shell.get())->seite(), "BenutzerInhalt");
+        // The page itself shows the panel; the shell put no check around it.
+        QVERIFY(!qobject_cast<MitRecht *>(u.shell->seite()));
+        QCOMPARE(seitenName(u.shell.get()), "BenutzerInhalt");
+        QCOMPARE(tafel(u.shell.get()), "Dafür fehlt euch die Berechtigung.|Eure Rolle: Lager|Zur Übersicht");
+        for (const FakeServer::Anfrage &a : u.server.anfragen())
+            QVERIFY(a.pfad != u"/api/v1/benutzer"); // a page the user may not see asks for nothing
         u.nav().geheZu(Bereich::protokoll);
         QVERIFY(!tafel(u.shell.get()).isEmpty());
     }

@@ -2,7 +2,7 @@
 #include "navigation/verlassenschutz.h"
 #include "features/verwaltung/presentation/brotkrumen.h"
 #include "features/verwaltung/presentation/mitrecht.h"
-#include "features/verwaltung/presentation/rollen.h"
+#include "features/verwaltung/models/rollen.h"
 #include "core/ui/zeilentext.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "support/fakeserver.h"

@@ -1,6 +1,6 @@
 #include "mitrecht.h"
 
-#include "rollen.h"
+#include "features/verwaltung/models/rollen.h"
 
 #include "navigation/navigationcontroller.h"
 #include "core/providers/beobachten.h"

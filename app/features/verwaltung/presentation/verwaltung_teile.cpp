@@ -1,7 +1,10 @@
 #include "verwaltung_teile.h"
 
 #include "core/ui/farben.h"
+#include "core/ui/seitenkopf.h"
 #include "core/ui/thema.h"
+
+#include <QVBoxLayout>
 
 namespace quorvel::verwaltung_teile {
 
@@ -24,6 +27,17 @@ Marke::Marke(const QString &text, std::optional<QColor> grund, QWidget *parent)
                      .textFarbe = farbe::c(farbe::textSekundaer)},
                     parent)
 {
+}
+
+QWidget *seitenkopf(const QString &titel, QWidget *knopf)
+{
+    auto *rand = new QWidget;
+    auto *layout = new QVBoxLayout(rand);
+    layout->setContentsMargins(20, 16, 20, 0);
+    auto *kopf = new Seitenkopf(titel, knopf ? QList<QWidget *>{knopf} : QList<QWidget *>{});
+    kopf->setObjectName(QStringLiteral("seitenkopf"));
+    layout->addWidget(kopf);
+    return rand;
 }
 
 } // namespace quorvel::verwaltung_teile

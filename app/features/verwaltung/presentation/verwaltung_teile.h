@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // The small pieces that the administration's lists share (customers, users, letterheads,
 // templates).
 namespace quorvel::verwaltung_teile {
@@ -20,5 +22,9 @@ class Marke : public FlaechenMarke
 public:
     explicit Marke(const QString &text, std::optional<QColor> grund = std::nullopt, QWidget *parent = nullptr);
 };
+
+// The title row of an administration list: the title in the large style, the page's filled
+// button (when given) at the right; 20 px room at the sides and 16 px above, none below.
+QWidget *seitenkopf(const QString &titel, QWidget *knopf = nullptr);
 
 } // namespace quorvel::verwaltung_teile

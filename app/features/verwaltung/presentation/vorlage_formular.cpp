@@ -1,0 +1,346 @@
+#include "vorlage_formular.h"
+
+#include "brotkrumen.h"
+#include "mitrecht.h"
+#include "verwaltung_providers.h"
+
+#include "core/api/apiexception.h"
+#include "core/ui/aktion.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/auswahlfeld.h"
+#include "core/ui/farben.h"
+#include "core/ui/fehlerkasten.h"
+#include "core/ui/feld.h"
+#include "core/ui/feldhuelle.h"
+#include "core/ui/fliesslayout.h"
+#include "core/ui/formular_knoepfe.h"
+#include "core/ui/formularseite.h"
+#include "core/ui/haken.h"
+#include "core/ui/karte.h"
+#include "core/ui/kinder.h"
+#include "core/ui/knopf.h"
+#include "core/ui/reihe.h"
+#include "core/ui/schrift.h"
+#include "navigation/navigationcontroller.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+// Outside the coroutine, whose frame must not hold the log category.
+void protokolliereVorlagenFehler(const QString &text)
+{
+    qCWarning(quorvelLog).noquote() << text;
+}
+
+constexpr int vorlagenFormularBreite = 760;
+constexpr int textZeilen = 16;
+constexpr int platzhalterAbstand = 5;
+
+Feld *vorlagenFeld(const QString &schluessel, FeldParameter p)
+{
+    const QString name = p.label;
+    auto *feld = new Feld(std::move(p));
+    feld->eingabe()->setObjectName(schluessel);
+    feld->eingabe()->setAccessibleName(name);
+    return feld;
+}
+
+// A server's description as a tooltip: shown as plain text, also when it looks like markup.
+QString klarerTooltip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace
+
+VorlageFormular::VorlageFormular(VorlageFormDaten daten, QWidget *parent, ProviderContainer &container)
+    : QWidget(parent), m_container(container), m_daten(std::move(daten))
+{
+    setObjectName(_neu() ? QStringLiteral("vorlage-neu") : QStringLiteral("vorlage-%1").arg(*m_daten.vorlage.id));
+    m_vorher = VorlageFelder::aus(m_daten.vorlage);
+    m_art = m_vorher.docType;
+    m_vorausgewaehlt = m_vorher.isDefault;
+    m_schutz = m_container.read(verlassenSchutzProvider)->melde([this] { return _darfGehen(); });
+
+    m_seite = new FormularSeite(vorlagenFormularBreite);
+    QVBoxLayout *spalte = m_seite->spalte();
+    spalte->addWidget(new Brotkrumen(Bereich::vorlagen, _neu() ? QStringLiteral("Neue Vorlage") : m_daten.vorlage.name,
+                                     nullptr, m_container));
+    spalte->addSpacing(12);
+    m_fehlerkasten = new Fehlerkasten;
+    spalte->addWidget(m_fehlerkasten);
+    spalte->addWidget(baueVorlageKarte());
+    spalte->addWidget(bauePlatzhalterKarte());
+    spalte->addWidget(baueVerhaltenKarte());
+    m_knoepfe = new FormularKnoepfe({.onSpeichern = [this] { m_scope.starte([this] { return _speichern(); }); },
+                                     .onAbbrechen = [this] { m_scope.starte([this] { return _abbrechen(); }); },
+                                     .speichernText = _neu() ? QStringLiteral("Anlegen") : QStringLiteral("Speichern")});
+    spalte->addWidget(m_knoepfe);
+    if (!_neu()) {
+        spalte->addSpacing(18);
+        m_loeschen = new Knopf({.text = QStringLiteral("Vorlage löschen"),
+                                .onPressed = [this] { m_scope.starte([this] { return _loeschen(); }); },
+                                .art = KnopfArt::gefahr});
+        m_loeschen->setObjectName(QStringLiteral("vorlage-loeschen"));
+        spalte->addWidget(m_loeschen, 0, Qt::AlignLeft);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_seite);
+}
+
+VorlageFormular::~VorlageFormular() = default;
+
+QWidget *VorlageFormular::baueVorlageKarte()
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Vorlage")});
+    m_name = vorlagenFeld(QStringLiteral("name"), {.text = m_vorher.name,
+                                                   .label = QStringLiteral("Name"),
+                                                   .platzhalter = QStringLiteral("z.B. Angebot Erstkontakt"),
+                                                   .autofocus = true,
+                                                   .pflicht = true});
+    QList<AuswahlOption> arten{{QString(), QStringLiteral("– für alle Dokumentarten –")}};
+    for (const auto &[code, label] : m_daten.auswahl.arten)
+        arten.append({code, label});
+    auto *art = new AuswahlFeld({.label = QStringLiteral("Dokumentart"),
+                                 .wert = m_art,
+                                 .optionen = arten,
+                                 .onChanged =
+                                     [this](const QString &wert) {
+                                         m_art = wert;
+                                         zeigePlatzhalter();
+                                     },
+                                 .mitAbstand = true});
+    art->box()->setObjectName(QStringLiteral("doc_type"));
+    art->box()->setAccessibleName(QStringLiteral("Dokumentart"));
+    karte->inhalt()->addWidget(new Reihe({m_name, art}));
+    m_betreff = vorlagenFeld(QStringLiteral("subject"),
+                             {.text = m_vorher.subject, .label = QStringLiteral("Betreff"), .pflicht = true});
+    karte->inhalt()->addWidget(m_betreff);
+    m_text = vorlagenFeld(QStringLiteral("body"), {.text = m_vorher.body, .label = QStringLiteral("Text"), .zeilen = textZeilen});
+    m_text->mehrzeilig()->setFont(Schrift::nummer().schrift);
+    m_text->mehrzeilig()->installEventFilter(this);
+    m_text->mehrzeilig()->viewport()->installEventFilter(this);
+    karte->inhalt()->addWidget(m_text);
+    return karte;
+}
+
+QWidget *VorlageFormular::bauePlatzhalterKarte()
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Platzhalter")});
+    karte->inhalt()->addWidget(
+        textLabel(QStringLiteral("Klick setzt den Platzhalter an die Stelle des Cursors im Text."), Schrift::klein()));
+    karte->inhalt()->addSpacing(8);
+    m_platzhalter = new QWidget;
+    m_platzhalter->setObjectName(QStringLiteral("vorlage-platzhalter"));
+    m_platzhalterFluss = new FliessLayout(platzhalterAbstand, platzhalterAbstand, m_platzhalter);
+    karte->inhalt()->addWidget(m_platzhalter);
+    zeigePlatzhalter();
+    return karte;
+}
+
+QWidget *VorlageFormular::baueVerhaltenKarte()
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Verhalten")});
+    auto *haken = new Haken(QStringLiteral("Für diese Dokumentart vorauswählen"), m_vorausgewaehlt,
+                            [this](bool an) { m_vorausgewaehlt = an; });
+    haken->setObjectName(QStringLiteral("is_default"));
+    karte->inhalt()->addWidget(haken);
+    karte->inhalt()->addWidget(
+        new FeldHinweis(QStringLiteral("Je Dokumentart gilt das nur für eine Vorlage – die vorige verliert die Markierung.")));
+    m_reihenfolge = vorlagenFeld(QStringLiteral("sort_order"),
+                                 {.text = m_vorher.sortOrder, .label = QStringLiteral("Reihenfolge"), .zahl = true});
+    karte->inhalt()->addWidget(m_reihenfolge);
+    return karte;
+}
+
+// The placeholders of the chosen type, one button each with its description as tooltip.
+void VorlageFormular::zeigePlatzhalter()
+{
+    leereLayout(m_platzhalterFluss);
+    const std::optional<QString> art = m_art.isEmpty() ? std::nullopt : std::optional<QString>(m_art);
+    for (const auto &[platzhalter, beschreibung] : m_daten.auswahl.platzhalterFuer(art)) {
+        const QString schluessel = platzhalter;
+        auto *knopf = new Knopf({.text = platzhalter,
+                                 .onPressed = [this, schluessel] { _einfuegen(schluessel); },
+                                 .klein = true,
+                                 .tooltip = klarerTooltip(beschreibung)});
+        knopf->setFont(Schrift::nummer().schrift);
+        knopf->setObjectName(QStringLiteral("platzhalter"));
+        knopf->setAccessibleName(platzhalter);
+        knopf->setAccessibleDescription(beschreibung);
+        m_platzhalterFluss->addWidget(knopf);
+    }
+}
+
+bool VorlageFormular::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
+        m_textHatteCursor = true;
+    return QWidget::eventFilter(o, e);
+}
+
+void VorlageFormular::_einfuegen(const QString &platzhalter)
+{
+    QTextEdit *text = m_text->mehrzeilig();
+    QTextCursor cursor = text->textCursor();
+    if (!m_textHatteCursor)
+        cursor.movePosition(QTextCursor::End);
+    cursor.insertText(platzhalter);
+    text->setTextCursor(cursor);
+}
+
+VorlageFelder VorlageFormular::_jetzt() const
+{
+    return {m_name->text().trimmed(), m_art, m_betreff->text().trimmed(), m_text->text(), m_vorausgewaehlt,
+            m_reihenfolge->text().trimmed()};
+}
+
+void VorlageFormular::setzeBeschaeftigt(bool beschaeftigt)
+{
+    m_beschaeftigt = beschaeftigt;
+    m_knoepfe->setzeBeschaeftigt(beschaeftigt);
+    setzeLoeschtGerade(m_loeschtGerade);
+}
+
+void VorlageFormular::setzeLoeschtGerade(bool loescht)
+{
+    m_loeschtGerade = loescht;
+    if (!m_loeschen)
+        return;
+    if (m_loeschtGerade || m_beschaeftigt)
+        m_loeschen->setzeAktion({});
+    else
+        m_loeschen->setzeAktion([this] { m_scope.starte([this] { return _loeschen(); }); });
+}
+
+void VorlageFormular::zurListe()
+{
+    m_schutz.loese();
+    m_container.read(navigationProvider.notifier()).geheZu(Bereich::vorlagen);
+}
+
+QCoro::Task<> VorlageFormular::_speichern()
+{
+    if (m_beschaeftigt)
+        co_return;
+    if (!_neu() && !_geaendert()) {
+        aktion::melde(this, QStringLiteral("Keine Änderungen."));
+        zurListe();
+        co_return;
+    }
+    setzeBeschaeftigt(true);
+    m_fehler.clear();
+    m_fehlerkasten->setzeFehler({});
+    const QPointer<VorlageFormular> selbst(this);
+    const auto repository = m_container.read(verwaltungRepositoryProvider);
+    const VorlageFelder jetzt = _jetzt();
+    Vorlage gespeichert;
+    try {
+        if (_neu())
+            gespeichert = co_await repository->vorlageAnlegen(jetzt);
+        else
+            gespeichert = co_await repository->vorlageSpeichern(*m_daten.vorlage.id, jetzt);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (const ApiException &e) {
+        if (!selbst)
+            co_return;
+        setzeBeschaeftigt(false);
+        if (e.error() == QLatin1String("validation") && !e.messages().isEmpty()) {
+            m_fehler = e.messages();
+            m_fehlerkasten->setzeFehler(m_fehler);
+            m_seite->rolleNachOben();
+        } else {
+            aktion::melde(this, e.displayMessage());
+        }
+        co_return;
+    } catch (const std::exception &e) {
+        protokolliereVorlagenFehler(QStringLiteral("Vorlage nicht gespeichert: ") + QString::fromUtf8(e.what()));
+        if (!selbst)
+            co_return;
+        setzeBeschaeftigt(false);
+        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
+        co_return;
+    }
+    m_container.invalidate(vorlagenListeProvider);
+    m_container.invalidate(vorlageFormProvider(DatensatzId{gespeichert.id}));
+    if (!_neu())
+        m_container.invalidate(vorlageFormProvider(DatensatzId{m_daten.vorlage.id}));
+    aktion::melde(this, _neu() ? QStringLiteral("Vorlage «") + gespeichert.name + QStringLiteral("» angelegt.")
+                               : QStringLiteral("Vorlage gespeichert."));
+    // Stays busy: the page is left.
+    zurListe();
+}
+
+QCoro::Task<bool> VorlageFormular::_darfGehen()
+{
+    if (!_geaendert())
+        co_return true;
+    const bool verwerfen = co_await formular_knoepfe::frageVerwerfen(this);
+    co_return verwerfen;
+}
+
+QCoro::Task<> VorlageFormular::_abbrechen()
+{
+    const bool darf = co_await _darfGehen();
+    if (darf)
+        zurListe();
+}
+
+QCoro::Task<> VorlageFormular::_loeschen()
+{
+    if (_neu())
+        co_return;
+    const bool ja = co_await aktion::frageNach(this, QStringLiteral("Vorlage löschen"),
+                                               QStringLiteral("Vorlage wirklich löschen?"),
+                                               QStringLiteral("Vorlage löschen"), true);
+    if (!ja || m_loeschtGerade)
+        co_return;
+    setzeLoeschtGerade(true);
+    const auto repository = m_container.read(verwaltungRepositoryProvider);
+    const bool geloescht = co_await aktion::mitFehleranzeige(this, repository->vorlageLoeschen(*m_daten.vorlage.id));
+    setzeLoeschtGerade(false);
+    if (!geloescht)
+        co_return;
+    m_schutz.loese();
+    m_container.invalidate(vorlagenListeProvider);
+    aktion::melde(this, QStringLiteral("Vorlage gelöscht."));
+    zurListe();
+}
+
+VorlageFormularScreen::VorlageFormularScreen(std::optional<qint64> vorlageId, QWidget *parent,
+                                             ProviderContainer &container)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("vorlage-formular"));
+    ProviderContainer *c = &container;
+    const DatensatzId schluessel{vorlageId};
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MitRecht(
+        QStringLiteral("documents.send"),
+        [c, schluessel]() -> QWidget * {
+            auto *ansicht = new AsyncView<VorlageFormDaten>(
+                [c](const VorlageFormDaten &daten, QWidget *bisher) -> QWidget * {
+                    return bisher ? bisher : new VorlageFormular(daten, nullptr, *c);
+                },
+                QStringLiteral("Die Vorlage konnte nicht geladen werden."),
+                [c, schluessel] { c->invalidate(vorlageFormProvider(schluessel)); });
+            ansicht->beobachte(vorlageFormProvider(schluessel), *c);
+            return ansicht;
+        },
+        nullptr, container));
+}
+
+} // namespace quorvel

@@ -1,0 +1,306 @@
+// The demo firm's administration: five users (the demo sign-in is the administrator, one
+// account is deactivated, one works in the warehouse) with the server's roles and their
+// descriptions, and the mail templates of offers, invoices and supplier requests with both sets
+// of placeholders; users are created, saved and deactivated, templates created, saved, copied and
+// deleted, all in memory for the run.
+
+#include "demorouten.h"
+
+#include "core/json/jsonwert.h"
+#include "core/parse.h"
+
+#include <QMap>
+
+#include <memory>
+
+namespace quorvel::test {
+
+namespace {
+
+struct DemoVerwaltung
+{
+    QMap<qint64, JsonObjekt> benutzer;
+    QMap<qint64, JsonObjekt> vorlagen;
+    qint64 naechsterBenutzer = 6;
+    qint64 naechsteVorlage = 20;
+};
+
+JsonObjekt demoBenutzer(qint64 id, const char *name, const char *email, const char *rolle, bool aktiv,
+                        const char *zuletzt, const char *telefon = "")
+{
+    JsonObjekt b{{QStringLiteral("id"), id},
+                 {QStringLiteral("name"), QString::fromUtf8(name)},
+                 {QStringLiteral("email"), QString::fromUtf8(email)},
+                 {QStringLiteral("role"), QString::fromUtf8(rolle)},
+                 {QStringLiteral("phone"), QString::fromUtf8(telefon)},
+                 {QStringLiteral("is_active"), aktiv ? 1 : 0},
+                 {QStringLiteral("mail_reply"), QString()},
+                 {QStringLiteral("mail_antwort"), QStringLiteral("firma")}};
+    if (*zuletzt)
+        b.setze(QStringLiteral("last_login_at"), QString::fromUtf8(zuletzt));
+    return b;
+}
+
+JsonObjekt demoVorlage(qint64 id, const char *name, const char *art, const char *betreff, const char *text,
+                       bool vorausgewaehlt, qint64 reihenfolge)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), QString::fromUtf8(name)},
+            {QStringLiteral("doc_type"), QString::fromUtf8(art)},
+            {QStringLiteral("subject"), QString::fromUtf8(betreff)},
+            {QStringLiteral("body"), QString::fromUtf8(text)},
+            {QStringLiteral("is_default"), vorausgewaehlt ? 1 : 0},
+            {QStringLiteral("sort_order"), reihenfolge}};
+}
+
+JsonWert demoRollen()
+{
+    return JsonWert::objekt({{QStringLiteral("admin"), QStringLiteral("Administrator")},
+                             {QStringLiteral("disposition"), QStringLiteral("Disposition")},
+                             {QStringLiteral("buchhaltung"), QStringLiteral("Buchhaltung")},
+                             {QStringLiteral("lager"), QStringLiteral("Lager")},
+                             {QStringLiteral("readonly"), QStringLiteral("Nur Lesen")}});
+}
+
+JsonWert demoRollenTexte()
+{
+    return JsonWert::objekt(
+        {{QStringLiteral("admin"), QStringLiteral("Alles, zusätzlich Benutzer, Einstellungen, Protokoll und Löschrechte.")},
+         {QStringLiteral("disposition"),
+          QStringLiteral("Projekte, Angebote und Lieferscheine anlegen und versenden, Technik und Kunden pflegen. Sieht die "
+                         "offenen Posten, bucht und mahnt nicht.")},
+         {QStringLiteral("buchhaltung"),
+          QStringLiteral("Finanzen: offene Posten, Kontoauszug einlesen, Zahlungen buchen, mahnen. Dazu Kunden, Projekte "
+                         "und Dokumente ansehen und Dokumente versenden. Keine Technik, keine Benutzer, keine Einstellungen.")},
+         {QStringLiteral("lager"), QStringLiteral("Technik und Projekte ansehen, Ausgabe und Rücknahme abhaken, Bestand, "
+                                                  "Seriennummern und Defekte pflegen.")},
+         {QStringLiteral("readonly"), QStringLiteral("Alles ansehen, nichts ändern.")}});
+}
+
+// The choices that every template answer carries at its top level.
+void setzeVorlagenAuswahl(JsonObjekt &antwort)
+{
+    antwort.setze(QStringLiteral("arten"),
+                  JsonWert::objekt({{QStringLiteral("angebot"), QStringLiteral("Angebot")},
+                                    {QStringLiteral("auftrag"), QStringLiteral("Auftragsbestätigung")},
+                                    {QStringLiteral("rechnung"), QStringLiteral("Rechnung")},
+                                    {QStringLiteral("lieferschein"), QStringLiteral("Lieferschein")},
+                                    {QStringLiteral("zumiete_anfrage"), QStringLiteral("Anfrage an Vermieter")},
+                                    {QStringLiteral("zumiete_bestellung"), QStringLiteral("Bestellung beim Vermieter")}}));
+    antwort.setze(QStringLiteral("zumietarten"),
+                  JsonWert::liste({QStringLiteral("zumiete_anfrage"), QStringLiteral("zumiete_bestellung")}));
+    antwort.setze(QStringLiteral("platzhalter"),
+                  JsonWert::objekt({{QStringLiteral("{anrede}"), QStringLiteral("Anrede des Ansprechpartners, z. B. „Sehr geehrte Frau Krüger“")},
+                                    {QStringLiteral("{kunde}"), QStringLiteral("Firmenname des Kunden")},
+                                    {QStringLiteral("{projekt}"), QStringLiteral("Name des Projekts")},
+                                    {QStringLiteral("{nummer}"), QStringLiteral("Nummer des Dokuments")},
+                                    {QStringLiteral("{betrag}"), QStringLiteral("Gesamtbetrag brutto")},
+                                    {QStringLiteral("{absender}"), QStringLiteral("Name des Absenders")}}));
+    antwort.setze(QStringLiteral("platzhalter_zumiete"),
+                  JsonWert::objekt({{QStringLiteral("{lieferant}"), QStringLiteral("Firmenname des Vermieters")},
+                                    {QStringLiteral("{zeitraum}"), QStringLiteral("Mietzeitraum")},
+                                    {QStringLiteral("{artikel}"), QStringLiteral("Angefragte Artikel mit Menge")},
+                                    {QStringLiteral("{absender}"), QStringLiteral("Name des Absenders")}}));
+}
+
+FakeServer::Antwort verwaltungAntwort(const JsonObjekt &objekt)
+{
+    return FakeServer::Antwort::json(JsonWert(objekt).alsJson());
+}
+
+JsonObjekt verwaltungKoerper(const FakeServer::Anfrage &a)
+{
+    try {
+        return parse::asMap(JsonWert::ausJson(a.body));
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString verwaltungFeld(const JsonObjekt &koerper, const char *name)
+{
+    return parse::asText(koerper[name]).value_or(QString()).trimmed();
+}
+
+FakeServer::Antwort verwaltungUngueltig(const QStringList &meldungen)
+{
+    return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), meldungen);
+}
+
+// A user's values from the form; the messages of what is missing.
+QStringList uebernimmDemoBenutzer(JsonObjekt &b, const JsonObjekt &k, bool neu)
+{
+    QStringList fehlt;
+    if (verwaltungFeld(k, "name").isEmpty())
+        fehlt << QStringLiteral("Bitte einen Namen eingeben.");
+    if (!verwaltungFeld(k, "email").contains(u'@'))
+        fehlt << QStringLiteral("Bitte eine gültige E-Mail-Adresse eingeben.");
+    if (neu && parse::asText(k["password"]).value_or(QString()).size() < 8)
+        fehlt << QStringLiteral("Das Startpasswort braucht mindestens 8 Zeichen.");
+    if (!fehlt.isEmpty())
+        return fehlt;
+    for (const char *name : {"name", "phone", "email", "role", "mail_reply", "mail_antwort"})
+        b.setze(QString::fromLatin1(name), verwaltungFeld(k, name));
+    b.setze(QStringLiteral("is_active"), k.enthaelt("is_active") ? 1 : 0);
+    return {};
+}
+
+void demoVerwaltungRouten(FakeServer &server)
+{
+    auto stand = std::make_shared<DemoVerwaltung>();
+    for (JsonObjekt b : {demoBenutzer(1, "Katrin Lehmann", "demo@quorvel.example", "admin", true, "2026-12-16 07:58:00", "0341 2290-10"),
+                         demoBenutzer(2, "Jonas Berg", "jonas.berg@lichtundton.example", "disposition", true, "2026-12-15 17:42:00", "0341 2290-14"),
+                         demoBenutzer(3, "Miriam Adler", "buchhaltung@lichtundton.example", "buchhaltung", true, "2026-12-14 09:12:00"),
+                         demoBenutzer(4, "Tom Weber", "lager@lichtundton.example", "lager", true, "2026-12-16 06:31:00", "0170 4418820"),
+                         demoBenutzer(5, "Paul Richter", "paul.richter@lichtundton.example", "disposition", false, "2025-03-02 11:20:00")})
+        stand->benutzer.insert(parse::asInt(b["id"]).value_or(0), b);
+    for (JsonObjekt v :
+         {demoVorlage(11, "Angebot Erstkontakt", "angebot", "Ihr Angebot {nummer} – {projekt}",
+                      "{anrede},\n\nvielen Dank für eure Anfrage. Anbei findet ihr unser Angebot {nummer} für {projekt}.\n\n"
+                      "Bei Fragen meldet euch gern.\n\nViele Grüße\n{absender}",
+                      true, 1),
+          demoVorlage(12, "Angebot Nachfassen", "angebot", "Kurze Nachfrage zu Angebot {nummer}",
+                      "{anrede},\n\nwir wollten kurz nachhören, ob unser Angebot zu {projekt} passt.\n\nViele Grüße\n{absender}",
+                      false, 2),
+          demoVorlage(13, "Rechnung", "rechnung", "Rechnung {nummer} – {projekt}",
+                      "{anrede},\n\nanbei unsere Rechnung {nummer} über {betrag}.\n\nViele Grüße\n{absender}", false, 3),
+          demoVorlage(14, "Anfrage Zumiete", "zumiete_anfrage", "Mietanfrage {zeitraum}",
+                      "Hallo {lieferant},\n\nhabt ihr im Zeitraum {zeitraum} Folgendes frei?\n\n{artikel}\n\nDanke und Grüße\n{absender}",
+                      true, 4),
+          demoVorlage(15, "Allgemeine Unterlagen", "", "Unterlagen zu {projekt}",
+                      "{anrede},\n\nanbei die Unterlagen zu {projekt}.\n\nViele Grüße\n{absender}", false, 5)})
+        stand->vorlagen.insert(parse::asInt(v["id"]).value_or(0), v);
+
+    server.route("GET", "/api/v1/benutzer", [stand](const FakeServer::Anfrage &) {
+        JsonListe liste;
+        for (const JsonObjekt &b : stand->benutzer)
+            liste.append(b);
+        return verwaltungAntwort({{QStringLiteral("benutzer"), liste},
+                           {QStringLiteral("rollen"), demoRollen()},
+                           {QStringLiteral("rollen_text"), demoRollenTexte()},
+                           {QStringLiteral("ich"), 1}});
+    });
+    server.route("GET", "/api/v1/benutzer/neu", [](const FakeServer::Anfrage &) {
+        return verwaltungAntwort({{QStringLiteral("rollen"), demoRollen()}, {QStringLiteral("vorschlag"), QStringLiteral("Lindenblatt-47")}});
+    });
+    server.route("GET", "/api/v1/benutzer/{id}", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->benutzer.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->benutzer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        return verwaltungAntwort({{QStringLiteral("rollen"), demoRollen()}, {QStringLiteral("benutzer"), *it}});
+    });
+    server.route("POST", "/api/v1/benutzer", [stand](const FakeServer::Anfrage &a) {
+        JsonObjekt b = demoBenutzer(stand->naechsterBenutzer, "", "", "", true, "");
+        const QStringList fehlt = uebernimmDemoBenutzer(b, verwaltungKoerper(a), true);
+        if (!fehlt.isEmpty())
+            return verwaltungUngueltig(fehlt);
+        stand->benutzer.insert(stand->naechsterBenutzer++, b);
+        return verwaltungAntwort({{QStringLiteral("benutzer"), b}});
+    });
+    server.route("POST", "/api/v1/benutzer/{id}/bearbeiten", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->benutzer.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->benutzer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonObjekt b = *it;
+        const QStringList fehlt = uebernimmDemoBenutzer(b, verwaltungKoerper(a), false);
+        if (!fehlt.isEmpty())
+            return verwaltungUngueltig(fehlt);
+        *it = b;
+        return verwaltungAntwort({{QStringLiteral("benutzer"), b}});
+    });
+    server.route("POST", "/api/v1/benutzer/{id}/loeschen", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->benutzer.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->benutzer.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        it->setze(QStringLiteral("is_active"), 0);
+        return verwaltungAntwort({{QStringLiteral("ok"), true}});
+    });
+
+    server.route("GET", "/api/v1/vorlagen", [stand](const FakeServer::Anfrage &) {
+        JsonListe liste;
+        for (const JsonObjekt &v : stand->vorlagen)
+            liste.append(v);
+        JsonObjekt antwort{{QStringLiteral("vorlagen"), liste}};
+        setzeVorlagenAuswahl(antwort);
+        return verwaltungAntwort(antwort);
+    });
+    server.route("GET", "/api/v1/vorlagen/neu", [](const FakeServer::Anfrage &) {
+        JsonObjekt antwort{{QStringLiteral("vorlage"), JsonObjekt{{QStringLiteral("sort_order"), 0}}}};
+        setzeVorlagenAuswahl(antwort);
+        return verwaltungAntwort(antwort);
+    });
+    server.route("GET", "/api/v1/vorlagen/{id}", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->vorlagen.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->vorlagen.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonObjekt antwort{{QStringLiteral("vorlage"), *it}};
+        setzeVorlagenAuswahl(antwort);
+        return verwaltungAntwort(antwort);
+    });
+    // Saving takes the values; one preselected template per document type.
+    const auto speichere = [stand](qint64 id, const JsonObjekt &k) {
+        JsonObjekt v = demoVorlage(id, "", "", "", "", false, 0);
+        for (const char *name : {"name", "doc_type", "subject"})
+            v.setze(QString::fromLatin1(name), verwaltungFeld(k, name));
+        v.setze(QStringLiteral("body"), parse::asText(k["body"]).value_or(QString()));
+        v.setze(QStringLiteral("sort_order"), parse::asInt(k["sort_order"]).value_or(0));
+        const bool vorausgewaehlt = k.enthaelt("is_default");
+        v.setze(QStringLiteral("is_default"), vorausgewaehlt ? 1 : 0);
+        if (vorausgewaehlt) {
+            for (JsonObjekt &andere : stand->vorlagen) {
+                if (andere["doc_type"] == v["doc_type"])
+                    andere.setze(QStringLiteral("is_default"), 0);
+            }
+        }
+        stand->vorlagen.insert(id, v);
+        return v;
+    };
+    const auto pruefe = [](const JsonObjekt &k) {
+        QStringList fehlt;
+        if (verwaltungFeld(k, "name").isEmpty())
+            fehlt << QStringLiteral("Bitte einen Namen für die Vorlage eingeben.");
+        if (verwaltungFeld(k, "subject").isEmpty())
+            fehlt << QStringLiteral("Bitte einen Betreff eingeben.");
+        return fehlt;
+    };
+    server.route("POST", "/api/v1/vorlagen", [stand, speichere, pruefe](const FakeServer::Anfrage &a) {
+        const JsonObjekt k = verwaltungKoerper(a);
+        const QStringList fehlt = pruefe(k);
+        if (!fehlt.isEmpty())
+            return verwaltungUngueltig(fehlt);
+        return verwaltungAntwort({{QStringLiteral("vorlage"), speichere(stand->naechsteVorlage++, k)}});
+    });
+    server.route("POST", "/api/v1/vorlagen/{id}/bearbeiten", [stand, speichere, pruefe](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        if (!stand->vorlagen.contains(id))
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonObjekt k = verwaltungKoerper(a);
+        const QStringList fehlt = pruefe(k);
+        if (!fehlt.isEmpty())
+            return verwaltungUngueltig(fehlt);
+        return verwaltungAntwort({{QStringLiteral("vorlage"), speichere(id, k)}});
+    });
+    server.route("POST", "/api/v1/vorlagen/{id}/kopie", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->vorlagen.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->vorlagen.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonObjekt kopie = *it;
+        const qint64 id = stand->naechsteVorlage++;
+        kopie.setze(QStringLiteral("id"), id);
+        kopie.setze(QStringLiteral("name"), parse::asText((*it)["name"]).value_or(QString()) + QStringLiteral(" (Kopie)"));
+        kopie.setze(QStringLiteral("is_default"), 0);
+        stand->vorlagen.insert(id, kopie);
+        return verwaltungAntwort({{QStringLiteral("vorlage"), kopie}});
+    });
+    server.route("POST", "/api/v1/vorlagen/{id}/loeschen", [stand](const FakeServer::Anfrage &a) {
+        if (stand->vorlagen.remove(a.platzhalter.at(0).toLongLong()) == 0)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        return verwaltungAntwort({{QStringLiteral("ok"), true}});
+    });
+}
+
+} // namespace
+
+QUORVEL_DEMO_ROUTEN(demoVerwaltungRouten)
+
+} // namespace quorvel::test
