@@ -1,13 +1,11 @@
 #include "benutzer_formular.h"
 
 #include "brotkrumen.h"
-#include "mitrecht.h"
+#include "verwaltung_formular.h"
 #include "verwaltung_providers.h"
 
-#include "core/api/apiexception.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/aktion.h"
-#include "core/ui/asyncview.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
@@ -27,12 +25,6 @@
 namespace quorvel {
 
 namespace {
-
-// Outside the coroutine, whose frame must not hold the log category.
-void protokolliereBenutzerFehler(const QString &text)
-{
-    qCWarning(quorvelLog).noquote() << text;
-}
 
 constexpr int formularBreite = 560;
 
@@ -193,6 +185,7 @@ QCoro::Task<> BenutzerFormular::_speichern()
     const QPointer<BenutzerFormular> selbst(this);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     const BenutzerFelder jetzt = _jetzt();
+    std::exception_ptr fehler;
     try {
         if (_neu()) {
             co_await repository->benutzerAnlegen(jetzt);
@@ -203,24 +196,17 @@ QCoro::Task<> BenutzerFormular::_speichern()
         }
     } catch (const Abgebrochen &) {
         throw;
-    } catch (const ApiException &e) {
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (fehler) {
         if (!selbst)
             co_return;
         setzeSpeichert(false);
-        if (e.error() == QLatin1String("validation") && !e.messages().isEmpty()) {
-            m_fehler = e.messages();
-            m_fehlerkasten->setzeFehler(m_fehler);
+        m_fehler = verwaltung_formular::zeigeSpeicherfehler(this, fehler, QStringLiteral("Benutzer"));
+        m_fehlerkasten->setzeFehler(m_fehler);
+        if (!m_fehler.isEmpty())
             m_seite->rolleNachOben();
-        } else {
-            aktion::melde(this, e.displayMessage());
-        }
-        co_return;
-    } catch (const std::exception &e) {
-        protokolliereBenutzerFehler(QStringLiteral("Benutzer nicht gespeichert: ") + QString::fromUtf8(e.what()));
-        if (!selbst)
-            co_return;
-        setzeSpeichert(false);
-        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
         co_return;
     }
     m_container.invalidate(benutzerListeProvider);
@@ -256,24 +242,9 @@ BenutzerFormularScreen::BenutzerFormularScreen(std::optional<qint64> benutzerId,
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("benutzer-formular"));
-    ProviderContainer *c = &container;
-    const DatensatzId schluessel{benutzerId};
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MitRecht(
-        QStringLiteral("users.manage"),
-        [c, schluessel]() -> QWidget * {
-            auto *ansicht = new AsyncView<BenutzerFormDaten>(
-                [c](const BenutzerFormDaten &daten, QWidget *bisher) -> QWidget * {
-                    // The form stays with what was typed while its data load anew.
-                    return bisher ? bisher : new BenutzerFormular(daten, nullptr, *c);
-                },
-                QStringLiteral("Der Benutzer konnte nicht geladen werden."),
-                [c, schluessel] { c->invalidate(benutzerFormProvider(schluessel)); });
-            ansicht->beobachte(benutzerFormProvider(schluessel), *c);
-            return ansicht;
-        },
-        nullptr, container));
+    verwaltung_formular::fuelleScreen<BenutzerFormular>(this, QStringLiteral("users.manage"), benutzerFormProvider,
+                                                        DatensatzId{benutzerId},
+                                                        QStringLiteral("Der Benutzer konnte nicht geladen werden."), container);
 }
 
 } // namespace quorvel

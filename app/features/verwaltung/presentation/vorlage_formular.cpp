@@ -1,12 +1,10 @@
 #include "vorlage_formular.h"
 
 #include "brotkrumen.h"
-#include "mitrecht.h"
+#include "verwaltung_formular.h"
 #include "verwaltung_providers.h"
 
-#include "core/api/apiexception.h"
 #include "core/ui/aktion.h"
-#include "core/ui/asyncview.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
@@ -32,12 +30,6 @@
 namespace quorvel {
 
 namespace {
-
-// Outside the coroutine, whose frame must not hold the log category.
-void protokolliereVorlagenFehler(const QString &text)
-{
-    qCWarning(quorvelLog).noquote() << text;
-}
 
 constexpr int vorlagenFormularBreite = 760;
 constexpr int textZeilen = 16;
@@ -246,6 +238,7 @@ QCoro::Task<> VorlageFormular::_speichern()
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     const VorlageFelder jetzt = _jetzt();
     Vorlage gespeichert;
+    std::exception_ptr fehler;
     try {
         if (_neu())
             gespeichert = co_await repository->vorlageAnlegen(jetzt);
@@ -253,24 +246,17 @@ QCoro::Task<> VorlageFormular::_speichern()
             gespeichert = co_await repository->vorlageSpeichern(*m_daten.vorlage.id, jetzt);
     } catch (const Abgebrochen &) {
         throw;
-    } catch (const ApiException &e) {
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (fehler) {
         if (!selbst)
             co_return;
         setzeBeschaeftigt(false);
-        if (e.error() == QLatin1String("validation") && !e.messages().isEmpty()) {
-            m_fehler = e.messages();
-            m_fehlerkasten->setzeFehler(m_fehler);
+        m_fehler = verwaltung_formular::zeigeSpeicherfehler(this, fehler, QStringLiteral("Vorlage"));
+        m_fehlerkasten->setzeFehler(m_fehler);
+        if (!m_fehler.isEmpty())
             m_seite->rolleNachOben();
-        } else {
-            aktion::melde(this, e.displayMessage());
-        }
-        co_return;
-    } catch (const std::exception &e) {
-        protokolliereVorlagenFehler(QStringLiteral("Vorlage nicht gespeichert: ") + QString::fromUtf8(e.what()));
-        if (!selbst)
-            co_return;
-        setzeBeschaeftigt(false);
-        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
         co_return;
     }
     m_container.invalidate(vorlagenListeProvider);
@@ -324,23 +310,9 @@ VorlageFormularScreen::VorlageFormularScreen(std::optional<qint64> vorlageId, QW
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("vorlage-formular"));
-    ProviderContainer *c = &container;
-    const DatensatzId schluessel{vorlageId};
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MitRecht(
-        QStringLiteral("documents.send"),
-        [c, schluessel]() -> QWidget * {
-            auto *ansicht = new AsyncView<VorlageFormDaten>(
-                [c](const VorlageFormDaten &daten, QWidget *bisher) -> QWidget * {
-                    return bisher ? bisher : new VorlageFormular(daten, nullptr, *c);
-                },
-                QStringLiteral("Die Vorlage konnte nicht geladen werden."),
-                [c, schluessel] { c->invalidate(vorlageFormProvider(schluessel)); });
-            ansicht->beobachte(vorlageFormProvider(schluessel), *c);
-            return ansicht;
-        },
-        nullptr, container));
+    verwaltung_formular::fuelleScreen<VorlageFormular>(this, QStringLiteral("documents.send"), vorlageFormProvider,
+                                                       DatensatzId{vorlageId},
+                                                       QStringLiteral("Die Vorlage konnte nicht geladen werden."), container);
 }
 
 } // namespace quorvel
