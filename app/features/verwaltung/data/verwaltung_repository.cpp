@@ -27,6 +27,16 @@ Vorlage vorlageAus(const JsonWert &antwort)
     return Vorlage::fromJson(parse::asMap(parse::asMap(antwort)["vorlage"]));
 }
 
+QString briefkopfPfad(qint64 id, const QString &rest = {})
+{
+    return QStringLiteral("/briefkoepfe/") + QString::number(id) + rest;
+}
+
+Briefkopf briefkopfAus(const JsonWert &antwort)
+{
+    return Briefkopf::fromJson(parse::asMap(parse::asMap(antwort)["briefkopf"]));
+}
+
 } // namespace
 
 VerwaltungRepository::VerwaltungRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
@@ -109,6 +119,101 @@ QCoro::Task<Vorlage> VerwaltungRepository::vorlageKopieren(qint64 id)
 QCoro::Task<> VerwaltungRepository::vorlageLoeschen(qint64 id)
 {
     co_await m_client->post(vorlagenPfad(id, QStringLiteral("/loeschen")));
+}
+
+QCoro::Task<QList<Briefkopf>> VerwaltungRepository::briefkoepfe()
+{
+    const JsonWert antwort = co_await m_client->get(QStringLiteral("/briefkoepfe"));
+    QList<Briefkopf> liste;
+    for (const JsonWert &eintrag : parse::asList(parse::asMap(antwort)["briefkoepfe"]))
+        liste.append(Briefkopf::fromJson(parse::asMap(eintrag)));
+    co_return liste;
+}
+
+QCoro::Task<Briefkopf> VerwaltungRepository::briefkopfNeu()
+{
+    const JsonWert antwort = co_await m_client->get(QStringLiteral("/briefkoepfe/neu"));
+    co_return briefkopfAus(antwort);
+}
+
+QCoro::Task<Briefkopf> VerwaltungRepository::briefkopfDetail(qint64 id)
+{
+    const JsonWert antwort = co_await m_client->get(briefkopfPfad(id));
+    co_return briefkopfAus(antwort);
+}
+
+QCoro::Task<Briefkopf> VerwaltungRepository::briefkopfSichern(std::optional<qint64> id, BriefkopfFelder jetzt,
+                                                              BriefkopfFelder vorher, QMap<int, QString> boegen,
+                                                              std::optional<QString> logo)
+{
+    const QString pfad = id ? briefkopfPfad(*id, QStringLiteral("/bearbeiten")) : QStringLiteral("/briefkoepfe");
+    const JsonObjekt koerper = jetzt.nutzlastGegen(vorher);
+    if (!logo && boegen.isEmpty()) {
+        const JsonWert json(koerper);
+        const JsonWert antwort = co_await m_client->post(pfad, json);
+        co_return gesichertAus(antwort);
+    }
+    ApiClient::Werte felder;
+    for (const JsonMitglied &m : koerper)
+        felder.append({m.schluessel, m.wert.toText()});
+    ApiClient::Dateien dateien;
+    if (logo)
+        dateien.append({QStringLiteral("logo"), *logo});
+    for (auto it = boegen.cbegin(); it != boegen.cend(); ++it)
+        dateien.append({QStringLiteral("paper") + QString::number(it.key()), it.value()});
+    const JsonWert antwort = co_await m_client->hochladen(pfad, dateien, felder);
+    co_return gesichertAus(antwort);
+}
+
+Briefkopf VerwaltungRepository::gesichertAus(const JsonWert &antwort)
+{
+    const JsonObjekt objekt = parse::asMap(antwort);
+    QStringList hinweise;
+    for (const JsonWert &hinweis : parse::asList(objekt["sig_hinweise"])) {
+        const QString text = parse::asText(hinweis).value_or(QString()).trimmed();
+        if (!text.isEmpty())
+            hinweise.append(text);
+    }
+    return Briefkopf::fromJson(parse::asMap(objekt["briefkopf"]), hinweise);
+}
+
+QCoro::Task<> VerwaltungRepository::briefkopfLoeschen(qint64 id)
+{
+    co_await m_client->post(briefkopfPfad(id, QStringLiteral("/loeschen")));
+}
+
+QCoro::Task<QByteArray> VerwaltungRepository::logo(qint64 id, bool gross)
+{
+    ApiClient::Werte query;
+    if (gross)
+        query.append({QStringLiteral("gross"), QStringLiteral("1")});
+    QByteArray bild = co_await m_client->getBytes(briefkopfPfad(id, QStringLiteral("/logo")), query);
+    co_return bild;
+}
+
+QCoro::Task<QByteArray> VerwaltungRepository::bogenVorschau(qint64 id, int nummer)
+{
+    QByteArray bild = co_await m_client->getBytes(briefkopfPfad(id, QStringLiteral("/bogen/") + QString::number(nummer)));
+    co_return bild;
+}
+
+QCoro::Task<QByteArray> VerwaltungRepository::muster(qint64 id)
+{
+    QByteArray pdf = co_await m_client->getBytes(briefkopfPfad(id, QStringLiteral("/muster")));
+    co_return pdf;
+}
+
+QCoro::Task<Briefkopf> VerwaltungRepository::bogenEntfernen(qint64 id, int nummer)
+{
+    const JsonWert antwort =
+        co_await m_client->post(briefkopfPfad(id, QStringLiteral("/bogen/") + QString::number(nummer) + QStringLiteral("/weg")));
+    co_return briefkopfAus(antwort);
+}
+
+QCoro::Task<Briefkopf> VerwaltungRepository::logoEntfernen(qint64 id)
+{
+    const JsonWert antwort = co_await m_client->post(briefkopfPfad(id, QStringLiteral("/logo-weg")));
+    co_return briefkopfAus(antwort);
 }
 
 } // namespace quorvel

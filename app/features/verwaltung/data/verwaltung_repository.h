@@ -1,10 +1,17 @@
 #pragma once
 
 #include "features/verwaltung/models/benutzer.h"
+#include "features/verwaltung/models/briefkopf.h"
+#include "features/verwaltung/models/briefkopf_felder.h"
 #include "features/verwaltung/models/vorlage.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QMap>
 #include <QString>
+
+#include <optional>
 
 #include <memory>
 
@@ -12,7 +19,8 @@ namespace quorvel {
 
 class ApiClient;
 
-// The administration on the server: users ("/benutzer") and mail templates ("/vorlagen"). Every
+// The administration on the server: users ("/benutzer"), mail templates ("/vorlagen") and
+// letterheads ("/briefkoepfe"). Every
 // call asks the client once with its default time limits and no idempotency key, and hands its
 // ApiException on unchanged.
 class VerwaltungRepository
@@ -36,6 +44,28 @@ public:
     QCoro::Task<Vorlage> vorlageSpeichern(qint64 id, VorlageFelder felder);
     QCoro::Task<Vorlage> vorlageKopieren(qint64 id);
     QCoro::Task<> vorlageLoeschen(qint64 id);
+
+    // Letterheads ("/briefkoepfe"): the list (an entry that is no object reads as a letterhead
+    // without id), the template of a new one and one letterhead.
+    QCoro::Task<QList<Briefkopf>> briefkoepfe();
+    QCoro::Task<Briefkopf> briefkopfNeu();
+    QCoro::Task<Briefkopf> briefkopfDetail(qint64 id);
+    // Saves the values that differ from nothing but an unchanged signature HTML: as JSON, or with
+    // a chosen logo or sheet (number → path) as a multipart upload with its long wait. The answer's
+    // letterhead with the server's notes on the signature beside it.
+    QCoro::Task<Briefkopf> briefkopfSichern(std::optional<qint64> id, BriefkopfFelder jetzt, BriefkopfFelder vorher,
+                                            QMap<int, QString> boegen, std::optional<QString> logo);
+    QCoro::Task<> briefkopfLoeschen(qint64 id);
+    // The stored logo (the large one for `gross`), the preview of a sheet, the sample document.
+    QCoro::Task<QByteArray> logo(qint64 id, bool gross);
+    QCoro::Task<QByteArray> bogenVorschau(qint64 id, int nummer);
+    QCoro::Task<QByteArray> muster(qint64 id);
+    // Both answer with the letterhead as it is now.
+    QCoro::Task<Briefkopf> bogenEntfernen(qint64 id, int nummer);
+    QCoro::Task<Briefkopf> logoEntfernen(qint64 id);
+
+    // The letterhead of a save's answer with its notes: trimmed texts, empty ones dropped.
+    static Briefkopf gesichertAus(const JsonWert &antwort);
 
 private:
     std::shared_ptr<ApiClient> m_client;
