@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
@@ -245,6 +246,10 @@ struct FakeServer::Zustand
     Handler sonst;
     QList<Anfrage> log;
     QList<QPointer<QTcpSocket>> sockets;
+    // QUORVEL_FAKESERVER_STREUUNG=<ms> holds every request for a random time up to that before
+    // it is logged and answered, so that requests sent together arrive in another order: a test
+    // that passes only in one order shows itself.
+    const int streuungMs = qEnvironmentVariableIntValue("QUORVEL_FAKESERVER_STREUUNG");
 
     // `rohPfad` percent-encoded, as sent: each segment is decoded on its own, so that an encoded
     // "/" stays inside its segment, as on a real server.
@@ -289,10 +294,21 @@ struct FakeServer::Zustand
         if (inhaltstyp.trimmed().toLower().startsWith("multipart/form-data"))
             a.teile = leseFormulardaten(inhaltstyp, a.body);
 
+        QPointer<QTcpSocket> ziel(socket);
+        sockets.removeIf([socket](const QPointer<QTcpSocket> &s) { return !s || s == socket; });
+        sockets.append(ziel);
+        if (streuungMs > 0) {
+            QTimer::singleShot(int(QRandomGenerator::global()->bounded(streuungMs + 1)), Qt::PreciseTimer, http.get(),
+                               [this, a, ziel]() mutable { beantworte(std::move(a), ziel); });
+            return;
+        }
+        beantworte(std::move(a), ziel);
+    }
+
+    void beantworte(Anfrage a, const QPointer<QTcpSocket> &ziel)
+    {
         const Route *route = finde(a.methode, a.rohPfad, a.platzhalter);
         log.append(a);
-        sockets.removeIf([socket](const QPointer<QTcpSocket> &s) { return !s || s == socket; });
-        sockets.append(QPointer<QTcpSocket>(socket));
 
         Antwort antwort;
         try {
@@ -308,7 +324,6 @@ struct FakeServer::Zustand
             antwort = Antwort::fehler(500, QStringLiteral("fake_server"), {QString::fromUtf8(e.what())});
         }
 
-        QPointer<QTcpSocket> ziel(socket);
         if (antwort.art == Antwort::Art::Normal && antwort.verzoegerungMs <= 0) {
             sende(ziel, antwort);
         } else if (antwort.art != Antwort::Art::Haengen || antwort.verzoegerungMs > 0) {
