@@ -75,6 +75,13 @@ struct SeitenUmgebung
         return liste;
     }
     int anfragenAn(const QString &pfad) const { return int(anfragenNach(pfad).size()); }
+    // The last request to `pfad`, an empty one when none came. A page that asks for several
+    // things at once gets them in any order: read the one path, not the server's last request.
+    FakeServer::Anfrage letzteNach(const QString &pfad) const
+    {
+        const QList<FakeServer::Anfrage> liste = anfragenNach(pfad);
+        return liste.isEmpty() ? FakeServer::Anfrage() : liste.constLast();
+    }
 
     // Lets the event loop run until nothing moves any more.
     static void ruhe(int ms = 60) { QTest::qWait(ms); }

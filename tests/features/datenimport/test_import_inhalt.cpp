@@ -131,8 +131,8 @@ private Q_SLOTS:
         auto *feld = s.finde<QLineEdit>(QStringLiteral("import-token"));
         tippe(feld, QStringLiteral("abc"));
         QTest::keyClick(feld, Qt::Key_Return);
-        s.t.server.warteAufAnfragen(int(s.t.server.anfragen().size()));
-        QVERIFY(warteBis([&] { return s.seite->zustand().laeuft; }));
+        QVERIFY(warteBis([&] { return s.anfragen(QStringLiteral("/import/rentman")).size() == 1; }));
+        QVERIFY(s.seite->zustand().laeuft);
         QCOMPARE(s.finde<QLabel>(QStringLiteral("import-laeuft-text"))->text(),
                  QStringLiteral("Rentman wird abgefragt … Bei grossen Beständen dauert das einige Minuten."));
         QVERIFY(!s.finde(QStringLiteral("import-rentman-holen"))->isEnabled());
@@ -370,7 +370,6 @@ private Q_SLOTS:
         QVERIFY(s.lies());
         klicke(s.finde(QStringLiteral("import-zurueck-einstieg")));
         QVERIFY(s.einstieg());
-        s.t.server.warteAufAnfragen(int(s.t.server.anfragen().size()));
         QVERIFY(warteBis([&] { return s.anfragen(QStringLiteral("/import/k1/verwerfen")).size() == 1; }));
         QTest::qWait(50);
         QCOMPARE(s.fehler(), QString());
@@ -557,10 +556,9 @@ private Q_SLOTS:
         QCOMPARE(s.meldung(), QStringLiteral("600 Artikel angelegt."));
         QVERIFY(s.einstieg());
         QVERIFY(texte(bilder).startsWith(QStringLiteral("Bilder aus Rentman laden|8 Artikel haben")));
-        s.t.server.warteAufAnfragen(int(s.t.server.anfragen().size()));
         QVERIFY(warteBis([&] { return !s.anfragen(QStringLiteral("/import/laeufe/3/bilder")).isEmpty(); }));
         QCOMPARE(s.anfragen(QStringLiteral("/import/laeufe/3/bilder")).first().body, QByteArray(R"({"token":"geheim"})"));
-        QVERIFY(s.anfragen(QStringLiteral("/import")).size() > starts);
+        QVERIFY(warteBis([&] { return s.anfragen(QStringLiteral("/import")).size() > starts; }));
 
         // Closed: the list is read once more for the images still open.
         const qsizetype vorher = s.anfragen(QStringLiteral("/import")).size();

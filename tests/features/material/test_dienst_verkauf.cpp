@@ -104,25 +104,25 @@ private Q_SLOTS:
     void seitenUndSuche()
     {
         auto *seite = zeigeSeite(dienstSeiteJson({R"({"id":1,"name":"Regie"})"}, 25, 1, 3));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QString());
+        QCOMPARE(m_u->letzteNach(QStringLiteral("/api/v1/dienstleistungen")).abfrage(), QString());
         m_u->server.route("GET", "/api/v1/dienstleistungen", [](const FakeServer::Anfrage &a) {
             const int n = std::max(1, a.query.queryItemValue(QStringLiteral("seite")).toInt());
             return Antwort::json(dienstSeiteJson({R"({"id":1,"name":"Regie"})"}, 25, n, 3));
         });
         klicke(seite->tabelle()->blaetterleiste()->weiter());
-        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == "seite=2"; }));
+        QVERIFY(warteBis([&] { return m_u->letzteNach(QStringLiteral("/api/v1/dienstleistungen")).abfrage() == "seite=2"; }));
         QVERIFY(warteBis([&] { return seite->tabelle()->blaetterleiste()->text() == u"Seite 2 von 3"; }));
         klicke(seite->tabelle()->blaetterleiste()->zurueck());
         QVERIFY(warteBis([&] { return m_u->container.read(dienstFilterProvider).seite == 1; }));
-        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage().isEmpty(); }));
+        QVERIFY(warteBis([&] { return m_u->letzteNach(QStringLiteral("/api/v1/dienstleistungen")).abfrage().isEmpty(); }));
 
         auto *zeile = finde(QStringLiteral("dienst-suche"), seite)->findChild<QLineEdit *>();
         zeile->setFocus();
         QTest::keyClicks(zeile, QStringLiteral(" Auf "));
         m_u->uhr.vorspulen(350);
-        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == "q=Auf"; }));
+        QVERIFY(warteBis([&] { return m_u->letzteNach(QStringLiteral("/api/v1/dienstleistungen")).abfrage() == "q=Auf"; }));
         klicke(finde(QStringLiteral("dienst-stillgelegt"), seite));
-        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == "q=Auf&inaktiv=1"; }));
+        QVERIFY(warteBis([&] { return m_u->letzteNach(QStringLiteral("/api/v1/dienstleistungen")).abfrage() == "q=Auf&inaktiv=1"; }));
     }
 
     void leerMitUndOhneRecht_data()
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return !m_u->container.read(kategorienProvider).isLoading(); }));
         KatalogUmgebung::ruhe();
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("verkauf-kategorie"), seite)->box()->currentText(), "— Mischpulte");
-        QCOMPARE(m_u->server.letzteAnfrage().query.queryItemValue(QStringLiteral("kategorie")), "11");
+        QCOMPARE(m_u->letzteNach(QStringLiteral("/api/v1/material")).query.queryItemValue(QStringLiteral("kategorie")), "11");
         QCOMPARE(gezeigteTexte(finde(QStringLiteral("verkauf-5"), seite)),
                  QStringList({"Nebelfluid 5 l", "V-5 · Mengenartikel", "unter Mindestbestand (20)", "Verbrauch", "18", "39,90 €", "Bearbeiten"}));
         auto *lampe = finde<TabellenZeile>(QStringLiteral("verkauf-6"), seite);
@@ -291,7 +291,7 @@ private Q_SLOTS:
         kategorie->setCurrentIndex(0);
         Q_EMIT kategorie->activated(0);
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material")) == 1; }));
-        QVERIFY(!m_u->server.letzteAnfrage().query.hasQueryItem(QStringLiteral("kategorie")));
+        QVERIFY(!m_u->letzteNach(QStringLiteral("/api/v1/material")).query.hasQueryItem(QStringLiteral("kategorie")));
     }
 
     void zeileBleibtUndZeigtNeueDaten()

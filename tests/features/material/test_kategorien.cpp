@@ -225,9 +225,10 @@ private Q_SLOTS:
         tippe(sortierung, QStringLiteral("abc"));
         klicke(finde(QStringLiteral("kategorie-speichern"), neu));
         QCOMPARE(meldung(), "Kategorie angelegt.");
-        QCOMPARE(m_u->server.letzteAnfrage().pfad == "/api/v1/kategorien/verwaltung"
-                     ? m_u->anfragenNach(QStringLiteral("/api/v1/kategorien/neu")).constFirst().koerperWerte()
-                     : m_u->server.letzteAnfrage().koerperWerte(),
+        // The write reloads the tree and the pickers' categories, in any order after it.
+        const auto angelegt = m_u->anfragenNach(QStringLiteral("/api/v1/kategorien/neu"));
+        QCOMPARE(angelegt.size(), 1);
+        QCOMPARE(angelegt.constFirst().koerperWerte(),
                  QStringList({"name=Kabel", "parent_id=3", "sort_order=abc", "web_slug=", "web_label="}));
         // Emptied for the next one.
         QCOMPARE(finde<Feld>(QStringLiteral("kategorie-name"), neu)->text(), "");

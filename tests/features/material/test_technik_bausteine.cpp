@@ -216,8 +216,10 @@ private Q_SLOTS:
         TechnikAenderung aenderung = [](TechnikRepository &r) { return r.geraeteHinzufuegen(7, QStringLiteral("A-1")); };
         const std::optional<ArtikelVoll> neu = warteAuf(technikAendern(f.knopf, m_u->container, aenderung));
         QCOMPARE(neu.has_value(), geladen);
-        QTest::qWait(50);
-        QCOMPARE(m_u->anfragenAn(QStringLiteral("/api/v1/technik/stand")), vorher + (geladen ? 1 : 0));
+        const int erwartet = int(vorher) + (geladen ? 1 : 0);
+        QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/technik/stand")) >= erwartet; }));
+        KatalogUmgebung::ruhe();
+        QCOMPARE(m_u->anfragenAn(QStringLiteral("/api/v1/technik/stand")), erwartet);
         QCOMPARE(snackbar(), meldung);
     }
 };

@@ -107,7 +107,8 @@ private Q_SLOTS:
     {
         GewerkeSeite s;
         QVERIFY(s.oeffne());
-        QVERIFY(warteBis([&] { return !s.zeilen("tabelle-skill").isEmpty(); }));
+        // The two lists arrive in either order.
+        QVERIFY(warteBis([&] { return !s.zeilen("tabelle-skill").isEmpty() && !s.zeilen("tabelle-gewerk").isEmpty(); }));
         // Only an entry that nobody has ("anzahl" 0) can be deleted; one without a count cannot.
         QCOMPARE(s.zeilen("tabelle-gewerk"), QStringList({"Licht|1|ja|3|", "(ohne Namen)|2|ja|–|×", "Pyro|9|nein|–|"}));
         QCOMPARE(s.zeilen("tabelle-skill"), QStringList({"EVS|0|ja|2|"}));
@@ -247,8 +248,9 @@ private Q_SLOTS:
         QCOMPARE(neu->text(), "");
         QVERIFY(warteBis([&] { return s.zeilen("tabelle-skill").size() == 2; }));
         QCOMPARE(s.zeilen("tabelle-skill"), QStringList({"EVS|0|ja|2|", "Englisch|1|ja|–|×"}));
-        QCOMPARE(s.gelesen(QStringLiteral("/api/v1/gewerke")), 2);
-        QCOMPARE(s.gelesen(QStringLiteral("/api/v1/skills")), 2);
+        // The three reads go out together and may come back in any order.
+        QVERIFY(warteBis([&] { return s.gelesen(QStringLiteral("/api/v1/gewerke")) == 2; }));
+        QVERIFY(warteBis([&] { return s.gelesen(QStringLiteral("/api/v1/skills")) == 2; }));
         QVERIFY(warteBis([&] { return s.gelesen(QStringLiteral("/api/v1/freelancer")) == 2; }));
     }
 
@@ -286,7 +288,7 @@ private Q_SLOTS:
                                      "verschwindet er aus der Auswahl, ohne dass die Einstufungen verloren gehen.");
         }));
         QVERIFY(warteBis([&] { return s.gelesen(QStringLiteral("/api/v1/skills")) == 2; }));
-        QCOMPARE(s.gelesen(QStringLiteral("/api/v1/gewerke")), 2);
+        QVERIFY(warteBis([&] { return s.gelesen(QStringLiteral("/api/v1/gewerke")) == 2; }));
     }
 
     // A row whose values did not change keeps what was typed, and its count and "×" follow the
