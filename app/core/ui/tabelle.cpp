@@ -72,6 +72,14 @@ ZellenLayout::~ZellenLayout()
 
 void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
 {
+    // A cell added to a row on screen is shown now, not later as QLayout would: while hidden it
+    // counts as empty, and would neither fill its column nor give the row its height.
+    QWidget *zeile = parentWidget();
+    const bool verborgen = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (zeile && w->parentWidget() != zeile)
+        w->setParent(zeile);
+    if (zeile && zeile->isVisible() && !verborgen)
+        w->show();
     addChildWidget(w);
     auto *item = new QWidgetItem(w);
     // A cell that can grow fills its column (a right-aligned number then stands at the column's

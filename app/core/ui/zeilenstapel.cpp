@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 
@@ -82,11 +83,42 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
             m_klasse[i] = m_quelle.hoehenKlasse(i);
     }
     m_letzteSchaetzungen.clear();
+    messeVorDemZeigen();
     setzeSchaetzungen();
     m_neuMessen = true;
     m_yGueltig = false;
     updateGeometry();
     ordne();
+}
+
+void ZeilenStapel::messeVorDemZeigen()
+{
+    // A hidden stack builds no rows, yet its layout asks for its height before it is shown. A
+    // class with neither a measured row nor an estimate would count with a guess then, and a
+    // table in a card would cut off its last rows until the measured height came up through
+    // the layouts some passes later: the first row of such a class is built and measured now.
+    if (isVisible() || m_quelle.geschaetzteHoehe > 0)
+        return;
+    QSet<int> gemessen;
+    for (auto it = m_messungen.cbegin(); it != m_messungen.cend(); ++it)
+        gemessen.insert(it.key());
+    for (int i = 0; i < anzahl(); ++i) {
+        const int klasse = m_klasse[i];
+        if (gemessen.contains(klasse))
+            continue;
+        gemessen.insert(klasse);
+        if (!zeile(i)) {
+            baue(i);
+            m_tabfolgeOffen = true;
+        }
+        const int h = messe(zeile(i));
+        m_hoehe[i] = h;
+        m_gemessen[i] = 1;
+        m_gemesseneHoehen.insert(m_schluessel[i], h);
+        auto &messung = m_messungen[klasse];
+        messung.first += h;
+        ++messung.second;
+    }
 }
 
 void ZeilenStapel::setzeZeilen(const QList<QWidget *> &zeilen)
@@ -209,7 +241,9 @@ int ZeilenStapel::messe(QWidget *w) const
 {
     if (w->isHidden() && m_alleBehalten)
         return 0;
-    const int h = w->hasHeightForWidth() ? w->heightForWidth(width()) : w->sizeHint().height();
+    // Before the layout gave the stack its width, a row counts with its preferred height.
+    const bool mitBreite = w->hasHeightForWidth() && testAttribute(Qt::WA_Resized);
+    const int h = mitBreite ? w->heightForWidth(width()) : w->sizeHint().height();
     return std::max(h, w->minimumHeight());
 }
 
@@ -482,8 +516,10 @@ void ZeilenStapel::ordneJetzt()
         leiste->setValue(leiste->value() + d);
     }
 
-    if (neueZeilen)
+    if (neueZeilen || m_tabfolgeOffen) {
+        m_tabfolgeOffen = false;
         ordneTabfolge();
+    }
 }
 
 void ZeilenStapel::ordneTabfolge()

@@ -108,6 +108,7 @@ private:
     void findeRollbereich();
     QRect sichtbereich() const;
     int messe(QWidget *w) const;
+    void messeVorDemZeigen();
     int schaetzung(int klasse) const;
     void setzeSchaetzungen();
     void berechneY();
@@ -139,6 +140,7 @@ private:
     bool m_imOrdnen = false;
     bool m_nochmal = false;
     bool m_neuMessen = false;
+    bool m_tabfolgeOffen = false; // rows built while hidden still stand at the end of the Tab chain
     int m_erste = 0;
     int m_letzte = -1;
 };

@@ -197,6 +197,22 @@ private Q_SLOTS:
         QCOMPARE(bildpunkt(&kurz, QPoint(200, kurz.height() - 1)).rgba(), farbe::trennlinie);
     }
 
+    void neueZellenFuellenIhreSpalte()
+    {
+        // Cells handed to a row on screen take their column as those it was built with.
+        const QList<Spalte> spalten{{.breite = 120}, {.flex = 1}};
+        TabellenZeile zeile(spalten, {new Zelle({.text = QStringLiteral("1")}), new Zelle({.text = QStringLiteral("alt")})});
+        zeile.resize(400, zeile.heightForWidth(400));
+        zeile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zeile));
+        const QRect platz = zeile.zelle(1)->geometry();
+        QVERIFY(platz.width() > 200);
+        zeile.setzeZellen({new Zelle({.text = QStringLiteral("2")}), new Zelle({.text = QStringLiteral("neu")})});
+        aufraeumen();
+        QVERIFY(zeile.zelle(1)->isVisible());
+        QCOMPARE(zeile.zelle(1)->geometry(), platz);
+    }
+
     void zeileMitTippenHoverUndKlick()
     {
         int getippt = 0;
@@ -581,6 +597,33 @@ private Q_SLOTS:
         seite.rolleBis(stapel->gesamtHoehe());
         QCOMPARE(stapel->gesamtHoehe(), 1000 * hoch + 2000 * kurz);
         QCOMPARE(stapel->zeilenRechteck(2999).top(), 1000 * hoch + 1999 * kurz);
+    }
+
+    void ohneHoehenklasseGemessenVorDemZeigen()
+    {
+        // Rows of 54 px without a height class or an estimate, handed over before the card is
+        // shown: the height the stack reports is that of its rows, so the card holds every
+        // row as soon as the window is laid out, not some layout passes later.
+        auto baue = [](const Eintrag &e) -> QWidget * {
+            auto *zeile = new TabellenZeile(projektSpalten, {new Zelle({.text = e.schluessel}), new Zelle({.text = e.name})});
+            zeile->setMinimumHeight(54);
+            return zeile;
+        };
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(5), [](const Eintrag &e) { return e.schluessel; }, baue);
+        QCOMPARE(tabelle->zeilen()->gesamtHoehe(), 5 * 54);
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        spalte->addWidget(new Karte({.ohneInnenabstand = true, .kind = tabelle}));
+        spalte->addStretch(1);
+        fenster.resize(800, 700);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        aufraeumen();
+        QWidget *letzte = tabelle->zeilen()->zeile(4);
+        QVERIFY(letzte);
+        QCOMPARE(letzte->height(), 54);
+        QCOMPARE(letzte->mapTo(tabelle, QPoint(0, letzte->height())).y(), tabelle->height());
     }
 
     void imTabellenBereich()
