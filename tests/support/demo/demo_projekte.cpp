@@ -1,6 +1,8 @@
 // Demo projects of an event-production firm: galas, congresses, tours and dry hires with their
 // customers, periods, states and a few totals; served on the routes of the project repository
 // and kept in memory for the run.
+#include "demo_projekte.h"
+
 #include "demo_kunden.h"
 #include "demo_positionen.h"
 #include "demorouten.h"
@@ -57,6 +59,9 @@ const DemoProjekt demoProjekte[] = {
     {1008, "P-2026-008", "Abiball Gymnasium am Park", "abgesagt", 512, "Stadthalle", "Fulda", "2026-06-27", "2026-06-28", "beides", 18, 7420.00, 0, 3, 3},
     {1019, "P-2026-019", "Dry-Hire Tonanlage Jazzclub", "option", 513, "", "", "2026-03-13", "2026-03-15", "vodedev", 9, 1180.00, 0, 0, 0},
     {1020, "P-2026-020", "Betriebsversammlung Q2", "konzept", 501, "Kantine Hauptverwaltung", "Leipzig", "2026-04-10", "2026-04-10", "dienstleistung", 6, 2240.00, 0, 2, 2},
+    // Running on the dashboard, with venues of its own; it takes the place of the further project
+    // of that number.
+    {1043, "P-2026-043", "Stadtfest Kassel", "unterwegs", 538, "Königsplatz", "Kassel", "2026-08-21", "2026-08-23", "beides", 44, 31280.00, 2, 10, 0},
 };
 
 // Further projects of the year, made from these parts so that the list has pages to turn and
@@ -612,5 +617,21 @@ void demoProjektRouten(FakeServer &server)
 } // namespace
 
 QUORVEL_DEMO_ROUTEN(demoProjektRouten)
+
+std::optional<DemoProjektKopf> demoProjektKopf(qint64 id)
+{
+    for (const DemoProjekt &p : demoProjekte) {
+        if (p.id != id)
+            continue;
+        const std::optional<DemoKunde> k = demoKundeMit(p.kundeId);
+        return DemoProjektKopf{p.id,
+                               QString::fromUtf8(p.nummer),
+                               QString::fromUtf8(p.name),
+                               k ? k->firma : QString(),
+                               QString::fromUtf8(p.status),
+                               QString::fromUtf8(*p.ort ? p.ort : p.stadt)};
+    }
+    return std::nullopt;
+}
 
 } // namespace quorvel::test

@@ -1,9 +1,10 @@
 // The demo firm's dashboard on the demo server's today: the greeting for Lena Berg, eight
-// projects in the three groups (one without customer), twelve months of history, the figures,
-// the next dates, the crew of the next weeks with open places, six unanswered sub-hire
-// requests, two shortages, defective units and stock hints. Two switches for the demo walk and
-// for trying the page by hand: QUORVEL_DEMO_UEBERSICHT=leer answers without projects,
-// QUORVEL_DEMO_UEBERSICHT=fehler with a 500.
+// projects in the three groups with the numbers, names and customers of the project list,
+// twelve months of history, the figures, the next dates, the crew of the next weeks with open
+// places, six unanswered sub-hire requests, two shortages, defective units and stock hints. Two
+// switches for the demo walk and for trying the page by hand: QUORVEL_DEMO_UEBERSICHT=leer
+// answers without projects, QUORVEL_DEMO_UEBERSICHT=fehler with a 500.
+#include "demo_projekte.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -19,44 +20,41 @@ QString demoUebersichtTag(int tage)
     return QDate::currentDate().addDays(tage).toString(Qt::ISODate);
 }
 
-JsonWert demoUebersichtProjekt(qint64 id, const char *nummer, const char *name, const char *kunde,
-                               const char *status, const char *gruppe, int von, int bis, const char *ort,
-                               int prozent, JsonListe offen)
+// Number, name, customer, status and place as the project list has them; the dashboard adds
+// its group, the days around today and how far the preparation is.
+JsonWert demoUebersichtProjekt(qint64 id, const char *gruppe, int von, int bis, int prozent, JsonListe offen)
 {
+    const DemoProjektKopf p = demoProjektKopf(id).value_or(DemoProjektKopf{.id = id});
     return JsonWert::objekt({{QStringLiteral("id"), id},
-                             {QStringLiteral("number"), nummer},
-                             {QStringLiteral("name"), name},
-                             {QStringLiteral("kunde"), kunde},
-                             {QStringLiteral("status"), status},
+                             {QStringLiteral("number"), p.nummer},
+                             {QStringLiteral("name"), p.name},
+                             {QStringLiteral("kunde"), p.firma},
+                             {QStringLiteral("status"), p.status},
                              {QStringLiteral("gruppe"), gruppe},
                              {QStringLiteral("von"), demoUebersichtTag(von)},
                              {QStringLiteral("bis"), demoUebersichtTag(bis)},
-                             {QStringLiteral("ort"), ort},
+                             {QStringLiteral("ort"), p.ort},
                              {QStringLiteral("stand"),
                               JsonWert::objekt({{QStringLiteral("prozent"), prozent},
                                                 {QStringLiteral("offen"), JsonWert(std::move(offen))}})}});
 }
 
+QString demoUebersichtName(qint64 id)
+{
+    return demoProjektKopf(id).value_or(DemoProjektKopf{}).name;
+}
+
 JsonWert demoUebersichtProjekte()
 {
     return JsonListe{
-        demoUebersichtProjekt(1043, "P-1043", "Stadtfest Kassel", "Stadt Kassel – Kulturamt", "unterwegs", "laufend",
-                              -1, 2, "Königsplatz", 100, {}),
-        demoUebersichtProjekt(1011, "P-2026-011", "Produktlaunch Velora E-Bike", "Velora GmbH", "kommissioniert",
-                              "laufend", 0, 1, "Kraftwerk Berlin", 92, {"Zeiten"}),
-        demoUebersichtProjekt(1009, "P-2026-009", "Tournee Kammerphilharmonie – Leg 2", "", "unterwegs", "laufend",
-                              -3, 4, "Köln", 85, {"Personal"}),
-        demoUebersichtProjekt(1014, "P-2026-014", "Frühjahrsgala Stadtwerke", "Stadtwerke Leipzig", "bestaetigt",
-                              "vorbereitung", 5, 7, "Kongresshalle am Zoo", 74, {"Dokument", "Zumietung"}),
-        demoUebersichtProjekt(1015, "P-2026-015", "Hauptversammlung Nordbank AG", "Nordbank AG", "angebot",
-                              "vorbereitung", 9, 10, "Messe Hamburg, Halle B6", 45,
-                              {"Positionen", "Personal", "Zumietung"}),
-        demoUebersichtProjekt(1016, "P-2026-016", "Sommerfest Brauerei Kessler", "Brauerei Kessler", "option",
-                              "vorbereitung", 16, 18, "Brauereihof", 20, {"Positionen", "Dokument", "Personal"}),
-        demoUebersichtProjekt(1006, "P-2026-006", "Fachkongress Pflege 2026", "Pflegeverband Franken", "zurueck",
-                              "fertig", -9, -7, "Congress Center", 100, {}),
-        demoUebersichtProjekt(1004, "P-2026-004", "Neujahrsempfang IHK", "IHK Oberfranken", "abgerechnet", "fertig",
-                              -14, -13, "Konzerthalle", 100, {}),
+        demoUebersichtProjekt(1043, "laufend", -1, 2, 100, {}),
+        demoUebersichtProjekt(1011, "laufend", 0, 1, 92, {"Zeiten"}),
+        demoUebersichtProjekt(1009, "laufend", -3, 4, 85, {"Personal"}),
+        demoUebersichtProjekt(1014, "vorbereitung", 5, 7, 74, {"Dokument", "Zumietung"}),
+        demoUebersichtProjekt(1015, "vorbereitung", 9, 10, 45, {"Positionen", "Personal", "Zumietung"}),
+        demoUebersichtProjekt(1016, "vorbereitung", 16, 18, 20, {"Positionen", "Dokument", "Personal"}),
+        demoUebersichtProjekt(1006, "fertig", -9, -7, 100, {}),
+        demoUebersichtProjekt(1004, "fertig", -14, -13, 100, {}),
     };
 }
 
@@ -78,23 +76,23 @@ JsonWert demoUebersichtVerlauf()
 
 JsonWert demoUebersichtCrew()
 {
-    const auto zeile = [](const char *name, bool offen, const char *funktion, const char *gewerk,
-                          const char *projekt, qint64 pid, int von, int bis) {
+    const auto zeile = [](const char *name, bool offen, const char *funktion, const char *gewerk, qint64 pid,
+                          int von, int bis) {
         return JsonWert::objekt({{QStringLiteral("name"), name},
                                  {QStringLiteral("offen"), offen},
                                  {QStringLiteral("funktion"), funktion},
                                  {QStringLiteral("gewerk"), gewerk},
-                                 {QStringLiteral("projekt"), projekt},
+                                 {QStringLiteral("projekt"), demoUebersichtName(pid)},
                                  {QStringLiteral("pid"), pid},
                                  {QStringLiteral("von"), demoUebersichtTag(von)},
                                  {QStringLiteral("bis"), demoUebersichtTag(bis)}});
     };
     return JsonListe{
-        zeile("Tobias Reuter", false, "FOH", "Ton", "Stadtfest Kassel", 1043, -1, 2),
-        zeile("Mira Vogt", false, "Lichtoperatorin", "Licht", "Stadtfest Kassel", 1043, -1, 2),
-        zeile("", true, "Bühnenhelfer", "Bühne", "Frühjahrsgala Stadtwerke", 1014, 5, 7),
-        zeile("Jonas Albrecht", false, "Projektleitung", "", "Produktlaunch Velora E-Bike", 1011, 0, 1),
-        zeile("", true, "Monitor", "Ton", "Hauptversammlung Nordbank AG", 1015, 9, 10),
+        zeile("Tobias Reuter", false, "FOH", "Ton", 1043, -1, 2),
+        zeile("Mira Vogt", false, "Lichtoperatorin", "Licht", 1043, -1, 2),
+        zeile("", true, "Bühnenhelfer", "Bühne", 1014, 5, 7),
+        zeile("Jonas Albrecht", false, "Projektleitung", "", 1011, 0, 1),
+        zeile("", true, "Monitor", "Ton", 1015, 9, 10),
     };
 }
 
@@ -154,12 +152,12 @@ JsonWert demoUebersicht(bool mitProjekten)
          JsonListe{JsonWert::objekt({{QStringLiteral("tag"), demoUebersichtTag(2)},
                                      {QStringLiteral("was"), "Abbau Königsplatz"},
                                      {QStringLiteral("art"), "Projekt"},
-                                     {QStringLiteral("projekt"), "Stadtfest Kassel"},
+                                     {QStringLiteral("projekt"), demoUebersichtName(1043)},
                                      {QStringLiteral("id"), 1043}}),
                    JsonWert::objekt({{QStringLiteral("tag"), demoUebersichtTag(5)},
                                      {QStringLiteral("was"), "Aufbau Kongresshalle"},
                                      {QStringLiteral("art"), "Aufbau"},
-                                     {QStringLiteral("projekt"), "Frühjahrsgala Stadtwerke"},
+                                     {QStringLiteral("projekt"), demoUebersichtName(1014)},
                                      {QStringLiteral("id"), 1014}})}},
         {QStringLiteral("projekte"), mitProjekten ? demoUebersichtProjekte() : JsonWert(JsonListe{})},
         {QStringLiteral("crew"), demoUebersichtCrew()},
@@ -167,7 +165,7 @@ JsonWert demoUebersicht(bool mitProjekten)
         {QStringLiteral("engpaesse"),
          JsonListe{JsonWert::objekt({{QStringLiteral("item_id"), 3101},
                                      {QStringLiteral("name"), "Line-Array Top"},
-                                     {QStringLiteral("project"), "Hauptversammlung Nordbank AG"},
+                                     {QStringLiteral("project"), demoUebersichtName(1015)},
                                      {QStringLiteral("project_id"), 1015},
                                      {QStringLiteral("needed"), 16},
                                      {QStringLiteral("free"), 12},
@@ -175,7 +173,7 @@ JsonWert demoUebersicht(bool mitProjekten)
                                      {QStringLiteral("worst_day"), demoUebersichtTag(9)}}),
                    JsonWert::objekt({{QStringLiteral("item_id"), 3102},
                                      {QStringLiteral("name"), "Subwoofer 2×18\""},
-                                     {QStringLiteral("project"), "Sommerfest Brauerei Kessler"},
+                                     {QStringLiteral("project"), demoUebersichtName(1016)},
                                      {QStringLiteral("project_id"), 1016},
                                      {QStringLiteral("needed"), 8},
                                      {QStringLiteral("free"), 6},

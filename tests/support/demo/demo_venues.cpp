@@ -2,8 +2,9 @@
 // deactivated, some still without a position), their contacts, properties and files, the
 // countries and choices of the forms, the duplicate check and the place search (hits for "Alte
 // Oper", one of them in Austria; an answer from the cache; a refusal for one term), and the
-// venues of the projects: P-2026-043 (id 1043) with its main place, one more venue on the
-// dispatch sheet, one hidden whose copy differs, and a phase and a milestone bound to them.
+// venues of the projects: P-2026-043 "Stadtfest Kassel" (id 1043) with its main place, one more
+// venue on the dispatch sheet, one hidden whose copy differs, and a phase and a milestone bound
+// to them.
 #include "demo_venues.h"
 #include "demorouten.h"
 
