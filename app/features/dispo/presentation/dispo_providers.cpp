@@ -1,0 +1,22 @@
+#include "dispo_providers.h"
+
+#include "core/api/api_providers.h"
+#include "core/polling.h"
+
+namespace quorvel {
+
+const Provider<std::shared_ptr<DispoRepository>> dispoRepositoryProvider{
+    QStringLiteral("dispoRepository"),
+    [](Ref &ref) { return std::make_shared<DispoRepository>(ref.watch(apiClientProvider)); }};
+
+const FutureProviderFamily<Dispo, qint64> dispoProvider{
+    QStringLiteral("dispo"),
+    [](Ref ref, qint64 projektId) -> QCoro::Task<Dispo> {
+        ref.watch(pollingTickProvider);
+        const auto repository = ref.watch(dispoRepositoryProvider);
+        Dispo dispo = co_await repository->dispo(projektId);
+        co_return dispo;
+    },
+    {.autoDispose = true}};
+
+} // namespace quorvel

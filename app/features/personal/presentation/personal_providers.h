@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "features/personal/data/personalrepository.h"
+#include "features/personal/models/bedarf.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace quorvel {
+
+// The one PersonalRepository, over the client of the run.
+extern const Provider<std::shared_ptr<PersonalRepository>> personalRepositoryProvider;
+
+// A project's demands and one demand, while they are watched, fetched again on every 25-second
+// tick. A write invalidates the list of its project and, where it has one, its demand.
+extern const FutureProviderFamily<QList<Bedarf>, qint64> personalListProvider;
+extern const FutureProviderFamily<Bedarf, qint64> bedarfDetailProvider;
+
+} // namespace quorvel
