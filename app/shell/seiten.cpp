@@ -15,6 +15,7 @@
 #include "features/material/presentation/material_inhalt.h"
 #include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
+#include "features/personal/presentation/bedarf_detail_screen.h"
 #include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
@@ -127,7 +128,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [](const ProjektFormZiel &z) -> QWidget * { return new ProjektFormularScreen(z.projektId, z.kundeId); },
             [](const KostenZiel &z) -> QWidget * { return new kosten::KostenScreen(z.projektId); },
             [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
-            [&](const BedarfZiel &) { return seitePlatzhalter(ziel, "BedarfDetailScreen"); },
+            [](const BedarfZiel &z) -> QWidget * { return new BedarfDetailScreen(z.projektId, z.bedarfId); },
             [](const ProjektZiel &z) -> QWidget * { return new ProjektScreen(z.projektId, z.reiter); },
             [](const BereichZiel &z) { return bereichSeite(z); },
         },
