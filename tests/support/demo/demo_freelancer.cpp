@@ -87,6 +87,7 @@ const QList<DemoFreelancer> &demoFreelancerListe()
         {110, "David", "Klein", "aktiv", "Klein Lichtdesign", "Hamburg", {{1, 1250, true}}, {{11, 3}, {12, 2}}},
         {111, "Marie", "Fischer", "aktiv", "", "Bremen", {{4, 390}}, {{13, 3}}},
         {112, "Paul", "Richter", "eingeladen", "", "Stuttgart", {{2, 0}}, {}},
+        {113, "Jana", "Berger", "aktiv", "", "Kassel", {{1, 460}}, {{11, 3}}},
     };
     return liste;
 }

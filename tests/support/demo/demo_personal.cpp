@@ -1,0 +1,216 @@
+// The crew of the spring gala (project 1014): its demands with their GET and writes, the dispatch
+// grid over ten days with a weekend, today, three groups, a clash, a cancelled bar and links, the
+// sheet as a small PDF, the recipients of the mailing and the mailing itself. Other projects have
+// no demands and an empty grid.
+#include "demo_pdf.h"
+#include "demorouten.h"
+
+#include "core/json/jsonwert.h"
+#include "core/parse.h"
+
+#include <QDate>
+
+#include <map>
+#include <memory>
+
+namespace quorvel::test {
+
+namespace {
+
+constexpr qint64 galaId = 1014;
+
+struct DemoPersonalDaten
+{
+    std::map<qint64, JsonObjekt> bedarfe; // by id, for the gala
+    qint64 naechsteId = 940;
+};
+
+FakeServer::Antwort demoPersonalJson(const JsonWert &wert, int status = 200)
+{
+    return FakeServer::Antwort::json(wert.alsJson(), status);
+}
+
+JsonObjekt demoBedarf(qint64 id, const char *titel, const char *status, std::optional<qint64> gewerk,
+                      const char *gewerkName)
+{
+    JsonObjekt b{{"id", id},
+                 {"title", titel},
+                 {"status", status},
+                 {"date_from", "2026-03-19"},
+                 {"date_to", "2026-03-21"},
+                 {"days", 3},
+                 {"project_id", galaId},
+                 {"project_number", "P-2026-014"},
+                 {"project_name", "Frühjahrsgala Stadtwerke"},
+                 {"location", "Kongresshalle am Zoo"},
+                 {"project_zip", "04105"},
+                 {"bezug", JsonListe{}},
+                 {"zeiten", JsonObjekt{}}};
+    if (gewerk) {
+        b.setze(QStringLiteral("trade_id"), *gewerk);
+        b.setze(QStringLiteral("trade_name"), gewerkName);
+    }
+    return b;
+}
+
+void demoPersonalAnlegen(DemoPersonalDaten &d)
+{
+    JsonObjekt selvaro = demoBedarf(931, "Operating Selvaro", "besetzt", 1, "Licht");
+    selvaro.setze(QStringLiteral("crew_id"), 113);
+    selvaro.setze(QStringLiteral("crew_name"), "Jana Berger");
+    selvaro.setze(QStringLiteral("crew_email"), "jana.berger@mail.example");
+    selvaro.setze(QStringLiteral("agreed_rate"), 460);
+    selvaro.setze(QStringLiteral("bezug"), JsonListe{"phase:1"});
+    selvaro.setze(QStringLiteral("zeiten"), JsonObjekt{{"2026-03-19", JsonObjekt{{"start", "14:00"}, {"end", "23:00"}, {"note", "Probe ab 16 Uhr"}}},
+                                                       {"2026-03-20", JsonObjekt{{"start", "09:00"}, {"end", "23:30"}}}});
+    d.bedarfe.emplace(931, selvaro);
+    d.bedarfe.emplace(932, demoBedarf(932, "Rigging", "angefragt", 4, "Rigging"));
+    d.bedarfe.emplace(933, demoBedarf(933, "Aufbauhelfer", "offen", std::nullopt, ""));
+    JsonObjekt keller = demoBedarf(934, "Hallentechnik", "besetzt", std::nullopt, "");
+    keller.setze(QStringLiteral("ext_first_name"), "Tom");
+    keller.setze(QStringLiteral("ext_name"), "Keller");
+    keller.setze(QStringLiteral("ext_company"), "Kongresshalle Technik GmbH");
+    keller.setze(QStringLiteral("ext_phone"), "+49 341 5550188");
+    d.bedarfe.emplace(934, keller);
+    d.bedarfe.emplace(935, demoBedarf(935, "", "offen", 2, "Ton"));
+}
+
+JsonObjekt demoTag(const QDate &tag, bool heute)
+{
+    const int wt = tag.dayOfWeek() % 7;
+    return {{"datum", tag.toString(Qt::ISODate)}, {"wt", wt}, {"we", wt == 0 || wt == 6}, {"heute", heute}};
+}
+
+JsonObjekt demoBalken(int von, int bis, const char *art, const char *titel, const char *zeit, const char *link,
+                      int spur = 0, bool kollision = false)
+{
+    return {{"von", von}, {"bis", bis}, {"art", art}, {"titel", titel}, {"zeit", zeit},
+            {"kollision", kollision}, {"spur", spur}, {"link", link}};
+}
+
+JsonObjekt demoZeile(qint64 id, const char *name, const char *rolle, const char *link, JsonListe bloecke, int spuren = 1)
+{
+    return {{"id", id}, {"name", name}, {"rolle", rolle}, {"link", link}, {"spuren", spuren}, {"bloecke", std::move(bloecke)}};
+}
+
+// Ten days around the gala, from Tuesday 17 March; "today" is the gala's first day.
+JsonWert demoDispo()
+{
+    JsonListe tage;
+    for (int i = 0; i < 10; ++i)
+        tage.append(demoTag(QDate(2026, 3, 17).addDays(i), i == 2));
+    JsonListe offen{demoZeile(933, "Aufbauhelfer", "ohne Gewerk", "personal/933",
+                              JsonListe{demoBalken(1, 2, "offen", "Aufbauhelfer", "07:00–16:00", "")}),
+                    demoZeile(935, "(ohne Bezeichnung)", "Ton", "personal/935",
+                              JsonListe{demoBalken(2, 4, "offen", "Ton", "ganztags", "")})};
+    JsonListe crew{
+        demoZeile(113, "Jana Berger", "Licht", "freelancer/113",
+                  JsonListe{demoBalken(2, 4, "besetzt", "Operating Selvaro", "14:00–23:30", "personal/931", 0, true),
+                            demoBalken(4, 5, "fremd", "P-2026-016 Sommerfest", "ganztags", "projekte/1016", 1, true),
+                            demoBalken(7, 8, "abgesagt", "Abbau Messe", "", "personal/931")},
+                  2),
+        demoZeile(101, "Jonas Becker", "Rigging", "freelancer/101",
+                  JsonListe{demoBalken(1, 3, "angefragt", "Rigging", "08:00–18:00", "personal/932"),
+                            demoBalken(6, 9, "gesperrt", "Urlaub", "", "")})};
+    JsonListe extern_{demoZeile(2, "Tom Keller", "Hallentechnik", "",
+                                JsonListe{demoBalken(0, 5, "extern", "vor Ort", "ab 07:00", "")})};
+    return JsonWert::objekt({{"dispo", JsonObjekt{{"tage", tage},
+                                                  {"offen", offen},
+                                                  {"crew", crew},
+                                                  {"extern", extern_},
+                                                  {"zahlen", JsonObjekt{{"offen", 2}}}}}});
+}
+
+JsonWert demoBeteiligte()
+{
+    return JsonWert::objekt(
+        {{"beteiligte",
+          JsonListe{JsonObjekt{{"art", "crew"}, {"key", "crew-113"}, {"funktion", "Licht"}, {"name", "Jana Berger"},
+                               {"email", "jana.berger@mail.example"}},
+                    JsonObjekt{{"art", "crew"}, {"key", "crew-113"}, {"funktion", "Operating"}, {"name", "Jana Berger"},
+                               {"email", "jana.berger@mail.example"}},
+                    JsonObjekt{{"art", "crew"}, {"key", "crew-101"}, {"funktion", "Rigging"}, {"name", "Jonas Becker"},
+                               {"email", "jonas.becker@mail.example"}},
+                    JsonObjekt{{"art", "hand"}, {"key", "hand-934"}, {"funktion", "Hallentechnik"}, {"name", "Tom Keller"},
+                               {"firma", "Kongresshalle Technik GmbH"}, {"email", ""}},
+                    JsonObjekt{{"art", "extern"}, {"key", "kontakt-1"}, {"funktion", "Haustechnik"}, {"name", "Ole Brandt"},
+                               {"firma", "Kongresshalle am Zoo"}, {"email", "o.brandt@kongresshalle.example"}}}}});
+}
+
+void demoPersonalRouten(FakeServer &server)
+{
+    auto daten = std::make_shared<DemoPersonalDaten>();
+    demoPersonalAnlegen(*daten);
+
+    server.route("GET", "/api/v1/projekte/{id}/personal", [daten](const FakeServer::Anfrage &a) {
+        JsonListe liste;
+        if (a.platzhalter.at(0).toLongLong() == galaId) {
+            for (const auto &[id, b] : daten->bedarfe)
+                liste.append(b);
+        }
+        return demoPersonalJson(JsonWert::objekt({{"plaetze", liste}}));
+    });
+    server.route("POST", "/api/v1/projekte/{id}/personal", [daten](const FakeServer::Anfrage &a) {
+        const JsonWert body = JsonWert::ausJson(a.body);
+        const QString titel = parse::asText(body["title"]).value_or(QString()).trimmed();
+        if (titel.isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Der Titel fehlt.")});
+        const qint64 id = daten->naechsteId++;
+        JsonObjekt neu = demoBedarf(id, "", "offen", std::nullopt, "");
+        neu.setze(QStringLiteral("title"), titel);
+        if (const auto gewerk = parse::asInt(body["trade_id"])) {
+            static const std::map<qint64, const char *> namen{{1, "Licht"}, {2, "Ton"}, {3, "Video"},
+                                                              {4, "Rigging"}, {5, "Pyro"}, {6, "Bühnenbau"}};
+            neu.setze(QStringLiteral("trade_id"), *gewerk);
+            const auto name = namen.find(*gewerk);
+            neu.setze(QStringLiteral("trade_name"), name != namen.end() ? name->second : "");
+        }
+        // Like an older server, the demo takes the binding only through its own call.
+        daten->bedarfe.emplace(id, neu);
+        return demoPersonalJson(JsonWert::objekt({{"ok", true}, {"platz", neu}}), 201);
+    });
+    server.route("GET", "/api/v1/personal/{id}", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        return demoPersonalJson(JsonWert::objekt({{"platz", it->second}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/zeitbezug", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonWert bezug = JsonWert::ausJson(a.body)["bezug"];
+        it->second.setze(QStringLiteral("bezug"), bezug.toList());
+        return demoPersonalJson(JsonWert::objekt({{"platz", it->second}, {"tage", bezug.toList().isEmpty() ? 0 : 3}}));
+    });
+
+    server.route("GET", "/api/v1/projekte/{id}/dispo", [](const FakeServer::Anfrage &a) {
+        if (a.platzhalter.at(0).toLongLong() != galaId)
+            return demoPersonalJson(JsonWert::objekt({{"dispo", JsonObjekt{{"tage", JsonListe{}}}}}));
+        return demoPersonalJson(demoDispo());
+    });
+    server.route("GET", "/api/v1/projekte/{id}/dispo/blatt", [](const FakeServer::Anfrage &) {
+        return FakeServer::Antwort::daten(
+            demoPdf(QStringLiteral("Dispo P-2026-014 · Frühjahrsgala Stadtwerke"),
+                    {QStringLiteral("17.03.–26.03.2026 · Kongresshalle am Zoo, Leipzig"),
+                     QStringLiteral("Noch zu besetzen: Aufbauhelfer, Ton"),
+                     QStringLiteral("Jana Berger · Licht · Operating Selvaro 19.–21.03. 14:00–23:30"),
+                     QStringLiteral("Jonas Becker · Rigging · angefragt 18.–20.03."),
+                     QStringLiteral("Tom Keller · Hallentechnik · vor Ort ab 17.03. 07:00")}),
+            "application/pdf");
+    });
+    server.route("GET", "/api/v1/projekte/{id}/dispo/beteiligte", [](const FakeServer::Anfrage &) {
+        return demoPersonalJson(demoBeteiligte());
+    });
+    server.route("POST", "/api/v1/projekte/{id}/dispo/senden", [](const FakeServer::Anfrage &a) {
+        const JsonWert body = JsonWert::ausJson(a.body);
+        return demoPersonalJson(JsonWert::objekt({{"verschickt", body["empfaenger"].toList().size()},
+                                                  {"nicht_zugestellt", JsonListe{}}}));
+    });
+}
+
+} // namespace
+
+QUORVEL_DEMO_ROUTEN(demoPersonalRouten)
+
+} // namespace quorvel::test
