@@ -15,7 +15,9 @@
 #include "features/material/presentation/material_inhalt.h"
 #include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
+#include "features/dispo/presentation/unterlagen_inhalt.h"
 #include "features/personal/presentation/bedarf_detail_screen.h"
+#include "features/personal/presentation/personal_inhalt.h"
 #include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
@@ -138,7 +140,6 @@ QWidget *seiteFuer(const Ziel &ziel)
 // The tabs of the project page that other features show, with the project's data.
 QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
 {
-    Q_UNUSED(detail)
     const auto platzhalter = [reiter](const char *seite) -> QWidget * {
         return new Platzhalterseite(reiterLabel(reiter), QString::fromLatin1(seite));
     };
@@ -149,12 +150,12 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
         return platzhalter("ZeitplanInhalt");
     case Reiter::venues: // ProjektVenuesInhalt(id, location)
         return platzhalter("ProjektVenuesInhalt");
-    case Reiter::personal: // PersonalInhalt(projekt)
-        return platzhalter("PersonalInhalt");
+    case Reiter::personal:
+        return new PersonalInhalt(detail.projekt);
     case Reiter::belege: // ProjektBelegeInhalt(id)
         return platzhalter("ProjektBelegeInhalt");
-    case Reiter::unterlagen: // UnterlagenInhalt(detail)
-        return platzhalter("UnterlagenInhalt");
+    case Reiter::unterlagen:
+        return new UnterlagenInhalt(detail);
     case Reiter::schaltplaene: // SchaltplanReiterInhalt(id)
         return platzhalter("SchaltplanReiterInhalt");
     case Reiter::postfach: // PostfachInhalt(id)

@@ -167,19 +167,25 @@ private Q_SLOTS:
         }
     }
 
-    // The project page's tabs of other features are the shell's placeholders until those land.
-    void projektReiterSindPlatzhalter()
+    // The project page's tabs of other features come from the shell; those not built yet are
+    // its placeholders.
+    void projektReiterDerAnderen()
     {
         ShellUmgebung u;
         QVERIFY(u.meldeAn(kAdmin));
         u.server.route("GET", QStringLiteral("/api/v1/projekte/12"),
                        FakeServer::Antwort::json(projektDetailJson(12, QStringLiteral("P-1"), QStringLiteral("Gala"))));
         u.zeigeShell();
-        u.nav().zeigeProjekt(12, Reiter::personal);
+        u.nav().zeigeProjekt(12, Reiter::zoll);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("platzhalter"), u.shell.get()) != nullptr; }));
         auto *reiter = finde<Platzhalterseite>(QStringLiteral("platzhalter"), u.shell.get());
-        QCOMPARE(reiter->seite(), "PersonalInhalt");
-        QCOMPARE(finde<QLabel>(QStringLiteral("platzhalter-titel"), reiter)->text(), "Personal");
+        QCOMPARE(reiter->seite(), "ZollInhalt");
+        u.nav().zeigeProjekt(12, Reiter::personal);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("personal-inhalt"), u.shell.get()) != nullptr; }));
+        u.nav().zeigeProjekt(12, Reiter::unterlagen);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("unterlagen-inhalt"), u.shell.get()) != nullptr; }));
+        u.nav().zeigeBedarf(9, 12);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("bedarf-seite"), u.shell.get()) != nullptr; }));
     }
 
     void kundenUndLieferantenSindZweiSeiten()
