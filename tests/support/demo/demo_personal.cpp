@@ -184,6 +184,61 @@ void demoPersonalRouten(FakeServer &server)
         return demoPersonalJson(JsonWert::objekt({{"platz", it->second}, {"tage", bezug.toList().isEmpty() ? 0 : 3}}));
     });
 
+    // The requests of "Rigging": one accepted with a message and an offer, one waiting, one declined.
+    auto anfragen = std::make_shared<std::map<qint64, JsonObjekt>>();
+    anfragen->emplace(71, JsonObjekt{{"id", 71}, {"crew_id", 101}, {"name", "Jonas Becker"}, {"status", "zugesagt"},
+                                     {"status_text", "hat zugesagt"}, {"city", "Hamburg"}, {"day_rate", 380},
+                                     {"distance_km", 294}, {"angefragt_am", "2026-03-02"},
+                                     {"nachricht", "Gern – ich bringe meinen eigenen Gurt mit. Angebot anbei."},
+                                     {"hat_angebot", true}, {"angebot_name", "Angebot Rigging Becker.pdf"}});
+    anfragen->emplace(72, JsonObjekt{{"id", 72}, {"crew_id", 111}, {"name", "Marie Fischer"}, {"status", "angefragt"},
+                                     {"status_text", "angefragt"}, {"city", "Bremen"}, {"day_rate", 390},
+                                     {"distance_km", 362}, {"angefragt_am", "2026-03-03"}});
+    anfragen->emplace(73, JsonObjekt{{"id", 73}, {"crew_id", 105}, {"name", "Tobias Krüger"}, {"status", "abgesagt"},
+                                     {"status_text", "hat abgesagt"}, {"city", "Dresden"}, {"angefragt_am", "2026-03-02"},
+                                     {"nachricht", "Leider schon auf einer Messe."}});
+    server.route("GET", "/api/v1/personal/{id}/anfragen", [anfragen](const FakeServer::Anfrage &a) {
+        JsonListe liste;
+        qint64 offen = 0, zugesagt = 0, bestaetigt = 0;
+        if (a.platzhalter.at(0).toLongLong() == 932) {
+            for (const auto &[id, anfrage] : *anfragen) {
+                liste.append(anfrage);
+                const QString status = anfrage["status"].toText();
+                offen += status == u"angefragt" || status == u"zugesagt";
+                zugesagt += status == u"zugesagt";
+                bestaetigt += status == u"bestaetigt";
+            }
+        }
+        return demoPersonalJson(JsonWert::objekt(
+            {{"anfragen", liste},
+             {"zaehler", JsonObjekt{{"gesamt", liste.size()}, {"offen", offen}, {"zugesagt", zugesagt}, {"bestaetigt", bestaetigt}}}}));
+    });
+    server.route("POST", "/api/v1/personal/anfrage/{id}", [daten, anfragen](const FakeServer::Anfrage &a) {
+        const auto it = anfragen->find(a.platzhalter.at(0).toLongLong());
+        if (it == anfragen->end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const QString was = JsonWert::ausJson(a.body)["was"].toText();
+        const QString status = was == u"bestaetigen" ? QStringLiteral("bestaetigt")
+                               : was == u"absagen"   ? QStringLiteral("abgesagt")
+                                                     : QStringLiteral("zurueckgezogen");
+        it->second.setze(QStringLiteral("status"), status);
+        it->second.setze(QStringLiteral("status_text"), status);
+        JsonObjekt &bedarf = daten->bedarfe.at(932);
+        if (was == u"bestaetigen") {
+            bedarf.setze(QStringLiteral("status"), "besetzt");
+            bedarf.setze(QStringLiteral("crew_id"), it->second["crew_id"]);
+            bedarf.setze(QStringLiteral("crew_name"), it->second["name"]);
+        }
+        return demoPersonalJson(JsonWert::objekt({{"platz", bedarf}}));
+    });
+    server.route("GET", "/api/v1/personal/anfrage/{id}/angebot", [](const FakeServer::Anfrage &) {
+        return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Angebot Rigging · Jonas Becker"),
+                                                  {QStringLiteral("Frühjahrsgala Stadtwerke, 18.–20.03.2026"),
+                                                   QStringLiteral("3 Tage Rigging à 380,00 €"),
+                                                   QStringLiteral("Anreise Hamburg–Leipzig inklusive")}),
+                                          "application/pdf");
+    });
+
     server.route("GET", "/api/v1/projekte/{id}/dispo", [](const FakeServer::Anfrage &a) {
         if (a.platzhalter.at(0).toLongLong() != galaId)
             return demoPersonalJson(JsonWert::objekt({{"dispo", JsonObjekt{{"tage", JsonListe{}}}}}));

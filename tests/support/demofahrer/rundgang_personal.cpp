@@ -32,6 +32,14 @@ QCoro::Task<bool> personalReiter(DemoKontext &demo)
         co_return demo.fehlt(QStringLiteral("die Seite des Bedarfs «Operating Selvaro»"));
     co_await schlafe(300);
     demo.speichere(QStringLiteral("bedarf-seite"));
+
+    // "Rigging" with its requests: one accepted with a message and an offer, one waiting, one declined.
+    demo.container().read(navigationProvider.notifier()).zeigeBedarf(932, gala);
+    QWidget *anfrage = co_await demo.warteAufSchluessel(QStringLiteral("anfrage-nachricht-71"));
+    if (!anfrage)
+        co_return demo.fehlt(QStringLiteral("die Anfragen des Bedarfs «Rigging»"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("bedarf-anfragen"));
     co_return true;
 }
 

@@ -67,7 +67,13 @@ Freelancer Freelancer::fromJson(const JsonWert &json)
 
 QString Freelancer::name() const
 {
-    const QString voll = (firstName + QLatin1Char(' ') + lastName).trimmed();
+    return anzeigeName(id, firstName, lastName, serverName);
+}
+
+QString Freelancer::anzeigeName(qint64 id, const QString &vorname, const QString &nachname,
+                                const std::optional<QString> &serverName)
+{
+    const QString voll = (vorname + QLatin1Char(' ') + nachname).trimmed();
     if (!voll.isEmpty())
         return voll;
     if (serverName)

@@ -102,6 +102,10 @@ struct Freelancer
 
     // First and last name; else the server's name; else "Ohne Namen (#<id>)".
     QString name() const;
+    // The one rule of a freelancer's display name, also for a candidate of a crew demand: first
+    // and last name, else the server's "name", else "Ohne Namen (#<id>)".
+    static QString anzeigeName(qint64 id, const QString &vorname, const QString &nachname,
+                               const std::optional<QString> &serverName);
     // For sorted lists: "<surname>, <first name>" (the surname alone without a first name);
     // without a surname the server's name, else `name`.
     QString listenName() const;

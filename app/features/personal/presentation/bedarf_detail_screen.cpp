@@ -1,5 +1,6 @@
 #include "bedarf_detail_screen.h"
 
+#include "anfragen_karte.h"
 #include "bedarf_karten.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
@@ -136,7 +137,7 @@ private:
     QLabel *m_gewerk;
 };
 
-BedarfInhalt::BedarfInhalt(qint64 projektId, QWidget *parent, ProviderContainer &container)
+BedarfInhalt::BedarfInhalt(qint64 projektId, qint64 bedarfId, QWidget *parent, ProviderContainer &container)
     : QWidget(parent), m_container(container), m_projektId(projektId)
 {
     setObjectName(QStringLiteral("bedarf-spalten"));
@@ -148,7 +149,8 @@ BedarfInhalt::BedarfInhalt(qint64 projektId, QWidget *parent, ProviderContainer 
     m_links->setObjectName(QStringLiteral("bedarf-links"));
     m_rechts->setObjectName(QStringLiteral("bedarf-rechts"));
     using Art = BedarfKarte::Art;
-    for (Art art : {Art::anfragen, Art::zeitbezug, Art::zeiten, Art::extern_, Art::kandidaten}) {
+    links->addWidget(new AnfragenKarte(projektId, bedarfId, nullptr, container));
+    for (Art art : {Art::zeitbezug, Art::zeiten, Art::extern_, Art::kandidaten}) {
         m_karten.append(new BedarfKarte(art));
         links->addWidget(m_karten.last());
     }
@@ -270,7 +272,7 @@ BedarfDetailScreen::BedarfDetailScreen(qint64 projektId, qint64 bedarfId, QWidge
     layout->addWidget(new BedarfKrumen(projektId, m_container));
     auto *ansicht = new AsyncView<Bedarf>(
         [this](const Bedarf &bedarf, QWidget *bisher) -> QWidget * {
-            auto *inhalt = bisher ? static_cast<BedarfInhalt *>(bisher) : new BedarfInhalt(m_projektId, nullptr, m_container);
+            auto *inhalt = bisher ? static_cast<BedarfInhalt *>(bisher) : new BedarfInhalt(m_projektId, m_bedarfId, nullptr, m_container);
             inhalt->zeige(bedarf);
             return inhalt;
         },

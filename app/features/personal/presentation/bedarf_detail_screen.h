@@ -43,7 +43,7 @@ public:
     static constexpr int zweiSpaltenAb = 1000;
     static constexpr int rechteSpalte = 340;
 
-    BedarfInhalt(qint64 projektId, QWidget *parent = nullptr,
+    BedarfInhalt(qint64 projektId, qint64 bedarfId, QWidget *parent = nullptr,
                  ProviderContainer &container = ProviderContainer::aktuell());
 
     void zeige(const Bedarf &bedarf);

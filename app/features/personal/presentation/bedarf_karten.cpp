@@ -22,8 +22,6 @@ struct KartenArt
 KartenArt kartenArt(BedarfKarte::Art art)
 {
     switch (art) {
-    case BedarfKarte::Art::anfragen:
-        return {"AnfragenKarte", "Anfragen"};
     case BedarfKarte::Art::zeitbezug:
         return {"ZeitbezugKarte", "Wann wird der Bedarf gebraucht?"};
     case BedarfKarte::Art::zeiten:
@@ -62,8 +60,6 @@ QList<std::pair<QString, QString>> kartenWerte(BedarfKarte::Art art, const Bedar
 {
     using Art = BedarfKarte::Art;
     switch (art) {
-    case Art::anfragen:
-        return {{QStringLiteral("Status"), bedarfStatusText(b.status)}};
     case Art::zeitbezug:
         return {{QStringLiteral("Gebunden an"),
                  b.bezug.isEmpty() ? QStringLiteral("nichts") : b.bezug.join(QStringLiteral(", "))}};

@@ -11,12 +11,12 @@ class Karte;
 
 // A card of the demand page that shows what the demand holds on its subject, read-only; the
 // card's own editing comes with its work (requests, times, staffing). Its key is its class name
-// ("AnfragenKarte", "ZeitbezugKarte", …) and it is handed every newer demand in place.
+// ("ZeitbezugKarte", "ZeitenKarte", …) and it is handed every newer demand in place.
 class BedarfKarte final : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Art { anfragen, zeitbezug, zeiten, extern_, kandidaten, bedarf, besetztMit, einsatzort };
+    enum class Art { zeitbezug, zeiten, extern_, kandidaten, bedarf, besetztMit, einsatzort };
 
     explicit BedarfKarte(Art art, QWidget *parent = nullptr);
 

@@ -29,4 +29,24 @@ const FutureProviderFamily<Bedarf, qint64> bedarfDetailProvider{
     },
     {.autoDispose = true}};
 
+const FutureProviderFamily<KandidatenResult, qint64> kandidatenProvider{
+    QStringLiteral("kandidaten"),
+    [](Ref ref, qint64 bedarfId) -> QCoro::Task<KandidatenResult> {
+        ref.watch(pollingTickProvider);
+        const auto repository = ref.watch(personalRepositoryProvider);
+        KandidatenResult kandidaten = co_await repository->kandidaten(bedarfId);
+        co_return kandidaten;
+    },
+    {.autoDispose = true}};
+
+const FutureProviderFamily<AnfragenStand, qint64> anfragenProvider{
+    QStringLiteral("anfragen"),
+    [](Ref ref, qint64 bedarfId) -> QCoro::Task<AnfragenStand> {
+        ref.watch(pollingTickProvider);
+        const auto repository = ref.watch(personalRepositoryProvider);
+        AnfragenStand stand = co_await repository->anfragen(bedarfId);
+        co_return stand;
+    },
+    {.autoDispose = true}};
+
 } // namespace quorvel

@@ -18,4 +18,9 @@ extern const Provider<std::shared_ptr<PersonalRepository>> personalRepositoryPro
 extern const FutureProviderFamily<QList<Bedarf>, qint64> personalListProvider;
 extern const FutureProviderFamily<Bedarf, qint64> bedarfDetailProvider;
 
+// A demand's candidates and requests while its page shows them, fetched again on every tick; the
+// cards' writes invalidate them.
+extern const FutureProviderFamily<KandidatenResult, qint64> kandidatenProvider;
+extern const FutureProviderFamily<AnfragenStand, qint64> anfragenProvider;
+
 } // namespace quorvel
