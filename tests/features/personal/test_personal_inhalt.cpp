@@ -249,6 +249,18 @@ private Q_SLOTS:
         QCOMPARE(u.posts(listenPfad).first().body, R"({"title":"Rigging","bezug":["milestone:2"]})");
     }
 
+    void chipsAusDemZeitplan()
+    {
+        TabUmgebung u;
+        u.server.route("GET", "/api/v1/projekte/7/zeitplan",
+                       Antwort::json(ausHochkomma("{'phasen':[{'id':5,'name':'Abbau','date_from':'2026-05-12'},"
+                                                  "{'id':4,'name':'Aufbau','date_from':'2026-05-08'}]}")));
+        QVERIFY(u.oeffne("[]"));
+        QVERIFY(u.warteAuf(QStringLiteral("bedarf-wann-phase:4")));
+        QVERIFY(u.warteAuf(QStringLiteral("bedarf-wann-phase:5")));
+        QVERIFY(texteIn(u.fenster.get()).contains(QStringLiteral("Wann (optional)")));
+    }
+
     void ohneZeitplanKeineChips()
     {
         TabUmgebung u;

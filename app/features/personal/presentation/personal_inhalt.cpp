@@ -12,6 +12,8 @@
 #include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/nurmitrecht.h"
 #include "features/personal/presentation/personal_providers.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
+#include "core/providers/beobachten.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QLabel>
@@ -77,6 +79,15 @@ QWidget *PersonalInhalt::baue()
     mitRecht->setContentsMargins(0, anlegenAbstand, 0, 0);
     spalte->addWidget(mitRecht);
     spalte->addStretch(1);
+    // The chips "Wann (optional)" follow the project's schedule.
+    beobachte(m_anlegen, zeitplanProvider(m_projektId), [this](const AsyncValue<Zeitplan> &plan) {
+        if (!plan.hasValue())
+            return;
+        QList<BedarfAnlegen::ZeitplanWahl> wahl;
+        for (const ZeitplanEintrag &e : plan.value().nachDatum())
+            wahl.append({e.schluessel(), e.name});
+        m_anlegen->setzeZeitplan(wahl);
+    }, m_container);
     return new RollSeite(innen);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/parse.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 ZeitplanEintrag ZeitplanEintrag::phaseAusJson(const JsonWert &json)
@@ -22,6 +24,17 @@ Zeitplan Zeitplan::fromJson(const JsonWert &json)
     for (const JsonWert &phase : json["phasen"].toList())
         plan.phasen.append(ZeitplanEintrag::phaseAusJson(phase));
     return plan;
+}
+
+QList<ZeitplanEintrag> Zeitplan::nachDatum() const
+{
+    QList<ZeitplanEintrag> liste = phasen;
+    std::stable_sort(liste.begin(), liste.end(), [](const ZeitplanEintrag &a, const ZeitplanEintrag &b) {
+        if (a.dateFrom.has_value() != b.dateFrom.has_value())
+            return a.dateFrom.has_value();
+        return a.dateFrom.value_or(QString()) < b.dateFrom.value_or(QString());
+    });
+    return liste;
 }
 
 } // namespace quorvel

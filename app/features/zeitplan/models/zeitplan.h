@@ -19,6 +19,8 @@ struct ZeitplanEintrag
 
     // Fails (FormatFehler) without a usable "id".
     static ZeitplanEintrag phaseAusJson(const JsonWert &json);
+    // The entry's reference key, which crew demands are bound by: "phase:4".
+    QString schluessel() const { return QStringLiteral("phase:") + QString::number(id); }
 };
 
 // A project's schedule as far as the positions need it: its phases in the server's order. The
@@ -29,6 +31,10 @@ struct Zeitplan
 
     // Reads "phasen"; an answer that is no JSON object is an empty schedule.
     static Zeitplan fromJson(const JsonWert &json);
+
+    bool istLeer() const { return phasen.isEmpty(); }
+    // The entries by their first day (those without one last), otherwise in the server's order.
+    QList<ZeitplanEintrag> nachDatum() const;
 };
 
 } // namespace quorvel
