@@ -4,6 +4,7 @@
 #include "core/ui/karte.h"
 #include "core/ui/schrift.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace quorvel {

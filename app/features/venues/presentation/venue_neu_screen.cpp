@@ -16,6 +16,7 @@
 #include "core/ui/krumen.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
+#include "core/ui/verweis.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "navigation/navigationcontroller.h"
 
