@@ -29,6 +29,16 @@ public:
     }
 };
 
+class SystemSpeicherWaehler final : public SpeicherWaehler
+{
+public:
+    QCoro::Task<std::optional<QString>> waehle(QString vorschlag) override
+    {
+        const QString pfad = QFileDialog::getSaveFileName(nullptr, QString(), vorschlag);
+        co_return pfad.isEmpty() ? std::nullopt : std::optional<QString>(pfad);
+    }
+};
+
 class OhneSelbstInstaller final : public SelbstInstaller
 {
 public:
@@ -71,6 +81,7 @@ HostDienste systemDienste()
     HostDienste dienste;
     dienste.selbstInstaller = std::make_unique<OhneSelbstInstaller>();
     dienste.dateiWaehler = std::make_unique<SystemDateiWaehler>();
+    dienste.speicherWaehler = std::make_unique<SystemSpeicherWaehler>();
     dienste.schluesselbund = systemSchluesselbund();
     dienste.paketInfo = PaketInfo{QStringLiteral(QUORVEL_VERSION), QStringLiteral(QUORVEL_BUILDNUMMER)};
     dienste.oeffner = std::make_unique<SystemOeffner>();
@@ -81,6 +92,7 @@ void uebergib(HostDienste &dienste)
 {
     plattform::setzeSelbstInstaller(dienste.selbstInstaller.get());
     plattform::setzeDateiWaehler(dienste.dateiWaehler.get());
+    plattform::setzeSpeicherWaehler(dienste.speicherWaehler.get());
     plattform::setzeSchluesselbund(dienste.schluesselbund);
     plattform::setzePaketInfo(dienste.paketInfo);
     plattform::setzeOeffner(dienste.oeffner.get());
@@ -91,6 +103,7 @@ void nimmZurueck()
     plattform::setzeOeffner(nullptr);
     plattform::setzePaketInfo(std::nullopt);
     plattform::setzeSchluesselbund(nullptr);
+    plattform::setzeSpeicherWaehler(nullptr);
     plattform::setzeDateiWaehler(nullptr);
     plattform::setzeSelbstInstaller(nullptr);
 }

@@ -14,6 +14,7 @@ struct HostDienste
 {
     std::unique_ptr<SelbstInstaller> selbstInstaller;
     std::unique_ptr<DateiWaehler> dateiWaehler;
+    std::unique_ptr<SpeicherWaehler> speicherWaehler;
     std::shared_ptr<Schluesselbund> schluesselbund;
     std::optional<PaketInfo> paketInfo;
     std::unique_ptr<Oeffner> oeffner;

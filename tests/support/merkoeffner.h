@@ -38,4 +38,18 @@ public:
     QStringList antwort;
 };
 
+// A save panel that notes the proposed names and answers `antwort` (nothing: cancelled).
+class MerkSpeicherWaehler final : public SpeicherWaehler
+{
+public:
+    QCoro::Task<std::optional<QString>> waehle(QString vorschlag) override
+    {
+        vorgeschlagen << vorschlag;
+        std::optional<QString> pfad = antwort;
+        co_return pfad;
+    }
+    QStringList vorgeschlagen;
+    std::optional<QString> antwort;
+};
+
 } // namespace quorvel::test

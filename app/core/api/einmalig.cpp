@@ -35,20 +35,26 @@ bool nochDa(const QPointer<QWidget> &context)
 QCoro::Task<bool> frageNochmal(QWidget *context, ApiException fehler)
 {
     const bool inArbeit = fehler.error() == QLatin1String("in_arbeit");
-    auto *dialog = new Dialogfenster(inArbeit ? QStringLiteral("Läuft noch") : QStringLiteral("Keine Antwort vom Server"),
-                                     context ? context->window() : nullptr);
-    DialogWeg weg{dialog};
-    dialog->setObjectName(QStringLiteral("nochmal-frage"));
-    dialog->setMaximumWidth(560);
-    auto *text = textLabel(
+    const QString titel = inArbeit ? QStringLiteral("Läuft noch") : QStringLiteral("Keine Antwort vom Server");
+    const QString text =
         inArbeit ? QStringLiteral("Der Server arbeitet noch an dieser Aktion. Einen Moment warten und dann erneut versuchen – "
                                   "sie wird dabei nicht doppelt ausgeführt.")
                  : QStringLiteral("Ob die Aktion angekommen ist, lässt sich nicht sagen. «Erneut versuchen» ist gefahrlos: "
-                                  "der Server führt sie höchstens einmal aus."),
-        Schrift::text(), dialog);
-    text->setObjectName(QStringLiteral("nochmal-text"));
-    text->setWordWrap(true);
-    dialog->inhalt()->addWidget(text);
+                                  "der Server führt sie höchstens einmal aus.");
+    const bool nochmal = co_await frageWiederholen(context, titel, text);
+    co_return nochmal;
+}
+
+QCoro::Task<bool> frageWiederholen(QWidget *context, QString titel, QString text)
+{
+    auto *dialog = new Dialogfenster(titel, context ? context->window() : nullptr);
+    DialogWeg weg{dialog};
+    dialog->setObjectName(QStringLiteral("nochmal-frage"));
+    dialog->setMaximumWidth(560);
+    auto *inhalt = textLabel(text, Schrift::text(), dialog);
+    inhalt->setObjectName(QStringLiteral("nochmal-text"));
+    inhalt->setWordWrap(true);
+    dialog->inhalt()->addWidget(inhalt);
 
     auto *abbrechen = new Knopf({.text = QStringLiteral("Abbrechen"), .onPressed = [dialog] { dialog->reject(); }}, dialog);
     abbrechen->setObjectName(QStringLiteral("nochmal-abbrechen"));

@@ -21,6 +21,10 @@ QString neuerSchluessel();
 // the server ("in_arbeit"). True only for "Erneut versuchen".
 QCoro::Task<bool> frageNochmal(QWidget *context, ApiException fehler);
 
+// The dialog of that question with other words: "Abbrechen" and "Erneut versuchen" under
+// `titel` and `text`; only its buttons and Escape answer it. True only for "Erneut versuchen".
+QCoro::Task<bool> frageWiederholen(QWidget *context, QString titel, QString text);
+
 // Whether the screen that started a write is still shown.
 bool nochDa(const QPointer<QWidget> &context);
 

@@ -18,6 +18,12 @@ public:
     QCoro::Task<QStringList> waehle(QString, QStringList, bool) override { co_return QStringList(); }
 };
 
+class KeinSpeicherWaehler final : public SpeicherWaehler
+{
+public:
+    QCoro::Task<std::optional<QString>> waehle(QString) override { co_return std::nullopt; }
+};
+
 class KeinSelbstInstaller final : public SelbstInstaller
 {
 public:
@@ -35,6 +41,7 @@ public:
 
 Oeffner *g_oeffner = nullptr;
 DateiWaehler *g_waehler = nullptr;
+SpeicherWaehler *g_speicherWaehler = nullptr;
 SelbstInstaller *g_installer = nullptr;
 std::shared_ptr<Schluesselbund> g_schluesselbund;
 std::optional<PaketInfo> g_paketInfo;
@@ -53,6 +60,12 @@ DateiWaehler &dateiWaehler()
 {
     static KeinWaehler kein;
     return g_waehler ? *g_waehler : kein;
+}
+
+SpeicherWaehler &speicherWaehler()
+{
+    static KeinSpeicherWaehler kein;
+    return g_speicherWaehler ? *g_speicherWaehler : kein;
 }
 
 std::shared_ptr<Schluesselbund> schluesselbund()
@@ -81,6 +94,11 @@ void setzeSelbstInstaller(SelbstInstaller *installer)
 void setzeDateiWaehler(DateiWaehler *waehler)
 {
     g_waehler = waehler;
+}
+
+void setzeSpeicherWaehler(SpeicherWaehler *waehler)
+{
+    g_speicherWaehler = waehler;
 }
 
 void setzeSchluesselbund(std::shared_ptr<Schluesselbund> schluesselbund)

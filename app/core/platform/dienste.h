@@ -35,6 +35,16 @@ public:
     virtual QCoro::Task<QStringList> waehle(QString bezeichnung, QStringList endungen, bool mehrere) = 0;
 };
 
+// The system's save panel.
+class SpeicherWaehler
+{
+public:
+    virtual ~SpeicherWaehler() = default;
+    // The chosen path for a file proposed as `vorschlag`, with no filter of file types; nothing
+    // when the user cancels.
+    virtual QCoro::Task<std::optional<QString>> waehle(QString vorschlag) = 0;
+};
+
 // The program's self-update framework: it reads the update feed and, in a check in the
 // foreground, leads the user through download, signature check and restart in its own
 // windows. Both calls fail (PlattformFehler, or KeinHandler without a host) when no installer
@@ -59,6 +69,7 @@ namespace plattform {
 // In the order in which the host hands them over.
 SelbstInstaller &selbstInstaller();
 DateiWaehler &dateiWaehler();
+SpeicherWaehler &speicherWaehler();
 // The keychain that the app's stores use unless a test overrides them.
 std::shared_ptr<Schluesselbund> schluesselbund();
 // Nothing without a host.
@@ -68,6 +79,7 @@ Oeffner &oeffner();
 // Installed by the host program, or by tests; nullptr (nullopt) restores the stand-in.
 void setzeSelbstInstaller(SelbstInstaller *installer);
 void setzeDateiWaehler(DateiWaehler *waehler);
+void setzeSpeicherWaehler(SpeicherWaehler *waehler);
 void setzeSchluesselbund(std::shared_ptr<Schluesselbund> schluesselbund);
 void setzePaketInfo(std::optional<PaketInfo> info);
 void setzeOeffner(Oeffner *oeffner);

@@ -168,8 +168,10 @@ Dialogfenster::Dialogfenster(const QString &titel, QWidget *parent) : QDialog(pa
     m_titel = textLabel(titel, Schrift::titelGross(), this);
     m_titel->setObjectName(QStringLiteral("dialog-titel"));
     m_titel->setWordWrap(true);
+    // The gap below the title goes with it: a dialog without a title starts with its content.
+    m_titel->setContentsMargins(0, 0, 0, 16);
+    m_titel->setVisible(!titel.isEmpty());
     haupt->addWidget(m_titel);
-    haupt->addSpacing(16);
     m_inhalt = new QVBoxLayout;
     m_inhalt->setSpacing(10);
     haupt->addLayout(m_inhalt, 1);
@@ -184,6 +186,7 @@ void Dialogfenster::setzeTitel(const QString &titel)
 {
     setWindowTitle(titel);
     m_titel->setText(titel);
+    m_titel->setVisible(!titel.isEmpty());
 }
 
 QVBoxLayout *Dialogfenster::rollInhalt(int breite, int maxHoehe)

@@ -9,7 +9,10 @@
 #include "support/warte.h"
 #include "support/widgets.h"
 
+#include "core/api/apiexception.h"
+
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 
 using namespace quorvel;
@@ -21,8 +24,24 @@ using Antwort = FakeServer::Antwort;
 
 struct AktionUmgebung
 {
-    AktionUmgebung() { plattform::setzeOeffner(&oeffner); }
-    ~AktionUmgebung() { plattform::setzeOeffner(nullptr); }
+    AktionUmgebung()
+    {
+        plattform::setzeOeffner(&oeffner);
+        plattform::setzeSpeicherWaehler(&speicherOrt);
+    }
+    ~AktionUmgebung()
+    {
+        plattform::setzeSpeicherWaehler(nullptr);
+        plattform::setzeOeffner(nullptr);
+    }
+
+    void ladeUndSpeichere(TestFenster &f, const QString &name)
+    {
+        auto *repository = &repo;
+        auto lauf = starte(belege_aktion::dateiLadenUndSpeichern(
+            f.knopf, [repository] { return repository->pdf(5); }, name));
+        warteAuf(lauf);
+    }
 
     void ladeUndOeffne(TestFenster &f)
     {
@@ -37,6 +56,7 @@ struct AktionUmgebung
     ApiZugang zugang{server};
     BelegRepository repo{zugang.client};
     MerkOeffner oeffner;
+    MerkSpeicherWaehler speicherOrt;
 };
 
 } // namespace
@@ -108,6 +128,52 @@ private Q_SLOTS:
         QCOMPARE(u.oeffner.geoeffnet.size(), 1);
         QVERIFY(Meldungsleiste::von(&f->fenster)->text().isEmpty());
         QFile::remove(u.oeffner.geoeffnet.first().toLocalFile());
+    }
+
+    void abgebrochenesSpeichernLaedtNichts()
+    {
+        AktionUmgebung u;
+        TestFenster f;
+        u.server.route("GET", "/api/v1/belege/5/pdf", Antwort::daten("%PDF-1.4", "application/pdf"));
+        u.ladeUndSpeichere(f, QStringLiteral("Rechnung Müller/3.pdf"));
+        QCOMPARE(u.speicherOrt.vorgeschlagen, QStringList{"Rechnung-Mueller-3.pdf"});
+        QVERIFY(u.server.anfragen().isEmpty());
+        QVERIFY(Meldungsleiste::von(f.knopf)->text().isEmpty());
+    }
+
+    void speichertUndErsetzt()
+    {
+        AktionUmgebung u;
+        TestFenster f;
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("RE-5.pdf"));
+        QFile alt(pfad);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alter, längerer Inhalt der Datei");
+        alt.close();
+        u.speicherOrt.antwort = pfad;
+        u.server.route("GET", "/api/v1/belege/5/pdf", Antwort::daten("%PDF-1.4 neu", "application/pdf"));
+        u.ladeUndSpeichere(f, QStringLiteral("Rechnung_RE-5.pdf"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), "%PDF-1.4 neu");
+        QCOMPARE(Meldungsleiste::von(f.knopf)->text(), QStringLiteral("Gespeichert: ") + pfad);
+    }
+
+    // A refused download shows only the server's message.
+    void speichernAbgelehnt()
+    {
+        AktionUmgebung u;
+        TestFenster f;
+        QTemporaryDir ordner;
+        u.speicherOrt.antwort = ordner.filePath(QStringLiteral("RE-5.pdf"));
+        u.server.route("GET", "/api/v1/belege/5/pdf",
+                       Antwort::fehler(404, QStringLiteral("not_found"), {QStringLiteral("Das Dokument gibt es nicht mehr.")}));
+        u.ladeUndSpeichere(f, QStringLiteral("Rechnung_RE-5.pdf"));
+        QVERIFY(!QFile::exists(*u.speicherOrt.antwort));
+        QCOMPARE(Meldungsleiste::von(f.knopf)->text(),
+                 ApiException(404, QStringLiteral("not_found"), {QStringLiteral("Das Dokument gibt es nicht mehr.")})
+                     .displayMessage());
     }
 };
 

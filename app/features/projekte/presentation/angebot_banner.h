@@ -3,7 +3,7 @@
 #include "core/providers/provider.h"
 #include "core/ui/absatz.h"
 #include "core/ui/marke.h"
-#include "features/belege/models/beleg_zeile.h"
+#include "features/belege/models/beleg.h"
 #include "features/projekte/models/positionenstand.h"
 
 #include <QList>
