@@ -40,6 +40,19 @@ int tageOderStandard(const JsonWert &json)
     return tage && *tage >= 1 ? int(std::min<qint64>(*tage, 36500)) : 14;
 }
 
+// What a document and a row of a list have in common; fails for a missing id.
+template<class T>
+void liesKopf(T &b, const JsonWert &json)
+{
+    b.id = parse::requireInt(json["id"], QStringLiteral("id"));
+    b.projectId = parse::asInt(json["project_id"]).value_or(0);
+    b.type = textVon(json["type"]);
+    b.typeLabel = textVon(json["type_label"], b.type);
+    b.number = textVon(json["number"]);
+    b.status = textVon(json["status"]);
+    b.docDate = parse::asText(json["doc_date"]);
+}
+
 QString grossAnfang(const QString &code)
 {
     return code.isEmpty() ? code : code.left(1).toUpper() + code.mid(1);
@@ -127,13 +140,7 @@ QString Beleg::xmlDatei() const
 Beleg Beleg::fromJson(const JsonWert &json)
 {
     Beleg b;
-    b.id = parse::requireInt(json["id"], QStringLiteral("id"));
-    b.projectId = parse::asInt(json["project_id"]).value_or(0);
-    b.type = textVon(json["type"]);
-    b.typeLabel = textVon(json["type_label"], b.type);
-    b.number = textVon(json["number"]);
-    b.status = textVon(json["status"]);
-    b.docDate = parse::asText(json["doc_date"]);
+    liesKopf(b, json);
     b.dueDate = parse::asText(json["due_date"]);
     b.serviceFrom = parse::asText(json["service_from"]);
     b.serviceTo = parse::asText(json["service_to"]);
@@ -181,13 +188,7 @@ bool BelegZeile::istNachtrag() const
 BelegZeile BelegZeile::fromJson(const JsonWert &json)
 {
     BelegZeile b;
-    b.id = parse::requireInt(json["id"], QStringLiteral("id"));
-    b.projectId = parse::asInt(json["project_id"]).value_or(0);
-    b.type = textVon(json["type"]);
-    b.typeLabel = textVon(json["type_label"], b.type);
-    b.number = textVon(json["number"]);
-    b.status = textVon(json["status"]);
-    b.docDate = parse::asText(json["doc_date"]);
+    liesKopf(b, json);
     b.totalGross = parse::asDouble(json["total_gross"]).value_or(0);
     b.totalNet = parse::asDouble(json["total_net"]);
     b.company = parse::asText(json["company"]);
