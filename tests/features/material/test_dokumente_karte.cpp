@@ -291,7 +291,7 @@ private Q_SLOTS:
         speichereBild(m_u->fenster.get(), QStringLiteral("artikel-datenblatt-lesung"));
         QCOMPARE(stummeStopps(m_u->seite).join(u';'), QString());
 
-        klicke(finde(QStringLiteral("spec-1"), karte));
+        klicke(finde(QStringLiteral("uebernahme-1"), karte));
         klicke(finde(QStringLiteral("lesung-uebernehmen"), karte));
         QVERIFY(!finde(QStringLiteral("datenblatt-lesung"), karte));
         QCOMPARE(tabellenZeilen(karte->tabelle()), QStringList({"0:Band=Q1-6", "0:Akku=", "0:=9 h", "0:="}));

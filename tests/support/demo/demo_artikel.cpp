@@ -531,10 +531,10 @@ void demoArtikelRouten(FakeServer &server)
         return QStringLiteral("Dokument entfernt.");
     });
     artikelSchreibRoute(server, a, QStringLiteral("/technik"), [a](ArtikelAkte &akte, const FakeServer::Anfrage &anfrage) -> ArtikelErgebnis {
-        const QJsonObject spec = anfrage.json.object().value(QLatin1String("spec")).toObject();
-        const QJsonArray ids = spec.value(QLatin1String("id")).toArray();
-        const QJsonArray labels = spec.value(QLatin1String("label")).toArray();
-        const QJsonArray werte = spec.value(QLatin1String("value")).toArray();
+        const QJsonObject datenZeilen = anfrage.json.object().value(QLatin1String("spec")).toObject();
+        const QJsonArray ids = datenZeilen.value(QLatin1String("id")).toArray();
+        const QJsonArray labels = datenZeilen.value(QLatin1String("label")).toArray();
+        const QJsonArray werte = datenZeilen.value(QLatin1String("value")).toArray();
         QList<JsonObjekt> neu;
         for (qsizetype i = 0; i < labels.size(); ++i) {
             const QString label = labels.at(i).toString().trimmed();

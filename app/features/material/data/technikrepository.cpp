@@ -226,10 +226,11 @@ QCoro::Task<ArtikelVoll> TechnikRepository::technikSpeichern(qint64 id, QList<Te
         labels.append(z.label);
     for (const TechnischeZeile &z : zeilen)
         werte.append(z.wert);
-    const JsonWert spec = JsonWert::objekt({{QStringLiteral("id"), ids},
-                                            {QStringLiteral("label"), labels},
-                                            {QStringLiteral("value"), werte}});
-    return voll(artikelPfad(id, QStringLiteral("/technik")), JsonWert::objekt({{QStringLiteral("spec"), spec}}));
+    const JsonWert datenZeilen = JsonWert::objekt({{QStringLiteral("id"), ids},
+                                                   {QStringLiteral("label"), labels},
+                                                   {QStringLiteral("value"), werte}});
+    // The server names the field of the technical data lines "spec".
+    return voll(artikelPfad(id, QStringLiteral("/technik")), JsonWert::objekt({{QStringLiteral("spec"), datenZeilen}}));
 }
 
 QCoro::Task<ArtikelVoll> TechnikRepository::dokumentEntfernen(qint64 id, qint64 dokumentId)

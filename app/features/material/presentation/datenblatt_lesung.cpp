@@ -157,7 +157,7 @@ void DatenblattLesung::zeige(const JsonObjekt &lesung, const QList<bool> &auswah
             if (m_aktionen.onHaken)
                 m_aktionen.onHaken(i, an);
         });
-        haken->setObjectName(QStringLiteral("spec-") + QString::number(i));
+        haken->setObjectName(QStringLiteral("uebernahme-") + QString::number(i));
         m_inhalt->addWidget(haken);
     }
     m_inhalt->addSpacing(6);
