@@ -52,7 +52,16 @@ FeldHuelle::FeldHuelle(FeldHuellenParameter p, QWidget *parent)
     m_unten->setContentsMargins(0, 4, 0, 0);
     spalte->addWidget(m_unten);
     m_label = p.label;
+    m_pflicht = p.pflicht;
     zeigeZeileUnten();
+}
+
+void FeldHuelle::setzeLabel(const QString &label)
+{
+    m_label = label;
+    if (m_beschriftung)
+        m_beschriftung->setze(label, m_pflicht);
+    verbindeBeschriftung();
 }
 
 QWidget *FeldHuelle::beschrifteteEingabe() const

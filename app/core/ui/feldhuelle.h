@@ -45,6 +45,8 @@ public:
 
     void setzeFehler(const QString &fehler);
     void setzeHinweis(const QString &hinweis);
+    // A new label (a field whose meaning follows a choice); the required mark stays as it was.
+    void setzeLabel(const QString &label);
     QString fehler() const { return m_fehler; }
 
     QWidget *kind() const { return m_kind; }
@@ -66,6 +68,7 @@ private:
     Beschriftung *m_beschriftung = nullptr;
     QLabel *m_unten;
     QString m_label;
+    bool m_pflicht = false;
     QString m_benannt; // the accessible name this wrapper gave the input
     QString m_hinweis;
     QString m_fehler;

@@ -154,6 +154,13 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         for (const qreal x : {5.0, 12.0, 19.0})
             p.drawEllipse(QPointF(x, 12), 1.9, 1.9);
         break;
+    case Symbol::liste:
+        // Three lines with a dot in front of each.
+        for (const qreal y : {6.0, 12.0, 18.0}) {
+            p.drawLine(QPointF(9, y), QPointF(20, y));
+            p.drawPoint(QPointF(4.5, y));
+        }
+        break;
     case Symbol::stern: {
         // Five points, filled.
         QPolygonF stern;

@@ -27,6 +27,7 @@ enum class Symbol {
     hochladen, // an arrow up out of a tray: upload a file
     punkte, // three dots in a row: more actions
     stern,     // a filled five-pointed star: the main one of several
+    liste,     // three lines with dots: choose from a list
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

@@ -157,6 +157,34 @@ void katalogKategorienRouten(FakeServer &server, const std::shared_ptr<KatalogDa
         return katalogAntwort(JsonWert::objekt({{"kategorien", liste}}));
     });
 
+    // The options of the article forms: the tree, the manufacturers as the articles carry them
+    // (with the blanks and letter cases that typing leaves behind), two suppliers and the firm's
+    // defaults.
+    server.route("GET", "/api/v1/technik/formular", [katalog](const FakeServer::Anfrage &) {
+        JsonListe kategorien;
+        for (const KatalogBaumEintrag &e : katalogBaum(*katalog)) {
+            kategorien.append(JsonWert::objekt({{"id", e.kategorie->id},
+                                                {"name", e.kategorie->name},
+                                                {"depth", e.tiefe},
+                                                {"parent_id", e.kategorie->eltern ? JsonWert(*e.kategorie->eltern) : JsonWert()}}));
+        }
+        JsonListe hersteller;
+        for (const JsonObjekt &a : katalog->artikel) {
+            if (const QString h = a["manufacturer"].alsText(); !h.isEmpty())
+                hersteller.append(h);
+        }
+        for (const char *h : {" Sony", "Sony", "sony"})
+            hersteller.append(QString::fromUtf8(h));
+        const JsonListe lieferanten{JsonWert::objekt({{"id", 501}, {"name", "Lichtverleih Nord GmbH"}}),
+                                    JsonWert::objekt({{"id", 502}, {"name", "Tonpartner Süd KG"}})};
+        return katalogAntwort(JsonWert::objekt({{"kategorien", kategorien},
+                                                {"hersteller", hersteller},
+                                                {"lieferanten", lieferanten},
+                                                {"mwst_standard", 19},
+                                                {"faktor_3_tage", 2.5},
+                                                {"max_upload_bytes", qint64(20) * 1024 * 1024}}));
+    });
+
     server.route("GET", "/api/v1/kategorien/verwaltung", [katalog](const FakeServer::Anfrage &) {
         JsonListe liste;
         for (const KatalogBaumEintrag &e : katalogBaum(*katalog)) {

@@ -1,6 +1,7 @@
 // The positions of the project the project walk opened last: a quantity saved by itself with its
 // undo offered, a conflict with a change made behind the user's back, the card's menus, a new
-// heading under the marked line, and the quick entry with the accessories of what it inserted.
+// heading under the marked line, the quick entry with the accessories of what it inserted, and
+// an article created on the spot.
 
 #include "rundgang.h"
 
@@ -10,6 +11,7 @@
 #include "core/providers/provider.h"
 #include "support/widgets.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -128,10 +130,40 @@ QCoro::Task<bool> schnelleingabeRundgang(DemoKontext &demo)
     co_return true;
 }
 
+// A good the catalogue lacks, created on the spot from the quick entry and inserted at once.
+QCoro::Task<bool> schnellanlageRundgang(DemoKontext &demo)
+{
+    QWidget *fenster = demo.fenster();
+    QWidget *neu = co_await demo.warteAufSchluessel(QStringLiteral("hz-art-neu"));
+    if (!neu)
+        co_return demo.fehlt(QStringLiteral("die Art «Neu anlegen»"));
+    test::klicke(neu);
+    test::klicke(test::finde(QStringLiteral("hz-neu-artikel"), fenster));
+    QWidget *name = co_await demo.warteAufSchluessel(QStringLiteral("schnellanlage-name"), QStringLiteral("schnellanlage"));
+    if (!name)
+        co_return demo.fehlt(QStringLiteral("die Schnellanlage"));
+    test::tippe(name, QStringLiteral("Tour Hazer 1500"));
+    QWidget *preis = test::finde(QStringLiteral("schnellanlage-preis"), name->window());
+    preis->setFocus();
+    static_cast<QLineEdit *>(preis)->selectAll();
+    test::tippe(preis, QStringLiteral("35"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("schnellanlage"), name->window());
+    test::klicke(test::finde(QStringLiteral("schnellanlage-anlegen"), name->window()));
+    const bool eingefuegt = co_await demo.warteAufMeldung(QStringLiteral("Position eingefügt"),
+                                                          QStringLiteral("der neu angelegte Artikel"));
+    if (!eingefuegt)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("positionen-schnellanlage"));
+    co_return true;
+}
+
 } // namespace
 
 // Right after the project walk, which leaves the project open.
 QUORVEL_DEMO_RUNDGANG(7, positionenRundgang)
 QUORVEL_DEMO_RUNDGANG(8, schnelleingabeRundgang)
+QUORVEL_DEMO_RUNDGANG(9, schnellanlageRundgang)
 
 } // namespace quorvel::demo

@@ -1,11 +1,15 @@
 #include "schnellanlage_dialog.h"
 
+#include "hersteller_auswahl.h"
 #include "material_providers.h"
 
 #include "core/api/apiexception.h"
 #include "core/api/einmalig.h"
+#include "core/async/taskscope.h"
 #include "core/format.h"
 #include "core/parse.h"
+#include "core/providers/beobachten.h"
+#include "core/ui/auswahlfeld.h"
 #include "core/ui/dialog.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
@@ -20,7 +24,13 @@ namespace quorvel::material::schnellanlage_dialog {
 
 namespace {
 
-constexpr int breite = 520;
+constexpr int breite = 640;
+constexpr int maxHoehe = 600;
+
+// An answer without a readable id: the entry may exist, but nothing can be inserted.
+struct OhneId : std::exception
+{
+};
 
 class SchnellanlageDialog final : public Dialogfenster
 {
@@ -32,32 +42,22 @@ public:
           m_container(container),
           m_dienst(dienst),
           m_verkauf(v.verkauf && !dienst),
-          m_satzPflicht(v.satzPflicht)
+          m_satzPflicht(v.satzPflicht),
+          m_hersteller(new Eingabetext(QString(), this)),
+          m_schluessel(einmalig::neuerSchluessel())
     {
         setObjectName(QStringLiteral("schnellanlage"));
-        QVBoxLayout *spalte = rollInhalt(breite, 560);
+        QVBoxLayout *spalte = rollInhalt(breite, maxHoehe);
         m_fehler = new Fehlerkasten;
         m_fehler->setObjectName(QStringLiteral("schnellanlage-fehler"));
         spalte->addWidget(m_fehler);
-        m_name = new Feld({.text = v.vorgabeName.value_or(QString()),
-                           .label = QStringLiteral("Bezeichnung *"),
-                           .autofocus = true});
-        m_name->einzeilig()->setObjectName(QStringLiteral("schnellanlage-name"));
-        spalte->addWidget(m_name);
-        m_preis = new Feld({.text = m_satzPflicht || m_verkauf ? QString() : QStringLiteral("0,00"),
-                            .label = preisName() + QStringLiteral(" *"),
-                            .zahl = true});
+        const QString preisVorgabe = m_satzPflicht || m_verkauf ? QString() : QStringLiteral("0,00");
+        m_preis = new Feld({.text = preisVorgabe, .label = preisName(), .zahl = true, .pflicht = true});
         m_preis->einzeilig()->setObjectName(QStringLiteral("schnellanlage-preis"));
-        if (m_dienst) {
-            m_einheit = new Feld({.text = v.vorgabeEinheit.value_or(QString()),
-                                  .label = QStringLiteral("Einheit"),
-                                  .platzhalter = QStringLiteral("z.B. Tag"),
-                                  .max = 20});
-            m_einheit->einzeilig()->setObjectName(QStringLiteral("schnellanlage-einheit"));
-            spalte->addWidget(new Reihe({m_einheit, m_preis}));
-        } else {
-            spalte->addWidget(m_preis);
-        }
+        if (m_dienst)
+            baueDienst(spalte, v);
+        else
+            baueArtikel(spalte, v);
 
         m_abbrechen = new TextKnopf(QStringLiteral("Abbrechen"), [this] { reject(); }, this);
         m_abbrechen->setObjectName(QStringLiteral("schnellanlage-abbrechen"));
@@ -68,16 +68,124 @@ public:
                               this);
         m_anlegen->setObjectName(QStringLiteral("schnellanlage-anlegen"));
         knoepfe()->addWidget(m_anlegen);
+
+        beobachte(this, formularOptionenProvider(FormularSchluessel{}), [this](const AsyncValue<FormularOptionen> &w) {
+            if (w.hasValue() && !w.isLoading())
+                zeigeOptionen(w.value());
+        }, m_container);
+        if (m_dienst) {
+            beobachte(this, preisartKenntProvider, [this](const AsyncValue<bool> &w) {
+                m_kenntPreisart = w.hasValue() && !w.isLoading() && w.value();
+                zeigePreisart();
+            }, m_container);
+        }
     }
 
     std::optional<Artikel> ergebnis;
 
 private:
+    void baueDienst(QVBoxLayout *spalte, const Vorgaben &v)
+    {
+        m_name = new Feld({.text = v.vorgabeName.value_or(QString()),
+                           .label = QStringLiteral("Bezeichnung"),
+                           .platzhalter = QStringLiteral("z.B. Selvaro, Aufbauhilfe, Technikerstunde"),
+                           .autofocus = true,
+                           .pflicht = true});
+        spalte->addWidget(m_name);
+        m_nummer = new Feld({.label = QStringLiteral("Nummer"), .platzhalter = QStringLiteral("z.B. DL-010")});
+        m_einheit = new Feld({.text = v.vorgabeEinheit.value_or(QString()),
+                              .label = QStringLiteral("Einheit"),
+                              .platzhalter = QStringLiteral("z.B. Tag"),
+                              .max = 20});
+        m_einheit->einzeilig()->setObjectName(QStringLiteral("schnellanlage-einheit"));
+        spalte->addWidget(new Reihe({m_nummer, m_einheit, m_preis}));
+        m_preisart = new AuswahlFeld({.label = QStringLiteral("Preisart"),
+                                      .wert = QStringLiteral("day"),
+                                      .optionen = {{QStringLiteral("day"), QStringLiteral("Satz je Einheit")},
+                                                   {QStringLiteral("flat"), QStringLiteral("Pauschal")}},
+                                      .onChanged = [this](const QString &wert) {
+                                          m_preisartWert = wert;
+                                          m_preis->setzeLabel(preisName());
+                                      },
+                                      .mitAbstand = true});
+        m_preisart->box()->setObjectName(QStringLiteral("schnell-preisart"));
+        spalte->addWidget(m_preisart);
+        finalisiereNamen();
+        zeigePreisart();
+    }
+
+    void baueArtikel(QVBoxLayout *spalte, const Vorgaben &v)
+    {
+        m_herstellerAuswahl = new HerstellerAuswahl(m_hersteller, {});
+        m_name = new Feld({.text = v.vorgabeName.value_or(QString()),
+                           .label = QStringLiteral("Bezeichnung"),
+                           .platzhalter = QStringLiteral("ohne den Hersteller, z.B. PXW-FX30"),
+                           .autofocus = true,
+                           .pflicht = true});
+        spalte->addWidget(new Reihe({m_herstellerAuswahl, m_name}));
+        m_nummer = new Feld({.label = QStringLiteral("Artikelnummer"), .platzhalter = QStringLiteral("z.B. CAM-001")});
+        m_kategorie = new AuswahlFeld({.label = QStringLiteral("Kategorie"),
+                                       .optionen = {{QString(), QStringLiteral("– ohne –")}},
+                                       .mitAbstand = true});
+        m_kategorie->box()->setObjectName(QStringLiteral("schnellanlage-kategorie"));
+        m_art = new AuswahlFeld({.label = QStringLiteral("Art"),
+                                 .wert = QStringLiteral("bulk"),
+                                 .optionen = {{QStringLiteral("bulk"), QStringLiteral("Lagerware (Stückzahl)")},
+                                              {QStringLiteral("serialized"), QStringLiteral("Einzelgeräte (Seriennummern)")}},
+                                 .onChanged = [this](const QString &) { m_bestand->setVisible(m_art->wert() == u"bulk"); },
+                                 .mitAbstand = true});
+        m_art->box()->setObjectName(QStringLiteral("schnellanlage-art"));
+        spalte->addWidget(new Reihe({m_nummer, m_kategorie, m_art}));
+        m_bestand = new Feld({.text = QStringLiteral("1"), .label = QStringLiteral("Bestand"), .zahl = true});
+        m_bestand->einzeilig()->setObjectName(QStringLiteral("schnellanlage-bestand"));
+        spalte->addWidget(new Reihe({m_bestand, m_preis}));
+        if (m_verkauf) {
+            m_einkauf = new Feld({.label = QStringLiteral("Einkaufspreis je Stück"),
+                                  .hinweis = QStringLiteral("Netto, für den Deckungsbeitrag. Wird beim Einfügen in die "
+                                                            "Position übernommen. Darf leer bleiben."),
+                                  .zahl = true});
+            m_einkauf->einzeilig()->setObjectName(QStringLiteral("schnellanlage-einkauf"));
+            spalte->addWidget(m_einkauf);
+        }
+        spalte->addWidget(new FeldHinweis(QStringLiteral("Einzelgeräte bekommen ihren Bestand aus der Geräteliste – die "
+                                                         "Seriennummern trägt man im Stammsatz nach.")));
+        finalisiereNamen();
+    }
+
+    void finalisiereNamen()
+    {
+        m_name->einzeilig()->setObjectName(QStringLiteral("schnellanlage-name"));
+        m_nummer->einzeilig()->setObjectName(QStringLiteral("schnellanlage-nummer"));
+    }
+
+    void zeigeOptionen(const FormularOptionen &optionen)
+    {
+        if (m_herstellerAuswahl)
+            m_herstellerAuswahl->setzeEingabe(m_hersteller, optionen.hersteller);
+        if (!m_kategorie)
+            return;
+        QList<AuswahlOption> liste{{QString(), QStringLiteral("– ohne –")}};
+        for (const Kategorie &k : optionen.kategorien)
+            liste.append({QString::number(k.id), QStringLiteral("— ").repeated(int(k.depth)) + k.name});
+        m_kategorie->setzeOptionen(liste);
+    }
+
+    void zeigePreisart()
+    {
+        if (m_preisart)
+            m_preisart->setVisible(m_kenntPreisart);
+        m_preis->setzeLabel(preisName());
+    }
+
+    bool pauschal() const { return m_dienst && m_kenntPreisart && m_preisartWert == u"flat"; }
+
     QString preisName() const
     {
         if (m_verkauf)
             return QStringLiteral("Verkaufspreis");
-        return m_dienst ? QStringLiteral("Satz") : QStringLiteral("Tagespreis");
+        if (!m_dienst)
+            return QStringLiteral("Tagespreis");
+        return pauschal() ? QStringLiteral("Pauschalpreis") : QStringLiteral("Satz");
     }
 
     void setzeBeschaeftigt(bool an)
@@ -90,59 +198,74 @@ private:
     // The request's keys, all as text.
     JsonObjekt daten() const
     {
-        const QString preis = m_preis->text().trimmed();
         JsonObjekt d{{"art", m_dienst ? QStringLiteral("dienst") : QStringLiteral("material")},
                      {"is_active", QStringLiteral("1")},
                      {"name", m_name->text().trimmed()},
-                     {"sku", QString()}};
+                     {"sku", m_nummer->text().trimmed()}};
+        const QString preis = m_preis->text().trimmed();
         if (m_verkauf) {
             d.setze(QStringLiteral("price_mode"), QStringLiteral("sale"));
             d.setze(QStringLiteral("price_sale"), preis);
+            if (const QString einkauf = m_einkauf->text().trimmed(); !einkauf.isEmpty())
+                d.setze(QStringLiteral("cost_price"), einkauf);
         } else {
             d.setze(QStringLiteral("price_day"), preis);
         }
+        if (pauschal())
+            d.setze(QStringLiteral("price_mode"), QStringLiteral("flat"));
         if (m_dienst) {
             d.setze(QStringLiteral("unit"), m_einheit->text().trimmed());
         } else {
-            d.setze(QStringLiteral("manufacturer"), QString());
-            d.setze(QStringLiteral("category_id"), QString());
-            d.setze(QStringLiteral("kind"), QStringLiteral("bulk"));
-            d.setze(QStringLiteral("stock_qty"), QStringLiteral("1"));
+            d.setze(QStringLiteral("manufacturer"), m_hersteller->text().trimmed());
+            d.setze(QStringLiteral("category_id"), m_kategorie->wert());
+            d.setze(QStringLiteral("kind"), m_art->wert());
+            d.setze(QStringLiteral("stock_qty"), m_bestand->text().trimmed());
         }
         return d;
     }
 
-    // The new article as the lists would give it, from what was sent and the server's answer.
-    Artikel artikelAus(const JsonObjekt &gesendet, const JsonObjekt &antwort) const
+    // The new entry as the lists would give it, from what was sent and the server's answer.
+    Artikel artikelAus(const JsonObjekt &gesendet, qint64 id, const JsonObjekt &antwort) const
     {
         const double preis = format::deutscheZahl(m_preis->text()).value_or(0);
-        JsonObjekt a{{"id", antwort["id"]}, {"name", gesendet["name"]}, {"sku", gesendet["sku"]}};
+        JsonObjekt a{{"id", id}, {"name", gesendet["name"]}};
         if (!m_dienst)
-            a.setze(QStringLiteral("manufacturer"), QString());
-        a.setze(QStringLiteral("kind"), m_dienst ? QStringLiteral("service") : QStringLiteral("bulk"));
+            a.setze(QStringLiteral("manufacturer"), gesendet["manufacturer"]);
+        a.setze(QStringLiteral("sku"), gesendet["sku"]);
+        a.setze(QStringLiteral("kind"), m_dienst ? QStringLiteral("service") : m_art->wert());
         if (m_dienst)
             a.setze(QStringLiteral("unit"), gesendet["unit"]);
         a.setze(QStringLiteral("price_day"), m_verkauf ? 0.0 : preis);
         if (m_verkauf) {
             a.setze(QStringLiteral("price_mode"), QStringLiteral("sale"));
             a.setze(QStringLiteral("price_sale"), preis);
+        } else if (pauschal()) {
+            a.setze(QStringLiteral("price_mode"), QStringLiteral("flat"));
         }
         if (const std::optional<QString> kategorie = parse::asText(antwort["kategorie"]))
             a.setze(QStringLiteral("category_name"), *kategorie);
         return Artikel::fromJson(JsonWert(a));
     }
 
+    // The one message of the client's checks, "" when the input may go.
+    QString pruefe() const
+    {
+        const QString preis = m_preis->text().trimmed();
+        if ((m_satzPflicht || m_verkauf) && preis.isEmpty())
+            return QStringLiteral("«%1» ist ein Pflichtfeld.").arg(preisName());
+        if (!format::zahlEindeutig(preis))
+            return QStringLiteral("«%1»: bitte als Zahl mit Komma eingeben, z. B. 5,5.").arg(preisName());
+        if (m_verkauf && !format::zahlEindeutig(m_einkauf->text().trimmed()))
+            return QStringLiteral("«Einkaufspreis je Stück»: bitte als Zahl mit Komma eingeben, z. B. 5,5.");
+        return {};
+    }
+
     QCoro::Task<> anlegen()
     {
         if (m_beschaeftigt)
             co_return;
-        const QString preis = m_preis->text().trimmed();
-        if ((m_satzPflicht || m_verkauf) && preis.isEmpty()) {
-            m_fehler->setzeFehler({QStringLiteral("«%1» ist ein Pflichtfeld.").arg(preisName())});
-            co_return;
-        }
-        if (!format::zahlEindeutig(preis)) {
-            m_fehler->setzeFehler({QStringLiteral("«%1»: bitte als Zahl mit Komma eingeben, z. B. 5,5.").arg(preisName())});
+        if (const QString fehler = pruefe(); !fehler.isEmpty()) {
+            m_fehler->setzeFehler({fehler});
             co_return;
         }
         const JsonObjekt gesendet = daten();
@@ -155,8 +278,11 @@ private:
         };
         QStringList fehler;
         try {
-            const JsonObjekt antwort = co_await einmalig::einmalig(this, vorgang);
-            const Artikel neu = artikelAus(gesendet, antwort);
+            const JsonObjekt antwort = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+            const std::optional<qint64> id = parse::asInt(antwort["id"]);
+            if (!id)
+                throw OhneId();
+            const Artikel neu = artikelAus(gesendet, *id, antwort);
             technikNeuLaden(m_container);
             if (!selbst)
                 co_return;
@@ -164,7 +290,12 @@ private:
             accept();
             co_return;
         } catch (const ApiException &e) {
+            // A refused write created nothing: the next one is a new write with a new key.
+            if (e.statusCode() >= 400 && e.statusCode() < 500 && selbst)
+                m_schluessel = einmalig::neuerSchluessel();
             fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
+        } catch (const Abgebrochen &) {
+            throw;
         } catch (const std::exception &) {
             fehler = {QStringLiteral("Unerwarteter Fehler. Nicht gespeichert.")};
         }
@@ -178,11 +309,22 @@ private:
     bool m_dienst;
     bool m_verkauf;
     bool m_satzPflicht;
+    bool m_kenntPreisart = false;
+    QString m_preisartWert = QStringLiteral("day");
     bool m_beschaeftigt = false;
+    Eingabetext *m_hersteller;
+    QString m_schluessel;
     Fehlerkasten *m_fehler;
-    Feld *m_name;
+    Feld *m_name = nullptr;
+    Feld *m_nummer = nullptr;
     Feld *m_einheit = nullptr;
+    Feld *m_bestand = nullptr;
     Feld *m_preis;
+    Feld *m_einkauf = nullptr;
+    AuswahlFeld *m_preisart = nullptr;
+    AuswahlFeld *m_kategorie = nullptr;
+    AuswahlFeld *m_art = nullptr;
+    HerstellerAuswahl *m_herstellerAuswahl = nullptr;
     TextKnopf *m_abbrechen;
     Knopf *m_anlegen;
     TaskScope m_scope{QStringLiteral("Schnellanlage")};

@@ -21,13 +21,12 @@ struct Vorgaben
 };
 
 // The quick creation of an article, a good for sale (`vorgaben.verkauf`) or a service
-// (`dienst`) where it is needed, in a dialog that a click beside it does not close. It creates
-// the entry with one idempotent POST "/technik/schnell", has the catalogue read anew and yields
-// the new article as the lists would give it; nothing for "Abbrechen". Failures stay in the
-// dialog.
-//
-// The least the positions need: name, the unit of a service and the price. The catalogue's own
-// dialog (manufacturer, number, category, kind, stock, cost price, price kind) replaces it.
+// (`dienst`) where it is needed, in a dialog that a click beside it does not close: name and
+// number, a service's unit, price and price kind, an article's manufacturer, category, kind and
+// stock, a good's cost price. It creates the entry with one POST "/technik/schnell" under one
+// idempotency key per dialog (a new one only after the server refused), has the catalogue read
+// anew and yields the new article as the lists would give it; nothing for "Abbrechen".
+// Failures stay in the dialog.
 QCoro::Task<std::optional<Artikel>> zeigeSchnellanlage(QWidget *kontext, bool dienst, Vorgaben vorgaben,
                                                        ProviderContainer &container = ProviderContainer::aktuell());
 
