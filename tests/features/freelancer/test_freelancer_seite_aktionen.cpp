@@ -3,6 +3,7 @@
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "freelancertest.h"
+#include "support/frage.h"
 #include "support/testmain.h"
 
 #include <QCalendarWidget>
@@ -28,24 +29,6 @@ void waehleDatum(QWidget *wurzel, const QString &schluessel, const QDate &tag)
     dialog->kalender()->setSelectedDate(tag);
     klicke(finde(QStringLiteral("kalender-ok"), dialog));
     QVERIFY(warteBis([feld] { return feld->hatDatum(); }));
-}
-
-// The question that is open: its title and text.
-QString frage()
-{
-    QDialog *dialog = findeDialog(QStringLiteral("frage"));
-    if (!dialog)
-        return QString();
-    return finde<QLabel>(QStringLiteral("dialog-titel"), dialog)->text() + u'|'
-           + finde<QLabel>(QStringLiteral("frage-text"), dialog)->text();
-}
-
-void antworte(bool ja)
-{
-    QDialog *dialog = findeDialog(QStringLiteral("frage"));
-    QVERIFY(dialog);
-    klicke(finde(ja ? QStringLiteral("frage-bestaetigen") : QStringLiteral("frage-abbrechen"), dialog));
-    QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("frage")); }));
 }
 
 const char *const zweiAbwesenheiten =
