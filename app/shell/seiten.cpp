@@ -8,6 +8,8 @@
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
 #include "features/kosten/presentation/kosten_screen.h"
+#include "features/kunden/presentation/kunde_formular_screen.h"
+#include "features/kunden/presentation/kunde_screen.h"
 #include "features/kunden/presentation/kunden_inhalt.h"
 #include "features/material/presentation/artikel_screen.h"
 #include "features/material/presentation/dienstleistungen_inhalt.h"
@@ -120,8 +122,8 @@ QWidget *seiteFuer(const Ziel &ziel)
             [](const BenutzerFormZiel &z) -> QWidget * { return new BenutzerFormularScreen(z.benutzerId); },
             [](const VenueFormZiel &) -> QWidget * { return new venues::VenueNeuScreen; },
             [](const VenueZiel &z) -> QWidget * { return new venues::VenueScreen(z.id); },
-            [&](const KundeFormZiel &) { return seitePlatzhalter(ziel, "KundeFormularScreen"); },
-            [&](const KundeZiel &) { return seitePlatzhalter(ziel, "KundeScreen"); },
+            [](const KundeFormZiel &z) -> QWidget * { return new KundeFormularScreen(z.kundeId, z.lieferant); },
+            [](const KundeZiel &z) -> QWidget * { return new KundeScreen(z.id); },
             [](const GewerkeZiel &) -> QWidget * { return new GewerkeScreen; },
             [](const FreelancerFormZiel &z) -> QWidget * { return new FreelancerFormularScreen(z.freelancerId); },
             [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },

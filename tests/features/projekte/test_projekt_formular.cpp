@@ -316,7 +316,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, angelegt);
         FormularTest u;
-        u.container.ueberschreibe(neuerKundeDialogProvider, NeuerKundeDialog([angelegt](QWidget *) -> QCoro::Task<std::optional<qint64>> {
+        u.container.ueberschreibe(neuerKundeDialogProvider, NeuerKundeDialog([angelegt](QWidget *, ProviderContainer &) -> QCoro::Task<std::optional<qint64>> {
             co_return angelegt ? std::optional<qint64>(503) : std::nullopt;
         }));
         ProjektFormular *formular = u.oeffne(std::nullopt, 501);

@@ -7,9 +7,11 @@
 
 #include "core/parse.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvel::test {
 
@@ -172,6 +174,38 @@ JsonWert kundeDetail(const DemoKundenStand &stand, const DemoKundenEintrag &e)
                              {"projekte", stand.projekteVon ? stand.projekteVon(id) : JsonListe()}});
 }
 
+// What a server refuses of a record: no company, an e-mail address without "@".
+std::optional<FakeServer::Antwort> kundeFehler(const JsonWert &werte)
+{
+    QStringList fehler;
+    if (werte["company"].toText().trimmed().isEmpty())
+        fehler.append(QStringLiteral("Der Firmenname fehlt."));
+    for (const char *feld : {"email", "billing_email"}) {
+        const QString mail = werte[feld].toText().trimmed();
+        if (!mail.isEmpty() && !mail.contains(u'@'))
+            fehler.append(QStringLiteral("«%1» ist keine E-Mail-Adresse.").arg(mail));
+    }
+    if (fehler.isEmpty())
+        return std::nullopt;
+    return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), fehler);
+}
+
+// The twenty values and the flags of a create or save into the stored record.
+void uebernimmKunde(JsonObjekt &roh, const JsonWert &werte)
+{
+    for (const auto &[schluessel, wert] : werte.toMap()) {
+        if (!schluessel.startsWith(QStringLiteral("is_")))
+            roh.setze(schluessel, wert.toText());
+    }
+    const auto flagge = [&werte](const char *name) { return werte[name].toText() == u"1" ? 1 : 0; };
+    roh.setze(QStringLiteral("is_active"), flagge("is_active"));
+    roh.setze(QStringLiteral("is_supplier"), flagge("is_supplier"));
+    if (werte.toMap().enthaelt("is_private"))
+        roh.setze(QStringLiteral("is_private"), flagge("is_private"));
+    const double rabatt = QLocale(QLocale::German).toDouble(QString(werte["discount_percent"].toText()).remove(u'.'));
+    roh.setze(QStringLiteral("discount_percent"), rabatt);
+}
+
 void demoKundenRouten(FakeServer &server)
 {
     auto stand = demoKundenStand();
@@ -211,6 +245,75 @@ void demoKundenRouten(FakeServer &server)
         return kundenJson(kundeDetail(*stand, it->second));
     });
 
+    // Contact persons: added with the main-contact flag they are given, removed by their id.
+    server.route("POST", "/api/v1/kunden/{id}/kontakt", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->kunden.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->kunden.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonWert werte = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+        if (werte["last_name"].toText().trimmed().isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Der Nachname fehlt.")});
+        JsonObjekt kontakt{{QStringLiteral("id"), stand->naechsteKontaktId++}};
+        for (const char *feld : {"first_name", "last_name", "position", "email", "phone", "mobile"})
+            kontakt.setze(QString::fromLatin1(feld), werte[feld].toText());
+        kontakt.setze(QStringLiteral("is_primary"), werte["is_primary"].toText() == u"1" ? 1 : 0);
+        it->second.kontakte.append(kontakt);
+        return kundenJson(kundeDetail(*stand, it->second));
+    });
+    server.route("POST", "/api/v1/kunden/{id}/kontakt/{kontakt}/weg", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->kunden.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->kunden.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const qint64 kontaktId = a.platzhalter.at(1).toLongLong();
+        it->second.kontakte.removeIf([kontaktId](const JsonObjekt &k) { return k["id"].toInt() == kontaktId; });
+        return kundenJson(kundeDetail(*stand, it->second));
+    });
+
+    // Records: created once per idempotency key, saved whole, and deleted unless they have
+    // projects, which only deactivates them. An e-mail address without "@" is refused.
+    server.route("POST", "/api/v1/kunden", [stand](const FakeServer::Anfrage &a) {
+        const QString schluessel = QString::fromUtf8(a.header("Idempotency-Key"));
+        if (const auto it = stand->angelegt.find(schluessel); !schluessel.isEmpty() && it != stand->angelegt.end())
+            return FakeServer::Antwort::json(it->second);
+        const JsonWert werte = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+        if (auto fehler = kundeFehler(werte))
+            return *fehler;
+        const qint64 id = stand->naechsteId++;
+        JsonObjekt roh{{QStringLiteral("id"), id},
+                       {QStringLiteral("number"), QStringLiteral("K-%1").arg(10000 + id)},
+                       {QStringLiteral("project_count"), 0}};
+        uebernimmKunde(roh, werte);
+        auto &e = stand->kunden[id];
+        e.roh = roh;
+        const QByteArray antwort = kundeDetail(*stand, e).alsJson();
+        if (!schluessel.isEmpty())
+            stand->angelegt.emplace(schluessel, antwort);
+        return FakeServer::Antwort::json(antwort);
+    });
+    server.route("POST", "/api/v1/kunden/{id}/bearbeiten", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->kunden.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->kunden.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonWert werte = JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body);
+        if (auto fehler = kundeFehler(werte))
+            return *fehler;
+        uebernimmKunde(it->second.roh, werte);
+        return kundenJson(kundeDetail(*stand, it->second));
+    });
+    server.route("POST", "/api/v1/kunden/{id}/loeschen", [stand](const FakeServer::Anfrage &a) {
+        const auto it = stand->kunden.find(a.platzhalter.at(0).toLongLong());
+        if (it == stand->kunden.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonListe projekte = stand->projekteVon ? stand->projekteVon(it->first) : JsonListe();
+        const qint64 anzahl = std::max<qint64>(qint64(projekte.size()), it->second.roh["project_count"].toInt());
+        if (anzahl > 0) {
+            it->second.roh.setze(QStringLiteral("is_active"), 0);
+            return kundenJson(JsonWert::objekt({{"geloescht", false}, {"stillgelegt", true}, {"projekte", anzahl}}));
+        }
+        stand->kunden.erase(it);
+        return kundenJson(JsonWert::objekt({{"geloescht", true}, {"stillgelegt", false}, {"projekte", 0}}));
+    });
+
     server.route("GET", "/api/v1/kunden/optionen", [](const FakeServer::Anfrage &) {
         return kundenJson(JsonWert::objekt(
             {{"briefkoepfe", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Quorvel Demo Veranstaltungstechnik"}}),
@@ -226,6 +329,24 @@ std::shared_ptr<DemoKundenStand> demoKundenStand()
         auto s = std::make_shared<DemoKundenStand>();
         for (const KundenVorlage &v : kundenVorlagen)
             s->kunden.emplace(v.id, eintragAus(v));
+        // The gala's customer has three contact persons, terms and notes.
+        DemoKundenEintrag &stadtwerke = s->kunden.at(501);
+        stadtwerke.kontakte.append(JsonWert::objekt({{"id", 5012}, {"first_name", "Jonas"}, {"last_name", "Weber"},
+                                                     {"position", "Technische Leitung"}, {"email", "j.weber@stadtwerke-lindenau.de"},
+                                                     {"phone", "0341 4420-215"}, {"mobile", "0172 5550143"}, {"is_primary", 0}})
+                                       .toMap());
+        stadtwerke.kontakte.append(JsonWert::objekt({{"id", 5013}, {"first_name", "Petra"}, {"last_name", "Neumann"},
+                                                     {"position", "Rechnungseingang"}, {"email", "rechnung@stadtwerke-lindenau.de"},
+                                                     {"phone", "   "}, {"mobile", JsonWert()}, {"is_primary", 0}})
+                                       .toMap());
+        stadtwerke.roh.setze(QStringLiteral("billing_email"), QStringLiteral("rechnung@stadtwerke-lindenau.de"));
+        stadtwerke.roh.setze(QStringLiteral("website"), QStringLiteral("www.stadtwerke-lindenau.de"));
+        stadtwerke.roh.setze(QStringLiteral("vat_id"), QStringLiteral("DE814402177"));
+        stadtwerke.roh.setze(QStringLiteral("payment_terms"), QStringLiteral("30 Tage netto"));
+        stadtwerke.roh.setze(QStringLiteral("letterhead_id"), QStringLiteral("1"));
+        stadtwerke.roh.setze(QStringLiteral("notes"),
+                             QStringLiteral("Rechnungen nur mit Bestellnummer der Stadtwerke.\nAnlieferung über Tor 3, "
+                                            "Schlüssel beim Pförtner."));
         return s;
     }();
     return stand;

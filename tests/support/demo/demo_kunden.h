@@ -26,6 +26,7 @@ struct DemoKundenStand
     std::map<qint64, DemoKundenEintrag> kunden;
     std::map<QString, QByteArray> angelegt; // idempotency key → answer
     qint64 naechsteId = 601;
+    qint64 naechsteKontaktId = 9001;
     // The projects of a customer as the customer page lists them; the project demo fills it in.
     std::function<JsonListe(qint64)> projekteVon;
 };
