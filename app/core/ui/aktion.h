@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -23,6 +24,15 @@ void melde(QWidget *kontext, const QString &text);
 // Removes every message shown or waiting and shows `text` until it is closed or replaced, with
 // the action "Rückgängig  Strg+Z" that runs `onUndo`.
 void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void()> onUndo);
+
+// Shows why a form's save failed: a "validation" refusal with messages goes to the form's error
+// box (`zeigeFehler`), any other ApiException to the snack bar with its German message, and an
+// unexpected error is logged as "<protokoll>: <error>" and shows `unerwartet`. True when the
+// server's answer was definite and created nothing ("validation", "idempotenz_konflikt"): only
+// then may a form make a new idempotency key.
+bool zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler,
+                         const std::function<void(const QStringList &)> &zeigeFehler, const QString &protokoll,
+                         const QString &unerwartet);
 
 // What a write under mitFehleranzeige gave: for an action without a result, whether it
 // succeeded; otherwise its result, or nothing when it failed (a result that is itself empty,

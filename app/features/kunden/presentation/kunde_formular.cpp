@@ -2,7 +2,6 @@
 
 #include "kunden_providers.h"
 
-#include "core/api/apiexception.h"
 #include "core/api/einmalig.h"
 #include "core/format.h"
 #include "core/providers/beobachten.h"
@@ -169,19 +168,9 @@ void KundeFormular::zeigeKunde(qint64 id)
 bool KundeFormular::_zeigeSchreibfehler(std::exception_ptr fehler)
 {
     setzeBeschaeftigt(false);
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const ApiException &e) {
-        if (e.error() == u"validation" && !e.messages().isEmpty())
-            _zeigeFehler(e.messages());
-        else
-            aktion::melde(this, e.displayMessage());
-        return e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
-    } catch (const std::exception &e) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Kunde nicht gespeichert: ") + QString::fromUtf8(e.what());
-        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
-    }
-    return false;
+    return aktion::zeigeFormularFehler(this, fehler, [this](const QStringList &f) { _zeigeFehler(f); },
+                                       QStringLiteral("Kunde nicht gespeichert"),
+                                       QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
 }
 
 QCoro::Task<> KundeFormular::_speichern(bool zurueck)

@@ -66,7 +66,7 @@ void ProjekteKarte::zeige(const QList<KundenProjekt> &projekte)
     for (const KundenProjekt &p : projekte) {
         const qint64 id = p.id;
         auto *zeile = new TabellenZeile(projektSpalten(),
-                                        {new Zelle({.zahl = true, .text = p.number}),
+                                        {textLabel(p.number, Schrift::nummer(farbe::c(farbe::text))),
                                          new Zelle({.text = p.name}),
                                          new Zelle({.text = format::zeitraum(p.reserveStart, p.reserveEnd), .klein = true}),
                                          new Zelle({.text = format::statusText(p.status)})},

@@ -58,7 +58,6 @@ public:
         auto *titelFluss = new FliessLayout(10, 6, titelGruppe);
         m_firma = textLabel(QString(), Schrift::titelGross());
         m_firma->setObjectName(QStringLiteral("kunde-titel"));
-        m_firma->setWordWrap(true);
         titelFluss->addWidget(m_firma);
         m_stillgelegt = new verwaltung_teile::Marke(QStringLiteral("stillgelegt"));
         m_stillgelegt->setObjectName(QStringLiteral("kunde-stillgelegt"));

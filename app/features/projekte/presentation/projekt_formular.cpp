@@ -1,6 +1,5 @@
 #include "projekt_formular.h"
 
-#include "core/api/apiexception.h"
 #include "core/api/einmalig.h"
 #include "core/format.h"
 #include "core/parse.h"
@@ -260,19 +259,9 @@ void ProjektFormular::zeigeAbrechnung()
 bool ProjektFormular::_zeigeSchreibfehler(std::exception_ptr fehler)
 {
     setzeBeschaeftigt(false);
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const ApiException &e) {
-        if (e.error() == u"validation" && !e.messages().isEmpty())
-            _zeigeFehler(e.messages());
-        else
-            aktion::melde(this, e.displayMessage());
-        return e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
-    } catch (const std::exception &e) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Projekt nicht gespeichert: ") + QString::fromUtf8(e.what());
-        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Das Projekt wurde nicht gespeichert."));
-    }
-    return false;
+    return aktion::zeigeFormularFehler(this, fehler, [this](const QStringList &f) { _zeigeFehler(f); },
+                                       QStringLiteral("Projekt nicht gespeichert"),
+                                       QStringLiteral("Unerwarteter Fehler. Das Projekt wurde nicht gespeichert."));
 }
 
 QCoro::Task<> ProjektFormular::_speichern()
