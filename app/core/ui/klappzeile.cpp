@@ -26,6 +26,7 @@ public:
     explicit KlappKopf(const QString &titel)
     {
         setText(titel);
+        setAccessibleName(titel);
         setCheckable(true);
         setFocusPolicy(Qt::StrongFocus);
         setFont(thema::schrift(14, 500));

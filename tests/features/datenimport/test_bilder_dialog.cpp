@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -86,6 +89,21 @@ struct BilderUmgebung
     std::optional<Lauf<void>> lauf;
 };
 
+// Notes when a widget is drawn for the first time.
+class Zeichenzeuge : public QObject
+{
+public:
+    std::atomic<bool> gezeichnet = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            gezeichnet = true;
+        return false;
+    }
+};
+
 QByteArray fehlerListe(int von, int bis)
 {
     QStringList namen;
@@ -122,6 +140,33 @@ private Q_SLOTS:
                                 << "10 von 10 Bildern erledigt – Alle Bilder geladen." << 1000 << true;
         QTest::newRow("ohne offen ist fertig")
             << QList<QByteArray>{R"({"gesamt":10})"} << "10 von 10 Bildern erledigt" << 1000 << true;
+    }
+
+    // The loop starts only once the dialog stands on the screen: made but not yet shown, it
+    // asks nothing; the first call comes after its first drawing, without a click.
+    void ersteAnfrageNachDemZeichnen()
+    {
+        BilderUmgebung u;
+        auto gezeichnetBeimAbruf = std::make_shared<std::atomic<int>>(-1);
+        Zeichenzeuge zeuge;
+        u.server.route("POST", QStringLiteral("/api/v1/import/laeufe/4/bilder"),
+                       [&zeuge, gezeichnetBeimAbruf](const FakeServer::Anfrage &) {
+                           if (*gezeichnetBeimAbruf < 0)
+                               *gezeichnetBeimAbruf = zeuge.gezeichnet ? 1 : 0;
+                           return Antwort::json(R"({"offen":0,"gesamt":10})");
+                       });
+        auto *dialog = new BilderDialog(4, 10, QStringLiteral("tok"), u.seite);
+        dialog->installEventFilter(&zeuge);
+        QTest::qWait(150);
+        QCOMPARE(int(*gezeichnetBeimAbruf), -1);
+
+        dialog->open();
+        QVERIFY(warteBis([&] { return *gezeichnetBeimAbruf >= 0; }));
+        QCOMPARE(int(*gezeichnetBeimAbruf), 1);
+        u.dialog = dialog;
+        QVERIFY(warteBis([&] { return u.schliessen()->text() == QStringLiteral("Schliessen"); }));
+        dialog->removeEventFilter(&zeuge);
+        delete dialog;
     }
 
     void mitTokenLaedtOhneKlick()
@@ -250,6 +295,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wie");
         QTest::newRow("Später") << "später";
         QTest::newRow("Escape") << "escape";
+        QTest::newRow("Fenster schliessen") << "schliessen";
         QTest::newRow("Seite weg") << "zerstört";
     }
 
@@ -270,6 +316,8 @@ private Q_SLOTS:
             klicke(u.schliessen());
         else if (wie == QLatin1String("escape"))
             QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (wie == QLatin1String("schliessen"))
+            dialog->close();
         else
             delete u.seite;
         QVERIFY(!dialog || !dialog->isVisible());

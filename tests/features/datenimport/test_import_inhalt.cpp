@@ -5,7 +5,9 @@
 #include "core/ui/knopf.h"
 #include "core/ui/optionspunkt.h"
 #include "core/ui/schalterchip.h"
+#include "core/ui/klappzeile.h"
 #include "features/datenimport/presentation/import_providers.h"
+#include "features/datenimport/presentation/import_teile.h"
 #include "features/datenimport/presentation/import_texte.h"
 #include "features/datenimport/presentation/import_vorschau.h"
 #include "importtest.h"
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -155,6 +158,65 @@ private Q_SLOTS:
         QVERIFY(s.seite->zustand().tokenZeigen);
     }
 
+    // The page starts as its state says: the entry view, targets "material", mode "neu",
+    // filter "alle", nothing running, no token; the busy strip is a moving bar of 6 px with
+    // "Bitte warten …" when a step names no text.
+    void anfangUndLaufstreifen()
+    {
+        ImportSeite s;
+        s.start = R"({"laeufe":[{"id":3,"ziel":"material","name":"a.xlsx"}]})";
+        QVERIFY(s.oeffne());
+        const ImportInhaltZustand &z = s.seite->zustand();
+        QVERIFY(!z.uebersicht);
+        QCOMPARE(z.zielDatei, QStringLiteral("material"));
+        QCOMPARE(z.zielRentman, QStringLiteral("material"));
+        QCOMPARE(z.modus, QStringLiteral("neu"));
+        QCOMPARE(z.filter, QStringLiteral("alle"));
+        QVERIFY(!z.laeuft && !z.laufText && !z.token && z.fehler.isEmpty() && !z.tokenZeigen);
+        QVERIFY(!s.finde(QStringLiteral("import-laeuft")));
+
+        ImportLaeuft laeuft;
+        QCOMPARE(laeuft.text(), QStringLiteral("Bitte warten …"));
+        laeuft.setzeText(QStringLiteral("Wird geprüft …"));
+        QCOMPARE(laeuft.text(), QStringLiteral("Wird geprüft …"));
+        laeuft.setzeText(std::nullopt);
+        QCOMPARE(laeuft.text(), QStringLiteral("Bitte warten …"));
+        auto *balken = laeuft.findChild<QProgressBar *>();
+        QCOMPARE(balken->maximumHeight(), 6);
+        QCOMPARE(balken->maximum(), 0);
+        QCOMPARE(laeuft.layout()->contentsMargins().bottom(), 12);
+    }
+
+    // Both instructions are closed at first; a click or Return/Space on the title opens one.
+    // The titles are named Tab stops with the focus ring.
+    void anleitungen()
+    {
+        ImportSeite s;
+        QVERIFY(s.oeffne());
+        auto *rentman = s.finde<ImportAnleitung>(QStringLiteral("import-anleitung-rentman"));
+        auto *easyjob = s.finde<ImportAnleitung>(QStringLiteral("import-anleitung-easyjob"));
+        QVERIFY(rentman && easyjob);
+        QVERIFY(!rentman->zeile()->offen());
+        QVERIFY(!easyjob->zeile()->offen());
+        QVERIFY(!s.finde(QStringLiteral("import-anleitung-text")));
+        QWidget *kopf = easyjob->zeile()->kopf();
+        QCOMPARE(kopf->accessibleName(), QStringLiteral("So kommen die Daten aus easyjob"));
+        QCOMPARE(kopf->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QCOMPARE(stummeStopps(rentman).join(u';'), QString());
+
+        kopf->setFocus();
+        QTest::keyClick(kopf, Qt::Key_Return);
+        QVERIFY(easyjob->zeile()->offen());
+        QVERIFY(!rentman->zeile()->offen());
+        auto *text = test::finde<QLabel>(QStringLiteral("import-anleitung-text"), easyjob);
+        QVERIFY(text && text->isVisible());
+        QVERIFY(text->text().startsWith(QStringLiteral("In easyjob die Artikel-, Adress- bzw. Personalliste")));
+        QTest::keyClick(kopf, Qt::Key_Space);
+        QVERIFY(!easyjob->zeile()->offen());
+        klicke(rentman->zeile()->kopf());
+        QVERIFY(rentman->zeile()->offen());
+    }
+
     void dateiFehlerUndUnerwartetes()
     {
         DateiSeite s;
@@ -227,8 +289,10 @@ private Q_SLOTS:
         QVERIFY(s.t.sitzung.meldeAn(R"({"id":1,"role":"admin"})"));
         s.seite = s.t.zeige<ImportInhalt>([&s] { return new ImportInhalt(nullptr, s.t.container); });
         QVERIFY(s.t.warteAuf(QStringLiteral("import-keine-laeufe")));
-        // Without targets from the server, none are offered.
-        QCOMPARE(s.finde<QComboBox>(QStringLiteral("import-ziel-datei"))->count(), 1);
+        // Without targets from the server, the built-in ones are offered.
+        QCOMPARE(eintraege(s.finde<QComboBox>(QStringLiteral("import-ziel-datei"))),
+                 (QStringList{QStringLiteral("Technik"), QStringLiteral("Kunden und Lieferanten"),
+                              QStringLiteral("Freelancer")}));
     }
 
     // Start data that cannot be read: the error with its retry, and the built-in targets.
@@ -321,9 +385,12 @@ private Q_SLOTS:
 
         s.t.server.route("POST", QStringLiteral("/api/v1/import/k1/blatt"),
                          Antwort::json(ImportSeite::uebersichtJson().replace(R"("blaetter":["Artikel","Serien"])",
-                                                                             R"("blaetter":["Serien"])")));
+                                                                             R"("blaetter":["Serien"])"))
+                             .verzoegert(300));
         blatt->setCurrentIndex(1);
         Q_EMIT blatt->activated(1);
+        QVERIFY(warteBis([&] { return s.seite->zustand().laeuft; }));
+        QCOMPARE(s.finde<QLabel>(QStringLiteral("import-laeuft-text"))->text(), QStringLiteral("Tabellenblatt wird gelesen …"));
         QVERIFY(warteBis([&] { return !s.finde(QStringLiteral("import-blatt")) && s.finde(QStringLiteral("import-pruefen")); }));
         QCOMPARE(s.anfragen(QStringLiteral("/import/k1/blatt")).last().body, QByteArray(R"({"blatt":1})"));
     }

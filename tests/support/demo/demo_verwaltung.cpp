@@ -2,7 +2,9 @@
 // account is deactivated, one works in the warehouse) with the server's roles and their
 // descriptions, and the mail templates of offers, invoices and supplier requests with both sets
 // of placeholders; users are created, saved and deactivated, templates created, saved, copied and
-// deleted, all in memory for the run.
+// deleted, all in memory for the run. The firm's settings: Nordlicht in Kassel with a rate scale
+// of five steps, number ranges of which two have no own pattern and one no counter, mail over
+// SMTP with SSL, a server that makes WEBP, a stored pick-up token and the photo counters.
 
 #include "demorouten.h"
 
@@ -23,7 +25,69 @@ struct DemoVerwaltung
     QMap<qint64, JsonObjekt> vorlagen;
     qint64 naechsterBenutzer = 6;
     qint64 naechsteVorlage = 20;
+    JsonObjekt einstellungen;
 };
+
+// The settings as the server keeps them: texts, switches, and what it reports about them.
+JsonObjekt demoEinstellungen()
+{
+    return parse::asMap(JsonWert::ausJson(R"({
+  "werte": {
+    "company_name": "Nordlicht Veranstaltungstechnik GmbH", "company_street": "Wilhelmshöher Allee 214",
+    "company_zip": "34119", "company_city": "Kassel", "company_country": "Deutschland",
+    "company_phone": "0561 7396-0", "company_email": "info@nordlicht.example", "company_web": "www.nordlicht.example",
+    "company_vat_id": "DE 318 274 556",
+    "company_bank": "Kasseler Sparkasse\nIBAN DE12 5205 0353 0001 2345 67\nBIC HELADEF1KAS",
+    "rate_factors": "{\"1\":1,\"2\":1.75,\"3\":2.25,\"7\":3.3,\"14\":5}", "rate_extra_day": "0,3",
+    "number_project": "P-{YYYY}-{NNN}", "number_quote": "AN{YYYY}-{NNNN}", "number_confirm": "AB{YYYY}-{NNNN}",
+    "number_invoice": "", "number_delivery": "LS-{YYYY}", "number_order": "", "number_customer": "K{NNNNN}",
+    "number_invoice_min": "2400", "number_customer_min": "10000", "number_project_min": "",
+    "vat_percent": "19", "quote_validity_days": "21",
+    "quote_intro": "vielen Dank für eure Anfrage. Gern bieten wir euch an:",
+    "quote_outro": "Wir freuen uns auf die Zusammenarbeit.",
+    "availability_hard_statuses": "bestaetigt, kommissioniert, unterwegs",
+    "availability_soft_statuses": "angebot, option",
+    "mail_method": "smtp", "mail_from": "buero@nordlicht.example", "mail_from_name": "Nordlicht Veranstaltungstechnik",
+    "smtp_host": "smtp.nordlicht.example", "smtp_port": "465", "smtp_user": "buero@nordlicht.example",
+    "smtp_secure": "ssl",
+    "quote_title": "Angebot", "invoice_title": "Rechnung", "delivery_title": "Lieferschein",
+    "quote_lead": "", "invoice_lead": "", "delivery_lead": "",
+    "invoice_outro": "Bitte überweist den Betrag unter Angabe der Rechnungsnummer.",
+    "payment_terms_default": "14 Tage netto", "reference_text": "Bezug: {belegart} {nummer} vom {datum}",
+    "invoice_due_days": "14", "units": "Stk, Tag, Pauschal, m, Std",
+    "accept_button_label": "Angebot annehmen", "accept_notify_email": "buero@nordlicht.example",
+    "accept_max_tries": "5", "accept_block_minutes": "30",
+    "accept_page_note": "Zur Prüfung bitte die Postleitzahl der Rechnungsadresse eingeben.",
+    "accept_done_note": "Danke! Die Auftragsbestätigung kommt gleich per E-Mail.",
+    "crew_notify_email": "", "web_ampel_gelb_tage": "10", "web_ampel_cache_min": "15",
+    "web_ampel_origins": "https://www.nordlicht.example",
+    "terms_title": "Allgemeine Geschäftsbedingungen",
+    "terms_text": "1. Geltungsbereich\n1.1\nDiese Bedingungen gelten für alle Mietverträge der Nordlicht Veranstaltungstechnik GmbH.\n\n2. Mietzeit\n2.1\nDie Mietzeit beginnt mit der Übergabe und endet mit der Rückgabe im Lager."
+  },
+  "schalter": {"terms_on_quote": true, "terms_on_invoice": false, "accept_enabled": true, "web_ampel_enabled": true,
+               "web_ampel_soft": false, "pdf_archiv": false, "crew_open_signup": true},
+  "hat_smtp_pass": true,
+  "hat_photo_sync_token": true,
+  "staffel_vorschau": [{"tage": 1, "faktor": 1}, {"tage": 2, "faktor": 1.75}, {"tage": 3, "faktor": "2,25"},
+                       {"tage": 7, "faktor": 3.3}, {"tage": 14, "faktor": 5}],
+  "adressen": {"ampel": "https://nordlicht.quorvel.example/api/ampel", "crew": "https://nordlicht.quorvel.example/crew",
+               "dateien": "https://nordlicht.quorvel.example/api/nas/dateien",
+               "datei": "https://nordlicht.quorvel.example/api/nas/datei",
+               "fotos": "https://nordlicht.quorvel.example/api/nas/fotos"},
+  "server": {"gd": true, "webp": true, "imagick": false, "heic": "0", "exif": 1, "max_groesse": "20 MB",
+             "max_dateien": 20, "hinweis": "Webspace: 25 GB, davon 3,1 GB belegt."},
+  "fotos": {"alle": 1284, "bytes": "2,4 GB", "offen": 37, "letzte": "2026-12-15 22:10:00"},
+  "nummern": {
+    "number_project": {"name": "Projekte", "status": "ok", "gespeichert": "P-{YYYY}-{NNN}", "vorgabe": "{YYYY}-{NNNN}"},
+    "number_quote": {"name": "Angebote", "status": "ok", "gespeichert": "AN{YYYY}-{NNNN}", "vorgabe": "{YYYY}-{NNNN}"},
+    "number_confirm": {"name": "Auftragsbestätigungen", "status": "ok", "gespeichert": "AB{YYYY}-{NNNN}", "vorgabe": "{YYYY}-{NNNN}"},
+    "number_invoice": {"name": "Rechnungen", "status": "leer", "gespeichert": "", "vorgabe": "{YYYY}-{NNNN}"},
+    "number_delivery": {"name": "Lieferscheine", "status": "ohne_zaehler", "gespeichert": "LS-{YYYY}", "vorgabe": "{YYYY}-{NNNN}"},
+    "number_order": {"name": "Bestellungen", "status": "leer", "gespeichert": "", "vorgabe": "{YYYY}-{NNNN}"},
+    "number_customer": {"name": "Kunden", "status": "ok", "gespeichert": "K{NNNNN}", "vorgabe": "K{NNNNN}"}
+  }
+})"));
+}
 
 JsonObjekt demoBenutzer(qint64 id, const char *name, const char *email, const char *rolle, bool aktiv,
                         const char *zuletzt, const char *telefon = "")
@@ -148,6 +212,7 @@ QStringList uebernimmDemoBenutzer(JsonObjekt &b, const JsonObjekt &k, bool neu)
 void demoVerwaltungRouten(FakeServer &server)
 {
     auto stand = std::make_shared<DemoVerwaltung>();
+    stand->einstellungen = demoEinstellungen();
     for (JsonObjekt b : {demoBenutzer(1, "Katrin Lehmann", "demo@quorvel.example", "admin", true, "2026-12-16 07:58:00", "0341 2290-10"),
                          demoBenutzer(2, "Jonas Berg", "jonas.berg@lichtundton.example", "disposition", true, "2026-12-15 17:42:00", "0341 2290-14"),
                          demoBenutzer(3, "Miriam Adler", "buchhaltung@lichtundton.example", "buchhaltung", true, "2026-12-14 09:12:00"),
@@ -297,6 +362,9 @@ void demoVerwaltungRouten(FakeServer &server)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         return verwaltungAntwort({{QStringLiteral("ok"), true}});
     });
+
+    server.route("GET", "/api/v1/einstellungen",
+                 [stand](const FakeServer::Anfrage &) { return verwaltungAntwort(stand->einstellungen); });
 }
 
 } // namespace

@@ -92,10 +92,10 @@ BilderDialog::~BilderDialog()
     m_gestoppt = true;
 }
 
-void BilderDialog::reject()
+void BilderDialog::done(int ergebnis)
 {
     m_gestoppt = true;
-    Dialogfenster::reject();
+    Dialogfenster::done(ergebnis);
 }
 
 void BilderDialog::showEvent(QShowEvent *e)
@@ -104,11 +104,19 @@ void BilderDialog::showEvent(QShowEvent *e)
     if (!m_ersteAnzeige)
         return;
     m_ersteAnzeige = false;
+    if (!m_tokenGegeben)
+        m_tokenEingabe->einzeilig()->setFocus(Qt::OtherFocusReason);
+}
+
+void BilderDialog::paintEvent(QPaintEvent *e)
+{
+    Dialogfenster::paintEvent(e);
+    if (m_gezeichnet)
+        return;
+    m_gezeichnet = true;
     // Right after the first drawing, so that the dialog stands before the first call.
     if (m_tokenGegeben)
         QMetaObject::invokeMethod(this, &BilderDialog::laden, Qt::QueuedConnection);
-    else
-        m_tokenEingabe->einzeilig()->setFocus(Qt::OtherFocusReason);
 }
 
 bool BilderDialog::tokenFeld() const

@@ -301,12 +301,13 @@ void ImportEinstieg::beobachte(bool an)
             return liste;
         },
         QStringLiteral("Die Importe konnten nicht geladen werden."), [this] { m_aktionen.laeufeNochmal(); });
-    // The targets follow the same start data, for as long as the view of the runs watches it.
+    // The targets follow the same start data, for as long as the view of the runs watches it;
+    // until the server offers its own, the built-in ones.
     quorvel::beobachte(
         ansicht, importStartProvider,
         [this](const AsyncValue<ImportStart> &start) {
             const ImportStart *daten = start.valueOrNull();
-            zeigeZiele(daten ? daten->ziele : import_inhalt::eingebauteZiele());
+            zeigeZiele(daten && !daten->ziele.isEmpty() ? daten->ziele : import_inhalt::eingebauteZiele());
         },
         m_container);
     ansicht->beobachte(importStartProvider, m_container);

@@ -104,11 +104,13 @@ public:
     ~BilderDialog() override;
 
 public Q_SLOTS:
-    // Escape and the close button: stop, then close.
-    void reject() override;
+    // Every way of closing ("Später", "Schliessen", Escape, the window's close button) stops
+    // the loop first.
+    void done(int ergebnis) override;
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void laden();
@@ -131,6 +133,7 @@ private:
     std::optional<QString> m_meldung;
     QStringList m_fehler;
     bool m_ersteAnzeige = true;
+    bool m_gezeichnet = false;
 
     QLabel *m_text;
     GeheimFeld *m_tokenEingabe;

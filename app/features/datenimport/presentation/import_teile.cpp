@@ -11,17 +11,23 @@
 
 namespace quorvel {
 
+namespace {
+constexpr int laufBalkenHoehe = 6;
+constexpr int laufTextAbstand = 6;
+constexpr int laufUnten = 12;
+} // namespace
+
 ImportLaeuft::ImportLaeuft(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("import-laeuft"));
     auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 12);
-    spalte->setSpacing(6);
+    spalte->setContentsMargins(0, 0, 0, laufUnten);
+    spalte->setSpacing(laufTextAbstand);
     auto *balken = new QProgressBar(this);
     // Without an end the bar keeps moving.
     balken->setRange(0, 0);
     balken->setTextVisible(false);
-    balken->setFixedHeight(4);
+    balken->setFixedHeight(laufBalkenHoehe);
     balken->setAccessibleName(QStringLiteral("Import läuft"));
     spalte->addWidget(balken);
     m_text = textLabel(QString(), Schrift::klein(), this);
@@ -46,11 +52,13 @@ ImportAnleitung::ImportAnleitung(const QString &titel, const QString &text, QWid
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
+    // The row gives the text its indent and the 8 px below it.
     auto *koerper = new QWidget;
     auto *rand = new QVBoxLayout(koerper);
-    rand->setContentsMargins(28, 0, 4, 8);
-    rand->addWidget(absatz(text, Schrift::klein()));
+    rand->setContentsMargins(0, 0, 0, 0);
+    rand->addWidget(absatz(text, Schrift::klein(), QStringLiteral("import-anleitung-text")));
     m_zeile = new Klappzeile(titel, koerper, this);
+    m_zeile->kopf()->setFont(Schrift::text().schrift);
     spalte->addWidget(m_zeile);
 }
 

@@ -78,6 +78,12 @@ QCoro::Task<> VerwaltungRepository::benutzerStilllegen(qint64 id)
     co_await m_client->post(benutzerPfad(id, QStringLiteral("/loeschen")));
 }
 
+QCoro::Task<Einstellungen> VerwaltungRepository::einstellungen()
+{
+    const JsonWert antwort = co_await m_client->get(QStringLiteral("/einstellungen"));
+    co_return Einstellungen::fromJson(antwort);
+}
+
 QCoro::Task<VorlagenListe> VerwaltungRepository::vorlagen()
 {
     const JsonWert antwort = co_await m_client->get(QStringLiteral("/vorlagen"));

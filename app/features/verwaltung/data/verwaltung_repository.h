@@ -3,6 +3,7 @@
 #include "features/verwaltung/models/benutzer.h"
 #include "features/verwaltung/models/briefkopf.h"
 #include "features/verwaltung/models/briefkopf_felder.h"
+#include "features/verwaltung/models/einstellungen.h"
 #include "features/verwaltung/models/vorlage.h"
 
 #include <QByteArray>
@@ -19,9 +20,8 @@ namespace quorvel {
 
 class ApiClient;
 
-// The administration on the server: users ("/benutzer"), mail templates ("/vorlagen") and
-// letterheads ("/briefkoepfe"). Every
-// call asks the client once with its default time limits and no idempotency key, and hands its
+// The administration on the server: users ("/benutzer"), mail templates ("/vorlagen"), the
+// firm's settings ("/einstellungen") and letterheads ("/briefkoepfe"). Every call asks the client once with its default time limits and no idempotency key, and hands its
 // ApiException on unchanged.
 class VerwaltungRepository
 {
@@ -44,6 +44,8 @@ public:
     QCoro::Task<Vorlage> vorlageSpeichern(qint64 id, VorlageFelder felder);
     QCoro::Task<Vorlage> vorlageKopieren(qint64 id);
     QCoro::Task<> vorlageLoeschen(qint64 id);
+
+    QCoro::Task<Einstellungen> einstellungen();
 
     // Letterheads ("/briefkoepfe"): the list (an entry that is no object reads as a letterhead
     // without id), the template of a new one and one letterhead.

@@ -52,4 +52,13 @@ const FutureProviderFamily<VorlageFormDaten, DatensatzId> vorlageFormProvider{
     },
     {.autoDispose = true}};
 
+const FutureProvider<Einstellungen> einstellungenProvider{
+    QStringLiteral("einstellungen"),
+    [](Ref ref) -> QCoro::Task<Einstellungen> {
+        const auto repository = ref.watch(verwaltungRepositoryProvider);
+        Einstellungen einstellungen = co_await repository->einstellungen();
+        co_return einstellungen;
+    },
+    {.autoDispose = true}};
+
 } // namespace quorvel

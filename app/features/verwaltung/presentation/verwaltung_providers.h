@@ -3,6 +3,7 @@
 #include "core/providers/provider.h"
 #include "features/verwaltung/data/verwaltung_repository.h"
 #include "features/verwaltung/models/benutzer.h"
+#include "features/verwaltung/models/einstellungen.h"
 #include "features/verwaltung/models/verwaltung_werte.h"
 #include "features/verwaltung/models/vorlage.h"
 
@@ -21,5 +22,8 @@ extern const FutureProviderFamily<BenutzerFormDaten, DatensatzId> benutzerFormPr
 extern const FutureProvider<VorlagenListe> vorlagenListeProvider;
 // The data of the template form: of a new template for none.
 extern const FutureProviderFamily<VorlageFormDaten, DatensatzId> vorlageFormProvider;
+
+// The firm's settings; invalidated, they load anew (and the settings page shows a fresh form).
+extern const FutureProvider<Einstellungen> einstellungenProvider;
 
 } // namespace quorvel
