@@ -10,9 +10,8 @@
 #include "features/uebersicht/presentation/uebersicht_teile.h"
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
-#include "support/jsontest.h"
-#include "support/seitentest.h"
 #include "support/testmain.h"
+#include "uebersichttest.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -24,7 +23,7 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-const QByteArray kLena = R"({"id":1,"name":"Lena Berg","role":"lager","rechte":["dashboard.view","projects.view","projects.edit"]})";
+const QByteArray kLena = uebersichtLena;
 const QByteArray kNurLesen = R"({"id":2,"name":"Ole","role":"lager","rechte":["dashboard.view","projects.view"]})";
 
 // Five projects: two running, one in preparation without customer, one done, one without group.
@@ -41,28 +40,11 @@ const char *const kAntwort =
     "'von':'2026-11-02','bis':'2026-11-20','stand':{'prozent':100}},"
     "{'id':15,'number':'P-15','name':'Ohne Gruppe','kunde':'X','status':'konzept'}]}";
 
-struct UebersichtTest : SeitenTest
+struct UebersichtTest : UebersichtSeitenTest
 {
     explicit UebersichtTest(const char *antwort = kAntwort, const QByteArray &nutzer = kLena)
+        : UebersichtSeitenTest(antwort, nutzer)
     {
-        server.route("GET", "/api/v1/uebersicht", Antwort::json(ausHochkomma(antwort)));
-        ok = sitzung.meldeAn(nutzer);
-    }
-
-    UebersichtInhalt *zeigeSeite(int breite = 1280, int hoehe = 820)
-    {
-        seite = zeige<UebersichtInhalt>([this] { return new UebersichtInhalt(nullptr, container); },
-                                        QSize(breite, hoehe));
-        warteBis([this] { return seite && seite->ansicht()->zeigt() != AsyncViewBasis::Zeigt::laden; });
-        return seite;
-    }
-
-    int abrufe() const
-    {
-        int n = 0;
-        for (const auto &a : server.anfragen())
-            n += a.pfad == u"/api/v1/uebersicht" ? 1 : 0;
-        return n;
     }
 
     uebersicht::Projekte *projekte() const { return seite->projekte(); }
@@ -78,10 +60,6 @@ struct UebersichtTest : SeitenTest
         return ids;
     }
     void waehle(const QString &filter) { projekte()->filterWahl()->segment(filter)->klicke(); }
-    NavigationsStand stand() { return container.read(navigationProvider); }
-
-    bool ok = false;
-    UebersichtInhalt *seite = nullptr;
 };
 
 // The texts of a cell: its labels, or the painted cell itself.

@@ -2,9 +2,12 @@
 
 #include "core/ui/asyncview.h"
 #include "core/ui/rollseite.h"
+#include "features/uebersicht/presentation/uebersicht_kacheln.h"
+#include "features/uebersicht/presentation/uebersicht_karten.h"
 #include "features/uebersicht/presentation/uebersicht_projekte.h"
 #include "features/uebersicht/presentation/uebersicht_providers.h"
 #include "features/uebersicht/presentation/uebersicht_teile.h"
+#include "features/uebersicht/presentation/uebersicht_technik.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>
@@ -23,18 +26,6 @@ constexpr int uebersichtKartenAbstand = 16;
 constexpr int uebersichtTechnikBreite = 340;
 
 const QString kUebersichtLadefehler = QStringLiteral("Die Übersicht konnte nicht geladen werden.");
-
-// A place for a card that is not built yet: hidden, so it takes no room.
-QWidget *uebersichtPlatz(const char *schluessel)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QString::fromLatin1(schluessel));
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    w->hide();
-    return w;
-}
 
 } // namespace
 
@@ -72,15 +63,16 @@ QWidget *UebersichtInhalt::baueSeite()
     m_kopf = new uebersicht::Kopf;
     spalte->addWidget(m_kopf);
     spalte->addSpacing(uebersichtNachKopf);
-    m_kacheln = uebersichtPlatz("uebersicht-kacheln");
+    m_kacheln = new uebersicht::Kacheln(m_container);
     spalte->addWidget(m_kacheln);
-    m_engpaesse = uebersichtPlatz("uebersicht-engpaesse");
+    m_engpaesse = new uebersicht::Engpaesse(m_container);
+    m_engpaesse->hide();
     spalte->addWidget(m_engpaesse);
     m_projekte = new uebersicht::Projekte(m_container);
     spalte->addWidget(m_projekte);
     spalte->addSpacing(uebersichtVorKarten);
-    m_crew = uebersichtPlatz("uebersicht-crew");
-    m_technik = uebersichtPlatz("uebersicht-technik");
+    m_crew = new uebersicht::Crew(m_container);
+    m_technik = new uebersicht::KnappeTechnik(m_container);
     m_unten = new QBoxLayout(QBoxLayout::TopToBottom);
     m_unten->setSpacing(uebersichtKartenAbstand);
     m_unten->addWidget(m_crew, 1, Qt::AlignTop);
@@ -99,7 +91,11 @@ QWidget *UebersichtInhalt::baueSeite()
 void UebersichtInhalt::zeige(const Uebersicht &uebersicht)
 {
     m_kopf->zeige(uebersicht);
+    m_kacheln->zeige(uebersicht);
+    m_engpaesse->zeige(uebersicht);
     m_projekte->zeige(uebersicht);
+    m_crew->zeige(uebersicht);
+    m_technik->zeige(uebersicht);
 }
 
 void UebersichtInhalt::resizeEvent(QResizeEvent *e)
@@ -116,6 +112,7 @@ void UebersichtInhalt::ordne()
 {
     if (!m_unten)
         return;
+    m_kacheln->setzeBreit(m_breit);
     m_unten->setDirection(m_breit ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_technik->setMinimumWidth(m_breit ? uebersichtTechnikBreite : 0);
     m_technik->setMaximumWidth(m_breit ? uebersichtTechnikBreite : QWIDGETSIZE_MAX);

@@ -14,20 +14,23 @@ class RollSeite;
 struct Uebersicht;
 
 namespace uebersicht {
+class Crew;
+class Engpaesse;
+class Kacheln;
+class KnappeTechnik;
 class Kopf;
 class Projekte;
 } // namespace uebersicht
 
 // The dashboard, page of the area "Übersicht": the header, the tiles, the shortages, the
-// projects and, side by side when the page is wide, the crew and equipment cards. The tiles and
-// cards have their places here; until they are built they take no room.
+// projects and, side by side when the page is wide, the crew and equipment cards.
 class UebersichtInhalt : public QWidget
 {
     Q_OBJECT
 public:
     explicit UebersichtInhalt(QWidget *parent = nullptr, ProviderContainer &container = ProviderContainer::aktuell());
 
-    // At least this wide, the crew and equipment cards stand side by side.
+    // At least this wide, tiles and cards stand side by side.
     static constexpr int breitAb = 1000;
 
     AsyncView<Uebersicht> *ansicht() const { return m_ansicht; }
@@ -37,11 +40,10 @@ public:
     uebersicht::Projekte *projekte() const { return m_projekte; }
     bool breit() const { return m_breit; }
 
-    // The places of the tiles and cards.
-    QWidget *kachelPlatz() const { return m_kacheln; }
-    QWidget *engpassPlatz() const { return m_engpaesse; }
-    QWidget *crewPlatz() const { return m_crew; }
-    QWidget *technikPlatz() const { return m_technik; }
+    uebersicht::Kacheln *kacheln() const { return m_kacheln; }
+    uebersicht::Engpaesse *engpaesse() const { return m_engpaesse; }
+    uebersicht::Crew *crew() const { return m_crew; }
+    uebersicht::KnappeTechnik *technik() const { return m_technik; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -56,10 +58,10 @@ private:
     RollSeite *m_seite = nullptr;
     uebersicht::Kopf *m_kopf = nullptr;
     uebersicht::Projekte *m_projekte = nullptr;
-    QWidget *m_kacheln = nullptr;
-    QWidget *m_engpaesse = nullptr;
-    QWidget *m_crew = nullptr;
-    QWidget *m_technik = nullptr;
+    uebersicht::Kacheln *m_kacheln = nullptr;
+    uebersicht::Engpaesse *m_engpaesse = nullptr;
+    uebersicht::Crew *m_crew = nullptr;
+    uebersicht::KnappeTechnik *m_technik = nullptr;
     QBoxLayout *m_unten = nullptr;
     bool m_breit = false;
 };

@@ -14,11 +14,8 @@
 #include "core/ui/verweis.h"
 #include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/nurmitrecht.h"
-#include "features/projekte/presentation/projekt_oeffnen.h"
 #include "features/uebersicht/models/uebersicht.h"
 #include "features/uebersicht/presentation/uebersicht_teile.h"
-#include "navigation/navigationcontroller.h"
-#include "navigation/verlassenschutz.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,14 +103,14 @@ const QList<Spalte> &Projekte::spalten()
     return spalten;
 }
 
-Projekte::Projekte(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+Projekte::Projekte(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_wege(container)
 {
     setObjectName(QStringLiteral("uebersicht-projekte"));
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
     m_abschnitt = new Abschnitt(QStringLiteral("Projekte"), QStringLiteral("Alle Projekte ›"),
-                                [this] { geheZuProjekten(); });
+                                [this] { m_wege.geheZu(Bereich::projekte); });
     m_abschnitt->link()->setObjectName(QStringLiteral("uebersicht-alle-projekte"));
     spalte->addWidget(m_abschnitt);
 
@@ -125,13 +122,7 @@ Projekte::Projekte(ProviderContainer &container, QWidget *parent) : QWidget(pare
     auto *ohneText = textLabel(QStringLiteral("Noch kein Projekt angelegt. "), Schrift::text());
     ohneText->setObjectName(QStringLiteral("uebersicht-kein-projekt"));
     ohneZeile->addWidget(ohneText);
-    auto *erstes = new TextKnopf(QStringLiteral("Das erste anlegen"), [this] {
-        m_scope.starte([this]() -> QCoro::Task<> {
-            const bool darf = co_await navigation::darfVerlassen(m_container);
-            if (darf)
-                m_container.read(navigationProvider.notifier()).zeigeProjektFormular();
-        });
-    });
+    auto *erstes = new TextKnopf(QStringLiteral("Das erste anlegen"), [this] { m_wege.zeigeProjektFormular(); });
     erstes->setObjectName(QStringLiteral("uebersicht-erstes-projekt"));
     ohneZeile->addWidget(new NurMitRecht(QStringLiteral("projects.edit"), erstes));
     ohneZeile->addStretch(1);
@@ -197,14 +188,14 @@ void Projekte::zeigeListe()
     const auto fuelle = [this](TabellenZeile *zeile, const UebersichtProjekt &p) {
         zeile->setObjectName(QStringLiteral("uebersicht-projekt-%1").arg(p.id));
         zeile->setAccessibleName(p.number + u' ' + p.name);
-        auto *oeffnen = new Knopf({.text = QStringLiteral("öffnen"), .onPressed = [this, id = p.id] { oeffne(id); },
+        auto *oeffnen = new Knopf({.text = QStringLiteral("öffnen"), .onPressed = [this, id = p.id] { m_wege.oeffneProjekt(id); },
                                    .klein = true});
         oeffnen->setObjectName(QStringLiteral("uebersicht-projekt-oeffnen-%1").arg(p.id));
         oeffnen->setAccessibleName(QStringLiteral("%1 öffnen").arg(p.number));
         zeile->setzeZellen({uebersichtProduktionZelle(p), new Zelle({.text = uebersichtZeitraum(p), .klein = true}),
                             uebersichtLinks(new Marke(format::statusText(p.status))), new Stand(p),
                             uebersichtRechts(oeffnen)});
-        zeile->setzeOnTap([this, id = p.id] { oeffne(id); });
+        zeile->setzeOnTap([this, id = p.id] { m_wege.oeffneProjekt(id); });
     };
     // A row is kept while its project reads the same and built anew when anything changed, so
     // that a tick with unchanged data touches no row.
@@ -227,18 +218,6 @@ TabellenZeile *Projekte::zeile(qint64 projektId) const
             return qobject_cast<TabellenZeile *>(w);
     }
     return nullptr;
-}
-
-void Projekte::oeffne(qint64 projektId)
-{
-    m_scope.starte([this, projektId]() -> QCoro::Task<> {
-        co_await projekt_oeffnen::oeffneProjektMitKarte(m_container, projektId);
-    });
-}
-
-void Projekte::geheZuProjekten()
-{
-    m_scope.starte([this]() -> QCoro::Task<> { co_await navigation::geheZuNachFrage(Bereich::projekte, m_container); });
 }
 
 } // namespace quorvel::uebersicht

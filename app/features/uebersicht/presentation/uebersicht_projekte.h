@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/tabelle.h"
 #include "features/uebersicht/models/uebersicht.h"
+#include "features/uebersicht/presentation/uebersicht_wege.h"
 
 #include <QWidget>
 
@@ -43,10 +43,8 @@ public:
 private:
     void waehle(const QString &filter);
     void zeigeListe();
-    void oeffne(qint64 projektId);
-    void geheZuProjekten();
 
-    ProviderContainer &m_container;
+    Wege m_wege;
     QString m_filter = QStringLiteral("alle");
     QList<UebersichtProjekt> m_projekte;
     Abschnitt *m_abschnitt;
@@ -55,7 +53,6 @@ private:
     SegmentWahl *m_filterWahl;
     QLabel *m_keine;
     KartenTabelle *m_tabelle;
-    TaskScope m_scope{QStringLiteral("Projekt öffnen")};
 };
 
 } // namespace uebersicht

@@ -93,9 +93,10 @@ QString heuteText(const QString &heute)
         + QStringLiteral(". ") + QString::fromUtf16(monate[datum->month() - 1]);
 }
 
-Marke::Marke(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+Marke::Marke(const QString &text, std::optional<QColor> akzent, QWidget *parent)
+    : QWidget(parent), m_text(text), m_akzent(std::move(akzent))
 {
-    setFont(thema::schrift(12));
+    setFont(thema::schrift(m_akzent ? 11.5 : 12));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
@@ -112,9 +113,47 @@ void Marke::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath grund;
     grund.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(grund, farbe::c(farbe::flaecheHoch));
-    p.setPen(farbe::c(farbe::text));
+    QColor hinten = m_akzent ? *m_akzent : farbe::c(farbe::flaecheHoch);
+    if (m_akzent)
+        hinten.setAlphaF(0.12);
+    p.fillPath(grund, hinten);
+    p.setPen(m_akzent ? *m_akzent : farbe::c(farbe::text));
     p.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+Balken::Balken(int hoehe, QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(hoehe);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Balken::setze(qint64 prozent, const QColor &farbe)
+{
+    if (prozent == m_prozent && farbe == m_farbe)
+        return;
+    m_prozent = prozent;
+    m_farbe = farbe;
+    update();
+}
+
+double Balken::anteil() const
+{
+    return std::clamp(double(m_prozent), 0.0, 100.0) / 100.0;
+}
+
+void Balken::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF spur(rect());
+    QPainterPath hinten;
+    hinten.addRoundedRect(spur, 4, 4);
+    p.fillPath(hinten, farbe::c(farbe::rand));
+    if (anteil() > 0) {
+        QPainterPath voll;
+        voll.addRoundedRect(QRectF(spur.topLeft(), QSizeF(spur.width() * anteil(), spur.height())), 4, 4);
+        p.fillPath(voll, m_farbe);
+    }
 }
 
 Stand::Stand(const UebersichtProjekt &projekt, QWidget *parent) : QWidget(parent), m_prozent(projekt.standProzent)
@@ -130,8 +169,11 @@ Stand::Stand(const UebersichtProjekt &projekt, QWidget *parent) : QWidget(parent
     setToolTip(Qt::convertFromPlainText(m_hinweis, Qt::WhiteSpaceNormal));
 
     auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, standBalkenHoehe + 4, standRechtsFrei, 0);
-    spalte->setSpacing(0);
+    spalte->setContentsMargins(0, 0, standRechtsFrei, 0);
+    spalte->setSpacing(4);
+    m_balken = new Balken(standBalkenHoehe);
+    m_balken->setze(m_prozent, farbe());
+    spalte->addWidget(m_balken);
     m_text = textLabel(text, Schrift::klein());
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     spalte->addWidget(m_text);
@@ -150,22 +192,6 @@ QColor Stand::farbe() const
 QString Stand::text() const
 {
     return m_text->text();
-}
-
-void Stand::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF spur(0, 0, width() - standRechtsFrei, standBalkenHoehe);
-    QPainterPath hinten;
-    hinten.addRoundedRect(spur, 4, 4);
-    p.fillPath(hinten, farbe::c(farbe::rand));
-    const double anteil = std::clamp(double(m_prozent), 0.0, 100.0) / 100.0;
-    if (anteil > 0) {
-        QPainterPath voll;
-        voll.addRoundedRect(QRectF(spur.topLeft(), QSizeF(spur.width() * anteil, spur.height())), 4, 4);
-        p.fillPath(voll, farbe());
-    }
 }
 
 } // namespace quorvel::uebersicht

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/ui/farben.h"
+
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -15,9 +19,13 @@ namespace uebersicht {
 
 struct UebersichtProjekt;
 
-// Green, amber and the primary blue of the dashboard's bars and figures.
+// The colours that carry meaning on the dashboard: its own green and amber (not the theme's
+// status colours), and the theme's red, muted grey and primary blue.
 inline constexpr QRgb gruen = 0xFF2E9E5B;
 inline constexpr QRgb bernstein = 0xFFD99A00;
+inline constexpr QRgb rot = farbe::fehler;
+inline constexpr QRgb gedaempft = farbe::textSekundaer;
+inline constexpr QRgb primaer = farbe::primaer;
 
 // The section heading of the dashboard's lists: the title in the medium title style filling
 // the width and a link at the right; 10 px above, 8 below.
@@ -56,14 +64,17 @@ private:
 // "Dienstag, 15. Dezember" of an ISO date (a time after it is ignored); "" when unreadable.
 QString heuteText(const QString &heute);
 
-// A neutral badge: the text at 12 px on the highest surface colour, not coloured by status.
+// A badge. Neutral: the text at 12 px on the highest surface colour, not coloured by status.
+// With an accent (the entries of the tiles): the text at 11.5 px in the accent on the accent at
+// 12 %.
 class Marke : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Marke(const QString &text, QWidget *parent = nullptr);
+    explicit Marke(const QString &text, std::optional<QColor> akzent = std::nullopt, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
+    std::optional<QColor> akzent() const { return m_akzent; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -72,6 +83,29 @@ protected:
 
 private:
     QString m_text;
+    std::optional<QColor> m_akzent;
+};
+
+// A thin bar with rounded ends: the track in the border colour, filled from the left to a share
+// in percent (clamped to 0..100).
+class Balken : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Balken(int hoehe, QWidget *parent = nullptr);
+
+    void setze(qint64 prozent, const QColor &farbe);
+    qint64 prozent() const { return m_prozent; }
+    QColor farbe() const { return m_farbe; }
+    // The filled share, 0..1.
+    double anteil() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    qint64 m_prozent = 0;
+    QColor m_farbe;
 };
 
 // The preparation progress of a project: a bar, the percentage with the first two open items
@@ -87,12 +121,11 @@ public:
     QString text() const;
     // The tooltip as the user reads it.
     QString hinweis() const { return m_hinweis; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
+    Balken *balken() const { return m_balken; }
 
 private:
     qint64 m_prozent;
+    Balken *m_balken;
     QLabel *m_text;
     QString m_hinweis;
 };
