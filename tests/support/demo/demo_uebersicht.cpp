@@ -1,9 +1,12 @@
 // The demo firm's dashboard on the demo server's today: the greeting for Lena Berg, eight
 // projects in the three groups with the numbers, names and customers of the project list,
 // twelve months of history, the figures, the next dates, the crew of the next weeks with open
-// places, six unanswered sub-hire requests, two shortages, defective units and stock hints. Two
-// switches for the demo walk and for trying the page by hand: QUORVEL_DEMO_UEBERSICHT=leer
-// answers without projects, QUORVEL_DEMO_UEBERSICHT=fehler with a 500.
+// places, six unanswered sub-hire requests, two shortages, defective units and stock hints, the
+// articles being those of the demo catalogue. Three switches for the demo walk and for trying
+// the page by hand: QUORVEL_DEMO_UEBERSICHT=leer answers without projects,
+// QUORVEL_DEMO_UEBERSICHT=alles-leer with every list empty, QUORVEL_DEMO_UEBERSICHT=fehler with
+// a 500.
+#include "demo_material.h"
 #include "demo_projekte.h"
 #include "demorouten.h"
 
@@ -114,7 +117,86 @@ JsonWert demoUebersichtZumietungen()
     return anfragen;
 }
 
-JsonWert demoUebersicht(bool mitProjekten)
+// An article of the demo catalogue by its name.
+JsonWert demoUebersichtArtikel(const char *idSchluessel, const char *name, std::initializer_list<std::pair<const char *, JsonWert>> rest)
+{
+    JsonWert artikel = JsonWert::objekt({{QString::fromLatin1(idSchluessel), demoKatalogId(QString::fromUtf8(name))},
+                                         {QStringLiteral("name"), QString::fromUtf8(name)}});
+    for (const auto &[schluessel, wert] : rest)
+        artikel.setze(QString::fromLatin1(schluessel), wert);
+    return artikel;
+}
+
+JsonWert demoUebersichtKnapp()
+{
+    return JsonListe{
+        demoUebersichtArtikel("id", "K2", {{"frei", 0}, {"bestand", 12}, {"anteil", 0}}),
+        demoUebersichtArtikel("id", "SL-GSUB", {{"frei", 2}, {"bestand", 8}, {"anteil", 25}}),
+        demoUebersichtArtikel("id", "EW-DX Set", {{"frei", 7}, {"bestand", 12}, {"anteil", 58}}),
+    };
+}
+
+JsonWert demoUebersichtTermine()
+{
+    const auto termin = [](int tag, const char *was, const char *art, qint64 pid) {
+        return JsonWert::objekt({{QStringLiteral("tag"), demoUebersichtTag(tag)},
+                                 {QStringLiteral("was"), was},
+                                 {QStringLiteral("art"), art},
+                                 {QStringLiteral("projekt"), demoUebersichtName(pid)},
+                                 {QStringLiteral("id"), pid}});
+    };
+    return JsonListe{
+        termin(0, "Anlieferung Bühnenpodeste", "Lieferung", 1011),
+        termin(2, "Abbau Königsplatz", "Projekt", 1043),
+        termin(5, "Aufbau Kongresshalle", "Aufbau", 1014),
+        termin(9, "Veranstaltungsbeginn", "Projekt", 1015),
+    };
+}
+
+JsonWert demoUebersichtEngpaesse()
+{
+    const auto engpass = [](const char *name, qint64 pid, int gebucht, int frei, int tag) {
+        JsonWert e = demoUebersichtArtikel("item_id", name, {});
+        e.setze(QStringLiteral("project"), demoUebersichtName(pid));
+        e.setze(QStringLiteral("project_id"), pid);
+        e.setze(QStringLiteral("needed"), gebucht);
+        e.setze(QStringLiteral("free"), frei);
+        e.setze(QStringLiteral("short"), gebucht - frei);
+        e.setze(QStringLiteral("worst_day"), demoUebersichtTag(tag));
+        return e;
+    };
+    return JsonListe{engpass("K2", 1015, 16, 12, 9), engpass("SL-GSUB", 1016, 8, 6, 16)};
+}
+
+JsonWert demoUebersichtDefekte()
+{
+    // The second one is named by its article only: the server sends no label for it.
+    return JsonListe{
+        JsonWert::objekt({{QStringLiteral("item_id"), demoKatalogId(QStringLiteral("MAC Aura XB"))},
+                          {QStringLiteral("label"), "MAC Aura XB #07"},
+                          {QStringLiteral("status"), "In Wartung"},
+                          {QStringLiteral("serial"), "MAX-0107"}}),
+        JsonWert::objekt({{QStringLiteral("item_id"), demoKatalogId(QStringLiteral("X32 Compact"))},
+                          {QStringLiteral("item_name"), "X32 Compact"},
+                          {QStringLiteral("status"), "Defekt"},
+                          {QStringLiteral("serial"), ""}}),
+    };
+}
+
+JsonWert demoUebersichtLagerHinweise()
+{
+    return JsonWert::objekt(
+        {{QStringLiteral("knapp"),
+          JsonListe{demoUebersichtArtikel("id", "Nebelfluid 5 l", {{"ist", 18}, {"min", 20}}),
+                    demoUebersichtArtikel("id", "PL3.9 Pro (Kachel)", {{"ist", 96}, {"min", 100}})}},
+         {QStringLiteral("pruefung"),
+          JsonListe{demoUebersichtArtikel("item_id", "Lodestar Kettenzug 500 kg",
+                                          {{"serial", "LS-500-07"}, {"datum", demoUebersichtTag(-3)}, {"ueberfaellig", true}}),
+                    demoUebersichtArtikel("item_id", "CL5",
+                                          {{"serial", "CL5-0002"}, {"datum", demoUebersichtTag(5)}, {"ueberfaellig", false}})}}});
+}
+
+JsonWert demoUebersicht(bool mitProjekten, bool mitListen)
 {
     const QDate heute = QDate::currentDate();
     return JsonWert::objekt({
@@ -127,83 +209,19 @@ JsonWert demoUebersicht(bool mitProjekten)
                            {QStringLiteral("offene_zumietungen"), 6}})},
         {QStringLiteral("lage"), "Drei Produktionen laufen, zwei Bedarfe sind noch offen."},
         {QStringLiteral("gruss"), "Guten Morgen"},
-        {QStringLiteral("verlauf"), demoUebersichtVerlauf()},
+        {QStringLiteral("verlauf"), mitListen ? demoUebersichtVerlauf() : JsonWert(JsonListe{})},
         {QStringLiteral("material"),
          JsonWert::objekt({{QStringLiteral("prozent"), 78},
                            {QStringLiteral("frei"), 1412},
                            {QStringLiteral("gesamt"), 1810},
-                           {QStringLiteral("knapp"),
-                            JsonListe{JsonWert::objekt({{QStringLiteral("id"), 3101},
-                                                        {QStringLiteral("name"), "Line-Array Top"},
-                                                        {QStringLiteral("frei"), 0},
-                                                        {QStringLiteral("bestand"), 12},
-                                                        {QStringLiteral("anteil"), 0}}),
-                                      JsonWert::objekt({{QStringLiteral("id"), 3102},
-                                                        {QStringLiteral("name"), "Subwoofer 2×18\""},
-                                                        {QStringLiteral("frei"), 2},
-                                                        {QStringLiteral("bestand"), 8},
-                                                        {QStringLiteral("anteil"), 25}}),
-                                      JsonWert::objekt({{QStringLiteral("id"), 3110},
-                                                        {QStringLiteral("name"), "Funkstrecke"},
-                                                        {QStringLiteral("frei"), 6},
-                                                        {QStringLiteral("bestand"), 10},
-                                                        {QStringLiteral("anteil"), 60}})}}})},
-        {QStringLiteral("termine"),
-         JsonListe{JsonWert::objekt({{QStringLiteral("tag"), demoUebersichtTag(2)},
-                                     {QStringLiteral("was"), "Abbau Königsplatz"},
-                                     {QStringLiteral("art"), "Projekt"},
-                                     {QStringLiteral("projekt"), demoUebersichtName(1043)},
-                                     {QStringLiteral("id"), 1043}}),
-                   JsonWert::objekt({{QStringLiteral("tag"), demoUebersichtTag(5)},
-                                     {QStringLiteral("was"), "Aufbau Kongresshalle"},
-                                     {QStringLiteral("art"), "Aufbau"},
-                                     {QStringLiteral("projekt"), demoUebersichtName(1014)},
-                                     {QStringLiteral("id"), 1014}})}},
-        {QStringLiteral("projekte"), mitProjekten ? demoUebersichtProjekte() : JsonWert(JsonListe{})},
-        {QStringLiteral("crew"), demoUebersichtCrew()},
-        {QStringLiteral("zumietungen"), demoUebersichtZumietungen()},
-        {QStringLiteral("engpaesse"),
-         JsonListe{JsonWert::objekt({{QStringLiteral("item_id"), 3101},
-                                     {QStringLiteral("name"), "Line-Array Top"},
-                                     {QStringLiteral("project"), demoUebersichtName(1015)},
-                                     {QStringLiteral("project_id"), 1015},
-                                     {QStringLiteral("needed"), 16},
-                                     {QStringLiteral("free"), 12},
-                                     {QStringLiteral("short"), 4},
-                                     {QStringLiteral("worst_day"), demoUebersichtTag(9)}}),
-                   JsonWert::objekt({{QStringLiteral("item_id"), 3102},
-                                     {QStringLiteral("name"), "Subwoofer 2×18\""},
-                                     {QStringLiteral("project"), demoUebersichtName(1016)},
-                                     {QStringLiteral("project_id"), 1016},
-                                     {QStringLiteral("needed"), 8},
-                                     {QStringLiteral("free"), 6},
-                                     {QStringLiteral("short"), 2},
-                                     {QStringLiteral("worst_day"), demoUebersichtTag(16)}})}},
-        {QStringLiteral("defekte"),
-         JsonListe{JsonWert::objekt({{QStringLiteral("item_id"), 3120},
-                                     {QStringLiteral("label"), "Moving Head Spot 350"},
-                                     {QStringLiteral("status"), "In Wartung"},
-                                     {QStringLiteral("serial"), "MH-350-0112"}}),
-                   JsonWert::objekt({{QStringLiteral("item_id"), 3110},
-                                     {QStringLiteral("item_name"), "Funkstrecke"},
-                                     {QStringLiteral("status"), "Defekt"},
-                                     {QStringLiteral("serial"), ""}})}},
-        {QStringLiteral("lager_hinweise"),
-         JsonWert::objekt({{QStringLiteral("knapp"),
-                            JsonListe{JsonWert::objekt({{QStringLiteral("id"), 3201},
-                                                        {QStringLiteral("name"), "Gaffa-Tape schwarz"},
-                                                        {QStringLiteral("ist"), 0},
-                                                        {QStringLiteral("min"), 24}}),
-                                      JsonWert::objekt({{QStringLiteral("id"), 3202},
-                                                        {QStringLiteral("name"), "Batterien AA"},
-                                                        {QStringLiteral("ist"), 30},
-                                                        {QStringLiteral("min"), 80}})}},
-                           {QStringLiteral("pruefung"),
-                            JsonListe{JsonWert::objekt({{QStringLiteral("item_id"), 3130},
-                                                        {QStringLiteral("name"), "Kettenzug 500 kg"},
-                                                        {QStringLiteral("serial"), "KZ-500-07"},
-                                                        {QStringLiteral("datum"), demoUebersichtTag(-3)},
-                                                        {QStringLiteral("ueberfaellig"), true}})}}})},
+                           {QStringLiteral("knapp"), mitListen ? demoUebersichtKnapp() : JsonWert(JsonListe{})}})},
+        {QStringLiteral("termine"), mitListen ? demoUebersichtTermine() : JsonWert(JsonListe{})},
+        {QStringLiteral("projekte"), mitProjekten && mitListen ? demoUebersichtProjekte() : JsonWert(JsonListe{})},
+        {QStringLiteral("crew"), mitListen ? demoUebersichtCrew() : JsonWert(JsonListe{})},
+        {QStringLiteral("zumietungen"), mitListen ? demoUebersichtZumietungen() : JsonWert(JsonListe{})},
+        {QStringLiteral("engpaesse"), mitListen ? demoUebersichtEngpaesse() : JsonWert(JsonListe{})},
+        {QStringLiteral("defekte"), mitListen ? demoUebersichtDefekte() : JsonWert(JsonListe{})},
+        {QStringLiteral("lager_hinweise"), mitListen ? demoUebersichtLagerHinweise() : JsonWert::objekt({})},
         {QStringLiteral("benutzer"), "Lena Berg"},
         {QStringLiteral("heute"), heute.toString(Qt::ISODate)},
     });
@@ -215,7 +233,7 @@ void demoUebersichtRouten(FakeServer &server)
         const QByteArray schalter = qgetenv("QUORVEL_DEMO_UEBERSICHT");
         if (schalter == "fehler")
             return FakeServer::Antwort::fehler(500, QStringLiteral("server_error"));
-        return FakeServer::Antwort::json(demoUebersicht(schalter != "leer").alsJson());
+        return FakeServer::Antwort::json(demoUebersicht(schalter != "leer", schalter != "alles-leer").alsJson());
     });
 }
 

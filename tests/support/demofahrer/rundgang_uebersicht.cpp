@@ -1,11 +1,14 @@
-// The dashboard from the sidebar: the greeting and the projects by group, the running ones by
-// their filter, and a project opened from the list in its tab.
+// The dashboard from the sidebar: the greeting with the key figures, the shortages and the
+// projects by group; further down the crew and the scarce equipment, from which "alle ›" under
+// "PRÜFUNG FÄLLIG" opens the equipment list with the inspections due; back on the dashboard the
+// running projects by their filter, and a project opened from the list in its tab.
 
 #include "rundgang.h"
 
 #include "core/async/warten.h"
 #include "support/widgets.h"
 
+#include <QScrollArea>
 
 namespace quorvel::demo {
 
@@ -20,6 +23,28 @@ QCoro::Task<bool> uebersichtRundgang(DemoKontext &demo)
         co_return demo.fehlt(QStringLiteral("die Projekte der Übersicht"));
     co_await schlafe(300);
     demo.speichere(QStringLiteral("uebersicht"));
+
+    // Further down: who is on duty and what equipment is scarce.
+    auto *seite = test::finde<QScrollArea>(QStringLiteral("uebersicht-seite"), fenster);
+    QWidget *technik = test::finde(QStringLiteral("uebersicht-technik"), fenster);
+    if (!seite || !technik)
+        co_return demo.fehlt(QStringLiteral("die Karten der Übersicht"));
+    seite->ensureWidgetVisible(technik, 0, 16);
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("uebersicht-karten"));
+
+    // The inspections due, in the equipment list.
+    test::klicke(test::finde(QStringLiteral("uebersicht-pruefung-alle"), fenster));
+    QWidget *artikel = co_await demo.warteAufSchluessel(QStringLiteral("artikel-name"));
+    if (!artikel)
+        co_return demo.fehlt(QStringLiteral("die Liste der fälligen Prüfungen"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("uebersicht-pruefung-faellig"));
+
+    test::klicke(test::finde(QStringLiteral("seitenleiste-uebersicht"), fenster));
+    QWidget *wieder = co_await demo.warteAufSchluessel(QStringLiteral("uebersicht-projekt-1043"));
+    if (!wieder)
+        co_return demo.fehlt(QStringLiteral("die Übersicht, wieder"));
 
     // The running projects only.
     test::klicke(test::finde(QStringLiteral("uebersicht-filter-laufend"), fenster));
