@@ -16,15 +16,16 @@ namespace {
 
 QCoro::Task<bool> uebersichtRundgang(DemoKontext &demo)
 {
-    QWidget *fenster = demo.fenster();
-    test::klicke(test::finde(QStringLiteral("seitenleiste-uebersicht"), fenster));
-    QWidget *zeile = co_await demo.warteAufSchluessel(QStringLiteral("uebersicht-projekt-1043"));
-    if (!zeile)
-        co_return demo.fehlt(QStringLiteral("die Projekte der Übersicht"));
-    co_await schlafe(300);
-    demo.speichere(QStringLiteral("uebersicht"));
+    static constexpr DemoKontext::Schritt bisZurUebersicht[] = {
+        {"seitenleiste-uebersicht", true, nullptr},
+        {"uebersicht-projekt-1043", false, "uebersicht"},
+    };
+    const bool da = co_await demo.gehe(bisZurUebersicht);
+    if (!da)
+        co_return false;
 
     // Further down: who is on duty and what equipment is scarce.
+    QWidget *fenster = demo.fenster();
     auto *seite = test::finde<QScrollArea>(QStringLiteral("uebersicht-seite"), fenster);
     QWidget *technik = test::finde(QStringLiteral("uebersicht-technik"), fenster);
     if (!seite || !technik)
@@ -33,32 +34,19 @@ QCoro::Task<bool> uebersichtRundgang(DemoKontext &demo)
     co_await schlafe(300);
     demo.speichere(QStringLiteral("uebersicht-karten"));
 
-    // The inspections due, in the equipment list.
-    test::klicke(test::finde(QStringLiteral("uebersicht-pruefung-alle"), fenster));
-    QWidget *artikel = co_await demo.warteAufSchluessel(QStringLiteral("artikel-name"));
-    if (!artikel)
-        co_return demo.fehlt(QStringLiteral("die Liste der fälligen Prüfungen"));
-    co_await schlafe(300);
-    demo.speichere(QStringLiteral("uebersicht-pruefung-faellig"));
-
-    test::klicke(test::finde(QStringLiteral("seitenleiste-uebersicht"), fenster));
-    QWidget *wieder = co_await demo.warteAufSchluessel(QStringLiteral("uebersicht-projekt-1043"));
-    if (!wieder)
-        co_return demo.fehlt(QStringLiteral("die Übersicht, wieder"));
-
-    // The running projects only.
-    test::klicke(test::finde(QStringLiteral("uebersicht-filter-laufend"), fenster));
-    co_await schlafe(300);
-    demo.speichere(QStringLiteral("uebersicht-unterwegs"));
-
-    // "öffnen" opens the project with its tab.
-    test::klicke(test::finde(QStringLiteral("uebersicht-projekt-oeffnen-1043"), fenster));
-    QWidget *reiter = co_await demo.warteAufSchluessel(QStringLiteral("projektleiste-1043"));
-    if (!reiter)
-        co_return demo.fehlt(QStringLiteral("der Reiter von Stadtfest Kassel"));
-    co_await schlafe(300);
-    demo.speichere(QStringLiteral("uebersicht-geoeffnet"));
-    co_return true;
+    // The inspections due in the equipment list; back on the dashboard the running projects
+    // only, and "öffnen" opens one with its tab.
+    static constexpr DemoKontext::Schritt weiter[] = {
+        {"uebersicht-pruefung-alle", true, nullptr},
+        {"artikel-name", false, "uebersicht-pruefung-faellig"},
+        {"seitenleiste-uebersicht", true, nullptr},
+        {"uebersicht-filter-laufend", true, nullptr},
+        {"uebersicht-projekt-1043", false, "uebersicht-unterwegs"},
+        {"uebersicht-projekt-oeffnen-1043", true, nullptr},
+        {"projektleiste-1043", false, "uebersicht-geoeffnet"},
+    };
+    const bool fertig = co_await demo.gehe(weiter);
+    co_return fertig;
 }
 
 } // namespace

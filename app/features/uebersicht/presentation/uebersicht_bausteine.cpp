@@ -321,11 +321,23 @@ void Kurve::paintEvent(QPaintEvent *)
 
 // ---- ListenEintrag
 
+Eintrag::Eintrag(std::function<void()> onKlick, QWidget *parent)
+    : Klickflaeche(std::move(onKlick), QAccessible::Link, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Eintrag::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    malHoverGrund(p, farbe::hoverZeile);
+}
+
 ListenEintrag::ListenEintrag(Parameter parameter, QWidget *parent)
-    : Klickflaeche(parameter.onKlick, QAccessible::Link, parent), m_p(std::move(parameter))
+    : Eintrag(parameter.onKlick, parent), m_p(std::move(parameter))
 {
     setAccessibleName(m_p.untertitel.isEmpty() ? m_p.titel : m_p.titel + QStringLiteral(", ") + m_p.untertitel);
-    setCursor(Qt::PointingHandCursor);
     auto *zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, listenEintragAbstand, 0, listenEintragAbstand);
     zeile->setSpacing(0);
@@ -335,9 +347,7 @@ ListenEintrag::ListenEintrag(Parameter parameter, QWidget *parent)
         auto *spalte = new QVBoxLayout(datum);
         spalte->setContentsMargins(0, 0, 0, 0);
         spalte->setSpacing(0);
-        TextStil fett = Schrift::text();
-        fett.schrift.setWeight(QFont::DemiBold);
-        auto *oben = textLabel(m_p.datum->first, fett);
+        auto *oben = textLabel(m_p.datum->first, halbfett());
         oben->setObjectName(QStringLiteral("eintrag-datum-oben"));
         auto *unten = textLabel(m_p.datum->second, Schrift::klein());
         unten->setObjectName(QStringLiteral("eintrag-datum-unten"));
@@ -347,9 +357,7 @@ ListenEintrag::ListenEintrag(Parameter parameter, QWidget *parent)
     }
     auto *texte = new QVBoxLayout;
     texte->setSpacing(0);
-    TextStil fett = Schrift::text();
-    fett.schrift.setWeight(QFont::DemiBold);
-    auto *titel = new ZeilenText(fett);
+    auto *titel = new ZeilenText(halbfett());
     titel->setText(m_p.titel);
     auto *untertitel = new ZeilenText(Schrift::klein());
     untertitel->setText(m_p.untertitel);
@@ -360,13 +368,6 @@ ListenEintrag::ListenEintrag(Parameter parameter, QWidget *parent)
     const QColor akzent = m_p.akzent.value_or(farbe::c(gedaempft));
     m_marke = new Marke(m_p.marke, akzent);
     zeile->addWidget(m_marke, 0, Qt::AlignVCenter);
-}
-
-void ListenEintrag::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    malHoverGrund(p, farbe::hoverZeile);
 }
 
 QLabel *leer(const QString &text, const QString &schluessel)

@@ -149,10 +149,22 @@ private:
     QColor m_farbe;
 };
 
+// A clickable entry of a tile or a card: read as a link, with the hand cursor and the hover
+// ground of rows.
+class Eintrag : public Klickflaeche
+{
+    Q_OBJECT
+public:
+    explicit Eintrag(std::function<void()> onKlick, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
 // One clickable row of a tile's list: a date pair in a 96 px column (upper line semi-bold,
 // lower small), title over subtitle, and a badge on its accent (muted without one). Read as a
 // link named by its title and subtitle.
-class ListenEintrag : public Klickflaeche
+class ListenEintrag : public Eintrag
 {
     Q_OBJECT
 public:
@@ -169,9 +181,6 @@ public:
 
     const Parameter &parameter() const { return m_p; }
     Marke *marke() const { return m_marke; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
 
 private:
     Parameter m_p;

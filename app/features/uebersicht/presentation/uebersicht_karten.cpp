@@ -4,7 +4,6 @@
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
-#include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabellenzeile.h"
@@ -24,26 +23,9 @@ namespace {
 constexpr int engpaesseOben = 4;
 constexpr int kritischEinzug = 12;
 constexpr int crewUnten = 16;
-constexpr int crewLeerAbstand = 18;
 // What a row is counted as until it is built and measured: one line, or two.
 constexpr int engpassZeilenHoehe = 50;
 constexpr int crewZeilenHoehe = 54;
-
-// A row is kept while it reads the same and built anew when anything in it changed.
-QString kartenZeilenSchluessel(qsizetype i, const QStringList &teile)
-{
-    return QString::number(i) + u'-' + QString::number(qHash(teile.join(u'\x1e')), 16);
-}
-
-QWidget *kartenRechts(QWidget *kind)
-{
-    auto *w = new QWidget;
-    auto *zeile = new QHBoxLayout(w);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->addStretch(1);
-    zeile->addWidget(kind);
-    return w;
-}
 
 QWidget *kartenEingerueckt(QWidget *kind, int links)
 {
@@ -139,7 +121,7 @@ void Engpaesse::zeige(const Uebersicht &u)
         zeilen,
         [](const Eintrag &e) {
             const Engpass &p = e.second;
-            return kartenZeilenSchluessel(e.first, {QString::number(p.itemId), p.name, p.project, QString::number(p.projectId),
+            return zeilenSchluessel(QString::number(e.first), {QString::number(p.itemId), p.name, p.project, QString::number(p.projectId),
                                                      QString::number(p.needed), QString::number(p.free),
                                                      QString::number(p.kurz), p.worstDay});
         },
@@ -161,7 +143,7 @@ void Engpaesse::zeige(const Uebersicht &u)
                  new Zelle({.zahl = true, .text = QString::number(p.kurz), .fett = true, .rechts = true,
                             .farbe = farbe::c(rot)}),
                  kartenEingerueckt(new Zelle({.text = format::datum(p.worstDay), .klein = true}), kritischEinzug),
-                 kartenRechts(projekt)});
+                 rechtsbuendig(projekt)});
             zeile->setObjectName(QStringLiteral("uebersicht-engpass-%1").arg(e.first));
             return zeile;
         },
@@ -197,18 +179,14 @@ Crew::Crew(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_w
     m_abschnitt->link()->setObjectName(QStringLiteral("uebersicht-freelancer"));
     spalte->addWidget(m_abschnitt);
 
-    auto *kasten = new QWidget;
-    auto *kastenSpalte = new QVBoxLayout(kasten);
-    kastenSpalte->setContentsMargins(0, 0, 0, 0);
-    kastenSpalte->setSpacing(0);
-    m_niemand = textLabel(QStringLiteral("In den nächsten drei Wochen ist niemand eingeplant."), Schrift::klein());
-    m_niemand->setObjectName(QStringLiteral("uebersicht-crew-leer"));
-    m_niemand->setContentsMargins(0, crewLeerAbstand, 0, crewLeerAbstand);
-    kastenSpalte->addWidget(m_niemand);
-    m_tabelle = new KartenTabelle(spalten());
-    m_tabelle->setObjectName(QStringLiteral("uebersicht-crew-tabelle"));
-    kastenSpalte->addWidget(m_tabelle);
-    spalte->addWidget(new Kasten({.kind = kasten, .rand = farbe::rand, .innen = {14, 4, 14, 4}}));
+    m_kasten = new TabellenKasten(spalten(), QStringLiteral("In den nächsten drei Wochen ist niemand eingeplant."),
+                                  QStringLiteral("uebersicht-crew"));
+    spalte->addWidget(m_kasten);
+}
+
+KartenTabelle *Crew::tabelle() const
+{
+    return m_kasten->tabelle();
 }
 
 void Crew::zeige(const Uebersicht &u)
@@ -217,17 +195,16 @@ void Crew::zeige(const Uebersicht &u)
         return;
     m_gezeigt = true;
     m_crew = u.crew;
-    m_niemand->setVisible(m_crew.isEmpty());
-    m_tabelle->setVisible(!m_crew.isEmpty());
+    m_kasten->zeigeLeer(m_crew.isEmpty());
     using Eintrag = std::pair<qsizetype, Einsatzzeile>;
     QList<Eintrag> zeilen;
     for (qsizetype i = 0; i < m_crew.size(); ++i)
         zeilen.append({i, m_crew.at(i)});
-    m_tabelle->zeilen()->setzeDaten<Eintrag>(
+    tabelle()->zeilen()->setzeDaten<Eintrag>(
         zeilen,
         [](const Eintrag &e) {
             const Einsatzzeile &z = e.second;
-            return kartenZeilenSchluessel(e.first, {z.name, z.offen ? QStringLiteral("1") : QString(), z.funktion, z.gewerk,
+            return zeilenSchluessel(QString::number(e.first), {z.name, z.offen ? QStringLiteral("1") : QString(), z.funktion, z.gewerk,
                                                      z.projekt, QString::number(z.pid), z.von, z.bis});
         },
         [this](const Eintrag &e) {
@@ -247,7 +224,7 @@ void Crew::zeige(const Uebersicht &u)
 
 TabellenZeile *Crew::zeile(int i) const
 {
-    return qobject_cast<TabellenZeile *>(m_tabelle->zeilen()->zeile(i));
+    return qobject_cast<TabellenZeile *>(tabelle()->zeilen()->zeile(i));
 }
 
 } // namespace quorvel::uebersicht

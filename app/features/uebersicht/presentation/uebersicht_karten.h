@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace quorvel {
 
 class Karte;
@@ -18,6 +16,7 @@ class TabellenZeile;
 namespace uebersicht {
 
 class Abschnitt;
+class TabellenKasten;
 
 // "Zu wenig Technik in den nächsten 14 Tagen": one row per shortage with the article (to its
 // page), the project, the figures, the critical day and the button "Projekt". The rows
@@ -57,7 +56,7 @@ public:
     void zeige(const Uebersicht &uebersicht);
 
     Abschnitt *abschnitt() const { return m_abschnitt; }
-    KartenTabelle *tabelle() const { return m_tabelle; }
+    KartenTabelle *tabelle() const;
     TabellenZeile *zeile(int i) const;
 
 private:
@@ -65,8 +64,7 @@ private:
     QList<Einsatzzeile> m_crew;
     bool m_gezeigt = false;
     Abschnitt *m_abschnitt;
-    QLabel *m_niemand;
-    KartenTabelle *m_tabelle;
+    TabellenKasten *m_kasten;
 };
 
 // The texts of a crew row's column "Wann" and of a shortage's critical day.

@@ -26,7 +26,6 @@ namespace quorvel::uebersicht {
 namespace {
 
 constexpr int projekteFilterAbstand = 10;
-constexpr int projekteLeerAbstand = 18;
 // Two lines of text: what a row is counted as until it is built and measured.
 constexpr int projekteZeilenHoehe = 54;
 
@@ -64,9 +63,8 @@ QString uebersichtZeitraum(const UebersichtProjekt &p)
 
 QString uebersichtZeilenSchluessel(const UebersichtProjekt &p)
 {
-    const QStringList teile{p.number, p.name,   p.kunde, p.status, p.gruppe, p.von, p.bis,
-                            p.ort,    QString::number(p.standProzent), p.standOffen.join(u'\x1f')};
-    return QString::number(p.id) + u'-' + QString::number(qHash(teile.join(u'\x1e')), 16);
+    return zeilenSchluessel(QString::number(p.id), {p.number, p.name, p.kunde, p.status, p.gruppe, p.von, p.bis, p.ort,
+                                                    QString::number(p.standProzent), p.standOffen.join(u'\x1f')});
 }
 
 QWidget *uebersichtLinks(QWidget *kind)
@@ -76,16 +74,6 @@ QWidget *uebersichtLinks(QWidget *kind)
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->addWidget(kind);
     zeile->addStretch(1);
-    return w;
-}
-
-QWidget *uebersichtRechts(QWidget *kind)
-{
-    auto *w = new QWidget;
-    auto *zeile = new QHBoxLayout(w);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->addStretch(1);
-    zeile->addWidget(kind);
     return w;
 }
 
@@ -144,18 +132,9 @@ Projekte::Projekte(ProviderContainer &container, QWidget *parent) : QWidget(pare
     m_filterWahl->setAccessibleName(QStringLiteral("Projekte zeigen"));
     mit->addWidget(m_filterWahl, 0, Qt::AlignLeft);
 
-    auto *kasten = new QWidget;
-    auto *kastenSpalte = new QVBoxLayout(kasten);
-    kastenSpalte->setContentsMargins(0, 0, 0, 0);
-    kastenSpalte->setSpacing(0);
-    m_keine = textLabel(QStringLiteral("Keine Projekte in dieser Ansicht."), Schrift::klein());
-    m_keine->setObjectName(QStringLiteral("uebersicht-projekte-leer"));
-    m_keine->setContentsMargins(0, projekteLeerAbstand, 0, projekteLeerAbstand);
-    kastenSpalte->addWidget(m_keine);
-    m_tabelle = new KartenTabelle(spalten());
-    m_tabelle->setObjectName(QStringLiteral("uebersicht-projekte-tabelle"));
-    kastenSpalte->addWidget(m_tabelle);
-    mit->addWidget(new Kasten({.kind = kasten, .rand = farbe::rand, .innen = {14, 4, 14, 4}}));
+    m_kasten = new TabellenKasten(spalten(), QStringLiteral("Keine Projekte in dieser Ansicht."),
+                                  QStringLiteral("uebersicht-projekte"));
+    mit->addWidget(m_kasten);
     spalte->addWidget(m_mitProjekten);
 }
 
@@ -182,8 +161,7 @@ void Projekte::zeigeListe()
         if (m_filter == u"alle" || p.gruppe == m_filter)
             gezeigt.append(p);
     }
-    m_keine->setVisible(gezeigt.isEmpty());
-    m_tabelle->setVisible(!gezeigt.isEmpty());
+    m_kasten->zeigeLeer(gezeigt.isEmpty());
 
     const auto fuelle = [this](TabellenZeile *zeile, const UebersichtProjekt &p) {
         zeile->setObjectName(QStringLiteral("uebersicht-projekt-%1").arg(p.id));
@@ -194,12 +172,12 @@ void Projekte::zeigeListe()
         oeffnen->setAccessibleName(QStringLiteral("%1 öffnen").arg(p.number));
         zeile->setzeZellen({uebersichtProduktionZelle(p), new Zelle({.text = uebersichtZeitraum(p), .klein = true}),
                             uebersichtLinks(new Marke(format::statusText(p.status))), new Stand(p),
-                            uebersichtRechts(oeffnen)});
+                            rechtsbuendig(oeffnen)});
         zeile->setzeOnTap([this, id = p.id] { m_wege.oeffneProjekt(id); });
     };
     // A row is kept while its project reads the same and built anew when anything changed, so
     // that a tick with unchanged data touches no row.
-    m_tabelle->zeilen()->setzeDaten<UebersichtProjekt>(
+    tabelle()->zeilen()->setzeDaten<UebersichtProjekt>(
         gezeigt, [](const UebersichtProjekt &p) { return uebersichtZeilenSchluessel(p); },
         [fuelle](const UebersichtProjekt &p) {
             auto *zeile = new TabellenZeile(spalten(), {});
@@ -209,11 +187,16 @@ void Projekte::zeigeListe()
         {}, [](const UebersichtProjekt &) { return 0; }, projekteZeilenHoehe);
 }
 
+KartenTabelle *Projekte::tabelle() const
+{
+    return m_kasten->tabelle();
+}
+
 TabellenZeile *Projekte::zeile(qint64 projektId) const
 {
     // Among the rows built for the current filter (rows it dropped may not be deleted yet).
     const QString schluessel = QStringLiteral("uebersicht-projekt-%1").arg(projektId);
-    for (QWidget *w : m_tabelle->zeilen()->gebauteZeilen()) {
+    for (QWidget *w : tabelle()->zeilen()->gebauteZeilen()) {
         if (w->objectName() == schluessel)
             return qobject_cast<TabellenZeile *>(w);
     }

@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace quorvel {
 
 class Karte;
@@ -19,6 +17,7 @@ class TabellenZeile;
 namespace uebersicht {
 
 class Abschnitt;
+class TabellenKasten;
 
 // The dashboard's projects by group: the heading with "Alle Projekte ›", the filter and the
 // table, or the card for a firm without projects. The filter lives as long as the list: it
@@ -36,7 +35,7 @@ public:
     QString filter() const { return m_filter; }
     SegmentWahl *filterWahl() const { return m_filterWahl; }
     Abschnitt *abschnitt() const { return m_abschnitt; }
-    KartenTabelle *tabelle() const { return m_tabelle; }
+    KartenTabelle *tabelle() const;
     // The row of a project, once it is built.
     TabellenZeile *zeile(qint64 projektId) const;
 
@@ -51,8 +50,7 @@ private:
     Karte *m_ohneProjekte;
     QWidget *m_mitProjekten;
     SegmentWahl *m_filterWahl;
-    QLabel *m_keine;
-    KartenTabelle *m_tabelle;
+    TabellenKasten *m_kasten;
 };
 
 } // namespace uebersicht

@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quorvel::uebersicht {
@@ -58,19 +57,16 @@ QWidget *technikSeriennummer(const QString &serial)
 // ---- TechnikEintrag
 
 TechnikEintrag::TechnikEintrag(Parameter p, QWidget *parent)
-    : Klickflaeche(p.onKlick, QAccessible::Link, parent), m_name(p.name), m_rechts(p.rechts),
+    : Eintrag(p.onKlick, parent), m_name(p.name), m_rechts(p.rechts),
       m_rechtsFarbe(p.rechtsFarbe.value_or(farbe::c(farbe::text)))
 {
     setAccessibleName(m_name + QStringLiteral(", ") + m_rechts);
-    setCursor(Qt::PointingHandCursor);
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, technikEintragAbstand, 0, technikEintragAbstand);
     spalte->setSpacing(technikUntenAbstand);
     auto *zeile = new QHBoxLayout;
     zeile->setSpacing(8);
-    TextStil fett = Schrift::text();
-    fett.schrift.setWeight(QFont::DemiBold);
-    auto *name = new ZeilenText(fett);
+    auto *name = new ZeilenText(halbfett());
     name->setText(m_name);
     zeile->addWidget(name, 1);
     auto *rechts = textLabel(m_rechts, {thema::schrift(technikRechtsPx, 600), m_rechtsFarbe});
@@ -79,13 +75,6 @@ TechnikEintrag::TechnikEintrag(Parameter p, QWidget *parent)
     spalte->addLayout(zeile);
     if (p.unten)
         spalte->addWidget(p.unten);
-}
-
-void TechnikEintrag::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    malHoverGrund(p, farbe::hoverZeile);
 }
 
 // ---- KnappeTechnik

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "core/ui/klickflaeche.h"
 #include "features/uebersicht/models/uebersicht.h"
+#include "features/uebersicht/presentation/uebersicht_bausteine.h"
 #include "features/uebersicht/presentation/uebersicht_wege.h"
 
 #include <QColor>
@@ -20,7 +20,7 @@ class Balken;
 
 // One entry of the equipment card: the name (one line, cut with "…") with a short figure at
 // the right in its colour, and optionally a bar or a serial number below. Opens the article.
-class TechnikEintrag : public Klickflaeche
+class TechnikEintrag : public Eintrag
 {
     Q_OBJECT
 public:
@@ -37,9 +37,6 @@ public:
     const QString &name() const { return m_name; }
     const QString &rechts() const { return m_rechts; }
     QColor rechtsFarbe() const { return m_rechtsFarbe; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
 
 private:
     QString m_name;

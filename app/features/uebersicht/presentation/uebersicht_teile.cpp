@@ -2,6 +2,8 @@
 
 #include "core/format.h"
 #include "core/ui/farben.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
@@ -25,6 +27,7 @@ constexpr int uebersichtMarkeX = 7;
 constexpr int uebersichtMarkeY = 2;
 constexpr int standBalkenHoehe = 7;
 constexpr int standRechtsFrei = 16;
+constexpr int tabellenKastenLeer = 18;
 
 TextStil uebersichtTitelMittel()
 {
@@ -32,6 +35,54 @@ TextStil uebersichtTitelMittel()
 }
 
 } // namespace
+
+TextStil halbfett()
+{
+    TextStil stil = Schrift::text();
+    stil.schrift.setWeight(QFont::DemiBold);
+    return stil;
+}
+
+QWidget *rechtsbuendig(QWidget *kind)
+{
+    auto *w = new QWidget;
+    auto *zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->addStretch(1);
+    zeile->addWidget(kind);
+    return w;
+}
+
+QString zeilenSchluessel(const QString &vorn, const QStringList &teile)
+{
+    return vorn + u'-' + QString::number(qHash(teile.join(u'\x1e')), 16);
+}
+
+TabellenKasten::TabellenKasten(const QList<Spalte> &spalten, const QString &leerText, const QString &schluessel,
+                               QWidget *parent)
+    : QWidget(parent)
+{
+    auto *innen = new QWidget;
+    auto *spalte = new QVBoxLayout(innen);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    m_leer = textLabel(leerText, Schrift::klein());
+    m_leer->setObjectName(schluessel + QStringLiteral("-leer"));
+    m_leer->setContentsMargins(0, tabellenKastenLeer, 0, tabellenKastenLeer);
+    spalte->addWidget(m_leer);
+    m_tabelle = new KartenTabelle(spalten);
+    m_tabelle->setObjectName(schluessel + QStringLiteral("-tabelle"));
+    spalte->addWidget(m_tabelle);
+    auto *aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(new Kasten({.kind = innen, .rand = farbe::rand, .innen = {14, 4, 14, 4}}));
+}
+
+void TabellenKasten::zeigeLeer(bool leer)
+{
+    m_leer->setVisible(leer);
+    m_tabelle->setVisible(!leer);
+}
 
 Abschnitt::Abschnitt(const QString &titel, const QString &link, std::function<void()> onLink, QWidget *parent)
     : QWidget(parent)

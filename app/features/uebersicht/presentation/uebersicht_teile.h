@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ui/farben.h"
+#include "core/ui/schrift.h"
+#include "core/ui/tabelle.h"
 
 #include <QColor>
 #include <QWidget>
@@ -12,6 +14,7 @@ class QLabel;
 
 namespace quorvel {
 
+class KartenTabelle;
 class Verweis;
 struct Uebersicht;
 
@@ -26,6 +29,35 @@ inline constexpr QRgb bernstein = 0xFFD99A00;
 inline constexpr QRgb rot = farbe::fehler;
 inline constexpr QRgb gedaempft = farbe::textSekundaer;
 inline constexpr QRgb primaer = farbe::primaer;
+
+// The body text, semi-bold: names and titles in the dashboard's entries.
+TextStil halbfett();
+
+// A cell's widget at the right end of its column.
+QWidget *rechtsbuendig(QWidget *kind);
+
+// The key of a table row that is kept while it reads the same and built anew when anything in
+// it changed: `vorn` (what tells the rows apart) and a hash of what the row shows.
+QString zeilenSchluessel(const QString &vorn, const QStringList &teile);
+
+// The bordered box of the dashboard's tables (radius 8, 14 px left and right, 4 above and
+// below): the table, or in its place a short text when there are no rows.
+class TabellenKasten : public QWidget
+{
+    Q_OBJECT
+public:
+    TabellenKasten(const QList<Spalte> &spalten, const QString &leerText, const QString &schluessel,
+                   QWidget *parent = nullptr);
+
+    // Shows the text instead of the table.
+    void zeigeLeer(bool leer);
+    KartenTabelle *tabelle() const { return m_tabelle; }
+    QLabel *leerText() const { return m_leer; }
+
+private:
+    QLabel *m_leer;
+    KartenTabelle *m_tabelle;
+};
 
 // The section heading of the dashboard's lists: the title in the medium title style filling
 // the width and a link at the right; 10 px above, 8 below.
