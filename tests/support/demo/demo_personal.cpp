@@ -75,6 +75,66 @@ void demoPersonalAnlegen(DemoPersonalDaten &d)
     d.bedarfe.emplace(935, demoBedarf(935, "", "offen", 2, "Ton"));
 }
 
+JsonObjekt demoKandidat(qint64 id, const char *vorname, const char *nachname, const char *ort, double km, double satz,
+                       bool gewerkPasst)
+{
+    return {{"id", id},
+            {"first_name", vorname},
+            {"last_name", nachname},
+            {"city", ort},
+            {"email", QString::fromUtf8(vorname).toLower() + u'.' + QString::fromUtf8(nachname).toLower() + QStringLiteral("@mail.example")},
+            {"distance_km", km},
+            {"day_rate", satz},
+            {"gewerk_passt", gewerkPasst},
+            {"belegt", JsonListe{}},
+            {"abwesend", JsonListe{}},
+            {"ohne_zugang", false}};
+}
+
+// Jonas Becker was asked already; Murat Yilmaz does video, Clara Neumann is on holiday, Anna
+// Schmidt has not signed in yet (her mail bounces), Jana Berger works on the summer party then.
+std::map<qint64, JsonObjekt> demoKandidaten()
+{
+    std::map<qint64, JsonObjekt> k;
+    k.emplace(101, demoKandidat(101, "Jonas", "Becker", "Hamburg", 294, 380, true));
+    JsonObjekt yilmaz = demoKandidat(103, "Murat", "Yilmaz", "Köln", 481, 500, false);
+    yilmaz.setze(QStringLiteral("trade_note"), "Video, hilft beim Rigging");
+    k.emplace(103, yilmaz);
+    JsonObjekt neumann = demoKandidat(109, "Clara", "Neumann", "Nürnberg", 276, 480, true);
+    neumann.setze(QStringLiteral("abwesend"), JsonListe{JsonObjekt{{"date_from", "2026-03-16"}, {"date_to", "2026-03-22"}}});
+    k.emplace(109, neumann);
+    JsonObjekt schmidt = demoKandidat(106, "Anna", "Schmidt", "München", 430, 360, true);
+    schmidt.setze(QStringLiteral("ohne_zugang"), true);
+    schmidt.setze(QStringLiteral("trade_note"), "nur Wochenende");
+    k.emplace(106, schmidt);
+    JsonObjekt berger = demoKandidat(113, "Jana", "Berger", "Kassel", 12, 350, true);
+    berger.setze(QStringLiteral("belegt"), JsonListe{JsonObjekt{{"number", "P-2026-016"}, {"name", "Sommerfest"},
+                                                                {"date_from", "2026-03-21"}, {"date_to", "2026-03-22"}}});
+    k.emplace(113, berger);
+    return k;
+}
+
+// The demand without the given keys.
+void demoOhne(JsonObjekt &bedarf, std::initializer_list<const char *> schluessel)
+{
+    JsonObjekt rest;
+    for (const auto &[name, wert] : bedarf) {
+        bool weg = false;
+        for (const char *s : schluessel)
+            weg = weg || name == QLatin1String(s);
+        if (!weg)
+            rest.setze(name, wert);
+    }
+    bedarf = rest;
+}
+
+// Takes the person entered by hand and the freelancer off a demand.
+void demoOhneExtern(JsonObjekt &bedarf)
+{
+    demoOhne(bedarf, {"ext_first_name", "ext_name", "ext_company", "ext_email", "ext_phone", "crew_id", "crew_name",
+                      "crew_email", "agreed_rate"});
+}
+
 JsonObjekt demoTag(const QDate &tag, bool heute)
 {
     const int wt = tag.dayOfWeek() % 7;
@@ -237,6 +297,104 @@ void demoPersonalRouten(FakeServer &server)
                                                    QStringLiteral("3 Tage Rigging à 380,00 €"),
                                                    QStringLiteral("Anreise Hamburg–Leipzig inklusive")}),
                                           "application/pdf");
+    });
+
+    // Whom to ask: five freelancers for every demand, each with what speaks against them. Asking
+    // records a request per person (one mail fails, the absent one is refused); staffing directly
+    // or by hand changes the demand.
+    auto kandidaten = std::make_shared<std::map<qint64, JsonObjekt>>(demoKandidaten());
+    server.route("GET", "/api/v1/personal/{id}/kandidaten", [daten, kandidaten, anfragen](const FakeServer::Anfrage &a) {
+        const qint64 bedarfId = a.platzhalter.at(0).toLongLong();
+        const auto bedarf = daten->bedarfe.find(bedarfId);
+        if (bedarf == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonListe liste;
+        for (const auto &[id, kandidat] : *kandidaten) {
+            JsonObjekt k = kandidat;
+            bool gefragt = false;
+            if (bedarfId == 932) {
+                for (const auto &[anfrageId, anfrage] : *anfragen)
+                    gefragt = gefragt || parse::asInt(anfrage["crew_id"]) == id;
+            }
+            k.setze(QStringLiteral("schon_gefragt"), gefragt);
+            liste.append(k);
+        }
+        const bool hatZeiten = !bedarf->second["zeiten"].toMap().isEmpty();
+        return demoPersonalJson(JsonWert::objekt({{"kandidaten", liste}, {"hat_zeiten", hatZeiten}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/anfragen", [daten, kandidaten, anfragen](const FakeServer::Anfrage &a) {
+        const qint64 bedarfId = a.platzhalter.at(0).toLongLong();
+        const auto bedarf = daten->bedarfe.find(bedarfId);
+        if (bedarf == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonListe ergebnisse;
+        for (const JsonWert &wert : JsonWert::ausJson(a.body)["crew_ids"].toList()) {
+            const qint64 crewId = parse::asInt(wert).value_or(0);
+            JsonObjekt ergebnis{{"crew_id", crewId}};
+            bool schon = false;
+            for (const auto &[anfrageId, anfrage] : *anfragen)
+                schon = schon || parse::asInt(anfrage["crew_id"]) == crewId;
+            const auto kandidat = kandidaten->find(crewId);
+            if (schon || bedarfId != 932 || kandidat == kandidaten->end()) {
+                ergebnis.setze(QStringLiteral("angefragt"), false);
+                ergebnis.setze(QStringLiteral("grund"), schon ? "bereits_angefragt" : "nicht_verfuegbar");
+            } else if (!kandidat->second["abwesend"].toList().isEmpty()) {
+                ergebnis.setze(QStringLiteral("angefragt"), false);
+                ergebnis.setze(QStringLiteral("grund"), "nicht_verfuegbar");
+            } else {
+                const bool mailKaputt = kandidat->second["ohne_zugang"].toBool();
+                ergebnis.setze(QStringLiteral("angefragt"), true);
+                ergebnis.setze(QStringLiteral("mail_versendet"), !mailKaputt);
+                if (mailKaputt)
+                    ergebnis.setze(QStringLiteral("mail_fehler"), "SMTP 550 Postfach unbekannt");
+                const qint64 neueId = 70 + qint64(anfragen->size()) + 10;
+                const QString name = kandidat->second["first_name"].toText() + u' ' + kandidat->second["last_name"].toText();
+                anfragen->emplace(neueId, JsonObjekt{{"id", neueId}, {"crew_id", crewId}, {"name", name},
+                                                     {"status", "angefragt"}, {"status_text", "angefragt"},
+                                                     {"city", kandidat->second["city"]},
+                                                     {"day_rate", kandidat->second["day_rate"]},
+                                                     {"distance_km", kandidat->second["distance_km"]},
+                                                     {"angefragt_am", QDate::currentDate().toString(Qt::ISODate)}});
+            }
+            ergebnisse.append(ergebnis);
+        }
+        return demoPersonalJson(JsonWert::objekt({{"platz", bedarf->second}, {"ergebnisse", ergebnisse}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/besetzen", [daten, kandidaten](const FakeServer::Anfrage &a) {
+        const auto bedarf = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        const auto kandidat = kandidaten->find(parse::asInt(JsonWert::ausJson(a.body)["crew_id"]).value_or(0));
+        if (bedarf == daten->bedarfe.end() || kandidat == kandidaten->end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        JsonObjekt &b = bedarf->second;
+        demoOhneExtern(b);
+        b.setze(QStringLiteral("status"), "besetzt");
+        b.setze(QStringLiteral("crew_id"), kandidat->first);
+        b.setze(QStringLiteral("crew_name"), kandidat->second["first_name"].toText() + u' ' + kandidat->second["last_name"].toText());
+        b.setze(QStringLiteral("crew_email"), kandidat->second["email"]);
+        b.setze(QStringLiteral("agreed_rate"), kandidat->second["day_rate"]);
+        return demoPersonalJson(JsonWert::objekt({{"platz", b}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/extern", [daten](const FakeServer::Anfrage &a) {
+        const auto bedarf = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        if (bedarf == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonWert body = JsonWert::ausJson(a.body);
+        if (body["ext_name"].toText().trimmed().isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Der Nachname fehlt.")});
+        JsonObjekt &b = bedarf->second;
+        demoOhne(b, {"crew_id", "crew_name", "crew_email", "agreed_rate"});
+        for (const char *schluessel : {"ext_first_name", "ext_name", "ext_company", "ext_email", "ext_phone"})
+            b.setze(QLatin1String(schluessel), body[QLatin1String(schluessel)]);
+        b.setze(QStringLiteral("status"), "besetzt");
+        return demoPersonalJson(JsonWert::objekt({{"platz", b}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/extern/weg", [daten](const FakeServer::Anfrage &a) {
+        const auto bedarf = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        if (bedarf == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        demoOhneExtern(bedarf->second);
+        bedarf->second.setze(QStringLiteral("status"), "offen");
+        return demoPersonalJson(JsonWert::objekt({{"platz", bedarf->second}}));
     });
 
     server.route("GET", "/api/v1/projekte/{id}/dispo", [](const FakeServer::Anfrage &a) {

@@ -2,6 +2,9 @@
 
 #include "anfragen_karte.h"
 #include "bedarf_karten.h"
+#include "karten/besetzung_karten.h"
+#include "karten/extern_karte.h"
+#include "karten/kandidaten_karte.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
@@ -138,7 +141,7 @@ private:
 };
 
 BedarfInhalt::BedarfInhalt(qint64 projektId, qint64 bedarfId, QWidget *parent, ProviderContainer &container)
-    : QWidget(parent), m_container(container), m_projektId(projektId)
+    : QWidget(parent), m_container(container), m_projektId(projektId), m_bedarfId(bedarfId)
 {
     setObjectName(QStringLiteral("bedarf-spalten"));
     m_kopf = new BedarfKopf(projektId, container);
@@ -149,16 +152,21 @@ BedarfInhalt::BedarfInhalt(qint64 projektId, qint64 bedarfId, QWidget *parent, P
     m_links->setObjectName(QStringLiteral("bedarf-links"));
     m_rechts->setObjectName(QStringLiteral("bedarf-rechts"));
     using Art = BedarfKarte::Art;
+    m_linksSpalte = links;
     links->addWidget(new AnfragenKarte(projektId, bedarfId, nullptr, container));
-    for (Art art : {Art::zeitbezug, Art::zeiten, Art::extern_, Art::kandidaten}) {
+    for (Art art : {Art::zeitbezug, Art::zeiten}) {
         m_karten.append(new BedarfKarte(art));
         links->addWidget(m_karten.last());
     }
+    m_extern = new ExternKarte(projektId, nullptr, container);
+    links->addWidget(m_extern);
     links->addStretch(1);
-    for (Art art : {Art::bedarf, Art::besetztMit, Art::einsatzort}) {
-        m_karten.append(new BedarfKarte(art));
-        rechts->addWidget(m_karten.last());
-    }
+    m_karten.append(new BedarfKarte(Art::bedarf));
+    rechts->addWidget(m_karten.last());
+    m_besetztMit = new besetzung::BesetztMitKarte;
+    rechts->addWidget(m_besetztMit);
+    m_einsatzort = new besetzung::EinsatzortKarte;
+    rechts->addWidget(m_einsatzort);
     rechts->addStretch(1);
 
     // Two arrangements of the same widgets: side by side, each column scrolling on its own, or
@@ -202,6 +210,9 @@ void BedarfInhalt::zeige(const Bedarf &bedarf)
     m_kopf->zeige(bedarf);
     for (BedarfKarte *karte : std::as_const(m_karten))
         karte->zeige(bedarf);
+    m_extern->zeige(bedarf);
+    m_besetztMit->zeige(bedarf);
+    m_einsatzort->zeige(bedarf);
     zeigeKarten();
     if (!m_geordnet)
         ordne(width() >= zweiSpaltenAb);
@@ -211,16 +222,17 @@ void BedarfInhalt::zeigeKarten()
 {
     if (!m_bedarf)
         return;
-    using Art = BedarfKarte::Art;
-    for (BedarfKarte *karte : std::as_const(m_karten)) {
-        bool sichtbar = true;
-        if (karte->art() == Art::extern_)
-            sichtbar = m_darfBearbeiten;
-        else if (karte->art() == Art::kandidaten)
-            sichtbar = m_darfBearbeiten && !m_bedarf->istExternBesetzt();
-        else if (karte->art() == Art::besetztMit)
-            sichtbar = m_bedarf->crewId.has_value();
-        karte->setVisible(sichtbar);
+    m_extern->setVisible(m_darfBearbeiten);
+    m_besetztMit->setVisible(m_bedarf->crewId.has_value());
+    const bool kandidaten = m_darfBearbeiten && !m_bedarf->istExternBesetzt();
+    if (kandidaten && !m_kandidaten) {
+        m_kandidaten = new KandidatenKarte(m_projektId, m_bedarfId, nullptr, m_container);
+        m_linksSpalte->insertWidget(m_linksSpalte->indexOf(m_extern) + 1, m_kandidaten);
+        m_kandidaten->show();
+    } else if (!kandidaten && m_kandidaten) {
+        m_kandidaten->hide();
+        m_kandidaten->deleteLater();
+        m_kandidaten = nullptr;
     }
 }
 

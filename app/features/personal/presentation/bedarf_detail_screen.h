@@ -4,6 +4,7 @@
 #include "features/personal/models/bedarf.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
@@ -14,7 +15,14 @@ namespace quorvel {
 
 class BedarfKarte;
 class BedarfKopf;
+class ExternKarte;
+class KandidatenKarte;
 class Krumen;
+
+namespace besetzung {
+class BesetztMitKarte;
+class EinsatzortKarte;
+} // namespace besetzung
 
 // The page of one crew demand: the breadcrumb "Projekte › <number> › Personal" (key
 // "bedarf-krumen"), then the demand, read again on every tick: its head ("bedarf-kopf") and its
@@ -62,10 +70,17 @@ private:
     bool m_darfBearbeiten = false;
     bool m_nebeneinander = false;
     bool m_geordnet = false;
+    qint64 m_bedarfId;
     BedarfKopf *m_kopf;
     QWidget *m_links;
     QWidget *m_rechts;
+    QVBoxLayout *m_linksSpalte;
     QList<BedarfKarte *> m_karten;
+    ExternKarte *m_extern;
+    // Made while the demand may be asked about, so that its list is only fetched then.
+    QPointer<KandidatenKarte> m_kandidaten;
+    besetzung::BesetztMitKarte *m_besetztMit;
+    besetzung::EinsatzortKarte *m_einsatzort;
     QStackedLayout *m_seiten;
     QVBoxLayout *m_breitKopf;
     QScrollArea *m_rollLinks;

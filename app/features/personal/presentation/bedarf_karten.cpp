@@ -1,7 +1,6 @@
 #include "bedarf_karten.h"
 
 #include "core/format.h"
-#include "core/parse.h"
 #include "core/ui/beschreibungsliste.h"
 #include "core/ui/karte.h"
 #include "core/ui/schrift.h"
@@ -26,16 +25,8 @@ KartenArt kartenArt(BedarfKarte::Art art)
         return {"ZeitbezugKarte", "Wann wird der Bedarf gebraucht?"};
     case BedarfKarte::Art::zeiten:
         return {"ZeitenKarte", "Arbeitszeiten"};
-    case BedarfKarte::Art::extern_:
-        return {"ExternKarte", "Ohne Portalzugang besetzen"};
-    case BedarfKarte::Art::kandidaten:
-        return {"KandidatenKarte", "Wen fragen?"};
     case BedarfKarte::Art::bedarf:
         return {"BedarfKarte", "Der Bedarf"};
-    case BedarfKarte::Art::besetztMit:
-        return {"BesetztMitKarte", "Besetzt mit"};
-    case BedarfKarte::Art::einsatzort:
-        return {"EinsatzortKarte", "Einsatzort"};
     }
     return {"", ""};
 }
@@ -43,17 +34,6 @@ KartenArt kartenArt(BedarfKarte::Art art)
 QString bedarfOderStrich(const std::optional<QString> &text)
 {
     return text && !text->trimmed().isEmpty() ? *text : format::strich.toString();
-}
-
-// The postcode of the place of work, else of the project.
-std::optional<QString> bedarfPostleitzahl(const Bedarf &b)
-{
-    for (const char *schluessel : {"zip", "project_zip"}) {
-        const std::optional<QString> zip = parse::asText(b.roh[QLatin1String(schluessel)]);
-        if (zip && !zip->trimmed().isEmpty())
-            return zip;
-    }
-    return std::nullopt;
 }
 
 QList<std::pair<QString, QString>> kartenWerte(BedarfKarte::Art art, const Bedarf &b)
@@ -75,28 +55,12 @@ QList<std::pair<QString, QString>> kartenWerte(BedarfKarte::Art art, const Bedar
         }
         return tage;
     }
-    case Art::extern_:
-        return {{QStringLiteral("Name"), b.externName().isEmpty() ? format::strich.toString() : b.externName()},
-                {QStringLiteral("Firma"), bedarfOderStrich(b.extCompany)},
-                {QStringLiteral("E-Mail"), bedarfOderStrich(b.extEmail)},
-                {QStringLiteral("Telefon"), bedarfOderStrich(b.extPhone)}};
-    case Art::kandidaten:
-        return {{QStringLiteral("Gewerk"), bedarfOderStrich(b.tradeName)}};
     case Art::bedarf:
         return {{QStringLiteral("Aufgabe"), bedarfTitel(b)},
                 {QStringLiteral("Gewerk"), bedarfOderStrich(b.tradeName)},
                 {QStringLiteral("Zeitraum"), format::zeitraum(b.dateFrom, b.dateTo)},
                 {QStringLiteral("Tage"), format::tage(b.days)},
                 {QStringLiteral("Notiz"), bedarfOderStrich(b.notes)}};
-    case Art::besetztMit:
-        return {{QStringLiteral("Freelancer"), b.crewName.value_or(QStringLiteral("Freelancer #%1").arg(b.crewId.value_or(0)))},
-                {QStringLiteral("E-Mail"), bedarfOderStrich(b.crewEmail)},
-                {QStringLiteral("Tagessatz"), b.agreedRate ? format::euro(b.agreedRate) : format::strich.toString()}};
-    case Art::einsatzort:
-        return {{QStringLiteral("Projekt"),
-                 b.projectNumber.value_or(QString()) + QStringLiteral(" · ") + bedarfOderStrich(b.projectName)},
-                {QStringLiteral("Ort"), bedarfOderStrich(b.location)},
-                {QStringLiteral("PLZ"), bedarfOderStrich(bedarfPostleitzahl(b))}};
     }
     return {};
 }

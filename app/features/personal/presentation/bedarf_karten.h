@@ -10,13 +10,14 @@ class Beschreibungsliste;
 class Karte;
 
 // A card of the demand page that shows what the demand holds on its subject, read-only; the
-// card's own editing comes with its work (requests, times, staffing). Its key is its class name
-// ("ZeitbezugKarte", "ZeitenKarte", …) and it is handed every newer demand in place.
+// card's own editing comes with its work (binding, times, the demand's data). Its key is its
+// class name ("ZeitbezugKarte", "ZeitenKarte", "BedarfKarte") and it is handed every newer
+// demand in place.
 class BedarfKarte final : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Art { zeitbezug, zeiten, extern_, kandidaten, bedarf, besetztMit, einsatzort };
+    enum class Art { zeitbezug, zeiten, bedarf };
 
     explicit BedarfKarte(Art art, QWidget *parent = nullptr);
 

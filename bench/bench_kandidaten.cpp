@@ -1,0 +1,135 @@
+#include "bench_hilfe.h"
+
+#include "core/json/jsonwert.h"
+#include "core/providers/provider.h"
+#include "features/personal/models/kandidat.h"
+#include "features/personal/presentation/karten/kandidaten_karte.h"
+#include "features/personal/presentation/personal_providers.h"
+#include "support/fakeserver.h"
+#include "support/sitzung.h"
+
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kandidatenAnzahl = 300;
+const QString kandidatenPfad = QStringLiteral("/api/v1/personal/9/kandidaten");
+
+// 300 freelancers for one demand, each with a few marks.
+const QByteArray &vieleKandidaten()
+{
+    static const QByteArray json = [] {
+        QByteArray text = "{\"hat_zeiten\":true,\"kandidaten\":[";
+        for (int i = 0; i < kandidatenAnzahl; ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            text += QByteArray(i ? "," : "") + "{\"id\":" + n + ",\"first_name\":\"Vorname" + n
+                + "\",\"last_name\":\"Nachname\",\"city\":\"Kassel\",\"distance_km\":" + QByteArray::number(i % 400)
+                + ",\"day_rate\":" + QByteArray::number(300 + i % 200) + ",\"gewerk_passt\":" + (i % 3 ? "true" : "false")
+                + ",\"schon_gefragt\":" + (i % 7 ? "false" : "true") + ",\"ohne_zugang\":false,\"abwesend\":[],"
+                + "\"belegt\":[" + (i % 5 ? "" : "{\"number\":\"P-1051\",\"name\":\"Messe\"}") + "]}";
+        }
+        text += "]}";
+        return text;
+    }();
+    return json;
+}
+
+// The floor: decoding and reading the answer.
+void kandidatenLesen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const KandidatenResult liste = KandidatenResult::fromJson(JsonWert::ausJson(vieleKandidaten()));
+        benchmark::DoNotOptimize(liste.kandidaten.size());
+    }
+}
+BENCHMARK(kandidatenLesen)->Unit(benchmark::kMillisecond);
+
+struct KandidatenBank
+{
+    KandidatenBank()
+    {
+        angemeldet = sitzung.meldeAn(R"({"id":1,"role":"disposition","rechte":["projects.view","projects.edit"]})");
+        server.route("GET", kandidatenPfad, test::FakeServer::Antwort::json(vieleKandidaten()));
+    }
+    int abrufe() const
+    {
+        int n = 0;
+        for (const auto &a : server.anfragen())
+            n += a.pfad == kandidatenPfad;
+        return n;
+    }
+    static bool gezeigt(QWidget *karte)
+    {
+        return karte->findChild<QWidget *>(QStringLiteral("kandidat-%1").arg(kandidatenAnzahl)) != nullptr;
+    }
+
+    test::FakeServer server;
+    ProviderContainer container;
+    test::Sitzung sitzung{server, container};
+    bool angemeldet = false;
+};
+
+// From the answer of a local fake server to the painted card with its 300 rows.
+void kandidatenKarteGezeigt(benchmark::State &state)
+{
+    KandidatenBank bank;
+    if (!bank.angemeldet) {
+        state.SkipWithError("Anmeldung gescheitert");
+        return;
+    }
+    for (auto _ : state) {
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *karte = new KandidatenKarte(7, 9, nullptr, bank.container);
+        layout->addWidget(karte);
+        fenster.resize(760, 900);
+        fenster.show();
+        do
+            bench::beruhige();
+        while (!KandidatenBank::gezeigt(karte));
+        fenster.resize(760, fenster.sizeHint().height());
+        bench::beruhige();
+        QPixmap bild(fenster.size());
+        fenster.render(&bild);
+        benchmark::DoNotOptimize(bild.cacheKey());
+    }
+}
+BENCHMARK(kandidatenKarteGezeigt)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A tick with an unchanged list: fetched and read again, handed to the shown card, which keeps
+// every row.
+void kandidatenTickUnveraendert(benchmark::State &state)
+{
+    KandidatenBank bank;
+    if (!bank.angemeldet) {
+        state.SkipWithError("Anmeldung gescheitert");
+        return;
+    }
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *karte = new KandidatenKarte(7, 9, nullptr, bank.container);
+    layout->addWidget(karte);
+    fenster.resize(760, 900);
+    fenster.show();
+    do
+        bench::beruhige();
+    while (!KandidatenBank::gezeigt(karte));
+    for (auto _ : state) {
+        const int vorher = bank.abrufe();
+        bank.container.invalidate(kandidatenProvider(9));
+        do
+            bench::beruhige();
+        while (bank.abrufe() == vorher || bank.container.read(kandidatenProvider(9)).isLoading());
+        bench::beruhige();
+        fenster.repaint();
+    }
+}
+BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
