@@ -64,9 +64,18 @@ struct KandidatenBank
             n += a.pfad == kandidatenPfad;
         return n;
     }
-    static bool gezeigt(QWidget *karte)
+    // Shows the card in `fenster` and waits until its last row is there.
+    KandidatenKarte *zeige(QWidget &fenster)
     {
-        return karte->findChild<QWidget *>(QStringLiteral("kandidat-%1").arg(kandidatenAnzahl)) != nullptr;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *karte = new KandidatenKarte(7, 9, nullptr, container);
+        layout->addWidget(karte);
+        fenster.resize(760, 900);
+        fenster.show();
+        do
+            bench::beruhige();
+        while (!karte->findChild<QWidget *>(QStringLiteral("kandidat-%1").arg(kandidatenAnzahl)));
+        return karte;
     }
 
     test::FakeServer server;
@@ -85,14 +94,7 @@ void kandidatenKarteGezeigt(benchmark::State &state)
     }
     for (auto _ : state) {
         QWidget fenster;
-        auto *layout = new QVBoxLayout(&fenster);
-        auto *karte = new KandidatenKarte(7, 9, nullptr, bank.container);
-        layout->addWidget(karte);
-        fenster.resize(760, 900);
-        fenster.show();
-        do
-            bench::beruhige();
-        while (!KandidatenBank::gezeigt(karte));
+        bank.zeige(fenster);
         fenster.resize(760, fenster.sizeHint().height());
         bench::beruhige();
         QPixmap bild(fenster.size());
@@ -112,14 +114,7 @@ void kandidatenTickUnveraendert(benchmark::State &state)
         return;
     }
     QWidget fenster;
-    auto *layout = new QVBoxLayout(&fenster);
-    auto *karte = new KandidatenKarte(7, 9, nullptr, bank.container);
-    layout->addWidget(karte);
-    fenster.resize(760, 900);
-    fenster.show();
-    do
-        bench::beruhige();
-    while (!KandidatenBank::gezeigt(karte));
+    bank.zeige(fenster);
     for (auto _ : state) {
         const int vorher = bank.abrufe();
         bank.container.invalidate(kandidatenProvider(9));
