@@ -35,6 +35,10 @@ inline constexpr QLatin1String alteAdresse{"https://server.quorvel.de"};
 // form's hint).
 inline constexpr QLatin1String webKatalogHost{"www.quorvel.de"};
 
+// The public map service whose directions page the route to a place of work opens (scheme and
+// host; the path "/maps/dir/" follows).
+inline constexpr QLatin1String kartenDienst{"https://www.google.com"};
+
 // The service under which the app's entries are kept in the system keychain.
 inline constexpr QLatin1String schluesselbundDienst{"Quorvel"};
 

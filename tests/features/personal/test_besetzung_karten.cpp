@@ -22,7 +22,7 @@ using Antwort = FakeServer::Antwort;
 
 const QString externPfad = QStringLiteral("/api/v1/personal/9/extern");
 
-Bedarf bedarf(const char *json)
+Bedarf externBedarf(const char *json)
 {
     return Bedarf::fromJson(hochkommaJson(json));
 }
@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
-        QCOMPARE(besetzung::vereinbart(bedarf(json.constData())), text);
+        QCOMPARE(besetzung::vereinbart(externBedarf(json.constData())), text);
     }
 
     void orte_data()
@@ -113,14 +113,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, projekt);
         QFETCH(QString, plz);
-        QCOMPARE(besetzung::projektText(bedarf(json.constData())), projekt);
-        QCOMPARE(besetzung::postleitzahl(bedarf(json.constData())), plz);
+        QCOMPARE(besetzung::projektText(externBedarf(json.constData())), projekt);
+        QCOMPARE(besetzung::postleitzahl(externBedarf(json.constData())), plz);
     }
 
     void besetztMitOhneNamen()
     {
         besetzung::BesetztMitKarte karte;
-        karte.zeige(bedarf("{'id':9,'crew_id':5,'crew_email':'<i>j@x.de</i>','agreed_rate':250,'days':1}"));
+        karte.zeige(externBedarf("{'id':9,'crew_id':5,'crew_email':'<i>j@x.de</i>','agreed_rate':250,'days':1}"));
         QCOMPARE(finde<QLabel>(QStringLiteral("besetzt-name"), &karte)->text(), "Freelancer #5");
         QCOMPARE(finde<QLabel>(QStringLiteral("besetzt-email"), &karte)->textFormat(), Qt::PlainText);
         QCOMPARE(finde<QLabel>(QStringLiteral("besetzt-vereinbart"), &karte)->text(),

@@ -258,7 +258,24 @@ private Q_SLOTS:
         QVERIFY(u.oeffne("[]"));
         QVERIFY(u.warteAuf(QStringLiteral("bedarf-wann-phase:4")));
         QVERIFY(u.warteAuf(QStringLiteral("bedarf-wann-phase:5")));
+        QVERIFY(u.warteAuf(QStringLiteral("bedarf-wann")));
         QVERIFY(texteIn(u.fenster.get()).contains(QStringLiteral("Wann (optional)")));
+        QVERIFY(angezeigterText(finde(QStringLiteral("bedarf-wann-phase:4"), u.fenster.get()))
+                    .startsWith(QStringLiteral("▬  Aufbau · ")));
+    }
+
+    void schmalUntereinander()
+    {
+        TabUmgebung u;
+        QVERIFY(u.oeffne("[]"));
+        QVERIFY(u.zeile()->einzeilig());
+        u.fenster->resize(619 + 40, 720);
+        QVERIFY(warteBis([&] { return u.zeile()->width() < 620 && !u.zeile()->einzeilig(); }));
+        QWidget *knopf = finde(QStringLiteral("bedarf-anlegen"), u.fenster.get());
+        QWidget *gewerk = finde(QStringLiteral("bedarf-gewerk"), u.fenster.get());
+        u.ruhe();
+        QVERIFY(knopf->mapTo(u.fenster.get(), QPoint()).y() > gewerk->mapTo(u.fenster.get(), QPoint()).y());
+        speichereBild(u.fenster.get(), QStringLiteral("bedarf-anlegen-schmal"));
     }
 
     void ohneZeitplanKeineChips()

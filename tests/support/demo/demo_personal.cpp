@@ -62,9 +62,14 @@ void demoPersonalAnlegen(DemoPersonalDaten &d)
     selvaro.setze(QStringLiteral("agreed_rate"), 460);
     selvaro.setze(QStringLiteral("bezug"), JsonListe{"phase:1"});
     selvaro.setze(QStringLiteral("zeiten"), JsonObjekt{{"2026-03-19", JsonObjekt{{"start", "14:00"}, {"end", "23:00"}, {"note", "Probe ab 16 Uhr"}}},
-                                                       {"2026-03-20", JsonObjekt{{"start", "09:00"}, {"end", "23:30"}}}});
+                                                       {"2026-03-20", JsonObjekt{{"start", "18:00"}, {"end", "02:00"}, {"note", "Nachtschicht"}}}});
     d.bedarfe.emplace(931, selvaro);
-    d.bedarfe.emplace(932, demoBedarf(932, "Rigging", "angefragt", 4, "Rigging"));
+    JsonObjekt rigging = demoBedarf(932, "Rigging", "angefragt", 4, "Rigging");
+    rigging.setze(QStringLiteral("bezug"), JsonListe{"phase:10141", "phase:10143"});
+    rigging.setze(QStringLiteral("date_from"), "2026-03-18");
+    rigging.setze(QStringLiteral("date_to"), "2026-03-22");
+    rigging.setze(QStringLiteral("days"), 2);
+    d.bedarfe.emplace(932, rigging);
     d.bedarfe.emplace(933, demoBedarf(933, "Aufbauhelfer", "offen", std::nullopt, ""));
     JsonObjekt keller = demoBedarf(934, "Hallentechnik", "besetzt", std::nullopt, "");
     keller.setze(QStringLiteral("ext_first_name"), "Tom");
@@ -395,6 +400,60 @@ void demoPersonalRouten(FakeServer &server)
         demoOhneExtern(bedarf->second);
         bedarf->second.setze(QStringLiteral("status"), "offen");
         return demoPersonalJson(JsonWert::objekt({{"platz", bedarf->second}}));
+    });
+
+    // The writes of the demand's own cards: its data, its deletion (refused once while requests
+    // run, unless forced), its working times.
+    server.route("POST", "/api/v1/personal/{id}/bearbeiten", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonWert body = JsonWert::ausJson(a.body);
+        for (const auto &[schluessel, wert] : body.toMap())
+            it->second.setze(schluessel, wert);
+        if (body.toMap().enthaelt(QStringLiteral("trade_id"))) {
+            static const std::map<qint64, const char *> namen{{1, "Licht"}, {2, "Ton"}, {3, "Video"},
+                                                              {4, "Rigging"}, {5, "Pyro"}, {6, "Bühnenbau"}};
+            const auto name = namen.find(parse::asInt(body["trade_id"]).value_or(0));
+            it->second.setze(QStringLiteral("trade_name"), name != namen.end() ? name->second : "");
+        }
+        if (body.toMap().enthaelt(QStringLiteral("date_from")) && !body.toMap().enthaelt(QStringLiteral("days"))) {
+            const auto von = QDate::fromString(body["date_from"].toText(), Qt::ISODate);
+            const auto bis = QDate::fromString(body["date_to"].toText(), Qt::ISODate);
+            if (von.isValid() && bis.isValid())
+                it->second.setze(QStringLiteral("days"), von.daysTo(bis) + 1);
+        }
+        return demoPersonalJson(JsonWert::objekt({{"platz", it->second}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/weg", [daten, anfragen](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        const auto it = daten->bedarfe.find(id);
+        if (it == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        qint64 offen = 0;
+        if (id == 932) {
+            for (const auto &[anfrageId, anfrage] : *anfragen) {
+                const QString status = anfrage["status"].toText();
+                offen += status == u"angefragt" || status == u"zugesagt";
+            }
+        }
+        if (offen > 0 && JsonWert::ausJson(a.body)["trotzdem"].toText() != u"1")
+            return FakeServer::Antwort::json(
+                JsonWert::objekt({{"error", "open_requests"},
+                                  {"messages", JsonListe{"Zu diesem Bedarf laufen noch Anfragen."}},
+                                  {"offen", offen}})
+                    .alsJson(),
+                409);
+        daten->bedarfe.erase(it);
+        return demoPersonalJson(JsonWert::objekt({{"ok", true}}));
+    });
+    server.route("POST", "/api/v1/personal/{id}/zeiten", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->bedarfe.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->bedarfe.end())
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const JsonObjekt tage = JsonWert::ausJson(a.body)["tage"].toMap();
+        it->second.setze(QStringLiteral("zeiten"), tage);
+        return demoPersonalJson(JsonWert::objekt({{"platz", it->second}, {"tage", tage.size()}}));
     });
 
     server.route("GET", "/api/v1/projekte/{id}/dispo", [](const FakeServer::Anfrage &a) {

@@ -132,6 +132,8 @@ JsonObjekt demoRoh(const DemoProjekt &p)
         {"contact_id", p.kundeId * 10 + 1},
         {"location", p.ort},
         {"location_city", p.stadt},
+        {"location_address", p.id == 1014 ? JsonWert("Pfaffendorfer Str. 31") : JsonWert()},
+        {"location_zip", p.id == 1014 ? JsonWert("04105") : JsonWert()},
         {"reserve_start", demoTagVerschoben(p.von, -1)},
         {"reserve_end", demoTagVerschoben(p.bis, 1)},
         {"usage_start", p.von},
@@ -459,7 +461,11 @@ void demoProjektRouten(FakeServer &server)
             phasen.append(phase(basis + 2, "Veranstaltung", p["usage_start"], p["usage_end"]));
             phasen.append(phase(basis + 3, "Abbau", p["reserve_end"], p["reserve_end"]));
         }
-        return demoJson(JsonWert::objekt({{"phasen", phasen}, {"meilensteine", JsonListe()}}));
+        JsonListe meilensteine;
+        if (it->first == 1014)
+            meilensteine.append(JsonWert::objekt({{"id", 10149}, {"name", "Abnahme"}, {"day", p["usage_start"]},
+                                                  {"at_time", "12:00"}, {"important", true}}));
+        return demoJson(JsonWert::objekt({{"phasen", phasen}, {"meilensteine", meilensteine}}));
     });
 
     server.route("POST", "/api/v1/projekte/{id}/zubehoer", [daten](const FakeServer::Anfrage &a) {

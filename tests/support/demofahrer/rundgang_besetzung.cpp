@@ -1,4 +1,4 @@
-// Staffing a demand of the spring gala: whom to ask for "Rigging", two requests sent with their
+// Staffing a demand of the spring besetzungGala: whom to ask for "Rigging", two requests sent with their
 // result, and the hall technician entered by hand.
 
 #include "rundgang.h"
@@ -15,9 +15,9 @@ namespace quorvel::demo {
 
 namespace {
 
-constexpr qint64 gala = 1014;
+constexpr qint64 besetzungGala = 1014;
 
-void zeigeImBild(QWidget *w)
+void besetzungImBild(QWidget *w)
 {
     for (QWidget *eltern = w->parentWidget(); eltern; eltern = eltern->parentWidget()) {
         if (auto *roll = qobject_cast<QScrollArea *>(eltern)) {
@@ -29,14 +29,14 @@ void zeigeImBild(QWidget *w)
 
 QCoro::Task<bool> besetzungRundgang(DemoKontext &demo)
 {
-    demo.container().read(navigationProvider.notifier()).zeigeBedarf(932, gala);
+    demo.container().read(navigationProvider.notifier()).zeigeBedarf(932, besetzungGala);
     QWidget *schmidt = co_await demo.warteAufSchluessel(QStringLiteral("kandidat-haken-106"));
     if (!schmidt)
         co_return demo.fehlt(QStringLiteral("die Karte «Wen fragen?» des Bedarfs «Rigging»"));
     test::klicke(test::finde(QStringLiteral("kandidat-haken-103"), demo.fenster()));
     test::klicke(schmidt);
     co_await schlafe(300);
-    zeigeImBild(test::finde(QStringLiteral("kandidaten-anfragen"), demo.fenster()));
+    besetzungImBild(test::finde(QStringLiteral("kandidaten-anfragen"), demo.fenster()));
     co_await schlafe(200);
     demo.speichere(QStringLiteral("bedarf-kandidaten"));
 
@@ -54,15 +54,15 @@ QCoro::Task<bool> besetzungRundgang(DemoKontext &demo)
     test::klicke(schliessen);
 
     // The hall technician, entered by hand with his firm and phone.
-    demo.container().read(navigationProvider.notifier()).zeigeBedarf(934, gala);
+    demo.container().read(navigationProvider.notifier()).zeigeBedarf(934, besetzungGala);
     QWidget *eintrag = co_await demo.warteAufSchluessel(QStringLiteral("extern-eintrag"));
     if (!eintrag)
         co_return demo.fehlt(QStringLiteral("der Eintrag von Hand des Bedarfs «Hallentechnik»"));
-    zeigeImBild(eintrag);
+    besetzungImBild(eintrag);
     co_await schlafe(300);
     demo.speichere(QStringLiteral("bedarf-extern"));
     // The gala's tab goes back to the project page, where the walks after this one find it.
-    demo.container().read(navigationProvider.notifier()).zeigeProjekt(gala, Reiter::unterlagen);
+    demo.container().read(navigationProvider.notifier()).zeigeProjekt(besetzungGala, Reiter::unterlagen);
     QWidget *dispo = co_await demo.warteAufSchluessel(QStringLiteral("dispo-gitter"));
     if (!dispo)
         co_return demo.fehlt(QStringLiteral("die Dispo der Frühjahrsgala"));

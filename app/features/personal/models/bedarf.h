@@ -60,6 +60,8 @@ struct Bedarf
 
     // An external person is entered: "ext_name" is there and not empty (a first name alone is not).
     bool istExternBesetzt() const;
+    // Bound to entries of the schedule, from which the server derives the days.
+    bool haengtAmZeitplan() const { return !bezug.isEmpty(); }
     QString externName() const;
     // Who fills the demand: the freelancer, else the external person with " (extern)", else
     // "noch offen".

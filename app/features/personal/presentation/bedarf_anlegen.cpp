@@ -8,13 +8,17 @@
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schalterchip.h"
+#include "core/ui/feldhuelle.h"
 #include "core/ui/schrift.h"
+#include "core/ui/trenner.h"
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "features/stammdaten/presentation/gewerk_providers.h"
 #include "navigation/navigationcontroller.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -25,8 +29,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr int aufgabeBreite = 320;
-constexpr int gewerkBreite = 220;
+// From this width the fields and the button stand in one line.
+constexpr int einzeiligAb = 620;
 
 } // namespace
 
@@ -37,9 +41,10 @@ BedarfAnlegen::BedarfAnlegen(qint64 projektId, QWidget *parent, ProviderContaine
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(10);
+    spalte->addWidget(new Trenner(1));
 
-    auto *reihe = new QHBoxLayout;
-    reihe->setSpacing(10);
+    m_reihe = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_reihe->setSpacing(12);
     m_aufgabe = new Feld({.label = QStringLiteral("Aufgabe"),
                           .platzhalter = QStringLiteral("z.B. Operating Selvaro"),
                           .mitAbstand = false,
@@ -48,43 +53,58 @@ BedarfAnlegen::BedarfAnlegen(qint64 projektId, QWidget *parent, ProviderContaine
                                   _anlegen();
                           }});
     m_aufgabe->setObjectName(QStringLiteral("bedarf-aufgabe"));
-    m_aufgabe->setFixedWidth(aufgabeBreite);
-    reihe->addWidget(m_aufgabe, 0, Qt::AlignBottom);
+    m_reihe->addWidget(m_aufgabe, 3, Qt::AlignBottom);
     m_gewerk = new AuswahlFeld({.label = QStringLiteral("Gewerk"),
                                 .optionen = {{QString(), QStringLiteral("– keins –")}}});
     m_gewerk->setObjectName(QStringLiteral("bedarf-gewerk"));
-    m_gewerk->setFixedWidth(gewerkBreite);
-    reihe->addWidget(m_gewerk, 0, Qt::AlignBottom);
+    m_reihe->addWidget(m_gewerk, 2, Qt::AlignBottom);
     m_knopf = new Knopf({.text = QStringLiteral("Bedarf anlegen"), .onPressed = [this] { _anlegen(); },
                          .art = KnopfArt::primaer});
     m_knopf->setObjectName(QStringLiteral("bedarf-anlegen"));
-    reihe->addWidget(m_knopf, 0, Qt::AlignBottom);
-    reihe->addStretch(1);
-    spalte->addLayout(reihe);
+    m_reihe->addWidget(m_knopf, 0, Qt::AlignBottom | Qt::AlignLeft);
+    spalte->addLayout(m_reihe);
 
-    m_wann = new QWidget;
-    auto *wann = new QVBoxLayout(m_wann);
-    wann->setContentsMargins(0, 0, 0, 0);
-    wann->setSpacing(6);
-    wann->addWidget(textLabel(QStringLiteral("Wann (optional)"), Schrift::klein()));
     auto *chips = new QWidget;
     m_chips = new FliessLayout(6, 6, chips);
     m_chips->setContentsMargins(0, 0, 0, 0);
-    wann->addWidget(chips);
+    m_wann = new FeldHuelle({.kind = chips, .label = QStringLiteral("Wann (optional)")});
+    m_wann->setObjectName(QStringLiteral("bedarf-wann"));
     m_wann->hide();
     spalte->addWidget(m_wann);
+    // Narrow, the button goes below the choice of the schedule.
+    m_unten = new QHBoxLayout;
+    spalte->addLayout(m_unten);
 
     beobachte(this, gewerkeProvider, [this](const AsyncValue<QList<Gewerk>> &wert) {
         if (!wert.hasValue())
             return;
-        QList<Gewerk> gewerke = wert.value();
-        std::stable_sort(gewerke.begin(), gewerke.end(),
-                         [](const Gewerk &a, const Gewerk &b) { return a.name < b.name; });
         QList<AuswahlOption> optionen{{QString(), QStringLiteral("– keins –")}};
-        for (const Gewerk &g : gewerke)
+        for (const Gewerk &g : wert.value())
             optionen.append({QString::number(g.id), g.name});
         m_gewerk->setzeOptionen(optionen);
     }, m_container);
+}
+
+void BedarfAnlegen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const bool einzeilig = e->size().width() >= einzeiligAb;
+    if (einzeilig == (m_reihe->direction() == QBoxLayout::LeftToRight))
+        return;
+    if (einzeilig) {
+        m_unten->removeWidget(m_knopf);
+        m_reihe->setDirection(QBoxLayout::LeftToRight);
+        m_reihe->addWidget(m_knopf, 0, Qt::AlignBottom | Qt::AlignLeft);
+    } else {
+        m_reihe->removeWidget(m_knopf);
+        m_reihe->setDirection(QBoxLayout::TopToBottom);
+        m_unten->addWidget(m_knopf, 0, Qt::AlignLeft);
+    }
+}
+
+bool BedarfAnlegen::einzeilig() const
+{
+    return m_reihe->direction() == QBoxLayout::LeftToRight;
 }
 
 void BedarfAnlegen::setzeZeitplan(const QList<ZeitplanWahl> &eintraege)

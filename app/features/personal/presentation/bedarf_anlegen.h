@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QLayout;
 
 namespace quorvel {
@@ -38,7 +40,12 @@ public:
     void setzeZeitplan(const QList<ZeitplanWahl> &eintraege);
 
     bool beschaeftigt() const { return m_beschaeftigt; }
+    // Fields and button in one line (from 620 px), else one below the other.
+    bool einzeilig() const;
     const QStringList &gewaehlt() const { return m_gewaehlt; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void _anlegen();
@@ -52,6 +59,8 @@ private:
     Feld *m_aufgabe;
     AuswahlFeld *m_gewerk;
     Knopf *m_knopf;
+    QBoxLayout *m_reihe;
+    QHBoxLayout *m_unten;
     QWidget *m_wann;
     QLayout *m_chips;
     QList<ZeitplanWahl> m_zeitplan;

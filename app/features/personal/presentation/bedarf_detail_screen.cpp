@@ -1,10 +1,12 @@
 #include "bedarf_detail_screen.h"
 
 #include "anfragen_karte.h"
-#include "bedarf_karten.h"
+#include "karten/bedarf_karte.h"
 #include "karten/besetzung_karten.h"
 #include "karten/extern_karte.h"
 #include "karten/kandidaten_karte.h"
+#include "karten/zeitbezug_karte.h"
+#include "karten/zeiten_karte.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
@@ -151,18 +153,17 @@ BedarfInhalt::BedarfInhalt(qint64 projektId, qint64 bedarfId, QWidget *parent, P
     m_rechts = bedarfSpalte(rechts);
     m_links->setObjectName(QStringLiteral("bedarf-links"));
     m_rechts->setObjectName(QStringLiteral("bedarf-rechts"));
-    using Art = BedarfKarte::Art;
     m_linksSpalte = links;
     links->addWidget(new AnfragenKarte(projektId, bedarfId, nullptr, container));
-    for (Art art : {Art::zeitbezug, Art::zeiten}) {
-        m_karten.append(new BedarfKarte(art));
-        links->addWidget(m_karten.last());
-    }
+    m_zeitbezug = new ZeitbezugKarte(projektId, nullptr, container);
+    links->addWidget(m_zeitbezug);
+    m_zeiten = new ZeitenKarte(projektId, nullptr, container);
+    links->addWidget(m_zeiten);
     m_extern = new ExternKarte(projektId, nullptr, container);
     links->addWidget(m_extern);
     links->addStretch(1);
-    m_karten.append(new BedarfKarte(Art::bedarf));
-    rechts->addWidget(m_karten.last());
+    m_bedarfKarte = new BedarfKarte(projektId, nullptr, container);
+    rechts->addWidget(m_bedarfKarte);
     m_besetztMit = new besetzung::BesetztMitKarte;
     rechts->addWidget(m_besetztMit);
     m_einsatzort = new besetzung::EinsatzortKarte;
@@ -208,8 +209,9 @@ void BedarfInhalt::zeige(const Bedarf &bedarf)
 {
     m_bedarf = bedarf;
     m_kopf->zeige(bedarf);
-    for (BedarfKarte *karte : std::as_const(m_karten))
-        karte->zeige(bedarf);
+    m_zeitbezug->zeige(bedarf);
+    m_zeiten->zeige(bedarf);
+    m_bedarfKarte->zeige(bedarf);
     m_extern->zeige(bedarf);
     m_besetztMit->zeige(bedarf);
     m_einsatzort->zeige(bedarf);

@@ -14,6 +14,8 @@ class QVBoxLayout;
 namespace quorvel {
 
 class BedarfKarte;
+class ZeitbezugKarte;
+class ZeitenKarte;
 class BedarfKopf;
 class ExternKarte;
 class KandidatenKarte;
@@ -75,7 +77,9 @@ private:
     QWidget *m_links;
     QWidget *m_rechts;
     QVBoxLayout *m_linksSpalte;
-    QList<BedarfKarte *> m_karten;
+    ZeitbezugKarte *m_zeitbezug;
+    ZeitenKarte *m_zeiten;
+    BedarfKarte *m_bedarfKarte;
     ExternKarte *m_extern;
     // Made while the demand may be asked about, so that its list is only fetched then.
     QPointer<KandidatenKarte> m_kandidaten;

@@ -85,7 +85,8 @@ QWidget *PersonalInhalt::baue()
             return;
         QList<BedarfAnlegen::ZeitplanWahl> wahl;
         for (const ZeitplanEintrag &e : plan.value().nachDatum())
-            wahl.append({e.schluessel(), e.name});
+            wahl.append({e.schluessel(), (e.istPhase ? QStringLiteral("▬") : QStringLiteral("◆")) + QStringLiteral("  ")
+                                             + e.name + QStringLiteral(" · ") + format::zeitraum(e.von, e.bis)});
         m_anlegen->setzeZeitplan(wahl);
     }, m_container);
     return new RollSeite(innen);

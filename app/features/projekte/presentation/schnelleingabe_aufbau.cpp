@@ -226,7 +226,7 @@ void Schnelleingabe::zeigeSteuerung()
     int aktuell = 0;
     for (int i = 0; i < m_phasen.size(); ++i) {
         const ZeitplanEintrag &p = m_phasen.at(i);
-        optionen.append({i + 1, QStringLiteral("%1 (%2)").arg(p.name, format::zeitraum(p.dateFrom, p.dateTo))});
+        optionen.append({i + 1, QStringLiteral("%1 (%2)").arg(p.name, format::zeitraum(p.von, p.bis))});
         if (p.id == m_phaseId)
             aktuell = i + 1;
     }

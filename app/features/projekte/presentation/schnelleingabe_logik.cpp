@@ -156,7 +156,7 @@ Zeitraum zeitraumFuerBestand(qint64 phaseId, const QList<ZeitplanEintrag> &phase
     if (phaseId != 0) {
         for (const ZeitplanEintrag &p : phasen) {
             if (p.id == phaseId)
-                return {p.dateFrom, p.dateTo};
+                return {p.von, p.bis};
         }
     }
     return {reserveStart, reserveEnd};

@@ -14,8 +14,8 @@ namespace quorvel::besetzung {
 
 namespace {
 
-constexpr int labelBreite = 72;
-constexpr qreal labelSchrift = 12;
+constexpr int besetzungLabelBreite = 72;
+constexpr qreal besetzungLabelSchrift = 12;
 
 QVBoxLayout *kartenHuelle(QWidget *w, const char *schluessel, Karte *karte)
 {
@@ -91,7 +91,7 @@ void BesetztMitKarte::zeige(const Bedarf &b)
 EinsatzortKarte::EinsatzortKarte(QWidget *parent) : QWidget(parent)
 {
     m_werte = new Beschreibungsliste;
-    m_werte->setzeBeschriftung(labelBreite, labelSchrift);
+    m_werte->setzeBeschriftung(besetzungLabelBreite, besetzungLabelSchrift);
     kartenHuelle(this, "EinsatzortKarte", new Karte({.titel = QStringLiteral("Einsatzort"), .kind = m_werte}));
 }
 

@@ -20,10 +20,10 @@ namespace quorvel {
 
 namespace {
 
-constexpr int labelBreite = 90;
-constexpr qreal labelSchrift = 13;
+constexpr int externLabelBreite = 90;
+constexpr qreal externLabelSchrift = 13;
 
-QWidget *ohneRand(QVBoxLayout *&spalte)
+QWidget *externSpalte(QVBoxLayout *&spalte)
 {
     auto *w = new QWidget;
     spalte = new QVBoxLayout(w);
@@ -53,7 +53,7 @@ ExternKarte::ExternKarte(qint64 projektId, QWidget *parent, ProviderContainer &c
 QWidget *ExternKarte::_formular()
 {
     QVBoxLayout *spalte = nullptr;
-    QWidget *formular = ohneRand(spalte);
+    QWidget *formular = externSpalte(spalte);
     formular->setObjectName(QStringLiteral("extern-formular"));
     const auto feld = [this](const char *schluessel, const QString &label) {
         auto *f = new Feld({.label = label});
@@ -101,10 +101,10 @@ QWidget *ExternKarte::_formular()
 QWidget *ExternKarte::_eintrag()
 {
     QVBoxLayout *spalte = nullptr;
-    QWidget *eintrag = ohneRand(spalte);
+    QWidget *eintrag = externSpalte(spalte);
     eintrag->setObjectName(QStringLiteral("extern-eintrag"));
     m_werte = new Beschreibungsliste;
-    m_werte->setzeBeschriftung(labelBreite, labelSchrift);
+    m_werte->setzeBeschriftung(externLabelBreite, externLabelSchrift);
     spalte->addWidget(m_werte);
     auto *hinweis = new Hinweis(QStringLiteral("Der Bedarf gilt als besetzt. Anfragen laufen darüber nicht – anrufen müsst "
                                                "ihr selbst. In der Dispo steht die Person mit dem Vermerk «ohne "

@@ -24,7 +24,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int antwortAnBreite = 420;
+constexpr int kandidatenAntwortAnBreite = 420;
 constexpr int ergebnisBreite = 460;
 constexpr int ergebnisHoehe = 360;
 // The marks line starts under the name, past the box.
@@ -164,7 +164,7 @@ private:
         spalte->setContentsMargins(0, 12, 0, 0);
         spalte->setSpacing(10);
         m_antwortAnFeld = new AntwortAnFeld(karte->m_antwortAn, true, nullptr, karte->m_container);
-        m_antwortAnFeld->setMaximumWidth(antwortAnBreite);
+        m_antwortAnFeld->setMaximumWidth(kandidatenAntwortAnBreite);
         spalte->addWidget(m_antwortAnFeld);
         auto *knoepfe = new QHBoxLayout;
         knoepfe->setSpacing(8);

@@ -1,0 +1,76 @@
+#include "bench_hilfe.h"
+
+#include "core/json/jsonwert.h"
+#include "core/providers/provider.h"
+#include "features/personal/models/bedarf.h"
+#include "features/personal/presentation/karten/zeiten_karte.h"
+
+#include <QDate>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+
+namespace {
+
+// A demand of 90 days, each with a shift (every seventh over midnight).
+const QByteArray &neunzigTage()
+{
+    static const QByteArray json = [] {
+        QByteArray text = "{\"id\":9,\"title\":\"Tour\",\"date_from\":\"2026-01-01\",\"date_to\":\"2026-03-31\",\"zeiten\":{";
+        const QDate anfang(2026, 1, 1);
+        for (int i = 0; i < 90; ++i) {
+            const QByteArray tag = anfang.addDays(i).toString(Qt::ISODate).toLatin1();
+            text += QByteArray(i ? "," : "") + "\"" + tag + "\":{\"start\":\"" + (i % 7 ? "08:00" : "22:00")
+                + "\",\"end\":\"" + (i % 7 ? "17:30" : "06:00") + "\",\"note\":\"\"}";
+        }
+        text += "}}";
+        return text;
+    }();
+    return json;
+}
+
+// The floor: decoding and reading the demand.
+void zeitenLesen(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())).zeiten.size());
+}
+BENCHMARK(zeitenLesen)->Unit(benchmark::kMillisecond);
+
+// The card with its 90 rows built, laid out and painted whole.
+void zeitenKarteGebaut(benchmark::State &state)
+{
+    ProviderContainer container;
+    const Bedarf bedarf = Bedarf::fromJson(JsonWert::ausJson(neunzigTage()));
+    for (auto _ : state) {
+        ZeitenKarte karte(7, nullptr, container);
+        karte.zeige(bedarf);
+        karte.resize(760, karte.sizeHint().height());
+        karte.show();
+        bench::beruhige();
+        QPixmap bild(karte.size());
+        karte.render(&bild);
+        benchmark::DoNotOptimize(bild.cacheKey());
+    }
+}
+BENCHMARK(zeitenKarteGebaut)->Unit(benchmark::kMillisecond);
+
+// A tick with unchanged data: the demand read again and handed to the shown card.
+void zeitenTickUnveraendert(benchmark::State &state)
+{
+    ProviderContainer container;
+    ZeitenKarte karte(7, nullptr, container);
+    karte.zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
+    karte.resize(760, karte.sizeHint().height());
+    karte.show();
+    bench::beruhige();
+    for (auto _ : state) {
+        karte.zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
+        bench::beruhige();
+    }
+}
+BENCHMARK(zeitenTickUnveraendert)->Unit(benchmark::kMillisecond);
+
+} // namespace
