@@ -60,7 +60,7 @@ void demoPersonalAnlegen(DemoPersonalDaten &d)
     selvaro.setze(QStringLiteral("crew_name"), "Jana Berger");
     selvaro.setze(QStringLiteral("crew_email"), "jana.berger@mail.example");
     selvaro.setze(QStringLiteral("agreed_rate"), 460);
-    selvaro.setze(QStringLiteral("bezug"), JsonListe{"phase:1"});
+    selvaro.setze(QStringLiteral("bezug"), JsonListe{"phase:10142"});
     selvaro.setze(QStringLiteral("zeiten"), JsonObjekt{{"2026-03-19", JsonObjekt{{"start", "14:00"}, {"end", "23:00"}, {"note", "Probe ab 16 Uhr"}}},
                                                        {"2026-03-20", JsonObjekt{{"start", "18:00"}, {"end", "02:00"}, {"note", "Nachtschicht"}}}});
     d.bedarfe.emplace(931, selvaro);

@@ -59,8 +59,9 @@ QCoro::Task<bool> bedarfRundgang(DemoKontext &demo)
     QWidget *route = co_await demo.warteAufSchluessel(QStringLiteral("einsatzort-route"));
     if (!route)
         co_return demo.fehlt(QStringLiteral("der Einsatzort der Frühjahrsgala"));
-    bedarfImFenster(route);
     co_await schlafe(300);
+    bedarfImFenster(route);
+    co_await schlafe(200);
     demo.speichere(QStringLiteral("dispo-einsatzort"));
     co_return true;
 }
