@@ -11,6 +11,7 @@
 #include "features/kunden/presentation/kunde_formular_screen.h"
 #include "features/kunden/presentation/kunde_screen.h"
 #include "features/kunden/presentation/kunden_inhalt.h"
+#include "features/material/presentation/artikel_formular_screen.h"
 #include "features/material/presentation/artikel_screen.h"
 #include "features/material/presentation/dienstleistungen_inhalt.h"
 #include "features/material/presentation/kategorien_inhalt.h"
@@ -127,7 +128,9 @@ QWidget *seiteFuer(const Ziel &ziel)
             [](const GewerkeZiel &) -> QWidget * { return new GewerkeScreen; },
             [](const FreelancerFormZiel &z) -> QWidget * { return new FreelancerFormularScreen(z.freelancerId); },
             [](const FreelancerZiel &z) -> QWidget * { return new FreelancerScreen(z.id); },
-            [&](const ArtikelFormZiel &) { return seitePlatzhalter(ziel, "ArtikelFormularScreen"); },
+            [](const ArtikelFormZiel &z) -> QWidget * {
+                return new material::ArtikelFormularScreen(z.artikelId, z.dienst, z.preisart);
+            },
             [](const ArtikelZiel &z) -> QWidget * { return new material::ArtikelScreen(z.id); },
             [](const ProjektFormZiel &z) -> QWidget * { return new ProjektFormularScreen(z.projektId, z.kundeId); },
             [](const KostenZiel &z) -> QWidget * { return new kosten::KostenScreen(z.projektId); },

@@ -9,6 +9,7 @@
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "features/auth/presentation/server_vertrauen_dialog.h"
 #include "features/kosten/presentation/kosten_dialoge.h"
+#include "features/material/presentation/schnellanlage_dialog.h"
 #include "features/venues/presentation/venue_aktionen.h"
 #include "features/venues/presentation/venue_datei_teile.h"
 #include "features/venues/presentation/venue_schnell_dialog.h"
@@ -109,6 +110,28 @@ private Q_SLOTS:
             u.nav().zeigeArtikel(7);
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("belegt-5"), u.shell.get()) != nullptr; }));
         }) << QString();
+        // The article form of an article with a picture and every right, and of a new service.
+        const auto artikelFormular = [](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/technik/formular",
+                           FakeServer::Antwort::json(R"({"kategorien":[{"id":2,"name":"Licht"}],"hersteller":["Robe"],)"
+                                                     R"("lieferanten":[{"id":5,"name":"Verleih"}]})"));
+            u.server.route("GET", "/api/v1/material",
+                           FakeServer::Antwort::json(R"({"items":[{"id":1,"name":"Pult","price_mode":"day"}],"seite":1,"seiten":1,"gesamt":1})"));
+        };
+        QTest::newRow("Artikelformular") << Zeige([artikelFormular](ShellUmgebung &u) {
+            artikelFormular(u);
+            u.server.route("GET", "/api/v1/material/7/voll",
+                           FakeServer::Antwort::json(
+                               R"({"artikel":{"id":7,"name":"Pult","kind":"kit","is_assembled":1,"image":"p.png","price_mode":"day"},)"
+                               R"("rechte":{"bearbeiten":1,"loeschen":1}})"));
+            u.nav().zeigeArtikelFormular(7);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("artikel-loeschen"), u.shell.get()) != nullptr; }));
+        }) << QString();
+        QTest::newRow("Neue Dienstleistung") << Zeige([artikelFormular](ShellUmgebung &u) {
+            artikelFormular(u);
+            u.nav().zeigeArtikelFormular(std::nullopt, true);
+            QVERIFY(warteBis([&u] { return finde(QStringLiteral("einheit-Stunde"), u.shell.get()) != nullptr; }));
+        }) << QString();
         // The availability matrix with a row, the category tree with an open edit panel.
         QTest::newRow("Verfügbarkeit mit Matrix") << Zeige([](ShellUmgebung &u) {
             u.server.route("GET", "/api/v1/material",
@@ -205,6 +228,10 @@ private Q_SLOTS:
         });
         dialog("Neue Venue anlegen", "venue-schnell",
                [](QWidget *w) -> QCoro::Task<> { co_await venues::VenueSchnellDialog::frage(w); });
+        dialog("Neuer Artikel", "schnellanlage", [](QWidget *w) -> QCoro::Task<> {
+            const material::schnellanlage_dialog::Vorgaben vorgaben;
+            co_await material::schnellanlage_dialog::zeigeSchnellanlage(w, false, vorgaben);
+        });
         dialog("Datei ändern", "venue-datei-dialog", [](QWidget *w) -> QCoro::Task<> {
             venues::VenueDatei datei;
             datei.id = 2;

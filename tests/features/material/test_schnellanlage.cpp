@@ -5,6 +5,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/knopf.h"
 #include "features/material/presentation/hersteller_auswahl.h"
+#include "features/material/presentation/material_providers.h"
 #include "features/material/presentation/schnellanlage_dialog.h"
 #include "support/testmain.h"
 
@@ -53,7 +54,9 @@ struct SchnellUmgebung : KatalogUmgebung
     {
         Lauf<Ergebnis> lauf = starte(schnellanlage::zeigeSchnellanlage(kontext, dienst, vorgaben, container));
         dialog = findeDialog(QStringLiteral("schnellanlage"));
-        ruhe(150);
+        // The options and the price-mode answer are in (the dialog shows them as they come).
+        (void)zustand(material::formularOptionenProvider(material::FormularSchluessel{}));
+        (void)zustand(material::preisartKenntProvider);
         return lauf;
     }
 

@@ -8,6 +8,7 @@
 #include "demo_pdf.h"
 #include "demorouten.h"
 
+#include "core/format.h"
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
 
@@ -78,13 +79,10 @@ QString tagAbHeute(qint64 tageAbHeute)
     return QDate::currentDate().addDays(tageAbHeute).toString(Qt::ISODate);
 }
 
-const JsonObjekt *katalogArtikel(qint64 id)
+// An article or service as the running catalogue holds it (changed by the article form).
+std::optional<JsonObjekt> katalogArtikel(qint64 id)
 {
-    for (const JsonObjekt &roh : demoKatalogArtikel()) {
-        if (roh["id"].toInt() == id)
-            return &roh;
-    }
-    return nullptr;
+    return demoKatalogEintrag(id);
 }
 
 qint64 katalogIdVon(const char *name)
@@ -212,12 +210,17 @@ JsonWert artikelVollDemo(ArtikelAkten &a, const JsonObjekt &roh, QString von, QS
     ArtikelAkte &akte = akteVon(a, roh);
 
     JsonObjekt artikel = roh;
-    artikel.setze(QStringLiteral("vat_percent"), 19);
-    artikel.setze(QStringLiteral("location"), QStringLiteral("Halle 2, Regal %1").arg(QChar(char16_t(u'A' + id % 8))));
-    artikel.setze(QStringLiteral("barcode"), QStringLiteral("40%1").arg(id * 37));
-    artikel.setze(QStringLiteral("weight_kg"), 1.5 + double(id % 40) / 2);
-    artikel.setze(QStringLiteral("web_visible"), id % 3 == 0);
-    artikel.setze(QStringLiteral("web_highlight"), id % 9 == 0);
+    // What the catalogue does not hold yet; the article form's writes hold their own values.
+    const auto vorgabe = [&artikel](const char *schluessel, JsonWert wert) {
+        if (!artikel.enthaelt(QLatin1String(schluessel)))
+            artikel.setze(QString::fromLatin1(schluessel), std::move(wert));
+    };
+    vorgabe("vat_percent", 19);
+    vorgabe("location", QStringLiteral("Halle 2, Regal %1").arg(QChar(char16_t(u'A' + id % 8))));
+    vorgabe("barcode", QStringLiteral("40%1").arg(id * 37));
+    vorgabe("weight_kg", 1.5 + double(id % 40) / 2);
+    vorgabe("web_visible", id % 3 == 0);
+    vorgabe("web_highlight", id % 9 == 0);
     if (roh["name"].toText() == u"EW-DX Set") {
         artikel.setze(QStringLiteral("short_desc"), QStringLiteral("Handsender und Empfänger im Koffer, mit Akkus"));
         artikel.setze(QStringLiteral("notes"), QStringLiteral("Akkus vor der Ausgabe laden."));
@@ -341,13 +344,133 @@ using ArtikelAenderung = std::function<ArtikelErgebnis(ArtikelAkte &, const Fake
 void artikelSchreibRoute(FakeServer &server, const std::shared_ptr<ArtikelAkten> &a, const QString &pfad, ArtikelAenderung aendere)
 {
     server.route("POST", QStringLiteral("/api/v1/material/{id}") + pfad, [a, aendere](const FakeServer::Anfrage &anfrage) {
-        const JsonObjekt *roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
+        const std::optional<JsonObjekt> roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
         if (!roh)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         ArtikelErgebnis ergebnis = aendere(akteVon(*a, *roh), anfrage);
         if (auto *antwort = std::get_if<FakeServer::Antwort>(&ergebnis))
             return *antwort;
         return vollAntwort(artikelVollDemo(*a, *roh, {}, {}, std::get<QString>(ergebnis)));
+    });
+}
+
+// ---- The article form's writes
+
+// The stored record of an article or service of the running catalogue, to change it.
+JsonObjekt *laufenderEintrag(KatalogDaten &k, qint64 id)
+{
+    for (QList<JsonObjekt> *liste : {&k.artikel, &k.dienste}) {
+        for (JsonObjekt &roh : *liste) {
+            if (roh["id"].toInt() == id)
+                return &roh;
+        }
+    }
+    return nullptr;
+}
+
+// The form's fields into the record: numbers read from German notation, whole numbers as
+// integers, the six flags as sent (absent: unset), the files as stored names.
+void formularUebernehmen(KatalogDaten &k, JsonObjekt &roh, const FakeServer::Anfrage &anfrage)
+{
+    static const QStringList zahlen{QStringLiteral("price_day"),      QStringLiteral("vat_percent"),
+                                    QStringLiteral("price_sale"),     QStringLiteral("purchase_price"),
+                                    QStringLiteral("purchase_day_rate"), QStringLiteral("weight_kg"),
+                                    QStringLiteral("cost_price"),     QStringLiteral("customs_value")};
+    static const QStringList ganze{QStringLiteral("category_id"), QStringLiteral("supplier_id"), QStringLiteral("stock_qty"),
+                                   QStringLiteral("subhire_stock_qty"), QStringLiteral("min_stock"),
+                                   QStringLiteral("power_watt")};
+    for (const char *haken : {"content_on_docs", "track_units", "is_subhire", "is_active", "web_visible", "web_highlight"})
+        roh.setze(QString::fromLatin1(haken), 0);
+    for (const FakeServer::Teil &teil : anfrage.teile) {
+        const QString wert = QString::fromUtf8(teil.daten);
+        if (!teil.dateiname.isEmpty()) {
+            if (teil.name == u"image") {
+                roh.setze(QStringLiteral("image"), QStringLiteral("artikel-%1-%2").arg(roh["id"].toInt()).arg(teil.dateiname));
+            } else if (teil.name == u"offer_file") {
+                roh.setze(QStringLiteral("hat_angebot"), 1);
+                roh.setze(QStringLiteral("offer_name"), teil.dateiname);
+            }
+        } else if (zahlen.contains(teil.name)) {
+            const std::optional<double> zahl = format::deutscheZahl(wert);
+            roh.setze(teil.name, zahl ? JsonWert(*zahl) : JsonWert());
+        } else if (ganze.contains(teil.name)) {
+            const std::optional<qint64> ganz = parse::asInt(JsonWert(wert));
+            roh.setze(teil.name, ganz ? JsonWert(*ganz) : JsonWert());
+        } else {
+            roh.setze(teil.name, wert);
+        }
+    }
+    const qint64 kategorie = roh["category_id"].toInt();
+    roh.setze(QStringLiteral("category_name"), kategorie ? JsonWert(k.kategorieName(kategorie)) : JsonWert());
+}
+
+// POST "/technik/neu" and "/dienstleistungen/neu": a new article or service, kept for the run;
+// the same key gives the same answer.
+FakeServer::Antwort formularAnlegen(ArtikelAkten &a, const FakeServer::Anfrage &anfrage, bool dienst)
+{
+    const std::shared_ptr<KatalogDaten> k = demoLaufenderKatalog();
+    if (!k)
+        return FakeServer::Antwort::fehler(503, QStringLiteral("unavailable"));
+    const QString schluessel = QString::fromUtf8(anfrage.header("Idempotency-Key"));
+    if (const auto it = k->angelegt.find(schluessel); !schluessel.isEmpty() && it != k->angelegt.end()) {
+        if (const JsonObjekt *roh = laufenderEintrag(*k, it->second))
+            return vollAntwort(artikelVollDemo(a, *roh, {}, {}));
+    }
+    const QString name = anfrageText(anfrage, "name").trimmed();
+    if (name.isEmpty())
+        return artikelAbgelehnt(QStringLiteral("Bitte einen Artikelnamen angeben."));
+    JsonObjekt roh{{"id", k->naechsterArtikel++}};
+    formularUebernehmen(*k, roh, anfrage);
+    roh.setze(QStringLiteral("kind"), dienst ? QStringLiteral("service") : anfrageText(anfrage, "kind"));
+    (dienst ? k->dienste : k->artikel).append(roh);
+    if (!schluessel.isEmpty())
+        k->angelegt.emplace(schluessel, roh["id"].toInt());
+    const QString meldung = dienst ? QStringLiteral("Dienstleistung «%1» angelegt.") : QStringLiteral("Artikel «%1» angelegt.");
+    return vollAntwort(artikelVollDemo(a, roh, {}, {}, meldung.arg(name)));
+}
+
+void formularRouten(FakeServer &server, const std::shared_ptr<ArtikelAkten> &a)
+{
+    server.route("POST", "/api/v1/technik/neu", [a](const FakeServer::Anfrage &anfrage) { return formularAnlegen(*a, anfrage, false); });
+    server.route("POST", "/api/v1/dienstleistungen/neu",
+                 [a](const FakeServer::Anfrage &anfrage) { return formularAnlegen(*a, anfrage, true); });
+    // Every change of the form: the whole set of values, the files as chosen.
+    server.route("POST", "/api/v1/material/{id}/bearbeiten", [a](const FakeServer::Anfrage &anfrage) {
+        const std::shared_ptr<KatalogDaten> k = demoLaufenderKatalog();
+        JsonObjekt *roh = k ? laufenderEintrag(*k, anfrage.platzhalter.at(0).toLongLong()) : nullptr;
+        if (!roh)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        if (anfrageText(anfrage, "name").trimmed().isEmpty())
+            return artikelAbgelehnt(QStringLiteral("Bitte einen Artikelnamen angeben."));
+        formularUebernehmen(*k, *roh, anfrage);
+        return vollAntwort(artikelVollDemo(*a, *roh, {}, {}, QStringLiteral("«%1» gespeichert.").arg((*roh)["name"].toText())));
+    });
+    // The demo's own articles are booked in its projects: they are deactivated instead; what
+    // was created during the run is deleted.
+    server.route("POST", "/api/v1/material/{id}/loeschen", [](const FakeServer::Anfrage &anfrage) {
+        const std::shared_ptr<KatalogDaten> k = demoLaufenderKatalog();
+        const qint64 id = anfrage.platzhalter.at(0).toLongLong();
+        JsonObjekt *roh = k ? laufenderEintrag(*k, id) : nullptr;
+        if (!roh)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        const QString name = (*roh)["name"].toText();
+        if (id < KatalogDaten().naechsterArtikel) {
+            roh->setze(QStringLiteral("is_active"), 0);
+            return katalogAntwort(JsonWert::objekt(
+                {{"stillgelegt", true},
+                 {"meldung", QStringLiteral("«%1» wird in Projekten verwendet und wurde stillgelegt.").arg(name)}}));
+        }
+        for (QList<JsonObjekt> *liste : {&k->artikel, &k->dienste})
+            liste->removeIf([id](const JsonObjekt &o) { return o["id"].toInt() == id; });
+        return katalogAntwort(JsonWert::objekt({{"geloescht", true}, {"meldung", QStringLiteral("«%1» gelöscht.").arg(name)}}));
+    });
+    server.route("POST", "/api/v1/material/{id}/bild-loeschen", [a](const FakeServer::Anfrage &anfrage) {
+        const std::shared_ptr<KatalogDaten> k = demoLaufenderKatalog();
+        JsonObjekt *roh = k ? laufenderEintrag(*k, anfrage.platzhalter.at(0).toLongLong()) : nullptr;
+        if (!roh)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        roh->setze(QStringLiteral("image"), JsonWert());
+        return vollAntwort(artikelVollDemo(*a, *roh, {}, {}, QStringLiteral("Bild entfernt.")));
     });
 }
 
@@ -359,9 +482,10 @@ qint64 zweiteId(const FakeServer::Anfrage &a)
 void demoArtikelRouten(FakeServer &server)
 {
     auto a = std::make_shared<ArtikelAkten>();
+    formularRouten(server, a);
 
     server.route("GET", "/api/v1/material/{id}/voll", [a](const FakeServer::Anfrage &anfrage) {
-        const JsonObjekt *roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
+        const std::optional<JsonObjekt> roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
         if (!roh)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         return vollAntwort(artikelVollDemo(*a, *roh, anfrage.query.queryItemValue(QStringLiteral("von")),
@@ -369,7 +493,7 @@ void demoArtikelRouten(FakeServer &server)
     });
     // The release to the partner network: a reserve must be a whole number; the price goes as typed.
     server.route("POST", "/api/v1/material/{id}/netz", [](const FakeServer::Anfrage &anfrage) {
-        const JsonObjekt *roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
+        const std::optional<JsonObjekt> roh = katalogArtikel(anfrage.platzhalter.at(0).toLongLong());
         if (!roh)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         const QString reserve = anfrageText(anfrage, "netz_reserve");
@@ -449,7 +573,7 @@ void demoArtikelRouten(FakeServer &server)
         if (kind <= 0 && text.isEmpty())
             return artikelAbgelehnt(QStringLiteral("Bitte einen Artikel wählen oder eine Inhaltsangabe eintragen."));
         JsonObjekt teil = demoObjekt({{"id", a->naechsteId++}, {"quantity", std::max<qint64>(1, anfrageText(anfrage, "quantity").toLongLong())}});
-        if (const JsonObjekt *artikel = kind > 0 ? katalogArtikel(kind) : nullptr) {
+        if (const std::optional<JsonObjekt> artikel = kind > 0 ? katalogArtikel(kind) : std::nullopt) {
             teil.setze(QStringLiteral("child_item_id"), kind);
             teil.setze(QStringLiteral("name"), (*artikel)["name"]);
             teil.setze(QStringLiteral("sku"), (*artikel)["sku"]);
@@ -471,7 +595,7 @@ void demoArtikelRouten(FakeServer &server)
         return QStringLiteral("Bestandteil entfernt.");
     });
     artikelSchreibRoute(server, a, QStringLiteral("/zubehoer"), [a](ArtikelAkte &akte, const FakeServer::Anfrage &anfrage) -> ArtikelErgebnis {
-        const JsonObjekt *artikel = katalogArtikel(anfrageText(anfrage, "accessory_item_id").toLongLong());
+        const std::optional<JsonObjekt> artikel = katalogArtikel(anfrageText(anfrage, "accessory_item_id").toLongLong());
         if (!artikel)
             return artikelAbgelehnt(QStringLiteral("Diesen Artikel gibt es nicht."));
         akte.zubehoer.append(demoObjekt({{"id", a->naechsteId++}, {"artikel", (*artikel)["id"]}, {"name", (*artikel)["name"]},

@@ -476,6 +476,11 @@ std::optional<JsonObjekt> demoKatalogEintrag(qint64 id)
     return std::nullopt;
 }
 
+std::shared_ptr<KatalogDaten> demoLaufenderKatalog()
+{
+    return laufenderKatalog().lock();
+}
+
 qint64 demoKatalogId(const QString &name)
 {
     for (const JsonObjekt &roh : demoKatalogArtikel()) {

@@ -57,6 +57,9 @@ const QList<JsonObjekt> &demoKatalogArtikel();
 // The record of an article or a service in the catalogue of the running demo server, also one
 // created during the run; none for an unknown id.
 std::optional<JsonObjekt> demoKatalogEintrag(qint64 id);
+// The catalogue of the running demo server, which the writes of the article form change; none
+// outside a run.
+std::shared_ptr<KatalogDaten> demoLaufenderKatalog();
 // The id of the catalogue's article with exactly this name, 0 when there is none.
 qint64 demoKatalogId(const QString &name);
 
