@@ -238,8 +238,12 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("hz-chip-2"), u.fenster.get()));
         QCOMPARE(u.eingabe()->kategorie(), 2);
         // A category alone searches, kit parts included.
+        // The search of the parent category may still be answered first: wait for the one asked.
+        QVERIFY(warteBis([&] {
+            const QStringList anfragen = u.materialAnfragen();
+            return !anfragen.isEmpty() && anfragen.constLast().startsWith(u"kategorie=2&von=");
+        }));
         QVERIFY(warteBis([&] { return u.eingabe()->treffer().size() == 1; }));
-        QVERIFY(u.materialAnfragen().constLast().startsWith(u"kategorie=2&von="));
         QVERIFY(!u.materialAnfragen().constLast().contains(u"ohneTeile"));
         QVERIFY(u.suche()->hasFocus());
         klicke(finde(QStringLiteral("hz-chip-2"), u.fenster.get()));
