@@ -158,20 +158,26 @@ private Q_SLOTS:
             u.nav().geheZu(Bereich::venues);
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-zeile-4"), u.shell.get()) != nullptr; }));
         }) << QString();
-        // The cost page with crew, requests in several states, a stored offer and the form.
+        // The cost page with sub-hire (an offer on file, one to file), crew, requests in several
+        // states, a stored offer and the form.
         QTest::newRow("Kostenseite") << Zeige([](ShellUmgebung &u) {
             u.server.route(
                 "GET", "/api/v1/projekte/1/kosten",
                 FakeServer::Antwort::json(
                     R"({"projekt":{"id":1,"number":"P-1","name":"Gala"},"darf_bearbeiten":true,)"
                     R"("personal":[{"id":3,"name":"Ton","who":"Jana","rate":100,"days":1,"total":100}],)"
-                    R"("positionen":[{"id":9,"name":"Truss","quantity":2}],)"
+                    R"("positionen":[{"id":9,"name":"Truss","quantity":2},)"
+                    R"({"id":10,"name":"Kettenzug","quantity":2,"subhire_qty":1,"hat_angebot":1,"offer_name":"a.pdf"},)"
+                    R"({"id":11,"name":"Podest","quantity":4,"subhire_qty":2,"supplier_id":5}],)"
+                    R"("ergebnis":{"umsatz":10,"db":10,"nach_art":[{"art":"zumietung","betrag":5,"label":"Zumietung"}]},)"
                     R"("lieferanten":[{"id":5,"name":"Rigging","kontakte":[{"id":6,"name":"Ole"}]}],)"
                     R"("vorlagen":[{"id":1,"name":"A"}],)"
                     R"("anfragen":[{"id":7,"supplier":"Rigging","status":"bestaetigt","hat_angebot":1,"read_total":5},)"
                     R"({"id":8,"supplier":"Rigging","status":"offen"}]})"));
             u.nav().zeigeKosten(1);
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("anfrage-bestellung-7"), u.shell.get()) != nullptr; }));
+            QVERIFY(finde(QStringLiteral("zumiet-entfernen-10"), u.shell.get()));
+            QVERIFY(finde(QStringLiteral("zumiet-ablegen-11"), u.shell.get()));
             klicke(finde(QStringLiteral("neue-anfrage-firma-5"), u.shell.get()));
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("neue-anfrage-kontakt-6"), u.shell.get()) != nullptr; }));
         }) << QString();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "features/kosten/presentation/bausteine.h"
 #include "features/kosten/presentation/kosten_screen.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"
 #include "support/seitentest.h"
 
 #include <QByteArray>
+#include <QLineEdit>
+#include <QTest>
 
 namespace quorvel::test {
 
@@ -26,6 +29,16 @@ inline QByteArray kostenJson(const char *projekt = nullptr, const char *mehr = "
 inline const char *const personalJson =
     "'personal':[{'id':11,'name':'Tontechnik','who':'Jana Roth','rate':420,'days':'1,5','total':630},"
     "{'id':12,'name':'Rigging','who':'Ole Brandt','rate':350,'days':2,'total':700}]";
+
+// Types `text` over what a compact field holds, as the user would.
+inline void ersetze(QWidget *feld, const QString &text)
+{
+    auto *zeile = static_cast<kosten::KleinesFeld *>(feld)->einzeilig();
+    zeile->setFocus();
+    zeile->selectAll();
+    QTest::keyClick(zeile, Qt::Key_Backspace);
+    tippe(zeile, text);
+}
 
 // The cost page of project 42 in a window, against a fake server, signed in as an editor.
 struct KostenSeitenTest : SeitenTest

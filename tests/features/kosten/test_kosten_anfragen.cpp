@@ -4,7 +4,7 @@
 #include "core/ui/meldungsleiste.h"
 #include "features/kosten/presentation/anfrage_zeile.h"
 #include "features/kosten/presentation/anfragen_karte.h"
-#include "features/kosten/presentation/kosten_felder.h"
+#include "features/kosten/presentation/bausteine.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "kostentest.h"
 #include "navigation/navigationcontroller.h"
@@ -78,15 +78,6 @@ QStringList knoepfe(KostenSeitenTest &u, qint64 id)
 {
     QWidget *leiste = w(u, QStringLiteral("anfrage-knoepfe-%1").arg(id));
     return leiste ? texteIn(leiste) : QStringList();
-}
-
-void ersetze(QWidget *feld, const QString &text)
-{
-    auto *zeile = static_cast<KleinesFeld *>(feld)->einzeilig();
-    zeile->setFocus();
-    zeile->selectAll();
-    QTest::keyClick(zeile, Qt::Key_Backspace);
-    tippe(zeile, text);
 }
 
 // A cost page with the requests; writes answer `schreibAntwort` unless a test routes them.
@@ -468,7 +459,7 @@ private Q_SLOTS:
     {
         KostenSeitenTest u;
         QVERIFY(zeigeAnfragen(u));
-        auto *vorlage = static_cast<KleineAuswahl *>(w(u, "neue-anfrage-vorlage"));
+        auto *vorlage = static_cast<KleineAuswahl<qint64> *>(w(u, "neue-anfrage-vorlage"));
         QCOMPARE(vorlage->feld()->box()->currentText(), "B");
         QVERIFY(!w(u, "neue-anfrage-verschicken")->isEnabled());
         QVERIFY(!u.fenster->findChild<QWidget *>(QStringLiteral("neue-anfrage-kontakt-1"))->isVisible());
@@ -481,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(u.screen->hatUngespeichertes());
         drueck(u, QStringLiteral("neue-anfrage-firma-801"));
         QVERIFY(!u.screen->hatUngespeichertes());
-        auto *wofuer = static_cast<KleineAuswahl *>(w(u, "neue-anfrage-wofuer"));
+        auto *wofuer = static_cast<KleineAuswahl<qint64> *>(w(u, "neue-anfrage-wofuer"));
         QCOMPARE(eintraege(wofuer->feld()->box()), (QStringList{"– frei eintragen –", "Truss F34 (12)"}));
         waehle(wofuer->feld()->box(), QStringLiteral("Truss F34 (12)"));
         QCOMPARE(static_cast<KleinesFeld *>(w(u, "neue-anfrage-bezeichnung"))->text(), "Truss F34");

@@ -163,6 +163,38 @@ private Q_SLOTS:
         QCOMPARE(n.personal.constData(), s.personal.constData());
     }
 
+    void betrag_data()
+    {
+        QTest::addColumn<QByteArray>("nachArt");
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<double>("betrag");
+        QTest::newRow("leer") << QByteArray("[]") << "zumietung" << 0.0;
+        QTest::newRow("null") << QByteArray("[{'art':'zumietung','betrag':0},{'art':'transport','betrag':300}]")
+                              << "zumietung" << 0.0;
+        QTest::newRow("andere") << QByteArray("[{'art':'zumietung','betrag':0},{'art':'transport','betrag':300}]")
+                                << "transport" << 300.0;
+        QTest::newRow("die erste") << QByteArray("[{'art':'zumietung','betrag':'12,5'},{'art':'zumietung','betrag':99}]")
+                                   << "zumietung" << 12.5;
+        QTest::newRow("fehlt") << QByteArray("[{'art':'transport','betrag':300}]") << "zumietung" << 0.0;
+    }
+    void betrag()
+    {
+        QFETCH(QByteArray, nachArt);
+        QFETCH(QString, art);
+        QFETCH(double, betrag);
+        const QByteArray json = "{'nach_art':" + nachArt + "}";
+        QCOMPARE(Ergebnis::fromJson(objekt(json.constData())).betrag(art), betrag);
+    }
+
+    void lieferantName()
+    {
+        const KostenSeite s = seite("{'projekt':{'id':42},'lieferanten':[{'id':801,'name':'Rigging Nord'},{'id':802}]}");
+        QCOMPARE(s.lieferantName(801), std::optional<QString>(QStringLiteral("Rigging Nord")));
+        QCOMPARE(s.lieferantName(802), std::optional<QString>(QString()));
+        QCOMPARE(s.lieferantName(23), std::nullopt);
+        QCOMPARE(s.lieferantName(std::nullopt), std::nullopt);
+    }
+
     void meldungen()
     {
         const QList<kosten::Meldung> m = meldungenAus(hochkommaJson("[{'typ':'info','text':'Gesendet.'},{'text':''},{'typ':'x'},7]"));

@@ -178,6 +178,68 @@ private Q_SLOTS:
         QCOMPARE(warteAuf(u->repo.bestellPdf(42, 5)), "%PDF bestellung");
         QCOMPARE(fehlerVon<ApiException>(u->repo.angebot(42, 6)).statusCode(), 404);
     }
+
+    // Every position in the page's order, the texts without surrounding blanks, none as "0".
+    void zumieteSpeichern()
+    {
+        u->server.route("POST", "/api/v1/projekte/42/kosten/zumiete", Antwort::json(antwortJson));
+        const QList<std::pair<qint64, ZumietWerte>> werte{
+            {31, {QStringLiteral(" 1.234,50 "), 801, QStringLiteral(" 2 "), QStringLiteral("45,00")}},
+            {7, {QString(), 0, QStringLiteral("0"), QString()}}};
+        const KostenAntwort a = warteAuf(u->repo.zumieteSpeichern(42, werte));
+        QCOMPARE(a.meldungen.at(0).text, "Gespeichert.");
+        const FakeServer::Anfrage anfrage = u->server.letzteAnfrage();
+        QCOMPARE(anfrage.body, QByteArray(R"({"zum":{"31":{"qty":"2","supplier":"801","rate":"45,00","total":"1.234,50"},)"
+                                          R"("7":{"qty":"0","supplier":"0","rate":"","total":""}}})"));
+        QVERIFY(!anfrage.hatHeader("Idempotency-Key"));
+    }
+
+    void positionsAngebot()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("Angebot_Rigging.pdf"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("%PDF-1.4 rigging");
+        datei.close();
+        u->server.route("POST", "/api/v1/projekte/42/kosten/pos/7/beleg", Antwort::json(antwortJson));
+        u->server.route("POST", "/api/v1/projekte/42/kosten/pos/7/beleg/weg", Antwort::json(antwortJson));
+        u->server.route("GET", "/api/v1/projekte/42/kosten/pos/7/beleg", Antwort::daten("%PDF rigging", "application/pdf"));
+
+        warteAuf(u->repo.positionsAngebotAblegen(42, 7, pfad));
+        const FakeServer::Anfrage ablegen = u->server.letzteAnfrage();
+        QCOMPARE(ablegen.teileKurz(), QStringList{"beleg@Angebot_Rigging.pdf"});
+        QCOMPARE(ablegen.teile.at(0).daten, "%PDF-1.4 rigging");
+
+        const KostenAntwort weg = warteAuf(u->repo.positionsAngebotEntfernen(42, 7));
+        QCOMPARE(weg.meldungen.size(), 1);
+        const FakeServer::Anfrage entfernen = u->server.letzteAnfrage();
+        QCOMPARE(entfernen.pfad, "/api/v1/projekte/42/kosten/pos/7/beleg/weg");
+        QVERIFY(entfernen.body.isEmpty());
+
+        QCOMPARE(warteAuf(u->repo.positionsAngebot(42, 7)), "%PDF rigging");
+        QCOMPARE(fehlerVon<ApiException>(u->repo.positionsAngebot(42, 8)).statusCode(), 404);
+    }
+
+    // The upload waits as long as any upload of the client.
+    void positionsAngebotWartetDreiMinuten()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("a.pdf"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("%PDF");
+        datei.close();
+        FakeUhr uhr;
+        u->server.sonst([](const FakeServer::Anfrage &) { return Antwort::haengen(); });
+        auto lauf = starte(u->repo.positionsAngebotAblegen(42, 7, pfad));
+        u->server.warteAufAnfragen(1);
+        u->zugang.nachziehen(u->server);
+        uhr.vorspulen(179999);
+        QVERIFY(!lauf.fertig());
+        uhr.vorspulen(1);
+        QVERIFY(warteBis([&] { return lauf.fertig(); }));
+    }
 };
 
 QUORVEL_TEST(KostenRepositoryTest)

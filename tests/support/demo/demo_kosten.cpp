@@ -1,10 +1,13 @@
 // The cost page of the demo's spring gala (P-2026-014): article positions of which some are
-// sub-hired, three suppliers with their contact persons, requests in every state, booked crew,
-// the kinds of further costs, mail templates and the result; served on "/projekte/{id}/kosten"
-// and kept in memory for the run. Every other project has a bare cost page. The request writes
-// change the stored page and answer with it and a message: an award answers the order as well,
-// and after the demo's switch ("/demo/kosten/nochmal") the next reminder answers the repeat
-// question about two firms.
+// sub-hired (one with the lessor's offer, one without, one from a firm that is no longer marked
+// as supplier, one not hired), three suppliers with their contact persons, requests in every
+// state, booked crew, the kinds of further costs, mail templates and the result; served on
+// "/projekte/{id}/kosten" and kept in memory for the run. Every other project has a bare cost
+// page. The writes change the stored page and answer with it and a message: saving the sub-hire
+// stores what it can read and works the sum out anew; offers per position are filed, removed
+// and read; an award answers the order as well. The demo's switches: after
+// "/demo/kosten/nochmal" the next reminder answers the repeat question about two firms, after
+// "/demo/kosten/zumiete-ablehnen" the next sub-hire save is refused with two messages.
 #include "demo_pdf.h"
 #include "demorouten.h"
 
@@ -26,9 +29,9 @@ const char *const galaKosten = R"({
 "projekt":{"id":1014,"number":"P-2026-014","name":"Frühjahrsgala Stadtwerke","status":"bestaetigt",
   "status_label":"Bestätigt","nutzung_von":"2026-03-19","nutzung_bis":"2026-03-21"},
 "darf_bearbeiten":true,"max_upload":"20 MB",
-"ergebnis":{"umsatz":38420.5,"kosten":6138,"db":32282.5,"prozent":84.02,
-  "nach_art":[{"art":"zumietung","betrag":2480,"label":"Zumietung"},{"art":"personal","betrag":3010,"label":"Personal"},
-              {"art":"transport","betrag":648,"label":"Transport"}]},
+"ergebnis":{"umsatz":38420.5,"kosten":5691.6,"db":32728.9,"prozent":85.19,
+  "nach_art":[{"art":"zumietung","betrag":2033.6,"label":"Zumietung"},{"art":"personal","betrag":3010,"label":"Personal"},
+              {"art":"transport","betrag":648,"label":"Transport"},{"art":"hotel","betrag":0,"label":"Hotel"}]},
 "positionen":[
   {"id":3101,"name":"Truss F34, 3 m","quantity":12,"factor":"1,7","subhire_qty":6,"purchase_day_rate":18,
    "purchase_total":183.6,"supplier_id":801,"supplier_name":"Rigging Nord GmbH","hat_angebot":true,
@@ -37,7 +40,7 @@ const char *const galaKosten = R"({
    "supplier_name":"Bühnenbau Süd","kosten":0},
   {"id":3103,"name":"Moving Head Spot 350","quantity":16,"factor":"1,7","subhire_qty":0},
   {"id":3104,"name":"LED-Wand 3,5 mm, 6 × 3 m","quantity":1,"factor":"1,7","subhire_qty":1,"purchase_total":1850,
-   "supplier_id":803,"supplier_name":"Licht & Ton Verleih","kosten":1850}],
+   "supplier_id":805,"supplier_name":"Videotechnik Kroll","kosten":1850}],
 "lieferanten":[
   {"id":801,"name":"Rigging Nord GmbH","kontakte":[
     {"id":8011,"name":"Jana Roth","email":"jana.roth@rigging-nord.example","position":"Disposition","haupt":true},
@@ -92,6 +95,7 @@ struct DemoKosten
 {
     JsonWert seite;
     bool nochmal = false; // the demo's switch
+    bool zumieteAblehnen = false; // the other one
     int bestellungen = 7;
 };
 
@@ -105,22 +109,97 @@ JsonWert demoBetrag(const JsonWert &text)
     return ok ? JsonWert(wert) : JsonWert();
 }
 
+// Changes the entry `id` of the gala's list `liste` with `aendern`; whether there was one.
+template<class F>
+bool demoAendereEintrag(DemoKosten &k, const QString &liste, qint64 id, F aendern)
+{
+    JsonListe eintraege;
+    bool gefunden = false;
+    for (const JsonWert &eintrag : k.seite[liste].toList()) {
+        JsonWert e = eintrag;
+        if (parse::asInt(e["id"]) == id) {
+            aendern(e);
+            gefunden = true;
+        }
+        eintraege.append(e);
+    }
+    k.seite.setze(liste, eintraege);
+    return gefunden;
+}
+
 // Changes the request `aid` of the gala with `aendern`; its firm's name, or none without it.
 template<class F>
 std::optional<QString> demoAendereAnfrage(DemoKosten &k, qint64 aid, F aendern)
 {
-    JsonListe anfragen;
     std::optional<QString> firma;
-    for (const JsonWert &eintrag : k.seite["anfragen"].toList()) {
-        JsonWert a = eintrag;
-        if (parse::asInt(a["id"]) == aid) {
-            aendern(a);
-            firma = parse::asText(a["supplier"]).value_or(QStringLiteral("den Lieferanten"));
-        }
-        anfragen.append(a);
-    }
-    k.seite.setze(QStringLiteral("anfragen"), anfragen);
+    demoAendereEintrag(k, QStringLiteral("anfragen"), aid, [&](JsonWert &a) {
+        aendern(a);
+        firma = parse::asText(a["supplier"]).value_or(QStringLiteral("den Lieferanten"));
+    });
     return firma;
+}
+
+// The name of a supplier of the gala, or none.
+JsonWert demoLieferantName(const DemoKosten &k, qint64 id)
+{
+    for (const JsonWert &l : k.seite["lieferanten"].toList()) {
+        if (parse::asInt(l["id"]) == id)
+            return l["name"];
+    }
+    return {};
+}
+
+// Stores the typed sub-hire of one position as far as it reads (a quantity that does not read
+// stays as it was) and works its purchase costs out: the total, else quantity × rate × factor.
+void demoZumieteSpeichern(DemoKosten &k, qint64 posId, const JsonWert &werte)
+{
+    demoAendereEintrag(k, QStringLiteral("positionen"), posId, [&](JsonWert &p) {
+        if (const std::optional<qint64> menge = parse::asInt(werte["qty"]))
+            p.setze(QStringLiteral("subhire_qty"), *menge);
+        const qint64 lieferant = parse::asInt(werte["supplier"]).value_or(0);
+        if (lieferant > 0) {
+            const JsonWert name = demoLieferantName(k, lieferant);
+            p.setze(QStringLiteral("supplier_id"), lieferant);
+            // A firm that is no longer a supplier keeps its stored name.
+            if (!name.isNull())
+                p.setze(QStringLiteral("supplier_name"), name);
+        } else {
+            p.setze(QStringLiteral("supplier_id"), JsonWert());
+            p.setze(QStringLiteral("supplier_name"), JsonWert());
+        }
+        p.setze(QStringLiteral("purchase_day_rate"), demoBetrag(werte["rate"]));
+        p.setze(QStringLiteral("purchase_total"), demoBetrag(werte["total"]));
+        const double menge = double(parse::asInt(p["subhire_qty"]).value_or(0));
+        const std::optional<double> gesamt = parse::asDouble(p["purchase_total"]);
+        const double kosten = gesamt ? *gesamt
+                                     : menge * parse::asDouble(p["purchase_day_rate"]).value_or(0)
+                                           * parse::asDouble(p["factor"]).value_or(1);
+        p.setze(QStringLiteral("kosten"), menge > 0 ? JsonWert(kosten) : JsonWert());
+    });
+}
+
+// The result after a change of the sub-hire: its sum, the costs and the margin anew.
+void demoErgebnisRechnen(DemoKosten &k)
+{
+    double zumiete = 0;
+    for (const JsonWert &p : k.seite["positionen"].toList())
+        zumiete += parse::asDouble(p["kosten"]).value_or(0);
+    JsonWert ergebnis = k.seite["ergebnis"];
+    JsonListe arten;
+    double kosten = 0;
+    for (const JsonWert &eintrag : ergebnis["nach_art"].toList()) {
+        JsonWert art = eintrag;
+        if (parse::asText(art["art"]) == QStringLiteral("zumietung"))
+            art.setze(QStringLiteral("betrag"), zumiete);
+        kosten += parse::asDouble(art["betrag"]).value_or(0);
+        arten.append(art);
+    }
+    const double umsatz = parse::asDouble(ergebnis["umsatz"]).value_or(0);
+    ergebnis.setze(QStringLiteral("nach_art"), arten);
+    ergebnis.setze(QStringLiteral("kosten"), kosten);
+    ergebnis.setze(QStringLiteral("db"), umsatz - kosten);
+    ergebnis.setze(QStringLiteral("prozent"), umsatz > 0 ? JsonWert((umsatz - kosten) / umsatz * 100) : JsonWert());
+    k.seite.setze(QStringLiteral("ergebnis"), ergebnis);
 }
 
 // The page with a message and, where given, a follow-up.
@@ -239,8 +318,43 @@ void demoKostenRouten(FakeServer &server)
         return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Bestellung"), {QStringLiteral("Bestellung zur Anfrage ") + a.platzhalter.at(0)}),
                                           "application/pdf");
     });
-    // The demo's switch: the next reminder answers the repeat question. Not a route of the
-    // firm's server.
+    server.route("POST", "/api/v1/projekte/1014/kosten/zumiete", [k](const FakeServer::Anfrage &a) {
+        if (std::exchange(k->zumieteAblehnen, false))
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"),
+                                               {QStringLiteral("«davon zu» bei Kettenzug 500 kg ist mehr als die Menge."),
+                                                QStringLiteral("Bitte einen Lieferanten wählen.")});
+        for (const auto &[id, werte] : JsonWert::ausJson(a.body)["zum"].toMap())
+            demoZumieteSpeichern(*k, id.toLongLong(), werte);
+        demoErgebnisRechnen(*k);
+        return demoKostenAntwort(*k, QStringLiteral("Zumietung gespeichert."));
+    });
+    server.route("POST", "/api/v1/projekte/1014/kosten/pos/{pos}/beleg", [k](const FakeServer::Anfrage &a) {
+        const QString name = a.teile.isEmpty() ? QStringLiteral("Angebot.pdf") : a.teile.first().dateiname;
+        const bool da = demoAendereEintrag(*k, QStringLiteral("positionen"), a.platzhalter.at(0).toLongLong(), [&name](JsonWert &p) {
+            p.setze(QStringLiteral("hat_angebot"), true);
+            p.setze(QStringLiteral("offer_name"), name);
+        });
+        return da ? demoKostenAntwort(*k, QStringLiteral("Angebot abgelegt."))
+                  : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+    });
+    server.route("POST", "/api/v1/projekte/1014/kosten/pos/{pos}/beleg/weg", [k](const FakeServer::Anfrage &a) {
+        const bool da = demoAendereEintrag(*k, QStringLiteral("positionen"), a.platzhalter.at(0).toLongLong(), [](JsonWert &p) {
+            p.setze(QStringLiteral("hat_angebot"), false);
+            p.setze(QStringLiteral("offer_name"), JsonWert());
+        });
+        return da ? demoKostenAntwort(*k, QStringLiteral("Angebot entfernt."))
+                  : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+    });
+    server.route("GET", "/api/v1/projekte/1014/kosten/pos/{pos}/beleg", [](const FakeServer::Anfrage &a) {
+        return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Angebot"), {QStringLiteral("Angebot des Vermieters zur Position ") + a.platzhalter.at(0)}),
+                                          "application/pdf");
+    });
+    // The demo's switches: the next reminder answers the repeat question, the next sub-hire save
+    // is refused. Not routes of the firm's server.
+    server.route("POST", "/api/v1/demo/kosten/zumiete-ablehnen", [k](const FakeServer::Anfrage &) {
+        k->zumieteAblehnen = true;
+        return FakeServer::Antwort::leer();
+    });
     server.route("POST", "/api/v1/demo/kosten/nochmal", [k](const FakeServer::Anfrage &) {
         k->nochmal = true;
         return FakeServer::Antwort::leer();

@@ -12,6 +12,11 @@ QString zumiete(qint64 pid, qint64 aid, const QString &rest = {})
     return KostenRepository::_p(pid) + QStringLiteral("/zumiete/%1").arg(aid) + rest;
 }
 
+QString positionsBeleg(qint64 pid, qint64 posId, const QString &rest = {})
+{
+    return KostenRepository::_p(pid) + QStringLiteral("/kosten/pos/%1/beleg").arg(posId) + rest;
+}
+
 } // namespace
 
 KostenRepository::KostenRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
@@ -102,6 +107,38 @@ QCoro::Task<KostenAntwort> KostenRepository::nochmal(qint64 pid, Rueckfrage frag
     const QString pfad = _p(pid) + QStringLiteral("/zumiete/nochmal");
     KostenAntwort a = co_await _antwort(m_client->post(pfad, koerper, schluessel, mailWartezeit));
     co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::zumieteSpeichern(qint64 pid, QList<std::pair<qint64, ZumietWerte>> werte)
+{
+    JsonWert zum = JsonWert::objekt();
+    for (const auto &[posId, w] : werte)
+        zum.setze(QString::number(posId), JsonWert::objekt({{"qty", w.menge.trimmed()},
+                                                           {"supplier", QString::number(w.lieferant)},
+                                                           {"rate", w.satz.trimmed()},
+                                                           {"total", w.gesamt.trimmed()}}));
+    const JsonWert koerper = JsonWert::objekt({{"zum", zum}});
+    KostenAntwort a = co_await _antwort(m_client->post(_p(pid) + QStringLiteral("/kosten/zumiete"), koerper));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::positionsAngebotAblegen(qint64 pid, qint64 posId, QString pfad)
+{
+    const ApiClient::Dateien dateien{{QStringLiteral("beleg"), pfad}};
+    KostenAntwort a = co_await _antwort(m_client->hochladen(positionsBeleg(pid, posId), dateien));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::positionsAngebotEntfernen(qint64 pid, qint64 posId)
+{
+    KostenAntwort a = co_await _antwort(m_client->post(positionsBeleg(pid, posId, QStringLiteral("/weg"))));
+    co_return a;
+}
+
+QCoro::Task<QByteArray> KostenRepository::positionsAngebot(qint64 pid, qint64 posId)
+{
+    QByteArray bytes = co_await m_client->getBytes(positionsBeleg(pid, posId));
+    co_return bytes;
 }
 
 } // namespace quorvel::kosten

@@ -5,16 +5,27 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QMap>
+#include <QList>
 #include <QString>
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace quorvel {
 class ApiClient;
 }
 
 namespace quorvel::kosten {
+
+// The sub-hire of one article position as typed on the cost page.
+struct ZumietWerte
+{
+    QString gesamt;
+    qint64 lieferant = 0; // 0: none
+    QString menge;
+    QString satz;
+};
 
 // The one road of the cost page to the server. It holds the shared client and nothing else;
 // every write is answered by a KostenAntwort. Idempotency keys come from the caller (einmalig),
@@ -48,6 +59,14 @@ public:
     // Answers the repeat question with the user's choice per firm (its rid → "nichts",
     // "erneut" or "korrektur").
     QCoro::Task<KostenAntwort> nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl, QString schluessel);
+
+    // Saves the sub-hire of every position (in the page's order), the texts as typed without
+    // surrounding blanks: {"zum": {"<position id>": {"qty", "supplier", "rate", "total"}}}.
+    QCoro::Task<KostenAntwort> zumieteSpeichern(qint64 pid, QList<std::pair<qint64, ZumietWerte>> werte);
+    // Stores the lessor's offer of a position (only the file, field "beleg").
+    QCoro::Task<KostenAntwort> positionsAngebotAblegen(qint64 pid, qint64 posId, QString pfad);
+    QCoro::Task<KostenAntwort> positionsAngebotEntfernen(qint64 pid, qint64 posId);
+    QCoro::Task<QByteArray> positionsAngebot(qint64 pid, qint64 posId);
 
     // Awaits a write and reads its answer (anything but an object reads as an empty one).
     static QCoro::Task<KostenAntwort> _antwort(QCoro::Task<JsonWert> anfrage);

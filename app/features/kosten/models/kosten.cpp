@@ -203,6 +203,15 @@ Ergebnis Ergebnis::fromJson(const JsonObjekt &json)
     return e;
 }
 
+double Ergebnis::betrag(const QString &art) const
+{
+    for (const ErgebnisArt &e : nachArt) {
+        if (e.art == art)
+            return e.betrag;
+    }
+    return 0;
+}
+
 KostenSeite KostenSeite::fromJson(const JsonObjekt &json)
 {
     KostenSeite s;
@@ -233,6 +242,17 @@ KostenSeite KostenSeite::nurLesen() const
     KostenSeite kopie = *this;
     kopie.darfBearbeiten = false;
     return kopie;
+}
+
+std::optional<QString> KostenSeite::lieferantName(std::optional<qint64> id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const Lieferant &l : lieferanten) {
+        if (l.id == *id)
+            return l.name;
+    }
+    return std::nullopt;
 }
 
 SchonGefragt SchonGefragt::fromJson(const JsonObjekt &json)

@@ -159,6 +159,9 @@ struct Ergebnis
     QList<ErgebnisArt> nachArt;
 
     static Ergebnis fromJson(const JsonObjekt &json);
+
+    // The amount of the first entry of that kind ("zumietung": the sub-hire); 0 without one.
+    double betrag(const QString &art) const;
 };
 
 // The cost page of one project.
@@ -189,6 +192,10 @@ struct KostenSeite
 
     // The same page that nobody may change; the lists are shared, not copied.
     KostenSeite nurLesen() const;
+
+    // The name of the supplier with that id among the page's suppliers; none for no id or one
+    // that is not (or no longer) a supplier.
+    std::optional<QString> lieferantName(std::optional<qint64> id) const;
 };
 
 // A firm already asked for the same position.

@@ -1,7 +1,7 @@
 #include "anfrage_zeile.h"
 
 #include "anfragen_karte.h"
-#include "kosten_felder.h"
+#include "bausteine.h"
 #include "kosten_providers.h"
 #include "kosten_screen.h"
 #include "zumietung_karte.h"

@@ -6,7 +6,6 @@
 #include "core/ui/kinder.h"
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/bausteine.h"
-#include "features/kosten/presentation/kosten_felder.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -92,7 +92,7 @@ KostenSeiteAnsicht::KostenSeiteAnsicht(const KostenSeite &seite, Melde melde, Pr
     auto *haupt = static_cast<QVBoxLayout *>(links->layout());
     m_zumietung = std::make_unique<GeschluesselteKinder<KostenSeite, ZumietungKarte>>(
         haupt, [](const KostenSeite &s) { return QStringLiteral("zum-") + zumietung_karte::zumietAbdruck(s); },
-        [this](const KostenSeite &s) { return new ZumietungKarte(s, m_melde); },
+        [this](const KostenSeite &s) { return new ZumietungKarte(s, m_melde, m_container); },
         [](ZumietungKarte *karte, const KostenSeite &s) { karte->zeige(s); });
     m_ergebnis = new ErgebnisKarte(seite.ergebnis);
     m_nachschlagen = new NachschlagenKarte(seite, [this] { _zumProjekt(); }, weiter);

@@ -1,6 +1,6 @@
 #include "neue_anfrage.h"
 
-#include "kosten_felder.h"
+#include "bausteine.h"
 
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/fliesslayout.h"
@@ -29,17 +29,17 @@ const QString jedeFirmaText = QStringLiteral(
     "einer Firma mehrere Leute an, stehen sie gemeinsam im An-Feld derselben Mail. Ohne Haken geht es an die "
     "allgemeine Adresse.");
 
-QList<AuswahlEintrag> positionsEintraege(const KostenSeite &seite)
+QList<AuswahlEintrag<qint64>> positionsEintraege(const KostenSeite &seite)
 {
-    QList<AuswahlEintrag> eintraege{{0, QStringLiteral("– frei eintragen –")}};
+    QList<AuswahlEintrag<qint64>> eintraege{{0, QStringLiteral("– frei eintragen –")}};
     for (const ZumietPosition &p : seite.positionen)
         eintraege.append({p.id, p.name + QStringLiteral(" (") + QString::number(p.quantity) + QStringLiteral(")")});
     return eintraege;
 }
 
-QList<AuswahlEintrag> vorlagenEintraege(const KostenSeite &seite)
+QList<AuswahlEintrag<qint64>> vorlagenEintraege(const KostenSeite &seite)
 {
-    QList<AuswahlEintrag> eintraege;
+    QList<AuswahlEintrag<qint64>> eintraege;
     for (const Vorlage &v : seite.vorlagen)
         eintraege.append({v.id, v.name});
     return eintraege;
@@ -78,7 +78,7 @@ NeueAnfrage::NeueAnfrage(const KostenSeite &seite, Melde melde, ProviderContaine
     m_fehlerkasten = new Fehlerkasten;
     spalte->addWidget(m_fehlerkasten);
 
-    m_wofuer = new KleineAuswahl(QStringLiteral("Wofür"), m_position, positionsEintraege(seite),
+    m_wofuer = new KleineAuswahl<qint64>(QStringLiteral("Wofür"), m_position, positionsEintraege(seite),
                                  [this](qint64 id) { positionGewaehlt(id); }, true,
                                  QStringLiteral("Gehört die Anfrage zu einer Position, wandert der Preis beim Bestätigen von selbst dorthin."));
     m_wofuer->setObjectName(QStringLiteral("neue-anfrage-wofuer"));
@@ -97,7 +97,7 @@ NeueAnfrage::NeueAnfrage(const KostenSeite &seite, Melde melde, ProviderContaine
     spalte->addWidget(firmen);
     spalte->addWidget(absatz(jedeFirmaText, Schrift::klein(), QStringLiteral("neue-anfrage-erklaerung")));
 
-    m_vorlagen = new KleineAuswahl(QStringLiteral("Vorlage"), m_vorlage, vorlagenEintraege(seite),
+    m_vorlagen = new KleineAuswahl<qint64>(QStringLiteral("Vorlage"), m_vorlage, vorlagenEintraege(seite),
                                    [this](qint64 id) { m_vorlage = id; }, true,
                                    QStringLiteral("Den Text ändert ihr unter E-Mail-Vorlagen."));
     m_vorlagen->setObjectName(QStringLiteral("neue-anfrage-vorlage"));

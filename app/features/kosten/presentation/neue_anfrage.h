@@ -22,6 +22,7 @@ class Knopf;
 
 namespace quorvel::kosten {
 
+template<class T>
 class KleineAuswahl;
 class KleinesFeld;
 
@@ -61,11 +62,11 @@ private:
     QStringList m_fehler;
     bool m_sendet = false;
     Fehlerkasten *m_fehlerkasten;
-    KleineAuswahl *m_wofuer;
+    KleineAuswahl<qint64> *m_wofuer;
     KleinesFeld *m_bezeichnung;
     KleinesFeld *m_menge;
     QVBoxLayout *m_firmenLayout;
-    KleineAuswahl *m_vorlagen;
+    KleineAuswahl<qint64> *m_vorlagen;
     KleinesFeld *m_freitext;
     AntwortAnWahl *m_antwortAn;
     AntwortAnFeld *m_antwortAnFeld;

@@ -1,0 +1,118 @@
+#include "bench_hilfe.h"
+
+#include "core/json/jsonwert.h"
+#include "core/providers/provider.h"
+#include "core/ui/feld.h"
+#include "features/kosten/models/kosten.h"
+#include "features/kosten/presentation/zumietung_karte.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+using namespace quorvel::kosten;
+
+namespace {
+
+constexpr int positionsAnzahl = 300;
+
+// The cost page of a large production: 300 article positions, every third one hired.
+const KostenSeite &grosseSeite()
+{
+    static const KostenSeite seite = [] {
+        QByteArray text = "{\"projekt\":{\"id\":42},\"darf_bearbeiten\":true,"
+                          "\"lieferanten\":[{\"id\":801,\"name\":\"Rigging Nord\"},{\"id\":802,\"name\":\"Bühnenbau Süd\"}],"
+                          "\"ergebnis\":{\"nach_art\":[{\"art\":\"zumietung\",\"betrag\":12500}]},\"positionen\":[";
+        for (int i = 0; i < positionsAnzahl; ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            const bool gemietet = i % 3 == 0;
+            text += QByteArray(i ? "," : "") + "{\"id\":" + n + ",\"name\":\"Position " + n
+                    + "\",\"quantity\":12,\"factor\":1.5,\"subhire_qty\":" + (gemietet ? "2" : "0")
+                    + (gemietet ? ",\"purchase_day_rate\":45,\"supplier_id\":801,\"hat_angebot\":true,\"kosten\":135" : "")
+                    + "}";
+        }
+        text += "]}";
+        return KostenSeite::fromJson(JsonWert::ausJson(text).toMap());
+    }();
+    return seite;
+}
+
+// The floor: the same number of rows made of bare Qt widgets, a label and four line edits each.
+void zumietungNackteZeilen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QWidget karte;
+        auto *liste = new QVBoxLayout(&karte);
+        for (int i = 0; i < positionsAnzahl; ++i) {
+            auto *zeile = new QWidget;
+            auto *spalte = new QVBoxLayout(zeile);
+            spalte->addWidget(new QLabel(QStringLiteral("Position %1").arg(i + 1)));
+            for (int f = 0; f < 4; ++f)
+                spalte->addWidget(new QLineEdit);
+            liste->addWidget(zeile);
+        }
+        karte.resize(700, 400);
+        karte.layout()->activate();
+        bench::beruhige();
+    }
+}
+BENCHMARK(zumietungNackteZeilen)->Unit(benchmark::kMillisecond);
+
+// The floor of the kit: the same rows made of the kit's labelled fields, four each.
+void zumietungKitZeilen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QWidget karte;
+        auto *liste = new QVBoxLayout(&karte);
+        for (int i = 0; i < positionsAnzahl; ++i) {
+            auto *zeile = new QWidget;
+            auto *spalte = new QVBoxLayout(zeile);
+            spalte->addWidget(new QLabel(QStringLiteral("Position %1").arg(i + 1)));
+            for (int f = 0; f < 4; ++f)
+                spalte->addWidget(new Feld({.label = QStringLiteral("Feld"), .mitAbstand = false}));
+            liste->addWidget(zeile);
+        }
+        karte.resize(700, 400);
+        karte.layout()->activate();
+        bench::beruhige();
+    }
+}
+BENCHMARK(zumietungKitZeilen)->Unit(benchmark::kMillisecond);
+
+// Making the sub-hire card for 300 positions and laying it out at a page's width.
+void zumietungKarteBauen(benchmark::State &state)
+{
+    ProviderContainer container;
+    const KostenSeite &seite = grosseSeite();
+    for (auto _ : state) {
+        ZumietungKarte karte(seite, {}, container);
+        karte.resize(700, 400);
+        karte.layout()->activate();
+        bench::beruhige();
+    }
+}
+BENCHMARK(zumietungKarteBauen)->Unit(benchmark::kMillisecond);
+
+// A reload whose sub-hire is unchanged: the page is handed to the card in place, no row is made
+// anew.
+void zumietungNeuLadenGleich(benchmark::State &state)
+{
+    ProviderContainer container;
+    const KostenSeite &seite = grosseSeite();
+    ZumietungKarte karte(seite, {}, container);
+    karte.resize(700, 400);
+    karte.layout()->activate();
+    bench::beruhige();
+    for (auto _ : state) {
+        karte.zeige(seite);
+        karte.layout()->activate();
+        bench::beruhige();
+    }
+}
+BENCHMARK(zumietungNeuLadenGleich)->Unit(benchmark::kMillisecond);
+
+} // namespace
