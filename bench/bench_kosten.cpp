@@ -41,8 +41,9 @@ const KostenSeite &grosseSeite()
     return seite;
 }
 
-// The floor: the same number of rows made of bare Qt widgets, a label and four line edits each.
-void zumietungNackteZeilen(benchmark::State &state)
+// 300 rows of a label and four inputs that `feld` makes, laid out at a page's width.
+template<class F>
+void zeilenBauen(benchmark::State &state, F feld)
 {
     for (auto _ : state) {
         QWidget karte;
@@ -52,7 +53,7 @@ void zumietungNackteZeilen(benchmark::State &state)
             auto *spalte = new QVBoxLayout(zeile);
             spalte->addWidget(new QLabel(QStringLiteral("Position %1").arg(i + 1)));
             for (int f = 0; f < 4; ++f)
-                spalte->addWidget(new QLineEdit);
+                spalte->addWidget(feld());
             liste->addWidget(zeile);
         }
         karte.resize(700, 400);
@@ -60,26 +61,18 @@ void zumietungNackteZeilen(benchmark::State &state)
         bench::beruhige();
     }
 }
+
+// The floor: the same number of rows made of bare Qt widgets.
+void zumietungNackteZeilen(benchmark::State &state)
+{
+    zeilenBauen(state, []() -> QWidget * { return new QLineEdit; });
+}
 BENCHMARK(zumietungNackteZeilen)->Unit(benchmark::kMillisecond);
 
-// The floor of the kit: the same rows made of the kit's labelled fields, four each.
+// The floor of the kit: the same rows made of the kit's labelled fields.
 void zumietungKitZeilen(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QWidget karte;
-        auto *liste = new QVBoxLayout(&karte);
-        for (int i = 0; i < positionsAnzahl; ++i) {
-            auto *zeile = new QWidget;
-            auto *spalte = new QVBoxLayout(zeile);
-            spalte->addWidget(new QLabel(QStringLiteral("Position %1").arg(i + 1)));
-            for (int f = 0; f < 4; ++f)
-                spalte->addWidget(new Feld({.label = QStringLiteral("Feld"), .mitAbstand = false}));
-            liste->addWidget(zeile);
-        }
-        karte.resize(700, 400);
-        karte.layout()->activate();
-        bench::beruhige();
-    }
+    zeilenBauen(state, []() -> QWidget * { return new Feld({.label = QStringLiteral("Feld"), .mitAbstand = false}); });
 }
 BENCHMARK(zumietungKitZeilen)->Unit(benchmark::kMillisecond);
 

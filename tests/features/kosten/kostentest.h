@@ -7,6 +7,8 @@
 #include "support/seitentest.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -29,6 +31,16 @@ inline QByteArray kostenJson(const char *projekt = nullptr, const char *mehr = "
 inline const char *const personalJson =
     "'personal':[{'id':11,'name':'Tontechnik','who':'Jana Roth','rate':420,'days':'1,5','total':630},"
     "{'id':12,'name':'Rigging','who':'Ole Brandt','rate':350,'days':2,'total':700}]";
+
+// A file in `ordner` with `inhalt`, as a user would choose it; its path.
+inline QString kostenDatei(QTemporaryDir &ordner, const QString &name, const QByteArray &inhalt = "%PDF-1.4 angebot")
+{
+    const QString pfad = ordner.filePath(name);
+    QFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly))
+        datei.write(inhalt);
+    return pfad;
+}
 
 // Types `text` over what a compact field holds, as the user would.
 inline void ersetze(QWidget *feld, const QString &text)

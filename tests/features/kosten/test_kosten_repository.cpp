@@ -1,6 +1,7 @@
 #include "core/api/apiexception.h"
 #include "core/formatfehler.h"
 #include "features/kosten/data/kosten_repository.h"
+#include "kostentest.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
 #include "support/jsontest.h"
@@ -155,11 +156,7 @@ private Q_SLOTS:
     void angebotHochladen()
     {
         QTemporaryDir ordner;
-        const QString pfad = ordner.filePath(QStringLiteral("angebot.pdf"));
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write("%PDF-1.4 angebot");
-        datei.close();
+        const QString pfad = kostenDatei(ordner, QStringLiteral("angebot.pdf"));
         u->server.route("POST", "/api/v1/projekte/42/zumiete/5/angebot", Antwort::json(antwortJson));
         warteAuf(u->repo.angebotHochladen(42, 5, pfad));
         const FakeServer::Anfrage a = u->server.letzteAnfrage();
@@ -197,11 +194,7 @@ private Q_SLOTS:
     void positionsAngebot()
     {
         QTemporaryDir ordner;
-        const QString pfad = ordner.filePath(QStringLiteral("Angebot_Rigging.pdf"));
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write("%PDF-1.4 rigging");
-        datei.close();
+        const QString pfad = kostenDatei(ordner, QStringLiteral("Angebot_Rigging.pdf"), "%PDF-1.4 rigging");
         u->server.route("POST", "/api/v1/projekte/42/kosten/pos/7/beleg", Antwort::json(antwortJson));
         u->server.route("POST", "/api/v1/projekte/42/kosten/pos/7/beleg/weg", Antwort::json(antwortJson));
         u->server.route("GET", "/api/v1/projekte/42/kosten/pos/7/beleg", Antwort::daten("%PDF rigging", "application/pdf"));
@@ -225,11 +218,7 @@ private Q_SLOTS:
     void positionsAngebotWartetDreiMinuten()
     {
         QTemporaryDir ordner;
-        const QString pfad = ordner.filePath(QStringLiteral("a.pdf"));
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write("%PDF");
-        datei.close();
+        const QString pfad = kostenDatei(ordner, QStringLiteral("a.pdf"));
         FakeUhr uhr;
         u->server.sonst([](const FakeServer::Anfrage &) { return Antwort::haengen(); });
         auto lauf = starte(u->repo.positionsAngebotAblegen(42, 7, pfad));

@@ -79,15 +79,6 @@ bool zeigeZumiete(KostenSeitenTest &u, bool darf = true, QSize groesse = {1100, 
     return u.zeigeKosten(zumieteSeite(darf), groesse);
 }
 
-QString zDatei(QTemporaryDir &ordner, const QString &name)
-{
-    const QString pfad = ordner.filePath(name);
-    QFile f(pfad);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("%PDF-1.4 angebot");
-    return pfad;
-}
-
 } // namespace
 
 class KostenZumietungTest : public QObject
@@ -251,7 +242,7 @@ private Q_SLOTS:
         QTemporaryDir ordner;
         MerkWaehler waehler;
         if (gewaehlt)
-            waehler.antwort = {zDatei(ordner, QStringLiteral("Angebot Kettenzug.pdf"))};
+            waehler.antwort = {kostenDatei(ordner, QStringLiteral("Angebot Kettenzug.pdf"))};
         plattform::setzeDateiWaehler(&waehler);
         KostenSeitenTest u;
         QVERIFY(zeigeZumiete(u));
@@ -281,7 +272,7 @@ private Q_SLOTS:
     {
         QTemporaryDir ordner;
         MerkWaehler waehler;
-        waehler.antwort = {zDatei(ordner, QStringLiteral("riesig.pdf"))};
+        waehler.antwort = {kostenDatei(ordner, QStringLiteral("riesig.pdf"))};
         plattform::setzeDateiWaehler(&waehler);
         KostenSeitenTest u;
         QVERIFY(zeigeZumiete(u));

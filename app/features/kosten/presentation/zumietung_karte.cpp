@@ -34,6 +34,18 @@ QString zumietSumme(const KostenSeite &seite)
            + QStringLiteral(" Einkauf.");
 }
 
+// An offer's write behind the busy dialog; then, while the card is shown, its messages and the
+// reload.
+QCoro::Task<> zumietAngebotSchreiben(QPointer<ZumietungKarte> karte, ProviderContainer *container, qint64 pid,
+                                     QString sperre, QCoro::Task<KostenAntwort> schreiben)
+{
+    const std::optional<KostenAntwort> antwort = co_await bausteine::mitSperre(karte.data(), sperre, std::move(schreiben));
+    if (!antwort || !karte)
+        co_return;
+    bausteine::zeigeMeldungen(karte, antwort->meldungen);
+    kosten_screen::kostenNeuLadenIn(*container, pid);
+}
+
 } // namespace
 
 ZumietungKarte::Eingabe ZumietungKarte::Eingabe::aus(const ZumietPosition &p)
@@ -170,12 +182,9 @@ void ZumietungKarte::_angebotAblegen(qint64 posId)
         if (!pfad || !karte)
             co_return;
         QCoro::Task<KostenAntwort> ablegen = repository->positionsAngebotAblegen(pid, posId, *pfad);
-        const std::optional<KostenAntwort> antwort
-            = co_await bausteine::mitSperre(karte.data(), QStringLiteral("Angebot wird abgelegt …"), std::move(ablegen));
-        if (!antwort || !karte)
-            co_return;
-        bausteine::zeigeMeldungen(karte, antwort->meldungen);
-        kosten_screen::kostenNeuLadenIn(*container, pid);
+        QCoro::Task<> weiter = zumietAngebotSchreiben(karte, container, pid, QStringLiteral("Angebot wird abgelegt …"),
+                                                      std::move(ablegen));
+        co_await std::move(weiter);
     });
 }
 
@@ -192,12 +201,9 @@ void ZumietungKarte::_angebotEntfernen(qint64 posId)
         if (!ja || !karte)
             co_return;
         QCoro::Task<KostenAntwort> entfernen = repository->positionsAngebotEntfernen(pid, posId);
-        const std::optional<KostenAntwort> antwort
-            = co_await bausteine::mitSperre(karte.data(), QStringLiteral("Angebot wird entfernt …"), std::move(entfernen));
-        if (!antwort || !karte)
-            co_return;
-        bausteine::zeigeMeldungen(karte, antwort->meldungen);
-        kosten_screen::kostenNeuLadenIn(*container, pid);
+        QCoro::Task<> weiter = zumietAngebotSchreiben(karte, container, pid, QStringLiteral("Angebot wird entfernt …"),
+                                                      std::move(entfernen));
+        co_await std::move(weiter);
     });
 }
 
