@@ -41,7 +41,7 @@ const char *const anfragenJson =
     "'read_note':'Summe aus dem PDF.','reply':'Drei gehen.'},"
     "{'id':7,'title':'Podest','quantity':5,'offered_qty':5,'status':'zurueckgezogen','status_label':'Zurückgezogen',"
     "'abgeschlossen':1},"
-    "{'id':8,'title':'Funk','quantity':2,'status':'netz','netz':{'status_label':'Angefragt'}}]";
+    "{'id':8,'title':'Funk','quantity':2,'status':'netz','netz':{'id':77,'rolle':'raus','marke':'Angefragt'}}]";
 
 const QByteArray schreibAntwort = ausHochkomma("{'projekt':{'id':42},'meldungen':[{'text':'Gespeichert.'}]}");
 

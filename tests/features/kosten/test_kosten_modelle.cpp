@@ -68,8 +68,8 @@ private Q_SLOTS:
         QTest::newRow("Rabatt") << QByteArray("{'anfragen':[{'id':1,'preis':{'prozent':'3','netto':970}}]}") << "preis"
                                 << "3/970";
         QTest::newRow("Rabatt fehlt") << QByteArray("{'anfragen':[{'id':1,'preis':5}]}") << "preis" << "0/–";
-        QTest::newRow("Netz") << QByteArray("{'anfragen':[{'id':1,'netz':{'status':'offen'}}]}") << "netz"
-                              << "{\"status\":\"offen\"}";
+        QTest::newRow("Netz") << QByteArray("{'anfragen':[{'id':1,'netz':{'id':77,'rolle':'raus','marke':'Angefragt'}}]}")
+                              << "netz" << "77 raus Angefragt";
         QTest::newRow("Netz kein Objekt") << QByteArray("{'anfragen':[{'id':1,'netz':'ja'}]}") << "netz" << "–";
         QTest::newRow("Ergebnis") << QByteArray("{'ergebnis':{'umsatz':'1000,5','nach_art':[{'art':'zumietung','betrag':'12,5'}]}}")
                                   << "ergebnis" << "1000.5/–/zumietung=12.5";
@@ -98,7 +98,8 @@ private Q_SLOTS:
         else if (was == u"preis")
             gelesen = QString::number(s.anfragen.at(0).preisProzent) + u'/' + zahl(s.anfragen.at(0).preisNetto);
         else if (was == u"netz")
-            gelesen = s.anfragen.at(0).netz ? QString::fromUtf8(JsonWert(s.anfragen.at(0).netz->json).alsJson())
+            gelesen = s.anfragen.at(0).netz ? QString::number(s.anfragen.at(0).netz->id) + u' ' + s.anfragen.at(0).netz->rolle
+                                                  + u' ' + s.anfragen.at(0).netz->marke
                                             : QStringLiteral("–");
         else if (was == u"ergebnis")
             gelesen = QString::number(s.ergebnis.umsatz) + u'/' + zahl(s.ergebnis.prozent) + u'/'
@@ -142,6 +143,8 @@ private Q_SLOTS:
                                  << "Feld \"id\" fehlt oder ist keine Zahl: k";
         QTest::newRow("Vorlage") << QByteArray("{'projekt':{'id':1},'vorlagen':[{'name':'A'}]}")
                                  << "Feld \"id\" fehlt oder ist keine Zahl: null";
+        QTest::newRow("Netzanfrage") << QByteArray("{'projekt':{'id':1},'anfragen':[{'id':2,'netz':{'marke':'Angefragt'}}]}")
+                                     << "Feld \"id\" fehlt oder ist keine Zahl: null";
     }
     void fehlendeIds()
     {

@@ -8,6 +8,7 @@
 // and read; an award answers the order as well. The demo's switches: after
 // "/demo/kosten/nochmal" the next reminder answers the repeat question about two firms, after
 // "/demo/kosten/zumiete-ablehnen" the next sub-hire save is refused with two messages.
+#include "demo_netz.h"
 #include "demo_pdf.h"
 #include "demorouten.h"
 
@@ -70,7 +71,7 @@ const char *const galaKosten = R"({
    "quantity":10,"status":"zurueckgezogen","status_label":"Zurückgezogen","abgeschlossen":true,
    "requested_at":"2026-02-10","day_rate":9,"total":90},
   {"id":9006,"supplier":"Verleih Partner Ost","title":"Funkstrecke Shure ULX-D","quantity":4,"status":"netz",
-   "status_label":"Netzanfrage","netz":{"id":77,"status":"angefragt","status_label":"Angefragt","menge":4}}],
+   "status_label":"Netzanfrage","netz":{"id":77}}],
 "offene_anfragen":2,
 "personal":[
   {"id":601,"name":"Tontechnik FOH","who":"Jana Albers","rate":420,"days":3,"total":1260},
@@ -202,11 +203,27 @@ void demoErgebnisRechnen(DemoKosten &k)
     k.seite.setze(QStringLiteral("ergebnis"), ergebnis);
 }
 
+// The stored page; a request that runs through the network carries its request as the
+// network's list shows it now.
+JsonWert demoKostenSeite(const DemoKosten &k)
+{
+    JsonWert seite = k.seite;
+    JsonListe anfragen;
+    for (const JsonWert &eintrag : k.seite["anfragen"].toList()) {
+        JsonWert a = eintrag;
+        if (const auto netz = a["netz"].isMap() ? demoNetzAnfrage(a["netz"]["id"].toInt()) : std::nullopt)
+            a.setze(QStringLiteral("netz"), *netz);
+        anfragen.append(a);
+    }
+    seite.setze(QStringLiteral("anfragen"), anfragen);
+    return seite;
+}
+
 // The page with a message and, where given, a follow-up.
 FakeServer::Antwort demoKostenAntwort(const DemoKosten &k, const QString &meldung, const char *folge = nullptr,
                                       JsonWert folgeWert = {})
 {
-    JsonWert antwort = k.seite;
+    JsonWert antwort = demoKostenSeite(k);
     antwort.setze(QStringLiteral("meldungen"), JsonWert::liste({JsonWert::objekt({{"typ", "ok"}, {"text", meldung}})}));
     if (folge)
         antwort.setze(QString::fromLatin1(folge), folgeWert);
@@ -244,7 +261,7 @@ void demoKostenRouten(FakeServer &server)
     server.route("GET", "/api/v1/projekte/{id}/kosten", [k](const FakeServer::Anfrage &a) {
         const qint64 id = parse::asInt(JsonWert(a.platzhalter.value(0))).value_or(0);
         if (id == galaId)
-            return FakeServer::Antwort::json(k->seite.alsJson());
+            return FakeServer::Antwort::json(demoKostenSeite(*k).alsJson());
         return FakeServer::Antwort::json(leereSeite(id));
     });
     server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}", [k](const FakeServer::Anfrage &a) {

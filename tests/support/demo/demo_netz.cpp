@@ -14,6 +14,16 @@
 
 namespace quorvel::test {
 
+bool demoNetzVorfuehrung()
+{
+    return qgetenv("QUORVEL_DEMO_NETZ") == "vorfuehrung";
+}
+
+bool demoNetzBeigetreten()
+{
+    return qgetenv("QUORVEL_DEMO_NETZ") != "nicht-beigetreten";
+}
+
 namespace {
 
 constexpr int freigabenJeSeite = 15;
@@ -24,16 +34,6 @@ struct NetzStand
     QMap<qint64, DemoNetzFreigabe> freigaben;
     QMap<qint64, QString> kategorieWahl; // the category's release, for the articles that follow it
 };
-
-bool istVorfuehrung()
-{
-    return qgetenv("QUORVEL_DEMO_NETZ") == "vorfuehrung";
-}
-
-bool istBeigetreten()
-{
-    return qgetenv("QUORVEL_DEMO_NETZ") != "nicht-beigetreten";
-}
 
 bool kannInsNetz(const JsonObjekt &roh)
 {
@@ -99,7 +99,7 @@ const char *stufeVon(qint64 n)
 
 JsonWert uebertragungVon(qint64 n)
 {
-    if (!istBeigetreten() || istVorfuehrung())
+    if (!demoNetzBeigetreten() || demoNetzVorfuehrung())
         return JsonWert::objekt({{"art", "info"}, {"text", "wird nicht übertragen"}});
     switch (n % 7) {
     case 2:
@@ -174,8 +174,8 @@ FakeServer::Antwort uebersicht(const FakeServer::Anfrage &anfrage)
                                                        {"seite", seite},
                                                        {"seiten", seiten},
                                                        {"partner", partnerSicht()},
-                                                       {"beigetreten", istBeigetreten()},
-                                                       {"demo", istVorfuehrung()},
+                                                       {"beigetreten", demoNetzBeigetreten()},
+                                                       {"demo", demoNetzVorfuehrung()},
                                                        {"lauf", JsonWert::objekt({{"letzter_lauf", lauf},
                                                                                   {"offen", 3},
                                                                                   {"fehler", fehler}})},
@@ -214,8 +214,8 @@ JsonWert demoNetzArtikel(const JsonObjekt &roh)
                                          {"bestand", parse::asInt(roh["stock_qty"]).value_or(0)},
                                          {"partner", partnerSicht()},
                                          {"uebertragung", uebertragungVon(n)},
-                                         {"beigetreten", istBeigetreten()},
-                                         {"demo", istVorfuehrung()},
+                                         {"beigetreten", demoNetzBeigetreten()},
+                                         {"demo", demoNetzVorfuehrung()},
                                          {"darf_manage", true},
                                          {"wahlen", wahlen()}})
                            .toMap();

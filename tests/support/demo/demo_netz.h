@@ -8,6 +8,11 @@
 
 namespace quorvel::test {
 
+// QUORVEL_DEMO_NETZ=vorfuehrung makes the demo's network a demonstration,
+// QUORVEL_DEMO_NETZ=nicht-beigetreten a firm that has not joined it.
+bool demoNetzVorfuehrung();
+bool demoNetzBeigetreten();
+
 // An article's own release as the demo stores it: the release key (empty: as its category),
 // the network day price as typed and the reserve.
 struct DemoNetzFreigabe
@@ -22,5 +27,9 @@ JsonWert demoNetzArtikel(const JsonObjekt &roh);
 
 // Stores an article's release; the releases list and the article's block follow it.
 void demoNetzSpeichere(qint64 id, DemoNetzFreigabe freigabe);
+
+// The network request `id` as the request list shows it now (the cost page's supplier request
+// that runs through the network carries it); none for an unknown id.
+std::optional<JsonWert> demoNetzAnfrage(qint64 id);
 
 } // namespace quorvel::test

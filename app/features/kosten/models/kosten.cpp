@@ -139,7 +139,7 @@ Anfrage Anfrage::fromJson(const JsonObjekt &json)
     a.preisProzent = kostenZahl(preis["prozent"]);
     a.preisNetto = parse::asDouble(preis["netto"]);
     if (json["netz"].isMap())
-        a.netz = NetzAnfrageZeile::fromJson(json["netz"].toMap());
+        a.netz = NetzAnfrageZeile::fromJson(json["netz"]);
     return a;
 }
 

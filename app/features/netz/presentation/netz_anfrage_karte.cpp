@@ -1,6 +1,5 @@
 #include "netz_anfrage_karte.h"
 
-#include "core/parse.h"
 #include "core/ui/karte.h"
 #include "core/ui/schrift.h"
 
@@ -16,7 +15,7 @@ NetzAnfrageKarte::NetzAnfrageKarte(const NetzAnfrageZeile &anfrage, std::functio
     setObjectName(QStringLiteral("netz-anfrage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString status = parse::asText(anfrage.json["status_label"]).value_or(QString());
+    const QString &status = anfrage.marke;
     auto *text = absatz(QStringLiteral("Netzanfrage") + (status.isEmpty() ? QString() : QStringLiteral(" · ") + status),
                         Schrift::text(), QStringLiteral("netz-anfrage-status"));
     layout->addWidget(new Karte({.kompakt = true, .kind = text}));

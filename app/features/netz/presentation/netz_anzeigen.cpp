@@ -45,6 +45,12 @@ void UebertragungsAnzeige::setze(const UebertragungsMarke &marke)
     StatusMarke::setze(marke.text, artVon(marke.art));
 }
 
+MarkenArt netzAnfrageArt(const QString &farbe)
+{
+    const MarkenArt art = UebertragungsAnzeige::artVon(farbe);
+    return art == MarkenArt::info ? MarkenArt::neutral : art;
+}
+
 MarkenArt UebertragungsAnzeige::artVon(const QString &art)
 {
     if (art == u"ok")

@@ -15,6 +15,10 @@ MarkenArt ampelArt(const QString &stufe);
 // The word of a traffic-light level: "grün", "gelb", or "rot" for anything else.
 QString ampelWort(const QString &stufe);
 
+// The colours of a network request's state or availability: "ok", "warn", "err"; anything
+// else, "info" too, neutral.
+MarkenArt netzAnfrageArt(const QString &farbe);
+
 // The transfer state of an article as a pill coloured by its "art".
 class UebertragungsAnzeige : public StatusMarke
 {
