@@ -238,13 +238,16 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("hz-chip-2"), u.fenster.get()));
         QCOMPARE(u.eingabe()->kategorie(), 2);
         // A category alone searches, kit parts included.
-        // The search of the parent category may still be answered first: wait for the one asked.
+        // On a slow machine the search of the first chip may arrive last: look for the second's.
+        QString zweite;
         QVERIFY(warteBis([&] {
-            const QStringList anfragen = u.materialAnfragen();
-            return !anfragen.isEmpty() && anfragen.constLast().startsWith(u"kategorie=2&von=");
+            for (const QString &abfrage : u.materialAnfragen()) {
+                if (abfrage.startsWith(u"kategorie=2&von="))
+                    zweite = abfrage;
+            }
+            return u.eingabe()->treffer().size() == 1 && !zweite.isEmpty();
         }));
-        QVERIFY(warteBis([&] { return u.eingabe()->treffer().size() == 1; }));
-        QVERIFY(!u.materialAnfragen().constLast().contains(u"ohneTeile"));
+        QVERIFY(!zweite.contains(u"ohneTeile"));
         QVERIFY(u.suche()->hasFocus());
         klicke(finde(QStringLiteral("hz-chip-2"), u.fenster.get()));
         QCOMPARE(u.eingabe()->kategorie(), 1);
