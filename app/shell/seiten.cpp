@@ -4,6 +4,9 @@
 
 #include "core/providers/beobachten.h"
 #include "core/ui/schrift.h"
+#include "features/belege/presentation/beleg_screen.h"
+#include "features/belege/presentation/belege_inhalt.h"
+#include "features/belege/presentation/projekt_belege_inhalt.h"
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
@@ -68,7 +71,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::projekte:
         return new ProjektListe;
     case Bereich::belege:
-        return seitePlatzhalter(ziel, "BelegeInhalt");
+        return new BelegeInhalt;
     case Bereich::auswertung:
         return seitePlatzhalter(ziel, "AuswertungInhalt");
     case Bereich::verfuegbarkeit:
@@ -117,7 +120,7 @@ QWidget *seiteFuer(const Ziel &ziel)
 {
     return std::visit(
         JeSeite{
-            [&](const BelegZiel &) { return seitePlatzhalter(ziel, "BelegScreen"); },
+            [](const BelegZiel &z) -> QWidget * { return new BelegScreen(z.id); },
             [&](const BriefkopfFormZiel &) { return seitePlatzhalter(ziel, "BriefkopfFormularScreen"); },
             [](const VorlageFormZiel &z) -> QWidget * { return new VorlageFormularScreen(z.vorlageId); },
             [](const BenutzerFormZiel &z) -> QWidget * { return new BenutzerFormularScreen(z.benutzerId); },
@@ -157,8 +160,8 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
         return platzhalter("ProjektVenuesInhalt");
     case Reiter::personal:
         return new PersonalInhalt(detail.projekt);
-    case Reiter::belege: // ProjektBelegeInhalt(id)
-        return platzhalter("ProjektBelegeInhalt");
+    case Reiter::belege:
+        return new ProjektBelegeInhalt(detail.projekt.id);
     case Reiter::unterlagen:
         return new UnterlagenInhalt(detail);
     case Reiter::schaltplaene: // SchaltplanReiterInhalt(id)

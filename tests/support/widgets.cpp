@@ -7,6 +7,8 @@
 #include "core/ui/zeilentext.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 
@@ -51,6 +53,11 @@ QString angezeigterText(const QWidget *w)
         return verweis->text();
     if (auto *zeile = qobject_cast<const ZeilenText *>(w))
         return zeile->text();
+    // A painted control that names its text as a property (a badge).
+    if (!w)
+        return {};
+    if (const QVariant text = w->property("text"); text.typeId() == QMetaType::QString)
+        return text.toString();
     return {};
 }
 
@@ -100,6 +107,16 @@ QStringList eintraege(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         texte << box->itemText(i);
     return texte;
+}
+
+void waehleTag(QWidget *feld, QDate tag)
+{
+    klicke(feld->focusProxy() ? feld->focusProxy() : feld);
+    QDialog *dialog = findeDialog(QStringLiteral("kalender-dialog"));
+    QVERIFY(dialog);
+    dialog->findChild<QCalendarWidget *>(QStringLiteral("kalender"))->setSelectedDate(tag);
+    klicke(finde(QStringLiteral("kalender-ok"), dialog));
+    QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("kalender-dialog")); }));
 }
 
 } // namespace quorvel::test

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QWidget>
 #include <QtTest>
@@ -69,6 +70,9 @@ QStringList gezeigteTexte(QWidget *w);
 
 // Renders a widget to <build>/test-bilder/<name>.png for a look by eye; returns the path.
 QString speichereBild(QWidget *w, const QString &name);
+
+// Picks a day in the calendar that a date field (or its box) opens.
+void waehleTag(QWidget *feld, QDate tag);
 
 // Chooses the entry with this text in a dropdown, as a user does.
 void waehle(QComboBox *box, const QString &text);

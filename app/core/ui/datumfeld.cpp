@@ -207,6 +207,14 @@ void DatumFeld::setzeAktiv(bool aktiv)
     zeige();
 }
 
+void DatumFeld::setzePlatzhalter(const QString &platzhalter)
+{
+    if (m_p.platzhalter == platzhalter)
+        return;
+    m_p.platzhalter = platzhalter;
+    zeige();
+}
+
 bool DatumFeld::hatDatum() const
 {
     return m_p.wert && !m_p.wert->isEmpty();

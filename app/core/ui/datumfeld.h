@@ -57,6 +57,8 @@ public:
 
     void setzeWert(const std::optional<QString> &wert);
     void setzeAktiv(bool aktiv);
+    // What the field shows without a date ("Standard: 15.03.2024").
+    void setzePlatzhalter(const QString &platzhalter);
     std::optional<QString> wert() const { return m_p.wert; }
 
     // The text shown: the German date or the placeholder.

@@ -80,15 +80,6 @@ QStringList sichtbareTexte(QWidget *wurzel)
     return texte;
 }
 
-void waehleTag(QWidget *feld, QDate tag)
-{
-    klicke(feld->focusProxy() ? feld->focusProxy() : feld);
-    QDialog *dialog = findeDialog(QStringLiteral("kalender-dialog"));
-    QVERIFY(dialog);
-    dialog->findChild<QCalendarWidget *>(QStringLiteral("kalender"))->setSelectedDate(tag);
-    klicke(finde(QStringLiteral("kalender-ok"), dialog));
-    QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("kalender-dialog")); }));
-}
 
 void tippeIn(QWidget *wurzel, const QString &schluessel, const QString &text)
 {

@@ -50,9 +50,6 @@ QByteArray reichesVoll();
 // buttons (hidden ones left out).
 QStringList sichtbareTexte(QWidget *wurzel);
 
-// Picks a day in the calendar that a date field (or its box) opens.
-void waehleTag(QWidget *feld, QDate tag);
-
 // Types `text` into the labelled single-line field `schluessel` below `wurzel`, replacing its text.
 void tippeIn(QWidget *wurzel, const QString &schluessel, const QString &text);
 

@@ -395,33 +395,6 @@ void demoProjektRouten(FakeServer &server)
         return it == daten->projekte.end() ? demoNichtGefunden() : demoJson(daten->positionen.antwort(it->second.roh));
     });
 
-    // The documents of a project: an accepted offer below today's positions for the gala, an open
-    // offer for the general meeting, an expired one for the brewery's summer party.
-    server.route("GET", "/api/v1/projekte/{id}/belege", [daten](const FakeServer::Anfrage &a) {
-        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
-        if (it == daten->projekte.end())
-            return demoNichtGefunden();
-        const qint64 id = it->first;
-        JsonWert belege = JsonWert::liste();
-        const auto angebot = [&](const char *nummer, const char *status) {
-            return JsonWert::objekt({{"id", id * 10 + 1}, {"project_id", id}, {"type", "angebot"}, {"type_label", "Angebot"},
-                                     {"number", nummer}, {"status", status}, {"doc_date", "2026-02-02"}});
-        };
-        if (id == 1014) {
-            const double netto = parse::asDouble(daten->positionen.antwort(it->second.roh)["summen"]["net"]).value_or(0);
-            JsonWert a = angebot("A-2026-031", "angenommen");
-            a.setze(QStringLiteral("accepted_at"), JsonWert("2026-02-12 14:05:00"));
-            a.setze(QStringLiteral("total_net"), JsonWert(std::max(0.0, std::round((netto - 1240) * 100) / 100)));
-            belege.haengeAn(a);
-        } else if (id == 1015 || id == 1016) {
-            JsonWert a = angebot(id == 1015 ? "A-2026-036" : "A-2026-037", "versendet");
-            a.setze(QStringLiteral("valid_until"), JsonWert(id == 1015 ? "2026-04-10" : "2026-02-20"));
-            a.setze(QStringLiteral("abgelaufen"), JsonWert(id == 1016));
-            belege.haengeAn(a);
-        }
-        return demoJson(JsonWert::objekt({{"belege", belege}}));
-    });
-
     server.route("POST", "/api/v1/projekte/{id}/positionen", [daten](const FakeServer::Anfrage &a) {
         const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
         if (it == daten->projekte.end())

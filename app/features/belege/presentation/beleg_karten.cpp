@@ -1,0 +1,368 @@
+#include "beleg_karten.h"
+
+#include "core/format.h"
+#include "core/ui/farben.h"
+#include "core/ui/karte.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/kinder.h"
+#include "core/ui/knopf.h"
+#include "core/ui/schrift.h"
+#include "core/ui/tabellenzeile.h"
+#include "core/ui/trenner.h"
+#include "core/ui/zeilenstapel.h"
+#include "features/belege/presentation/beleg_teile.h"
+#include "features/belege/presentation/belege_aktion.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace quorvel::beleg_karten {
+
+namespace {
+
+constexpr int labelBreite = 130;
+
+const QList<std::pair<QString, QString>> &statusWahl()
+{
+    static const QList<std::pair<QString, QString>> wahl{
+        {QStringLiteral("final"), QStringLiteral("festgeschrieben")},
+        {QStringLiteral("versendet"), QStringLiteral("versendet")},
+        {QStringLiteral("angenommen"), QStringLiteral("angenommen")},
+        {QStringLiteral("bezahlt"), QStringLiteral("bezahlt")},
+        {QStringLiteral("storniert"), QStringLiteral("storniert")},
+    };
+    return wahl;
+}
+
+QLabel *wert(const QString &text, bool fett = false)
+{
+    TextStil stil = Schrift::text();
+    if (fett)
+        stil.schrift.setWeight(QFont::DemiBold);
+    auto *l = textLabel(text, stil);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QLabel *klein(const QString &text, const char *schluessel = nullptr)
+{
+    auto *l = textLabel(text, Schrift::klein());
+    l->setWordWrap(true);
+    if (schluessel)
+        l->setObjectName(QString::fromLatin1(schluessel));
+    return l;
+}
+
+// One row of the data card: the label 130 px wide, the value beside it, a second line below.
+void dl(QGridLayout *raster, const QString &label, QWidget *w, QWidget *zweite = nullptr)
+{
+    const int zeile = raster->rowCount();
+    auto *l = textLabel(label, Schrift::klein());
+    l->setFixedWidth(labelBreite);
+    raster->addWidget(l, zeile, 0, Qt::AlignTop);
+    raster->addWidget(zweite ? untereinander({w, zweite}, 2) : w, zeile, 1);
+}
+
+Karte *karte(const QString &titel, const char *schluessel)
+{
+    auto *k = new Karte({.titel = titel});
+    k->setObjectName(QString::fromLatin1(schluessel));
+    return k;
+}
+
+Knopf *knopf(const QString &text, std::function<void()> aktion, const char *schluessel, KnopfArt art = KnopfArt::standard)
+{
+    auto *k = new Knopf({.text = text, .onPressed = std::move(aktion), .art = art, .klein = true});
+    k->setObjectName(QString::fromLatin1(schluessel));
+    return k;
+}
+
+QStringList adressen(const std::optional<QString> &text)
+{
+    QStringList liste;
+    for (const QString &a : text.value_or(QString()).split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
+        liste << a.trimmed();
+    return liste;
+}
+
+} // namespace
+
+QString statusVorwahl(const QString &status)
+{
+    for (const auto &[code, text] : statusWahl()) {
+        if (code == status)
+            return code;
+    }
+    return QStringLiteral("final");
+}
+
+QWidget *versandVermerk(const Beleg &b)
+{
+    const QStringList cc = adressen(b.sentCc);
+    const QStringList bcc = adressen(b.sentBcc);
+    if (cc.isEmpty() && bcc.isEmpty())
+        return klein(b.sentTo.value_or(QString()), "beleg-versand-an");
+    QList<QWidget *> zeilen{klein(QStringLiteral("An: ") + adressen(b.sentTo).join(QStringLiteral(", ")), "beleg-versand-an")};
+    if (!cc.isEmpty())
+        zeilen.append(klein(QStringLiteral("CC: ") + cc.join(QStringLiteral(", ")), "beleg-versand-cc"));
+    if (!bcc.isEmpty()) {
+        auto *l = klein(QStringLiteral("BCC: ") + bcc.join(QStringLiteral(", ")) + QStringLiteral(" · nur intern sichtbar"),
+                        "beleg-versand-bcc");
+        l->setToolTip(QStringLiteral("Für die anderen Empfänger unsichtbar"));
+        zeilen.append(l);
+    }
+    return untereinander(zeilen, 2);
+}
+
+QWidget *positionenKarte(const Beleg &b)
+{
+    static const QList<Spalte> spalten{
+        {.titel = QStringLiteral("Bezeichnung"), .flex = 1},
+        {.titel = QStringLiteral("Menge"), .breite = 56, .rechts = true},
+        {.titel = QStringLiteral("Einheit"), .breite = 56},
+        {.titel = QStringLiteral("Tage"), .breite = 44, .rechts = true},
+        {.titel = QStringLiteral("Faktor"), .breite = 50, .rechts = true},
+        {.titel = QStringLiteral("Einzel"), .breite = 80, .rechts = true},
+        {.titel = QStringLiteral("Rabatt"), .breite = 50, .rechts = true},
+        {.titel = QStringLiteral("Gesamt"), .breite = 90, .rechts = true},
+    };
+    auto *tabelle = new KartenTabelle(spalten, true);
+    QList<QWidget *> zeilen;
+    for (const BelegPosition &p : b.lines) {
+        if (p.lineType == QLatin1String("group")) {
+            zeilen.append(new TabellenZeile(spalten, {new Zelle({.text = p.name, .fett = true})}));
+            continue;
+        }
+        if (p.lineType == QLatin1String("text")) {
+            zeilen.append(new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("Freitext: ") + p.description, .klein = true})}));
+            continue;
+        }
+        const QString name = p.isPart ? QStringLiteral("im Set enthalten: ") + p.name : p.name;
+        zeilen.append(new TabellenZeile(
+            spalten, {new Zelle({.text = name, .klein = p.isPart}),
+                      new Zelle({.zahl = true, .text = format::mengeAlsText(p.quantity.wert()), .rechts = true}),
+                      new Zelle({.text = p.unit, .klein = true}),
+                      new Zelle({.zahl = true, .text = p.ohneTage() || !p.days ? QStringLiteral("–") : format::zahl(p.days, 0), .rechts = true}),
+                      new Zelle({.zahl = true, .text = format::zahl(p.factor), .rechts = true}),
+                      new Zelle({.zahl = true, .text = format::euro(p.unitPrice), .rechts = true}),
+                      new Zelle({.zahl = true, .text = p.discountPercent > 0 ? format::zahl(p.discountPercent, 0) + QStringLiteral(" %") : QString(), .rechts = true}),
+                      new Zelle({.zahl = true, .text = format::euro(p.net), .rechts = true})}));
+    }
+    tabelle->zeilen()->setzeZeilen(zeilen);
+    auto *k = karte(QStringLiteral("Positionen zum Zeitpunkt der Erstellung"), "beleg-positionen");
+    k->inhalt()->addWidget(tabelle);
+    return k;
+}
+
+QWidget *belegKarte(const Beleg &b, const Handlungen &h)
+{
+    auto *k = karte(QStringLiteral("Dokument"), "beleg-daten");
+    auto *raster = new QGridLayout;
+    raster->setHorizontalSpacing(8);
+    raster->setVerticalSpacing(8);
+    raster->setColumnStretch(1, 1);
+    dl(raster, QStringLiteral("Datum"), wert(format::datum(b.docDate)));
+    if (b.vermerk && !b.vermerk->isEmpty())
+        dl(raster, QStringLiteral("Nachtrag"), wert(*b.vermerk));
+    if (b.dueDate)
+        dl(raster, QStringLiteral("Fällig"), wert(format::datum(b.dueDate)));
+    if (b.type == QLatin1String("angebot") && b.validUntil) {
+        QLabel *abgelaufen = nullptr;
+        if (b.abgelaufen) {
+            abgelaufen = klein(QStringLiteral("abgelaufen – über den Link kann der Kunde das Angebot nicht mehr annehmen"),
+                               "beleg-abgelaufen");
+            abgelaufen->setStyleSheet(QStringLiteral("color: %1").arg(farbe::c(farbe::fehler).name()));
+        }
+        dl(raster, QStringLiteral("Gültig bis"), wert(format::datum(b.validUntil)), abgelaufen);
+    }
+    dl(raster, QStringLiteral("Leistungszeitraum"), wert(format::zeitraum(b.serviceFrom, b.serviceTo)));
+    dl(raster, QStringLiteral("Kunde"), wert(b.customer.value_or(QStringLiteral("–"))));
+    dl(raster, QStringLiteral("Briefkopf"), wert(b.letterhead.value_or(QStringLiteral("–"))));
+    dl(raster, QStringLiteral("Steuer"), wert(b.taxModeLabel));
+    if (b.spracheZeigen())
+        dl(raster, QStringLiteral("Dokumentsprache"), wert(b.sprachName()));
+    dl(raster, QStringLiteral("Netto"), wert(format::euro(b.totalNet)));
+    dl(raster, QStringLiteral("Umsatzsteuer"), wert(format::euro(b.totalVat)));
+    dl(raster, QStringLiteral("Brutto"), wert(format::euro(b.totalGross), true));
+    if (b.sentAt)
+        dl(raster, QStringLiteral("Versendet"), wert(belege_aktion::datumZeit(b.sentAt)), versandVermerk(b));
+    if (b.paidAt)
+        dl(raster, QStringLiteral("Bezahlt"), wert(format::datum(b.paidAt)));
+    if (b.reference) {
+        QWidget *oeffnen = nullptr;
+        if (b.refDocId) {
+            const qint64 ref = *b.refDocId;
+            auto *link = new TextKnopf(QStringLiteral("Dokument öffnen"), [h, ref] { h.zeigeBeleg(ref); });
+            link->setObjectName(QStringLiteral("beleg-bezug-oeffnen"));
+            oeffnen = link;
+        }
+        dl(raster, QStringLiteral("Bezug"), wert(*b.reference), oeffnen);
+    }
+    if (b.acceptedAt)
+        dl(raster, QStringLiteral("Angenommen"), wert(belege_aktion::datumZeit(b.acceptedAt)),
+           klein(QStringLiteral("durch den Kunden, AGB bestätigt\n") + b.acceptedIp.value_or(QString())));
+    k->inhalt()->addLayout(raster);
+    if (b.taxNote) {
+        k->inhalt()->addWidget(new Trenner);
+        k->inhalt()->addWidget(klein(*b.taxNote));
+    }
+    return k;
+}
+
+QWidget *linkKarte(const Beleg &b, const AnnahmeLink &link, bool beschaeftigt, const Handlungen &h)
+{
+    auto *k = karte(QStringLiteral("Annahme-Link"), "beleg-link");
+    if (link.vorhanden) {
+        if (link.gesperrt) {
+            auto *marke = new belege::StatusMarke(QStringLiteral("storniert"), QStringLiteral("gesperrt"));
+            marke->setObjectName(QStringLiteral("link-gesperrt"));
+            k->inhalt()->addWidget(marke, 0, Qt::AlignLeft);
+            k->inhalt()->addWidget(klein(QStringLiteral("Wer den Link aufruft, sieht nur noch einen Hinweis.")));
+        } else {
+            auto *adresse = textLabel(link.adresse.value_or(QString()), Schrift::nummer(farbe::c(farbe::text)));
+            adresse->setObjectName(QStringLiteral("link-adresse"));
+            adresse->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            adresse->setWordWrap(true);
+            k->inhalt()->addWidget(adresse);
+            const QString ziel = link.adresse.value_or(QString());
+            const bool web = ziel.startsWith(QLatin1String("https://")) || ziel.startsWith(QLatin1String("http://"));
+            // Only a web page opens from here: another kind of address counts as none.
+            const std::function<void()> ansehen = web ? std::function<void()>([h, ziel] { h.oeffneAdresse(ziel); })
+                                                      : std::function<void()>();
+            k->inhalt()->addWidget(knopf(QStringLiteral("Seite ansehen"), ansehen, "link-ansehen"), 0, Qt::AlignLeft);
+        }
+        k->inhalt()->addWidget(new Trenner);
+        auto *reihe = new QHBoxLayout;
+        reihe->addWidget(knopf(QStringLiteral("Neuen Link erzeugen"),
+                               beschaeftigt ? std::function<void()>() : std::function<void()>([h] {
+                                   h.aendereLink(QStringLiteral("neu"),
+                                                 QStringLiteral("Neuen Link erzeugen? Der bisherige funktioniert danach nicht mehr."));
+                               }),
+                               "link-neu"));
+        if (!link.gesperrt) {
+            auto *sperren = knopf(QStringLiteral("Sperren"), beschaeftigt ? std::function<void()>() : std::function<void()>([h] {
+                h.aendereLink(QStringLiteral("sperren"), QStringLiteral("Link sperren?"));
+            }),
+                                  "link-sperren");
+            sperren->setzeFarben({farbe::flaeche, farbe::fehler, farbe::gefahrRand, farbe::hoverKnopf, farbe::fehler});
+            reihe->addWidget(sperren);
+        }
+        reihe->addStretch(1);
+        k->inhalt()->addLayout(reihe);
+    } else {
+        auto *reihe = new QHBoxLayout;
+        reihe->setSpacing(0);
+        reihe->addWidget(klein(QStringLiteral("Noch kein Link vergeben. Er entsteht automatisch, sobald ihr das Dokument über ")));
+        const std::function<void()> senden = h.versenden;
+        auto *versenden = new TextKnopf(QStringLiteral("Versenden"), [senden] {
+            if (senden)
+                senden();
+        });
+        versenden->setEnabled(bool(senden));
+        versenden->setObjectName(QStringLiteral("link-versenden"));
+        reihe->addWidget(versenden);
+        reihe->addWidget(klein(QStringLiteral(" öffnest.")));
+        reihe->addStretch(1);
+        k->inhalt()->addLayout(reihe);
+    }
+    if (b.acceptedDocId) {
+        const qint64 ab = *b.acceptedDocId;
+        k->inhalt()->addWidget(new Trenner);
+        k->inhalt()->addWidget(klein(QStringLiteral("AUFTRAGSBESTÄTIGUNG")));
+        k->inhalt()->addWidget(knopf(QStringLiteral("aus der Annahme entstanden"), [h, ab] { h.zeigeBeleg(ab); }, "link-ab"),
+                               0, Qt::AlignLeft);
+    }
+    return k;
+}
+
+QWidget *eRechnungKarte(const ERechnung &e, bool beschaeftigt, const Handlungen &h)
+{
+    auto *k = karte(QStringLiteral("E-Rechnung"), "beleg-erechnung");
+    const auto xmlKnopf = [&] {
+        return knopf(QStringLiteral("XML herunterladen"), beschaeftigt ? std::function<void()>() : h.xml, "xml-herunterladen");
+    };
+    if (!e.format.isEmpty()) {
+        const bool zugferd = e.format == QLatin1String("zugferd");
+        auto *marke = new belege::StatusMarke(QStringLiteral("bezahlt"),
+                                              zugferd ? QStringLiteral("ZUGFeRD") : QStringLiteral("XRechnung"));
+        marke->setObjectName(QStringLiteral("erechnung-format"));
+        k->inhalt()->addWidget(marke, 0, Qt::AlignLeft);
+        k->inhalt()->addWidget(klein(
+            zugferd ? QStringLiteral("Nach EN 16931 erzeugt und im PDF eingebettet. Der Kunde bekommt eine einzige Datei: "
+                                     "sichtbar die Rechnung, darin die Daten als factur-x.xml. Das PDF ist dafür ein PDF/A-3 "
+                                     "und damit zugleich archivfest.")
+                    : QStringLiteral("Nach EN 16931 erzeugt und beim Dokument abgelegt. Beim Versand geht die XML-Datei "
+                                     "als zweiter Anhang mit.")));
+        auto *reihe = new QHBoxLayout;
+        reihe->addWidget(xmlKnopf());
+        if (zugferd)
+            reihe->addWidget(klein(QStringLiteral("zum Nachsehen – versendet wird nur das PDF")));
+        reihe->addStretch(1);
+        k->inhalt()->addLayout(reihe);
+    } else if (!e.fehlt.isEmpty()) {
+        k->inhalt()->addWidget(klein(QStringLiteral("Für eine E-Rechnung fehlt noch:")));
+        for (const QString &f : e.fehlt) {
+            auto *l = klein(QStringLiteral("• ") + f, "erechnung-fehlt");
+            l->setContentsMargins(12, 0, 0, 0);
+            k->inhalt()->addWidget(l);
+        }
+        k->inhalt()->addWidget(klein(QStringLiteral("Ab 2027 wird das für größere Auftraggeber Pflicht, ab 2028 für alle.")));
+    } else {
+        k->inhalt()->addWidget(klein(QStringLiteral("Dieser Kunde bekommt Rechnungen als PDF. Die Daten reichen aber für eine "
+                                                    "E-Rechnung – ihr könnt sie hier abrufen, ohne etwas umzustellen.")));
+        k->inhalt()->addWidget(xmlKnopf(), 0, Qt::AlignLeft);
+    }
+    return k;
+}
+
+QWidget *grundlageKarte(bool beschaeftigt, const Handlungen &h)
+{
+    auto *k = karte(QStringLiteral("Als Rechnungsgrundlage"), "beleg-grundlage");
+    auto *text = new QLabel;
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setText(QStringLiteral("Die Rechnung entsteht aus den Positionen des <b>Projekts</b> und trägt automatisch den "
+                                 "Bezug auf das angenommene Angebot. Ergänzungen – Mehrstunden, zusätzliche Fahrtkosten – "
+                                 "tragt ihr vorher im Projekt nach."));
+    Schrift::klein().wendeAn(text);
+    k->inhalt()->addWidget(text);
+    k->inhalt()->addWidget(knopf(QStringLiteral("Zum Projekt"), h.oeffneProjekt, "grundlage-projekt", KnopfArt::primaer),
+                           0, Qt::AlignLeft);
+    k->inhalt()->addWidget(new Trenner);
+    k->inhalt()->addWidget(klein(QStringLiteral("Falls im Projekt inzwischen etwas anderes steht, als hier festgeschrieben wurde:")));
+    k->inhalt()->addWidget(knopf(QStringLiteral("Positionen ins Projekt zurückholen"),
+                                 beschaeftigt ? std::function<void()>() : h.zurueckholen, "grundlage-zurueck"),
+                           0, Qt::AlignLeft);
+    return k;
+}
+
+QWidget *statusKarte(const Beleg &b, const QString &wahl, bool beschaeftigt, const Handlungen &h)
+{
+    auto *k = karte(QStringLiteral("Status"), "beleg-status-karte");
+    QList<AuswahlOption> optionen;
+    for (const auto &[code, text] : statusWahl())
+        optionen.append({code, text});
+    auto *feld = belege::auswahl(QString(), wahl, optionen, h.waehleStatus, 220);
+    feld->setMinimumWidth(0);
+    feld->setMaximumWidth(QWIDGETSIZE_MAX);
+    feld->setObjectName(QStringLiteral("status-wahl"));
+    feld->setEnabled(!beschaeftigt);
+    k->inhalt()->addWidget(feld);
+    k->inhalt()->addWidget(knopf(QStringLiteral("Übernehmen"), beschaeftigt ? std::function<void()>() : h.uebernehmen,
+                                 "status-uebernehmen"),
+                           0, Qt::AlignLeft);
+    k->inhalt()->addWidget(klein(
+        b.sentAt ? QStringLiteral("Dieses Dokument wurde per E-Mail versendet und ist damit endgültig – sein Inhalt ändert "
+                                  "sich nicht mehr. Für Korrekturen ein neues Dokument erstellen und dieses hier auf "
+                                  "«storniert» setzen.")
+                 : QStringLiteral("Noch nicht versendet: Zeigt sich noch ein Fehler, oben einfach löschen und neu erstellen – "
+                                  "die Nummer wird beim nächsten Festschreiben automatisch wieder vergeben. Endgültig wird "
+                                  "das Dokument erst mit dem Versand per E-Mail.")));
+    return k;
+}
+
+} // namespace quorvel::beleg_karten

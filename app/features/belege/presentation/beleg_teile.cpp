@@ -1,0 +1,105 @@
+#include "beleg_teile.h"
+
+#include "core/async/taskscope.h"
+#include "core/ui/farben.h"
+#include "core/ui/kinder.h"
+#include "core/ui/knopf.h"
+#include "core/ui/schrift.h"
+#include "core/ui/thema.h"
+#include "features/belege/presentation/beleg_providers.h"
+#include "features/belege/presentation/belege_aktion.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVariant>
+
+namespace quorvel::belege {
+
+namespace {
+
+FlaechenMarke::Aussehen aussehenFuer(const QString &status, bool hervorheben)
+{
+    QColor grund = farbe::c(farbe::flaecheHoch);
+    QColor text = farbe::c(farbe::textSekundaer);
+    if (status == QLatin1String("bezahlt")) {
+        grund = QColor::fromRgb(0xFFDFF3E4);
+        text = QColor::fromRgb(0xFF1E6B34);
+    } else if (status == QLatin1String("storniert")) {
+        grund = QColor::fromRgb(0xFFFBE2E2);
+        text = QColor::fromRgb(0xFFA32020);
+    } else if (status == QLatin1String("versendet") && hervorheben) {
+        grund = QColor::fromRgb(0xFFE1ECFA);
+        text = QColor::fromRgb(0xFF1F4F8F);
+    }
+    return {.schrift = thema::schrift(11.5, 500), .innenH = 8, .innenV = 2, .radius = 9, .fuellung = grund,
+            .textFarbe = text};
+}
+
+} // namespace
+
+StatusMarke::StatusMarke(const QString &status, const QString &text, bool versendetHervorheben, QWidget *parent)
+    : FlaechenMarke(text.isEmpty() ? status : text, aussehenFuer(status, versendetHervorheben), parent)
+{
+    setObjectName(QStringLiteral("beleg-status"));
+}
+
+AuswahlFeld *auswahl(const QString &label, const QString &wert, const QList<AuswahlOption> &optionen,
+                     std::function<void(const QString &)> onChanged, int breite)
+{
+    auto *feld = new AuswahlFeld({.label = label,
+                                  .wert = wert,
+                                  .optionen = optionen,
+                                  .onChanged = std::move(onChanged),
+                                  .unbekanntLeer = true});
+    feld->setFixedWidth(breite);
+    return feld;
+}
+
+void setzeAuswahl(AuswahlFeld *feld, const QList<AuswahlOption> &optionen, const QString &wert)
+{
+    const QVariant alt = feld->property("quorvelOptionen");
+    QStringList neu;
+    for (const AuswahlOption &o : optionen)
+        neu << o.wert << o.text;
+    if (alt.toStringList() != neu) {
+        feld->setProperty("quorvelOptionen", neu);
+        feld->setzeOptionen(optionen);
+    }
+    if (feld->wert() != wert)
+        feld->setzeWert(wert);
+}
+
+PdfKnopf::PdfKnopf(qint64 id, QString dateiname, QWidget *parent, ProviderContainer &container)
+    : QWidget(parent), m_id(id), m_dateiname(std::move(dateiname)), m_container(container),
+      m_scope(QStringLiteral("PDF öffnen"))
+{
+    auto *zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    auto *knopf = new Knopf({.text = QStringLiteral("PDF"), .klein = true});
+    knopf->setObjectName(QStringLiteral("beleg-pdf-%1").arg(id));
+    knopf->setzeAktion([this, knopf] {
+        const auto repository = m_container.read(belegRepositoryProvider);
+        const qint64 id = m_id;
+        const belege_aktion::ByteLader laden = [repository, id] { return repository->pdf(id); };
+        knopf->setEnabled(false);
+        m_scope.starte([this, knopf, laden]() -> QCoro::Task<> {
+            co_await belege_aktion::dateiLadenUndOeffnen(this, laden, m_dateiname);
+            knopf->setEnabled(true);
+        });
+    });
+    zeile->addWidget(knopf);
+}
+
+QWidget *nummerMitVermerk(qint64 id, const QString &nummer, const std::optional<QString> &vermerk, QColor farbe)
+{
+    QList<QWidget *> teile{textLabel(nummer, Schrift::nummer(farbe))};
+    if (vermerk && !vermerk->isEmpty()) {
+        auto *v = textLabel(*vermerk, Schrift::klein());
+        v->setObjectName(QStringLiteral("beleg-vermerk-%1").arg(id));
+        teile.append(v);
+    }
+    return untereinander(teile, 2);
+}
+
+} // namespace quorvel::belege

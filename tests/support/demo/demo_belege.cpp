@@ -1,0 +1,377 @@
+// The documents of the demo: offers, order confirmations, invoices, delivery notes and packing
+// lists of the projects in every status, their PDFs and e-invoices, and the fixing of new ones.
+#include "demo_pdf.h"
+#include "demorouten.h"
+
+#include "core/json/jsonwert.h"
+
+#include <QDate>
+#include <QUrlQuery>
+
+#include <map>
+#include <memory>
+
+namespace quorvel::test {
+
+namespace {
+
+struct DemoBeleg
+{
+    qint64 id;
+    qint64 projekt;
+    QString art;
+    QString nummer;
+    QString status;
+    QString datum;
+    double netto;
+    QString vermerk = {};
+    QString versendet = {};
+    QString cc = {};
+    QString bcc = {};
+    QString angenommen = {};
+    QString gueltigBis = {};
+    QString eformat = {};
+    QStringList fehlt = {};
+    bool linkGesperrt = false;
+};
+
+struct DemoProjektKopf
+{
+    const char *nummer;
+    const char *name;
+    const char *kunde;
+};
+
+const std::map<qint64, DemoProjektKopf> &demoBelegProjekte()
+{
+    static const std::map<qint64, DemoProjektKopf> projekte{
+        {1014, {"P-2026-014", "Frühjahrsgala Stadtwerke", "Stadtwerke Leipzig GmbH"}},
+        {1015, {"P-2026-015", "Hauptversammlung Nordbank AG", "Nordbank AG"}},
+        {1016, {"P-2026-016", "Sommerfest Brauerei Kessler", "Brauerei Kessler KG"}},
+        {1011, {"P-2026-011", "Produktlaunch Velora E-Bike", "Velora Mobility GmbH"}},
+        {1009, {"P-2026-009", "Tournee Kammerphilharmonie – Leg 2", "Kammerphilharmonie e. V."}},
+        {1004, {"P-2026-004", "Neujahrsempfang IHK", "IHK Oberfranken"}},
+        {1006, {"P-2026-006", "Fachkongress Pflege 2026", "Pflegeverband Bayern"}},
+        {1012, {"P-2026-012", "Roadshow Medtec – Station München", "Medtec Solutions AG"}},
+        {1010, {"P-2026-010", "Messestand ISE Barcelona", "AVX Systems S.L."}},
+    };
+    return projekte;
+}
+
+QString artText(const QString &art)
+{
+    static const std::map<QString, QString> texte{{"angebot", "Angebot"},
+                                                  {"auftragsbestaetigung", "Auftragsbestätigung"},
+                                                  {"rechnung", "Rechnung"},
+                                                  {"lieferschein", "Lieferschein"},
+                                                  {"packliste", "Packliste"}};
+    const auto it = texte.find(art);
+    return it == texte.end() ? art : it->second;
+}
+
+QString kuerzel(const QString &art)
+{
+    if (art == u"angebot")
+        return QStringLiteral("AN");
+    if (art == u"auftragsbestaetigung")
+        return QStringLiteral("AB");
+    if (art == u"rechnung")
+        return QStringLiteral("RE");
+    if (art == u"lieferschein")
+        return QStringLiteral("LS");
+    return QStringLiteral("PL");
+}
+
+struct DemoBelegDaten
+{
+    std::map<qint64, DemoBeleg> belege;
+    std::map<QString, int> naechste{{"AN", 40}, {"AB", 20}, {"RE", 32}, {"LS", 15}, {"PL", 12}};
+    qint64 naechsteId = 200;
+};
+
+std::shared_ptr<DemoBelegDaten> demoBelegStart()
+{
+    auto d = std::make_shared<DemoBelegDaten>();
+    const QList<DemoBeleg> liste{
+        {101, 1014, "angebot", "AN-2026-031", "angenommen", "2026-02-02", 30100.00, {}, "2026-02-03 09:12:00",
+         {}, {}, "2026-02-12 14:05:00", "2026-02-16"},
+        {102, 1014, "auftragsbestaetigung", "AB-2026-012", "final", "2026-02-12", 30100.00},
+        {103, 1014, "lieferschein", "LS-2026-009", "entwurf", "2026-03-18", 0},
+        {104, 1014, "packliste", "PL-2026-007", "final", "2026-03-17", 0},
+        {111, 1015, "angebot", "AN-2026-036", "versendet", "2026-03-01", 71980.00, {}, "2026-03-01 16:40:00",
+         {}, {}, {}, "2026-04-10"},
+        {121, 1016, "angebot", "AN-2026-037", "versendet", "2026-02-01", 18760.00, {}, "2026-02-01 11:02:00",
+         {}, {}, {}, "2026-02-20"},
+        {131, 1011, "angebot", "AN-2026-029", "angenommen", "2026-01-20", 54310.80, {}, "2026-01-20 10:00:00",
+         {}, {}, "2026-01-28 08:45:00", "2026-02-03"},
+        {132, 1011, "auftragsbestaetigung", "AB-2026-010", "versendet", "2026-01-28", 54310.80, {}, "2026-01-28 09:30:00"},
+        {133, 1011, "packliste", "PL-2026-006", "final", "2026-03-06", 0},
+        {141, 1009, "angebot", "AN-2026-022", "angenommen", "2026-01-10", 12950.00},
+        {142, 1009, "rechnung", "RE-2026-028", "versendet", "2026-03-01", 12950.00, {}, "2026-03-01 08:05:00",
+         "buchhaltung@kammerphilharmonie.de", {}, {}, {}, "zugferd"},
+        {151, 1004, "rechnung", "RE-2026-031", "versendet", "2026-01-20", 9870.00, {}, "2024-03-05 14:07:33",
+         "finanzen@ihk-oberfranken.de, veranstaltungen@ihk-oberfranken.de", "buchhaltung@quorvel-demo.de", {}, {},
+         "zugferd"},
+        {152, 1004, "rechnung", "RE-2026-019", "storniert", "2026-01-16", 9870.00, {}, "2026-01-16 10:00:00"},
+        {153, 1004, "rechnung", "RE-2026-033", "bezahlt", "2026-02-02", 1240.00, "Nachtrag 1", "2026-02-02 12:00:00",
+         {}, {}, {}, {}, "zugferd"},
+        {161, 1006, "angebot", "AN-2026-018", "angenommen", "2025-12-01", 88640.25},
+        {162, 1006, "rechnung", "RE-2026-030", "final", "2026-02-27", 88640.25, {}, {}, {}, {}, {}, {}, {},
+         {"Leitweg-ID des Kunden", "USt-IdNr. des Kunden"}},
+        {163, 1006, "lieferschein", "LS-2026-012", "final", "2026-02-23", 0},
+        {171, 1012, "angebot", "AN-2026-033", "angenommen", "2026-02-10", 21440.00},
+        {172, 1012, "auftragsbestaetigung", "AB-2026-014", "entwurf", "2026-02-14", 21440.00},
+        {181, 1010, "angebot", "AN-2026-020", "angenommen", "2025-12-12", 33150.00},
+        {182, 1010, "rechnung", "RE-2026-027", "bezahlt", "2026-02-10", 33150.00, {}, "2026-02-10 09:00:00",
+         "ap@avx-systems.es", {}, {}, {}, "xrechnung"},
+        {183, 1010, "rechnung", "RE-2026-032", "versendet", "2026-02-20", 2480.00, "Nachtrag 1", "2026-02-20 15:30:00"},
+        {184, 1010, "packliste", "PL-2026-004", "final", "2026-02-01", 0},
+        {185, 1010, "lieferschein", "LS-2026-008", "versendet", "2026-02-01", 0, {}, "2026-02-01 07:00:00"},
+        {186, 1016, "auftragsbestaetigung", "AB-2026-015", "entwurf", "2026-03-01", 18760.00},
+    };
+    for (const DemoBeleg &b : liste)
+        d->belege.emplace(b.id, b);
+    return d;
+}
+
+JsonWert demoBelegZeile(const DemoBeleg &b)
+{
+    const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
+    JsonWert z = JsonWert::objekt({{"id", b.id},
+                                   {"project_id", b.projekt},
+                                   {"type", b.art},
+                                   {"type_label", artText(b.art)},
+                                   {"number", b.nummer},
+                                   {"status", b.status},
+                                   {"doc_date", b.datum},
+                                   {"total_gross", std::round(b.netto * 119) / 100},
+                                   {"company", p.kunde},
+                                   {"project_number", p.nummer},
+                                   {"project_name", p.name}});
+    if (b.netto > 0)
+        z.setze(QStringLiteral("total_net"), b.netto);
+    if (!b.vermerk.isEmpty())
+        z.setze(QStringLiteral("vermerk"), b.vermerk);
+    if (!b.angenommen.isEmpty())
+        z.setze(QStringLiteral("accepted_at"), b.angenommen);
+    if (!b.gueltigBis.isEmpty()) {
+        z.setze(QStringLiteral("valid_until"), b.gueltigBis);
+        z.setze(QStringLiteral("abgelaufen"), b.status == u"versendet" && b.gueltigBis < QStringLiteral("2026-03-02"));
+    }
+    return z;
+}
+
+// The detail of a document for its page: its lines, rights, link and e-invoice.
+JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
+{
+    JsonWert detail = demoBelegZeile(b);
+    const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
+    detail.setze(QStringLiteral("customer"), p.kunde);
+    detail.setze(QStringLiteral("projekt"), JsonWert::objekt({{"number", p.nummer}}));
+    detail.setze(QStringLiteral("letterhead"), "Quorvel Demo Veranstaltungstechnik");
+    detail.setze(QStringLiteral("tax_mode_label"), "Umsatzsteuer 19 %");
+    detail.setze(QStringLiteral("total_net"), b.netto);
+    detail.setze(QStringLiteral("total_vat"), std::round(b.netto * 19) / 100);
+    detail.setze(QStringLiteral("service_from"), "2026-03-19");
+    detail.setze(QStringLiteral("service_to"), "2026-03-21");
+    if (b.art == u"rechnung")
+        detail.setze(QStringLiteral("due_date"), "2026-03-16");
+    if (!b.versendet.isEmpty()) {
+        detail.setze(QStringLiteral("sent_at"), b.versendet);
+        detail.setze(QStringLiteral("sent_to"), b.cc.isEmpty() && b.bcc.isEmpty() ? "kunde@quorvel-demo.de" : "einkauf@quorvel-demo.de");
+        if (!b.cc.isEmpty())
+            detail.setze(QStringLiteral("sent_cc"), b.cc);
+        if (!b.bcc.isEmpty())
+            detail.setze(QStringLiteral("sent_bcc"), b.bcc);
+    }
+    if (b.status == u"bezahlt")
+        detail.setze(QStringLiteral("paid_at"), "2026-02-25");
+    if (!b.angenommen.isEmpty())
+        detail.setze(QStringLiteral("accepted_ip"), "203.0.113.24");
+    if (b.art == u"angebot") {
+        JsonWert link = JsonWert::objekt({{"vorhanden", !b.versendet.isEmpty()}, {"gesperrt", b.linkGesperrt}});
+        if (!b.versendet.isEmpty() && !b.linkGesperrt)
+            link.setze(QStringLiteral("adresse"), QStringLiteral("https://annahme.quorvel-demo.de/a/") + b.nummer);
+        detail.setze(QStringLiteral("link"), link);
+        for (const auto &[id, ab] : d.belege) {
+            if (ab.projekt == b.projekt && ab.art == u"auftragsbestaetigung" && !b.angenommen.isEmpty())
+                detail.setze(QStringLiteral("accepted_doc_id"), id);
+        }
+    }
+    if (b.art == u"rechnung") {
+        JsonWert fehlt = JsonWert::liste();
+        for (const QString &f : b.fehlt)
+            fehlt.haengeAn(f);
+        detail.setze(QStringLiteral("e_rechnung"), JsonWert::objekt({{"format", b.eformat}, {"fehlt", fehlt}}));
+        for (const auto &[id, an] : d.belege) {
+            if (an.projekt == b.projekt && an.art == u"angebot") {
+                detail.setze(QStringLiteral("reference"), QStringLiteral("Angebot ") + an.nummer);
+                detail.setze(QStringLiteral("ref_doc_id"), id);
+            }
+        }
+    }
+    JsonWert lines = JsonWert::liste();
+    lines.haengeAn(JsonWert::objekt({{"line_type", "group"}, {"name", "Tontechnik"}}));
+    lines.haengeAn(JsonWert::objekt({{"name", "Line-Array L-Acoustics Kara II"}, {"quantity", 8}, {"unit", "Stk."}, {"days", 3},
+                                     {"factor", 2.2}, {"unit_price", 180}, {"net", 3168}, {"price_mode", "day"}}));
+    lines.haengeAn(JsonWert::objekt({{"name", "Rigging-Set"}, {"quantity", 1}, {"unit", "Set"}, {"is_part", true}}));
+    lines.haengeAn(JsonWert::objekt({{"line_type", "group"}, {"name", "Personal"}}));
+    lines.haengeAn(JsonWert::objekt({{"name", "Tontechniker"}, {"quantity", 2}, {"unit", "Tag"}, {"dienst", true},
+                                     {"unit_price", 520}, {"discount_percent", 5}, {"net", 988}, {"price_mode", "flat"}}));
+    lines.haengeAn(JsonWert::objekt({{"line_type", "text"}, {"description", "Auf- und Abbau am Vortag inklusive."}}));
+    detail.setze(QStringLiteral("lines"), lines);
+    detail.setze(QStringLiteral("rechte"), JsonWert::objekt({{"senden", true}, {"anlegen", true}, {"projekt_bearbeiten", true}}));
+    if (b.art == u"rechnung" || b.art == u"angebot")
+        detail.setze(QStringLiteral("tax_note"), "Leistungszeitraum laut Projekt. Zahlbar ohne Abzug.");
+    return detail;
+}
+
+FakeServer::Antwort demoBelegJson(const JsonWert &wert, int status = 200)
+{
+    return FakeServer::Antwort::json(wert.alsJson(), status);
+}
+
+FakeServer::Antwort demoBelegFehlt()
+{
+    return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"), {QStringLiteral("Das Dokument gibt es nicht.")});
+}
+
+void demoBelegRouten(FakeServer &server)
+{
+    auto daten = demoBelegStart();
+
+    server.route("GET", "/api/v1/belege", [daten](const FakeServer::Anfrage &a) {
+        const QString art = a.query.queryItemValue(QStringLiteral("art"));
+        const QString status = a.query.queryItemValue(QStringLiteral("status"));
+        JsonWert belege = JsonWert::liste();
+        for (auto it = daten->belege.rbegin(); it != daten->belege.rend(); ++it) {
+            const DemoBeleg &b = it->second;
+            if ((art.isEmpty() || b.art == art) && (status.isEmpty() || b.status == status))
+                belege.haengeAn(demoBelegZeile(b));
+        }
+        return demoBelegJson(JsonWert::objekt({{"belege", belege}}));
+    });
+
+    server.route("GET", "/api/v1/projekte/{id}/belege", [daten](const FakeServer::Anfrage &a) {
+        const qint64 projekt = a.platzhalter.at(0).toLongLong();
+        JsonWert belege = JsonWert::liste();
+        JsonWert bezug = JsonWert::liste();
+        for (const auto &[id, b] : daten->belege) {
+            if (b.projekt != projekt)
+                continue;
+            belege.haengeAn(demoBelegZeile(b));
+            if (b.art == u"angebot" || b.art == u"auftragsbestaetigung")
+                bezug.haengeAn(JsonWert::objekt({{"id", id}, {"text", artText(b.art) + u' ' + b.nummer}}));
+        }
+        return demoBelegJson(JsonWert::objekt({{"belege", belege},
+                                               {"sprachen", JsonWert::objekt({{"de", "Deutsch"}, {"en", "English"}})},
+                                               {"sprache", "de"},
+                                               {"bezug", bezug},
+                                               {"heute", "2026-03-02"},
+                                               {"darf_anlegen", true},
+                                               {"angebot_gueltig_tage", 14}}));
+    });
+
+    server.route("POST", "/api/v1/projekte/{id}/beleg", [daten](const FakeServer::Anfrage &a) {
+        const qint64 projekt = a.platzhalter.at(0).toLongLong();
+        if (!demoBelegProjekte().contains(projekt))
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"),
+                                               {QStringLiteral("Das Projekt hat noch keine Positionen.")});
+        const JsonWert koerper = JsonWert::ausJson(a.body);
+        DemoBeleg b;
+        b.id = daten->naechsteId++;
+        b.projekt = projekt;
+        b.art = koerper["type"].toText();
+        const QString k = kuerzel(b.art);
+        b.nummer = QStringLiteral("%1-2026-%2").arg(k).arg(daten->naechste[k]++, 3, 10, QLatin1Char('0'));
+        b.status = QStringLiteral("final");
+        b.datum = koerper["doc_date"].toText().isEmpty() ? QStringLiteral("2026-03-02") : koerper["doc_date"].toText();
+        b.netto = b.art == u"lieferschein" || b.art == u"packliste" ? 0 : 18760.00;
+        b.gueltigBis = koerper["valid_until"].toText();
+        daten->belege.emplace(b.id, b);
+        return demoBelegJson(JsonWert::objekt({{"meldung", artText(b.art) + u' ' + b.nummer + QStringLiteral(" ist festgeschrieben.")},
+                                               {"beleg", demoBelegZeile(b)}}));
+    });
+
+    server.route("GET", "/api/v1/belege/{id}", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        return it == daten->belege.end() ? demoBelegFehlt() : demoBelegJson(demoBelegDetail(*daten, it->second));
+    });
+
+    const auto ergebnis = [](const QString &meldung, const DemoBelegDaten &d, const DemoBeleg *b) {
+        JsonWert e = JsonWert::objekt({{"meldung", meldung}});
+        if (b) {
+            e.setze(QStringLiteral("beleg"), demoBelegDetail(d, *b));
+            e.setze(QStringLiteral("projekt_id"), b->projekt);
+        }
+        return demoBelegJson(e);
+    };
+
+    server.route("POST", "/api/v1/belege/{id}/status", [daten, ergebnis](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end())
+            return demoBelegFehlt();
+        it->second.status = JsonWert::ausJson(a.body)["status"].toText();
+        return ergebnis(QStringLiteral("Status gesetzt."), *daten, &it->second);
+    });
+
+    server.route("POST", "/api/v1/belege/{id}/loeschen", [daten, ergebnis](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end())
+            return demoBelegFehlt();
+        if (!it->second.versendet.isEmpty())
+            return FakeServer::Antwort::fehler(422, QStringLiteral("versendet"),
+                                               {QStringLiteral("Ein versendetes Dokument lässt sich nicht löschen.")});
+        const QString nummer = it->second.nummer;
+        const qint64 projekt = it->second.projekt;
+        daten->belege.erase(it);
+        JsonWert e = JsonWert::objekt({{"meldung", nummer + QStringLiteral(" ist gelöscht.")}, {"projekt_id", projekt}});
+        return demoBelegJson(e);
+    });
+
+    server.route("POST", "/api/v1/belege/{id}/link", [daten, ergebnis](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end())
+            return demoBelegFehlt();
+        const bool sperren = JsonWert::ausJson(a.body)["was"].toText() == u"sperren";
+        it->second.linkGesperrt = sperren;
+        return ergebnis(sperren ? QStringLiteral("Der Link ist gesperrt.") : QStringLiteral("Ein neuer Link ist erzeugt."),
+                        *daten, &it->second);
+    });
+
+    server.route("POST", "/api/v1/belege/{id}/positionen-zurueck", [daten, ergebnis](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end())
+            return demoBelegFehlt();
+        return ergebnis(QStringLiteral("Die Positionen stehen wieder im Projekt."), *daten, &it->second);
+    });
+
+    server.route("GET", "/api/v1/belege/{id}/pdf", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end())
+            return demoBelegFehlt();
+        const DemoBeleg &b = it->second;
+        const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
+        return FakeServer::Antwort::daten(
+            demoPdf(artText(b.art) + u' ' + b.nummer, {QString::fromUtf8(p.kunde), QString::fromUtf8(p.name),
+                                                       QStringLiteral("Datum: ") + b.datum}),
+            "application/pdf");
+    });
+
+    server.route("GET", "/api/v1/belege/{id}/xml", [daten](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end() || it->second.eformat.isEmpty())
+            return demoBelegFehlt();
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice "
+                               "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\">"
+                               "<rsm:ExchangedDocument><ID>"
+            + it->second.nummer.toUtf8() + "</ID></rsm:ExchangedDocument></rsm:CrossIndustryInvoice>\n";
+        return FakeServer::Antwort::daten(xml, "application/xml");
+    });
+}
+
+} // namespace
+
+QUORVEL_DEMO_ROUTEN(demoBelegRouten)
+
+} // namespace quorvel::test

@@ -1,0 +1,49 @@
+// The documents area from the sidebar, a project's documents tab reached from a row's project,
+// and a new offer with a fixed number.
+
+#include "rundgang.h"
+
+#include "core/async/warten.h"
+#include "support/widgets.h"
+
+#include <QDialog>
+
+namespace quorvel::demo {
+
+namespace {
+
+QCoro::Task<bool> festschreibenRundgang(DemoKontext &demo)
+{
+    test::klicke(test::finde(QStringLiteral("beleg-festschreiben"), demo.fenster()));
+    QWidget *ja = co_await demo.warteAufSchluessel(QStringLiteral("bestaetigen-ja"), QStringLiteral("bestaetigen"));
+    if (!ja)
+        co_return demo.fehlt(QStringLiteral("die Frage vor dem Festschreiben"));
+    co_await schlafe(200);
+    demo.speichere(QStringLiteral("beleg-festschreiben"), test::finde<QDialog>(QStringLiteral("bestaetigen")));
+    test::klicke(ja);
+    const bool fest = co_await demo.warteAufMeldung(QStringLiteral("Angebot AN-2026-"),
+                                                    QStringLiteral("die Meldung zum neuen Angebot"));
+    co_return fest;
+}
+
+QCoro::Task<bool> belegeRundgang(DemoKontext &demo)
+{
+    static const DemoKontext::Schritt bereich[] = {
+        {"seitenleiste-belege", true, nullptr},
+        {"beleg-zeile-151", false, "belege"},
+        {"beleg-projekt-151", true, nullptr},
+        {"reiter-belege", true, nullptr},
+        {"projekt-belege-tabelle", false, "projekt-belege"},
+    };
+    const bool ok = co_await demo.gehe(bereich);
+    if (!ok)
+        co_return false;
+    const bool fest = co_await festschreibenRundgang(demo);
+    co_return fest;
+}
+
+} // namespace
+
+QUORVEL_DEMO_RUNDGANG(280, belegeRundgang)
+
+} // namespace quorvel::demo
