@@ -202,6 +202,46 @@ private Q_SLOTS:
         QCOMPARE(finde(QStringLiteral("link-ansehen"), seite)->isEnabled(), aktiv);
     }
 
+    void sendeKnoepfe_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("nutzer");
+        QTest::addColumn<bool>("senden");
+        QTest::addColumn<bool>("storno");
+        const QByteArray admin = R"({"id":1,"role":"admin"})";
+        QTest::newRow("Rechnung") << belegJson("") << admin << true << false;
+        QTest::newRow("stornierte Rechnung") << belegJson(",'status':'storniert'") << admin << true << true;
+        QTest::newRow("storniertes Angebot") << belegJson(",'type':'angebot','status':'storniert'") << admin << true << false;
+        QTest::newRow("ohne Recht")
+            << belegJson(",'status':'storniert'") << QByteArray(R"({"id":1,"role":"buero","rechte":["documents.create"]})")
+            << false << false;
+    }
+    // "Per E-Mail senden" and "Stornorechnung senden" by the server's and the user's rights; the
+    // latter opens the cancellation's send form.
+    void sendeKnoepfe()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, nutzer);
+        QFETCH(bool, senden);
+        QFETCH(bool, storno);
+        SeitenTest u(json, nutzer);
+        auto *seite = u.oeffne();
+        QCOMPARE(finde(QStringLiteral("beleg-senden"), seite) != nullptr, senden);
+        QCOMPARE(finde(QStringLiteral("beleg-storno-senden"), seite) != nullptr, storno);
+        if (!storno)
+            return;
+        u.server.route("GET", "/api/v1/belege/31/storno-senden",
+                       Antwort::json(ausHochkomma("{'beleg':{'id':31},'headline':'Stornorechnung RE-2026-031 versenden'}")));
+        klicke(finde(QStringLiteral("beleg-storno-senden"), seite));
+        QDialog *d = findeDialog(QStringLiteral("beleg-versand"));
+        QVERIFY(d);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("versand-abbrechen"), d) != nullptr; }));
+        QCOMPARE(angezeigterText(finde(QStringLiteral("dialog-titel"), d)), "Stornorechnung RE-2026-031 versenden");
+        QCOMPARE(u.anfragenAn(QStringLiteral("/api/v1/belege/31/senden")), 0);
+        klicke(finde(QStringLiteral("versand-abbrechen"), d));
+        QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("beleg-versand")); }));
+    }
+
     void ohneSendeRechtKeinLink()
     {
         SeitenTest u(belegJson(",'type':'angebot','link':{'vorhanden':true}"),

@@ -6,6 +6,7 @@
 #include "core/json/jsonwert.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <map>
@@ -33,6 +34,7 @@ struct DemoBeleg
     QString eformat = {};
     QStringList fehlt = {};
     bool linkGesperrt = false;
+    QString an = {}; // the To address of the last send
 };
 
 struct DemoProjektKopf
@@ -178,7 +180,8 @@ JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
         detail.setze(QStringLiteral("due_date"), "2026-03-16");
     if (!b.versendet.isEmpty()) {
         detail.setze(QStringLiteral("sent_at"), b.versendet);
-        detail.setze(QStringLiteral("sent_to"), b.cc.isEmpty() && b.bcc.isEmpty() ? "kunde@quorvel-demo.de" : "einkauf@quorvel-demo.de");
+        const QString an = b.cc.isEmpty() && b.bcc.isEmpty() ? QStringLiteral("kunde@quorvel-demo.de") : QStringLiteral("einkauf@quorvel-demo.de");
+        detail.setze(QStringLiteral("sent_to"), b.an.isEmpty() ? an : b.an);
         if (!b.cc.isEmpty())
             detail.setze(QStringLiteral("sent_cc"), b.cc);
         if (!b.bcc.isEmpty())
@@ -234,6 +237,91 @@ FakeServer::Antwort demoBelegJson(const JsonWert &wert, int status = 200)
 FakeServer::Antwort demoBelegFehlt()
 {
     return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"), {QStringLiteral("Das Dokument gibt es nicht.")});
+}
+
+// The customer's mail domain: the first word of the company, in small letters.
+QString demoKundenDomain(const QString &kunde)
+{
+    QString wort = kunde.section(u' ', 0, 0).toLower();
+    wort.remove(QRegularExpression(QStringLiteral("[^a-z]")));
+    return wort + QStringLiteral(".de");
+}
+
+JsonWert demoAdresse(const char *name, const QString &mail, const char *quelle, const char *gruppe, const QString &herkunft,
+                     const char *person = "", const char *position = "")
+{
+    return JsonWert::objekt({{"name", QString::fromUtf8(name)},
+                             {"mail", mail},
+                             {"quelle", QString::fromLatin1(quelle)},
+                             {"gruppe", QString::fromLatin1(gruppe)},
+                             {"herkunft", herkunft},
+                             {"person", QString::fromUtf8(person)},
+                             {"position", QString::fromUtf8(position)}});
+}
+
+// The send form of a document: the customer's addresses grouped as the server groups them,
+// two templates, the signature of the letterhead and, for an offer, the acceptance link. The
+// nursing association has no mail address on file.
+JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
+{
+    const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
+    const QString kunde = QString::fromUtf8(p.kunde);
+    const QString domain = demoKundenDomain(kunde);
+    const bool ohneMail = b.projekt == 1006;
+    JsonWert vorschlaege = JsonWert::liste();
+    if (!ohneMail) {
+        vorschlaege.haengeAn(demoAdresse("Zentrale", QStringLiteral("info@") + domain, "allgemein", "firma", kunde));
+        vorschlaege.haengeAn(demoAdresse("Rechnungsadresse", QStringLiteral("rechnung@") + domain, "rechnungsadresse",
+                                         "firma", QStringLiteral("Rechnungsadresse")));
+        vorschlaege.haengeAn(demoAdresse("Petra Lang", QStringLiteral("p.lang@") + domain, "ansprechpartner", "projekt",
+                                         QStringLiteral("Ansprechpartnerin"), "Petra Lang"));
+    }
+    JsonWert ohne = demoAdresse("Uwe Kranz", QString(), "kontakt", "kontakte", kunde, "Uwe Kranz", "Einkauf");
+    ohne.setze(QStringLiteral("waehlbar"), false);
+    vorschlaege.haengeAn(ohne);
+    JsonWert jana = demoAdresse("Jana Berger", QStringLiteral("jana@berger.de"), "projektkontakt", "personen", QString(),
+                                "Jana Berger", "Licht");
+    jana.setze(QStringLiteral("nur_kopie"), true);
+    vorschlaege.haengeAn(jana);
+    JsonWert ich = demoAdresse("Buchhaltung", QStringLiteral("buchhaltung@quorvel-demo.de"), "ich", "ich",
+                               QStringLiteral("Buchhaltung"));
+    ich.setze(QStringLiteral("nur_kopie"), true);
+    vorschlaege.haengeAn(ich);
+    const bool anRechnung = b.art == u"rechnung";
+    const QString an = ohneMail ? QString() : (anRechnung ? QStringLiteral("rechnung@") : QStringLiteral("info@")) + domain;
+    const QString art = storno ? QStringLiteral("Stornorechnung") : artText(b.art);
+    const QString betreff = art + u' ' + b.nummer + QStringLiteral(" – ") + QString::fromUtf8(p.name);
+    const QString text = QStringLiteral("Guten Tag,\n\nanbei erhaltet ihr ") + art + u' ' + b.nummer
+                         + QStringLiteral(" zu «") + QString::fromUtf8(p.name)
+                         + QStringLiteral("».\n\nViele Grüße\nQuorvel Veranstaltungstechnik");
+    JsonWert f = JsonWert::objekt(
+        {{"beleg", JsonWert::objekt({{"id", b.id}, {"type", b.art}, {"number", b.nummer}, {"type_label", artText(b.art)}})},
+         {"headline", art + u' ' + b.nummer + QStringLiteral(" versenden")},
+         {"to", an},
+         {"vorschlaege", vorschlaege},
+         {"vorgabe", JsonWert::objekt({{"an", ohneMail ? JsonWert::liste() : JsonWert::liste({an})}})},
+         {"grenze", 5},
+         {"kann_cc", true},
+         {"vorlagen", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Standard"}, {"subject", betreff}, {"body", text}}),
+                                       JsonWert::objekt({{"id", 2},
+                                                         {"name", "Kurz"},
+                                                         {"allgemein", true},
+                                                         {"subject", art + u' ' + b.nummer},
+                                                         {"body", QStringLiteral("Hallo,\n\nanbei ") + art + u' ' + b.nummer
+                                                                      + QStringLiteral(".\n\nGruß")}})})},
+         {"gewaehlt", 1},
+         {"subject", betreff},
+         {"body", text},
+         {"knopf_label", "Angebot annehmen"},
+         {"absender", JsonWert::objekt({{"marke", "Quorvel Veranstaltungstechnik"}, {"adresse", "angebote@quorvel-demo.de"}})},
+         {"versandweg", "SMTP über mail.quorvel-demo.de"},
+         {"signatur", JsonWert::objekt({{"aktiv", true},
+                                        {"marke", "Quorvel Veranstaltungstechnik"},
+                                        {"text", "Quorvel Veranstaltungstechnik GmbH\nMesseallee 4 · 04356 Leipzig\n"
+                                                 "Tel. 0341 555 0100"}})}});
+    if (b.art == u"angebot" && !b.linkGesperrt)
+        f.setze(QStringLiteral("link"), QStringLiteral("https://annahme.quorvel-demo.de/a/") + QString::number(b.id));
+    return f;
 }
 
 void demoBelegRouten(FakeServer &server)
@@ -344,6 +432,32 @@ void demoBelegRouten(FakeServer &server)
         if (it == daten->belege.end())
             return demoBelegFehlt();
         return ergebnis(QStringLiteral("Die Positionen stehen wieder im Projekt."), *daten, &it->second);
+    });
+
+    for (const bool storno : {false, true}) {
+        const char *pfad = storno ? "/api/v1/belege/{id}/storno-senden" : "/api/v1/belege/{id}/senden";
+        server.route("GET", pfad, [daten, storno](const FakeServer::Anfrage &a) {
+            const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+            return it == daten->belege.end() ? demoBelegFehlt() : demoBelegJson(demoVersandformular(it->second, storno));
+        });
+    }
+
+    // Sending notes the time and the recipients; a fixed document counts as sent.
+    server.route("POST", "/api/v1/belege/{id}/senden", [daten, ergebnis](const FakeServer::Anfrage &a) {
+        const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
+        if (it == daten->belege.end())
+            return demoBelegFehlt();
+        const JsonWert koerper = JsonWert::ausJson(a.body);
+        DemoBeleg &b = it->second;
+        b.versendet = QStringLiteral("2026-03-02 10:15:00");
+        b.cc = koerper["cc"].toText();
+        b.bcc = koerper["bcc"].toText();
+        b.an = koerper["to"].toText();
+        if (b.status == u"final" || b.status == u"entwurf")
+            b.status = QStringLiteral("versendet");
+        return ergebnis(artText(b.art) + u' ' + b.nummer + QStringLiteral(" ist an ") + koerper["to"].toText()
+                            + QStringLiteral(" verschickt."),
+                        *daten, &b);
     });
 
     server.route("GET", "/api/v1/belege/{id}/pdf", [daten](const FakeServer::Anfrage &a) {

@@ -1,5 +1,5 @@
 // The documents area from the sidebar, a project's documents tab reached from a row's project,
-// and a new offer with a fixed number.
+// a new offer with a fixed number, and its send dialog.
 
 #include "rundgang.h"
 
@@ -26,6 +26,25 @@ QCoro::Task<bool> festschreibenRundgang(DemoKontext &demo)
     co_return fest;
 }
 
+// The new offer's page and its send dialog, which the walk leaves with "Abbrechen".
+QCoro::Task<bool> versandRundgang(DemoKontext &demo)
+{
+    static const DemoKontext::Schritt seite[] = {
+        {"beleg-senden", false, "beleg-seite"},
+        {"beleg-senden", true, nullptr},
+    };
+    const bool ok = co_await demo.gehe(seite);
+    if (!ok)
+        co_return false;
+    QWidget *abbrechen = co_await demo.warteAufSchluessel(QStringLiteral("versand-abbrechen"), QStringLiteral("beleg-versand"));
+    if (!abbrechen)
+        co_return demo.fehlt(QStringLiteral("den Versanddialog"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("beleg-versand"), test::finde<QDialog>(QStringLiteral("beleg-versand")));
+    test::klicke(abbrechen);
+    co_return true;
+}
+
 QCoro::Task<bool> belegeRundgang(DemoKontext &demo)
 {
     static const DemoKontext::Schritt bereich[] = {
@@ -39,7 +58,10 @@ QCoro::Task<bool> belegeRundgang(DemoKontext &demo)
     if (!ok)
         co_return false;
     const bool fest = co_await festschreibenRundgang(demo);
-    co_return fest;
+    if (!fest)
+        co_return false;
+    const bool versand = co_await versandRundgang(demo);
+    co_return versand;
 }
 
 } // namespace

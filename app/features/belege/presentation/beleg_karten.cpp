@@ -229,10 +229,10 @@ QWidget *linkKarte(const Beleg &b, const AnnahmeLink &link, bool beschaeftigt, c
             adresse->setWordWrap(true);
             k->inhalt()->addWidget(adresse);
             const QString ziel = link.adresse.value_or(QString());
-            const bool web = ziel.startsWith(QLatin1String("https://")) || ziel.startsWith(QLatin1String("http://"));
             // Only a web page opens from here: another kind of address counts as none.
-            const std::function<void()> ansehen = web ? std::function<void()>([h, ziel] { h.oeffneAdresse(ziel); })
-                                                      : std::function<void()>();
+            std::function<void()> ansehen;
+            if (belege::istWebAdresse(ziel))
+                ansehen = [h, ziel] { h.oeffneAdresse(ziel); };
             k->inhalt()->addWidget(knopf(QStringLiteral("Seite ansehen"), ansehen, "link-ansehen"), 0, Qt::AlignLeft);
         }
         k->inhalt()->addWidget(new Trenner);
@@ -298,10 +298,14 @@ QWidget *eRechnungKarte(const ERechnung &e, bool beschaeftigt, const Handlungen 
                     : QStringLiteral("Nach EN 16931 erzeugt und beim Dokument abgelegt. Beim Versand geht die XML-Datei "
                                      "als zweiter Anhang mit.")));
         auto *reihe = new QHBoxLayout;
-        reihe->addWidget(xmlKnopf());
+        QWidget *xml = xmlKnopf();
+        // The button keeps its label; the note beside it wraps.
+        xml->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        reihe->addWidget(xml, 0, Qt::AlignVCenter);
         if (zugferd)
-            reihe->addWidget(klein(QStringLiteral("zum Nachsehen – versendet wird nur das PDF")));
-        reihe->addStretch(1);
+            reihe->addWidget(klein(QStringLiteral("zum Nachsehen – versendet wird nur das PDF")), 1);
+        else
+            reihe->addStretch(1);
         k->inhalt()->addLayout(reihe);
     } else if (!e.fehlt.isEmpty()) {
         k->inhalt()->addWidget(klein(QStringLiteral("Für eine E-Rechnung fehlt noch:")));

@@ -15,6 +15,7 @@
 #include "features/belege/presentation/beleg_karten.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/belege/presentation/beleg_teile.h"
+#include "features/belege/presentation/beleg_versand.h"
 #include "features/belege/presentation/belege_aktion.h"
 #include "features/belege/presentation/projekt_belege_inhalt.h"
 #include "features/projekte/presentation/projekt_oeffnen.h"
@@ -142,6 +143,8 @@ QWidget *BelegScreen::belegAnsicht(const Beleg &b)
     h.zurueckholen = [this, b] { m_scope.starte([this, b] { return zurueckholen(b); }); };
     h.waehleStatus = [this](const QString &wahl) { m_statusWahl = wahl; };
     h.uebernehmen = [this, b] { m_scope.starte([this, b] { return uebernehmen(b); }); };
+    if (darf(m_container, "documents.send"))
+        h.versenden = [this, b] { versenden(b, false); };
     h.oeffneAdresse = [this](QString adresse) {
         m_scope.starte([adresse]() -> QCoro::Task<> { co_await datei_oeffnen::adresseOeffnen(adresse); });
     };
@@ -176,6 +179,16 @@ QWidget *BelegScreen::aktionen(const Beleg &b)
             m_scope.starte([this, b, speichern] { return pdf(b, speichern); });
         });
     };
+    const bool senden = darf(m_container, "documents.send");
+    if (b.darfSenden && senden)
+        fluss->addWidget(aktionsKnopf(QStringLiteral("Per E-Mail senden"), [this, b] { versenden(b, false); }, "beleg-senden",
+                                      KnopfArt::primaer));
+    if (b.stornoSendbar() && senden) {
+        auto *storno = aktionsKnopf(QStringLiteral("Stornorechnung senden"), [this, b] { versenden(b, true); },
+                                    "beleg-storno-senden", KnopfArt::primaer);
+        storno->setzeFarben({farbe::fehler, farbe::aufFehler, farbe::fehler, farbe::fehler, farbe::fehler});
+        fluss->addWidget(storno);
+    }
     fluss->addWidget(aktionsKnopf(QStringLiteral("PDF ansehen"), pdfAktion(false), "beleg-pdf-ansehen"));
     fluss->addWidget(aktionsKnopf(QStringLiteral("Herunterladen"), pdfAktion(true), "beleg-herunterladen"));
     if (b.loeschbar() && darf(m_container, "documents.create")) {
@@ -187,6 +200,11 @@ QWidget *BelegScreen::aktionen(const Beleg &b)
         fluss->addWidget(weg);
     }
     return reihe;
+}
+
+void BelegScreen::versenden(const Beleg &b, bool storno)
+{
+    m_scope.starte([this, b, storno] { return beleg_versand::zeigeVersand(this, b, storno, m_container); });
 }
 
 QCoro::Task<> BelegScreen::pdf(Beleg b, bool speichern)

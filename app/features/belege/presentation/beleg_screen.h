@@ -31,6 +31,7 @@ private:
     QWidget *belegAnsicht(const Beleg &beleg);
     QWidget *aktionen(const Beleg &beleg);
     void neuZeigen();
+    void versenden(const Beleg &beleg, bool storno);
 
     QCoro::Task<> pdf(Beleg beleg, bool speichern);
     QCoro::Task<> loeschen(Beleg beleg);

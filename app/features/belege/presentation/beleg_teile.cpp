@@ -102,4 +102,9 @@ QWidget *nummerMitVermerk(qint64 id, const QString &nummer, const std::optional<
     return untereinander(teile, 2);
 }
 
+bool istWebAdresse(const QString &adresse)
+{
+    return adresse.startsWith(QLatin1String("https://")) || adresse.startsWith(QLatin1String("http://"));
+}
+
 } // namespace quorvel::belege

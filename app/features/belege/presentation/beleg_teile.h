@@ -51,6 +51,10 @@ private:
     TaskScope m_scope;
 };
 
+// Whether an address is a web page (http or https): only such a page opens from the documents'
+// screens; another kind of address counts as none.
+bool istWebAdresse(const QString &adresse);
+
 // The number of a document in the number style with its note (keyed "beleg-vermerk-<id>")
 // below it when it has one.
 QWidget *nummerMitVermerk(qint64 id, const QString &nummer, const std::optional<QString> &vermerk, QColor farbe);
