@@ -54,23 +54,24 @@ QCoro::Task<> dateiLadenUndOeffnen(QWidget *kontext, std::function<QCoro::Task<Q
         melde(bildschirm, QStringLiteral("Die Datei liess sich nicht öffnen."));
 }
 
-bool zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler,
-                         const std::function<void(const QStringList &)> &zeigeFehler, const QString &protokoll,
-                         const QString &unerwartet)
+Formularfehler zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler, const QString &protokoll,
+                                   const QString &unerwartet)
 {
     try {
         std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
+        const bool nichtsAngelegt = e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
         if (e.error() == u"validation" && !e.messages().isEmpty())
-            zeigeFehler(e.messages());
-        else
-            melde(kontext, e.displayMessage());
-        return e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
+            return {e.messages(), nichtsAngelegt};
+        melde(kontext, e.displayMessage());
+        return {{}, nichtsAngelegt};
     } catch (const std::exception &e) {
         qCWarning(quorvelLog).noquote() << protokoll + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        melde(kontext, unerwartet);
+    } catch (...) {
+        qCWarning(quorvelLog).noquote() << protokoll + QStringLiteral(": unbekannter Fehler");
     }
-    return false;
+    melde(kontext, unerwartet);
+    return {};
 }
 
 namespace detail {

@@ -25,14 +25,22 @@ void melde(QWidget *kontext, const QString &text);
 // the action "Rückgängig  Strg+Z" that runs `onUndo`.
 void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void()> onUndo);
 
-// Shows why a form's save failed: a "validation" refusal with messages goes to the form's error
-// box (`zeigeFehler`), any other ApiException to the snack bar with its German message, and an
-// unexpected error is logged as "<protokoll>: <error>" and shows `unerwartet`. True when the
-// server's answer was definite and created nothing ("validation", "idempotenz_konflikt"): only
-// then may a form make a new idempotency key.
-bool zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler,
-                         const std::function<void(const QStringList &)> &zeigeFehler, const QString &protokoll,
-                         const QString &unerwartet);
+// What a form's failed save leaves to the form.
+struct Formularfehler
+{
+    // The messages of a "validation" refusal, for the form's error box; empty when the snack bar
+    // told the failure.
+    QStringList meldungen;
+    // The server's answer was definite and created nothing ("validation", "idempotenz_konflikt"):
+    // only then may a form make a new idempotency key.
+    bool nichtsAngelegt = false;
+};
+
+// Shows why a form's save failed: a "validation" refusal with messages is handed back for the
+// form's error box, any other ApiException goes to the snack bar with its German message, and
+// any other error is logged as "<protokoll>: <error>" and shows `unerwartet`.
+Formularfehler zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler, const QString &protokoll,
+                                   const QString &unerwartet = QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
 
 // What a write under mitFehleranzeige gave: for an action without a result, whether it
 // succeeded; otherwise its result, or nothing when it failed (a result that is itself empty,
@@ -44,16 +52,12 @@ namespace detail {
 QPointer<QWidget> meldungsleisteFuer(QWidget *kontext);
 // Shows (and for unexpected errors logs) a failed write.
 void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler);
-} // namespace detail
 
-// Runs a write and reports its failure: an ApiException shows its German message, any other
-// error is logged and shows "Unerwarteter Fehler. Die Änderung wurde nicht gespeichert." for
-// 4 seconds. The messages go to the window of `kontext` as it was when the write began, also
-// when `kontext` is gone by the time it fails. Abgebrochen (the owner died) passes through.
+// Runs `aktion` and hands back what it gave; when it fails, `bericht` gets the error and
+// nothing is handed back. Abgebrochen (the owner died) passes through.
 template<class T>
-QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion)
+QCoro::Task<Ausgang<T>> mitBericht(QCoro::Task<T> aktion, std::function<void(std::exception_ptr)> bericht)
 {
-    const QPointer<QWidget> leiste = detail::meldungsleisteFuer(kontext);
     std::exception_ptr fehler;
     try {
         if constexpr (std::is_void_v<T>) {
@@ -68,8 +72,36 @@ QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion
     } catch (...) {
         fehler = std::current_exception();
     }
-    detail::zeigeSchreibfehler(leiste, fehler);
+    bericht(fehler);
     co_return Ausgang<T>{};
+}
+} // namespace detail
+
+// Runs a write and reports its failure: an ApiException shows its German message, any other
+// error is logged and shows "Unerwarteter Fehler. Die Änderung wurde nicht gespeichert." for
+// 4 seconds. The messages go to the window of `kontext` as it was when the write began, also
+// when `kontext` is gone by the time it fails. Abgebrochen (the owner died) passes through.
+template<class T>
+QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion)
+{
+    const QPointer<QWidget> leiste = detail::meldungsleisteFuer(kontext);
+    return detail::mitBericht(std::move(aktion),
+                              [leiste](std::exception_ptr fehler) { detail::zeigeSchreibfehler(leiste, fehler); });
+}
+
+// Runs the save of a form and hands back what it gave (as mitFehleranzeige does), or nothing
+// when it failed. A failure is reported by zeigeFormularFehler while `form` still stands, and
+// then handed to `gescheitert`, where the form ends its busy state, shows the messages in its
+// error box and may renew its idempotency key. Abgebrochen (the owner died) passes through.
+template<class T>
+QCoro::Task<Ausgang<T>> speichereFormular(QWidget *form, QCoro::Task<T> schreiben, QString protokoll, QString unerwartet,
+                                          std::function<void(const Formularfehler &)> gescheitert)
+{
+    const QPointer<QWidget> steht(form);
+    return detail::mitBericht(std::move(schreiben), [steht, protokoll, unerwartet, gescheitert](std::exception_ptr fehler) {
+        if (steht)
+            gescheitert(zeigeFormularFehler(steht, fehler, protokoll, unerwartet));
+    });
 }
 
 // Downloads a file and opens it with the system: the loader runs under mitFehleranzeige (a

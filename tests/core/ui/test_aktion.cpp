@@ -1,3 +1,4 @@
+#include "core/api/apiexception.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
 #include "core/ui/formular_knoepfe.h"
@@ -10,6 +11,10 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -114,6 +119,50 @@ private Q_SLOTS:
         Fenster f;
         aktion::melde(f.knopf, QStringLiteral("<b>x</b>"));
         QCOMPARE(finde<QLabel>(QStringLiteral("meldungsleiste-text"))->textFormat(), Qt::PlainText);
+    }
+};
+
+// How a form's failed save is reported: which messages go to the form's error box, which text
+// to the snack bar, and whether the form may make a new idempotency key.
+class FormularFehlerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void zeigeFormularFehler_data()
+    {
+        QTest::addColumn<std::exception_ptr>("fehler");
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("nichtsAngelegt");
+        const ApiException ohneMeldungen(422, QStringLiteral("validation"));
+        const ApiException konflikt(409, QStringLiteral("idempotenz_konflikt"));
+        const ApiException server(500, QStringLiteral("server"));
+        QTest::newRow("Prüfung mit Meldungen")
+            << std::make_exception_ptr(ApiException(422, QStringLiteral("validation"), {QStringLiteral("Name fehlt.")}))
+            << QStringList{QStringLiteral("Name fehlt.")} << QString() << true;
+        QTest::newRow("Prüfung ohne Meldungen") << std::make_exception_ptr(ohneMeldungen) << QStringList()
+                                                << QStringLiteral("Die Eingaben sind unvollständig oder ungültig.") << true;
+        QTest::newRow("Schlüssel schon verbraucht")
+            << std::make_exception_ptr(konflikt) << QStringList() << konflikt.displayMessage() << true;
+        QTest::newRow("Serverfehler") << std::make_exception_ptr(server) << QStringList() << server.displayMessage() << false;
+        QTest::newRow("unerwartet") << std::make_exception_ptr(std::runtime_error("kaputt")) << QStringList()
+                                    << QStringLiteral("Unerwartet.") << false;
+        QTest::newRow("nicht einmal eine Ausnahme")
+            << std::make_exception_ptr(7) << QStringList() << QStringLiteral("Unerwartet.") << false;
+    }
+
+    void zeigeFormularFehler()
+    {
+        QFETCH(std::exception_ptr, fehler);
+        QFETCH(QStringList, meldungen);
+        QFETCH(QString, snack);
+        QFETCH(bool, nichtsAngelegt);
+        Fenster f;
+        const aktion::Formularfehler gezeigt =
+            aktion::zeigeFormularFehler(f.knopf, fehler, QStringLiteral("Test nicht gespeichert"), QStringLiteral("Unerwartet."));
+        QCOMPARE(gezeigt.meldungen, meldungen);
+        QCOMPARE(gezeigt.nichtsAngelegt, nichtsAngelegt);
+        QCOMPARE(gezeigterText(), snack);
     }
 };
 
@@ -234,6 +283,7 @@ private Q_SLOTS:
 };
 
 QUORVEL_TEST(MeldungTest)
+QUORVEL_TEST(FormularFehlerTest)
 QUORVEL_TEST(FrageTest)
 QUORVEL_TEST(FormularKnoepfeTest)
 #include "test_aktion.moc"

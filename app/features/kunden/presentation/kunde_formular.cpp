@@ -165,12 +165,15 @@ void KundeFormular::zeigeKunde(qint64 id)
     kundeNav(m_container).zeigeKunde(id);
 }
 
-bool KundeFormular::_zeigeSchreibfehler(std::exception_ptr fehler)
+void KundeFormular::_gescheitert(const aktion::Formularfehler &fehler)
 {
     setzeBeschaeftigt(false);
-    return aktion::zeigeFormularFehler(this, fehler, [this](const QStringList &f) { _zeigeFehler(f); },
-                                       QStringLiteral("Kunde nicht gespeichert"),
-                                       QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
+    if (!fehler.meldungen.isEmpty())
+        _zeigeFehler(fehler.meldungen);
+    // Only a definite answer that created nothing frees the key; after a lost answer or a
+    // declined repetition the next "Anlegen" must be recognised as the same one.
+    if (fehler.nichtsAngelegt && _neu())
+        m_schluessel = einmalig::neuerSchluessel();
 }
 
 QCoro::Task<> KundeFormular::_speichern(bool zurueck)
@@ -192,24 +195,15 @@ QCoro::Task<> KundeFormular::_speichern(bool zurueck)
     setzeBeschaeftigt(true);
     _zeigeFehler({});
     const QPointer<KundeFormular> selbst(this);
-    std::optional<KundeDetail> antwort;
-    std::exception_ptr fehlschlag;
-    try {
-        antwort = co_await _schreibe(werte);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehlschlag = std::current_exception();
-    }
-    if (!selbst)
+    QCoro::Task<KundeDetail> schreiben = _schreibe(werte);
+    const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
+        _gescheitert(f);
+    };
+    const std::optional<KundeDetail> antwort =
+        co_await aktion::speichereFormular(this, std::move(schreiben), QStringLiteral("Kunde nicht gespeichert"),
+                                           QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."), gescheitert);
+    if (!antwort || !selbst)
         co_return;
-    if (fehlschlag) {
-        // Only a definite answer that created nothing frees the key; after a lost answer or a
-        // declined repetition the next "Anlegen" must be recognised as the same one.
-        if (_zeigeSchreibfehler(fehlschlag) && _neu())
-            m_schluessel = einmalig::neuerSchluessel();
-        co_return;
-    }
     const qint64 id = antwort->kunde.id;
     kundenListenNeuHolen(m_container);
     m_container.invalidate(kundeDetailProvider(id));

@@ -2,6 +2,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "core/ui/aktion.h"
 #include "features/kunden/models/kunde.h"
 #include "features/kunden/models/kundefelder.h"
 #include "kunde_formular_karten.h"
@@ -53,7 +54,8 @@ private:
     QCoro::Task<bool> _darfGehen();
     QCoro::Task<> _abbrechen();
     // Handles a failed save; true when the server definitely created nothing.
-    bool _zeigeSchreibfehler(std::exception_ptr fehler);
+    // After a failed save: not busy, the messages shown, the key renewed when nothing was made.
+    void _gescheitert(const aktion::Formularfehler &fehler);
     void zeigeKunde(qint64 id);
 
     ProviderContainer &m_container;

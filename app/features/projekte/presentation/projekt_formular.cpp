@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace quorvel {
 
 namespace {
@@ -256,12 +258,15 @@ void ProjektFormular::zeigeAbrechnung()
         w->setVisible(beides || art == u"vodedev");
 }
 
-bool ProjektFormular::_zeigeSchreibfehler(std::exception_ptr fehler)
+void ProjektFormular::_gescheitert(const aktion::Formularfehler &fehler)
 {
     setzeBeschaeftigt(false);
-    return aktion::zeigeFormularFehler(this, fehler, [this](const QStringList &f) { _zeigeFehler(f); },
-                                       QStringLiteral("Projekt nicht gespeichert"),
-                                       QStringLiteral("Unerwarteter Fehler. Das Projekt wurde nicht gespeichert."));
+    if (!fehler.meldungen.isEmpty())
+        _zeigeFehler(fehler.meldungen);
+    // Only a definite answer that created nothing frees the key; after a lost answer or a
+    // declined repetition the next "Anlegen" must be recognised as the same one.
+    if (fehler.nichtsAngelegt && _neu())
+        m_schluessel = einmalig::neuerSchluessel();
 }
 
 QCoro::Task<> ProjektFormular::_speichern()
@@ -282,25 +287,13 @@ QCoro::Task<> ProjektFormular::_speichern()
     }
     setzeBeschaeftigt(true);
     _leereFehler();
-    const QPointer<ProjektFormular> selbst(this);
-    std::exception_ptr fehlschlag;
-    try {
-        if (_neu())
-            co_await _anlegen(werte);
-        else
-            co_await _aendern(werte);
-        co_return;
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehlschlag = std::current_exception();
-    }
-    if (!selbst)
-        co_return;
-    // Only a definite answer that created nothing frees the key; after a lost answer or a
-    // declined repetition the next "Anlegen" must be recognised as the same one.
-    if (_zeigeSchreibfehler(fehlschlag) && _neu())
-        m_schluessel = einmalig::neuerSchluessel();
+    QCoro::Task<> schreiben = _neu() ? _anlegen(werte) : _aendern(werte);
+    const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
+        _gescheitert(f);
+    };
+    co_await aktion::speichereFormular(this, std::move(schreiben), QStringLiteral("Projekt nicht gespeichert"),
+                                       QStringLiteral("Unerwarteter Fehler. Das Projekt wurde nicht gespeichert."),
+                                       gescheitert);
 }
 
 QCoro::Task<> ProjektFormular::_aendern(ProjektFelder werte)

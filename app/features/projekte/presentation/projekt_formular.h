@@ -2,6 +2,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "core/ui/aktion.h"
 #include "features/projekte/models/formularoptionen.h"
 #include "features/projekte/models/projekt.h"
 #include "features/projekte/models/projektfelder.h"
@@ -61,7 +62,8 @@ private:
     QCoro::Task<bool> _darfGehen();
     QCoro::Task<> _abbrechen();
     // Handles a failed save or creation; true when the server definitely created nothing.
-    bool _zeigeSchreibfehler(std::exception_ptr fehler);
+    // After a failed save: not busy, the messages shown, the key renewed when nothing was made.
+    void _gescheitert(const aktion::Formularfehler &fehler);
 
     ProviderContainer &m_container;
     FormularOptionen m_optionen;

@@ -17,24 +17,38 @@ QString vorlagenPfad(qint64 id, const QString &rest = {})
     return QStringLiteral("/vorlagen/") + QString::number(id) + rest;
 }
 
-Benutzer benutzerAus(const JsonWert &antwort)
-{
-    return Benutzer::fromJson(parse::asMap(parse::asMap(antwort)["benutzer"]));
-}
-
-Vorlage vorlageAus(const JsonWert &antwort)
-{
-    return Vorlage::fromJson(parse::asMap(parse::asMap(antwort)["vorlage"]));
-}
-
 QString briefkopfPfad(qint64 id, const QString &rest = {})
 {
     return QStringLiteral("/briefkoepfe/") + QString::number(id) + rest;
 }
 
+// The record under `schluessel` of a write's answer ("benutzer", "vorlage", "briefkopf").
+template<class T>
+T datensatzAus(const JsonWert &antwort, const QString &schluessel)
+{
+    return T::fromJson(parse::asMap(parse::asMap(antwort)[schluessel]));
+}
+
 Briefkopf briefkopfAus(const JsonWert &antwort)
 {
-    return Briefkopf::fromJson(parse::asMap(parse::asMap(antwort)["briefkopf"]));
+    return datensatzAus<Briefkopf>(antwort, QStringLiteral("briefkopf"));
+}
+
+// A list or the data of a form: the whole answer of a GET.
+template<class T>
+QCoro::Task<T> lies(std::shared_ptr<ApiClient> client, QString pfad)
+{
+    const JsonWert antwort = co_await client->get(pfad);
+    co_return T::fromJson(parse::asMap(antwort));
+}
+
+// Creates or saves a record with the values of its form; the answer's record under `schluessel`.
+template<class T, class F>
+QCoro::Task<T> sichere(std::shared_ptr<ApiClient> client, QString pfad, QString schluessel, F felder)
+{
+    const JsonWert koerper(felder.nutzlast());
+    const JsonWert antwort = co_await client->post(pfad, koerper);
+    co_return datensatzAus<T>(antwort, schluessel);
 }
 
 } // namespace
@@ -43,34 +57,28 @@ VerwaltungRepository::VerwaltungRepository(std::shared_ptr<ApiClient> client) : 
 
 QCoro::Task<BenutzerListe> VerwaltungRepository::benutzer()
 {
-    const JsonWert antwort = co_await m_client->get(QStringLiteral("/benutzer"));
-    co_return BenutzerListe::fromJson(parse::asMap(antwort));
+    return lies<BenutzerListe>(m_client, QStringLiteral("/benutzer"));
 }
 
 QCoro::Task<BenutzerFormDaten> VerwaltungRepository::benutzerNeu()
 {
-    const JsonWert antwort = co_await m_client->get(QStringLiteral("/benutzer/neu"));
-    co_return BenutzerFormDaten::fromJson(parse::asMap(antwort));
+    return lies<BenutzerFormDaten>(m_client, QStringLiteral("/benutzer/neu"));
 }
 
 QCoro::Task<BenutzerFormDaten> VerwaltungRepository::benutzerDetail(qint64 id)
 {
-    const JsonWert antwort = co_await m_client->get(benutzerPfad(id));
-    co_return BenutzerFormDaten::fromJson(parse::asMap(antwort));
+    return lies<BenutzerFormDaten>(m_client, benutzerPfad(id));
 }
 
 QCoro::Task<Benutzer> VerwaltungRepository::benutzerAnlegen(BenutzerFelder felder)
 {
-    const JsonWert koerper(felder.nutzlast());
-    const JsonWert antwort = co_await m_client->post(QStringLiteral("/benutzer"), koerper);
-    co_return benutzerAus(antwort);
+    return sichere<Benutzer>(m_client, QStringLiteral("/benutzer"), QStringLiteral("benutzer"), std::move(felder));
 }
 
 QCoro::Task<Benutzer> VerwaltungRepository::benutzerSpeichern(qint64 id, BenutzerFelder felder)
 {
-    const JsonWert koerper(felder.nutzlast());
-    const JsonWert antwort = co_await m_client->post(benutzerPfad(id, QStringLiteral("/bearbeiten")), koerper);
-    co_return benutzerAus(antwort);
+    return sichere<Benutzer>(m_client, benutzerPfad(id, QStringLiteral("/bearbeiten")), QStringLiteral("benutzer"),
+                             std::move(felder));
 }
 
 QCoro::Task<> VerwaltungRepository::benutzerStilllegen(qint64 id)
@@ -86,40 +94,34 @@ QCoro::Task<Einstellungen> VerwaltungRepository::einstellungen()
 
 QCoro::Task<VorlagenListe> VerwaltungRepository::vorlagen()
 {
-    const JsonWert antwort = co_await m_client->get(QStringLiteral("/vorlagen"));
-    co_return VorlagenListe::fromJson(parse::asMap(antwort));
+    return lies<VorlagenListe>(m_client, QStringLiteral("/vorlagen"));
 }
 
 QCoro::Task<VorlageFormDaten> VerwaltungRepository::vorlageNeu()
 {
-    const JsonWert antwort = co_await m_client->get(QStringLiteral("/vorlagen/neu"));
-    co_return VorlageFormDaten::fromJson(parse::asMap(antwort));
+    return lies<VorlageFormDaten>(m_client, QStringLiteral("/vorlagen/neu"));
 }
 
 QCoro::Task<VorlageFormDaten> VerwaltungRepository::vorlageDetail(qint64 id)
 {
-    const JsonWert antwort = co_await m_client->get(vorlagenPfad(id));
-    co_return VorlageFormDaten::fromJson(parse::asMap(antwort));
+    return lies<VorlageFormDaten>(m_client, vorlagenPfad(id));
 }
 
 QCoro::Task<Vorlage> VerwaltungRepository::vorlageAnlegen(VorlageFelder felder)
 {
-    const JsonWert koerper(felder.nutzlast());
-    const JsonWert antwort = co_await m_client->post(QStringLiteral("/vorlagen"), koerper);
-    co_return vorlageAus(antwort);
+    return sichere<Vorlage>(m_client, QStringLiteral("/vorlagen"), QStringLiteral("vorlage"), std::move(felder));
 }
 
 QCoro::Task<Vorlage> VerwaltungRepository::vorlageSpeichern(qint64 id, VorlageFelder felder)
 {
-    const JsonWert koerper(felder.nutzlast());
-    const JsonWert antwort = co_await m_client->post(vorlagenPfad(id, QStringLiteral("/bearbeiten")), koerper);
-    co_return vorlageAus(antwort);
+    return sichere<Vorlage>(m_client, vorlagenPfad(id, QStringLiteral("/bearbeiten")), QStringLiteral("vorlage"),
+                            std::move(felder));
 }
 
 QCoro::Task<Vorlage> VerwaltungRepository::vorlageKopieren(qint64 id)
 {
     const JsonWert antwort = co_await m_client->post(vorlagenPfad(id, QStringLiteral("/kopie")));
-    co_return vorlageAus(antwort);
+    co_return datensatzAus<Vorlage>(antwort, QStringLiteral("vorlage"));
 }
 
 QCoro::Task<> VerwaltungRepository::vorlageLoeschen(qint64 id)

@@ -22,6 +22,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 namespace quorvel {
 
 namespace {
@@ -123,6 +126,11 @@ BenutzerFormular::BenutzerFormular(BenutzerFormDaten daten, QWidget *parent, Pro
 
 BenutzerFormular::~BenutzerFormular() = default;
 
+QStringList BenutzerFormular::fehler() const
+{
+    return m_fehlerkasten->fehler();
+}
+
 // The reply address and choice: only on servers that know the sender setting.
 QWidget *BenutzerFormular::baueAntwortBlock()
 {
@@ -180,35 +188,17 @@ QCoro::Task<> BenutzerFormular::_speichern()
     if (m_speichert)
         co_return;
     setzeSpeichert(true);
-    m_fehler.clear();
-    m_fehlerkasten->setzeFehler({});
-    const QPointer<BenutzerFormular> selbst(this);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     const BenutzerFelder jetzt = _jetzt();
-    std::exception_ptr fehler;
-    try {
-        if (_neu()) {
-            co_await repository->benutzerAnlegen(jetzt);
-        } else {
-            const qint64 id = m_daten.benutzer->id;
-            co_await repository->benutzerSpeichern(id, jetzt);
-            m_container.invalidate(benutzerFormProvider(DatensatzId{id}));
-        }
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
-    if (fehler) {
-        if (!selbst)
-            co_return;
-        setzeSpeichert(false);
-        m_fehler = verwaltung_formular::zeigeSpeicherfehler(this, fehler, QStringLiteral("Benutzer"));
-        m_fehlerkasten->setzeFehler(m_fehler);
-        if (!m_fehler.isEmpty())
-            m_seite->rolleNachOben();
+    const std::optional<qint64> id = _neu() ? std::nullopt : std::optional<qint64>(m_daten.benutzer->id);
+    QCoro::Task<Benutzer> schreiben = id ? repository->benutzerSpeichern(*id, jetzt) : repository->benutzerAnlegen(jetzt);
+    const std::function<void()> fertig = [this] { setzeSpeichert(false); };
+    const std::optional<Benutzer> gespeichert = co_await verwaltung_formular::speichere(
+        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Benutzer nicht gespeichert"), fertig);
+    if (!gespeichert)
         co_return;
-    }
+    if (id)
+        m_container.invalidate(benutzerFormProvider(DatensatzId{id}));
     m_container.invalidate(benutzerListeProvider);
     m_schutz.loese();
     aktion::melde(this, _neu() ? QStringLiteral("Benutzer angelegt. Bitte das Startpasswort persönlich weitergeben.")

@@ -32,7 +32,8 @@ public:
                               ProviderContainer &container = ProviderContainer::aktuell());
     ~BenutzerFormular() override;
 
-    QStringList fehler() const { return m_fehler; }
+    // The messages of the error box.
+    QStringList fehler() const;
     bool speichert() const { return m_speichert; }
 
 private:
@@ -53,7 +54,6 @@ private:
     QString m_rolle;
     QString m_antwortAn;
     bool m_aktiv = true;
-    QStringList m_fehler;
     bool m_speichert = false;
 
     FormularSeite *m_seite;

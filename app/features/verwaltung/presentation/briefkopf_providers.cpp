@@ -4,6 +4,11 @@
 
 #include "core/async/taskscope.h"
 
+#include <QByteArray>
+
+#include <optional>
+#include <utility>
+
 namespace quorvel {
 
 void SignaturHinweise::setze(qint64 id, const QStringList &hinweise)
@@ -16,57 +21,46 @@ void SignaturHinweise::setze(qint64 id, const QStringList &hinweise)
     setState(std::move(neu));
 }
 
-const FutureProvider<QList<Briefkopf>> briefkoepfeProvider{
-    QStringLiteral("briefkoepfe"),
-    [](Ref ref) -> QCoro::Task<QList<Briefkopf>> {
-        const auto repository = ref.watch(verwaltungRepositoryProvider);
-        QList<Briefkopf> liste = co_await repository->briefkoepfe();
-        co_return liste;
-    },
-    {.autoDispose = true}};
+const FutureProvider<QList<Briefkopf>> briefkoepfeProvider =
+    verwaltung_lesen::leseProvider(QStringLiteral("briefkoepfe"), &VerwaltungRepository::briefkoepfe);
 
-const FutureProviderFamily<Briefkopf, DatensatzId> briefkopfFormProvider{
-    QStringLiteral("briefkopfForm"),
-    [](Ref ref, DatensatzId schluessel) -> QCoro::Task<Briefkopf> {
-        const auto repository = ref.watch(verwaltungRepositoryProvider);
-        if (schluessel.id) {
-            Briefkopf briefkopf = co_await repository->briefkopfDetail(*schluessel.id);
-            co_return briefkopf;
-        }
-        Briefkopf neu = co_await repository->briefkopfNeu();
-        co_return neu;
-    },
-    {.autoDispose = true}};
+const FutureProviderFamily<Briefkopf, DatensatzId> briefkopfFormProvider = verwaltung_lesen::formularProvider(
+    QStringLiteral("briefkopfForm"), &VerwaltungRepository::briefkopfDetail, &VerwaltungRepository::briefkopfNeu);
+
+namespace {
+
+// An image that `laden` reads from the repository: its bytes, or none after any failure (no
+// image, an old server or no connection leave nothing to show).
+template<class F>
+QCoro::Task<std::optional<QByteArray>> bildOderNichts(Ref ref, F laden)
+{
+    const auto repository = ref.watch(verwaltungRepositoryProvider);
+    std::optional<QByteArray> bild;
+    try {
+        bild = co_await laden(*repository);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        bild = std::nullopt;
+    }
+    co_return bild;
+}
+
+} // namespace
 
 const FutureProviderFamily<std::optional<QByteArray>, LogoSchluessel> briefkopfLogoProvider{
     QStringLiteral("briefkopfLogo"),
-    [](Ref ref, LogoSchluessel schluessel) -> QCoro::Task<std::optional<QByteArray>> {
-        const auto repository = ref.watch(verwaltungRepositoryProvider);
-        std::optional<QByteArray> bild;
-        try {
-            bild = co_await repository->logo(schluessel.id, schluessel.gross);
-        } catch (const Abgebrochen &) {
-            throw;
-        } catch (...) {
-            bild = std::nullopt; // no logo, an old server or no connection: nothing to show
-        }
-        co_return bild;
+    [](Ref ref, LogoSchluessel schluessel) {
+        const auto laden = [schluessel](VerwaltungRepository &r) { return r.logo(schluessel.id, schluessel.gross); };
+        return bildOderNichts(std::move(ref), laden);
     },
     {.autoDispose = true}};
 
 const FutureProviderFamily<std::optional<QByteArray>, BogenSchluessel> briefkopfBogenProvider{
     QStringLiteral("briefkopfBogen"),
-    [](Ref ref, BogenSchluessel schluessel) -> QCoro::Task<std::optional<QByteArray>> {
-        const auto repository = ref.watch(verwaltungRepositoryProvider);
-        std::optional<QByteArray> bild;
-        try {
-            bild = co_await repository->bogenVorschau(schluessel.id, schluessel.nummer);
-        } catch (const Abgebrochen &) {
-            throw;
-        } catch (...) {
-            bild = std::nullopt;
-        }
-        co_return bild;
+    [](Ref ref, BogenSchluessel schluessel) {
+        const auto laden = [schluessel](VerwaltungRepository &r) { return r.bogenVorschau(schluessel.id, schluessel.nummer); };
+        return bildOderNichts(std::move(ref), laden);
     },
     {.autoDispose = true}};
 

@@ -2,19 +2,25 @@
 
 #include "mitrecht.h"
 
+#include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "core/ui/aktion.h"
 #include "core/ui/asyncview.h"
+#include "core/ui/fehlerkasten.h"
+#include "core/ui/formularseite.h"
 #include "features/verwaltung/models/verwaltung_werte.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <exception>
+#include <functional>
+#include <optional>
 
-// What the forms of the administration share: the screen of a form's target and the report of
-// a save that did not go through.
+// What the forms of the administration share: the screen of a form's target and the save.
 namespace quorvel::verwaltung_formular {
 
 // Fills `screen` with the form of a record: only for users with `recht`, its data loaded from
@@ -40,9 +46,23 @@ void fuelleScreen(QWidget *screen, const QString &recht, const FutureProviderFam
         nullptr, container));
 }
 
-// Shows why a save failed: the server's validation messages are returned for the form's error
-// box; any other refusal goes to the snack bar with its German text; anything else is logged
-// with `was` and reported as "Unerwarteter Fehler. Nicht gespeichert.".
-QStringList zeigeSpeicherfehler(QWidget *kontext, std::exception_ptr fehler, const QString &was);
+// Runs a form's save `schreiben` with its error box `kasten` emptied, and hands back the answer,
+// or none when the save failed. A failure is shown by the kit while the form still stands; then
+// `fertig` runs (the form is no longer busy), the server's validation messages go into `kasten`
+// and `seite` scrolls up to them.
+template<class T>
+QCoro::Task<std::optional<T>> speichere(FormularSeite *seite, Fehlerkasten *kasten, QCoro::Task<T> schreiben,
+                                        QString protokoll, std::function<void()> fertig)
+{
+    kasten->setzeFehler({});
+    return aktion::speichereFormular(kasten, std::move(schreiben), std::move(protokoll),
+                                     QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."),
+                                     [seite, kasten, fertig = std::move(fertig)](const aktion::Formularfehler &f) {
+                                         fertig();
+                                         kasten->setzeFehler(f.meldungen);
+                                         if (!f.meldungen.isEmpty())
+                                             seite->rolleNachOben();
+                                     });
+}
 
 } // namespace quorvel::verwaltung_formular

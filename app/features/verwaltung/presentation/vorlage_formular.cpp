@@ -27,6 +27,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 namespace quorvel {
 
 namespace {
@@ -92,6 +95,11 @@ VorlageFormular::VorlageFormular(VorlageFormDaten daten, QWidget *parent, Provid
 }
 
 VorlageFormular::~VorlageFormular() = default;
+
+QStringList VorlageFormular::fehler() const
+{
+    return m_fehlerkasten->fehler();
+}
 
 QWidget *VorlageFormular::baueVorlageKarte()
 {
@@ -232,38 +240,20 @@ QCoro::Task<> VorlageFormular::_speichern()
         co_return;
     }
     setzeBeschaeftigt(true);
-    m_fehler.clear();
-    m_fehlerkasten->setzeFehler({});
-    const QPointer<VorlageFormular> selbst(this);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     const VorlageFelder jetzt = _jetzt();
-    Vorlage gespeichert;
-    std::exception_ptr fehler;
-    try {
-        if (_neu())
-            gespeichert = co_await repository->vorlageAnlegen(jetzt);
-        else
-            gespeichert = co_await repository->vorlageSpeichern(*m_daten.vorlage.id, jetzt);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
-    if (fehler) {
-        if (!selbst)
-            co_return;
-        setzeBeschaeftigt(false);
-        m_fehler = verwaltung_formular::zeigeSpeicherfehler(this, fehler, QStringLiteral("Vorlage"));
-        m_fehlerkasten->setzeFehler(m_fehler);
-        if (!m_fehler.isEmpty())
-            m_seite->rolleNachOben();
+    QCoro::Task<Vorlage> schreiben =
+        _neu() ? repository->vorlageAnlegen(jetzt) : repository->vorlageSpeichern(*m_daten.vorlage.id, jetzt);
+    const std::function<void()> fertig = [this] { setzeBeschaeftigt(false); };
+    const std::optional<Vorlage> gespeichert = co_await verwaltung_formular::speichere(
+        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Vorlage nicht gespeichert"), fertig);
+    if (!gespeichert)
         co_return;
-    }
     m_container.invalidate(vorlagenListeProvider);
-    m_container.invalidate(vorlageFormProvider(DatensatzId{gespeichert.id}));
+    m_container.invalidate(vorlageFormProvider(DatensatzId{gespeichert->id}));
     if (!_neu())
         m_container.invalidate(vorlageFormProvider(DatensatzId{m_daten.vorlage.id}));
-    aktion::melde(this, _neu() ? QStringLiteral("Vorlage «") + gespeichert.name + QStringLiteral("» angelegt.")
+    aktion::melde(this, _neu() ? QStringLiteral("Vorlage «") + gespeichert->name + QStringLiteral("» angelegt.")
                                : QStringLiteral("Vorlage gespeichert."));
     // Stays busy: the page is left.
     zurListe();

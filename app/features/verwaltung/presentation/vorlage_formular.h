@@ -35,7 +35,8 @@ public:
                              ProviderContainer &container = ProviderContainer::aktuell());
     ~VorlageFormular() override;
 
-    QStringList fehler() const { return m_fehler; }
+    // The messages of the error box.
+    QStringList fehler() const;
     bool beschaeftigt() const { return m_beschaeftigt; }
     // Puts a placeholder where the text's cursor stands (at the end while it never had one).
     void _einfuegen(const QString &platzhalter);
@@ -65,7 +66,6 @@ private:
     VorlageFelder m_vorher;
     QString m_art;
     bool m_vorausgewaehlt = false;
-    QStringList m_fehler;
     bool m_beschaeftigt = false;
     bool m_loeschtGerade = false;
     bool m_textHatteCursor = false;
