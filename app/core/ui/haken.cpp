@@ -17,10 +17,11 @@ Haken::Haken(const QString &label, bool an, std::function<void(bool)> onChanged,
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(label);
-    connect(this, &QAbstractButton::clicked, this, [this](bool neu) {
+    // A box in its undetermined state reports "checked"; the routine hears only true or false.
+    connect(this, &QAbstractButton::clicked, this, [this](bool) {
         if (m_onChanged) {
             auto aktion = m_onChanged;
-            aktion(neu);
+            aktion(checkState() == Qt::Checked);
         }
     });
 }

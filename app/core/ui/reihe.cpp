@@ -32,12 +32,20 @@ public:
         invalidate();
     }
 
+    void setzeUmbruch(int abBreite, int luecke)
+    {
+        m_abBreite = abBreite;
+        m_luecke = luecke;
+        invalidate();
+    }
+    int abBreite() const { return m_abBreite; }
+
     QSize sizeHint() const override
     {
         int breite = 0;
         for (QLayoutItem *item : sichtbare())
             breite += item->sizeHint().width();
-        breite += std::max<int>(0, int(sichtbare().size()) - 1) * Reihe::luecke;
+        breite += std::max<int>(0, int(sichtbare().size()) - 1) * m_luecke;
         // Narrow children would rather stand one below the other.
         return {breite, heightForWidth(breite)};
     }
@@ -83,19 +91,19 @@ private:
         const QList<QLayoutItem *> kinder = sichtbare();
         if (kinder.isEmpty())
             return 0;
-        if (r.width() >= Reihe::mindestBreiteNebeneinander) {
+        if (r.width() >= m_abBreite) {
             const int n = int(kinder.size());
             int summe = 0;
             for (int i = 0; i < n; ++i)
                 summe += anteilVon(i);
-            const double frei = double(r.width() - (n - 1) * Reihe::luecke);
+            const double frei = double(r.width() - (n - 1) * m_luecke);
             int hoehe = 0;
             double start = 0;
             for (int i = 0; i < n; ++i) {
                 const double breite = frei * anteilVon(i) / summe;
                 const int links = r.x() + int(std::lround(start));
                 const int rechts = r.x() + int(std::lround(start + breite));
-                start += breite + Reihe::luecke;
+                start += breite + m_luecke;
                 const int h = hoeheBei(kinder[i], rechts - links);
                 hoehe = std::max(hoehe, h);
                 if (setzen)
@@ -114,6 +122,8 @@ private:
     }
 
     QList<int> m_anteile;
+    int m_abBreite = Reihe::mindestBreiteNebeneinander;
+    int m_luecke = Reihe::luecke;
 };
 
 } // namespace
@@ -136,9 +146,14 @@ void Reihe::setzeAnteile(const QList<int> &anteile)
     static_cast<ReihenLayout *>(layout())->setzeAnteile(anteile);
 }
 
+void Reihe::setzeUmbruch(int abBreite, int luecke)
+{
+    static_cast<ReihenLayout *>(layout())->setzeUmbruch(abBreite, luecke);
+}
+
 bool Reihe::nebeneinander() const
 {
-    return width() >= mindestBreiteNebeneinander;
+    return width() >= static_cast<ReihenLayout *>(layout())->abBreite();
 }
 
 } // namespace quorvel

@@ -19,6 +19,8 @@ public:
     // The children's shares of the width side by side, in their order ("3 : 2"); a child
     // without one takes a share of 1.
     void setzeAnteile(const QList<int> &anteile);
+    // Side by side from `abBreite` px (0: always) with `luecke` px between, in place of 620 and 12.
+    void setzeUmbruch(int abBreite, int luecke);
     // Whether the children stand side by side at the current width.
     bool nebeneinander() const;
 };

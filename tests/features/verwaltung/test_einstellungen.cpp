@@ -24,7 +24,7 @@ using Antwort = FakeServer::Antwort;
 const QString kPfad = QStringLiteral("/api/v1/einstellungen");
 
 const char *const einstellungenJson =
-    "{'werte':{'firma_name':'Nordlicht Veranstaltungstechnik GmbH','mail_method':'smtp','smtp_secure':'ssl'},"
+    "{'werte':{'company_name':'Nordlicht Veranstaltungstechnik GmbH','mail_method':'smtp','smtp_secure':'ssl'},"
     "'schalter':{'netz':1},'nummern':{'number_quote':{'name':'Angebote'}}}";
 
 // The settings page against the fake server; the answers to GET "/einstellungen" come in turn,
@@ -96,21 +96,21 @@ private Q_SLOTS:
                                      QStringLiteral("Angebote und Dokumente"), QStringLiteral("E-Mail"),
                                      QStringLiteral("Verfügbarkeit und Webseite"), QStringLiteral("Dateien"),
                                      QStringLiteral("Import")}));
-        QCOMPARE(u.warteAuf<QLabel>(QStringLiteral("einstellungen-hinweis"))->text(),
-                 QStringLiteral("«Firma» lässt sich in dieser Fassung von Quorvel noch nicht einstellen."));
+        QCOMPARE(u.warteAuf<QLineEdit>(QStringLiteral("company_name"))->text(),
+                 QStringLiteral("Nordlicht Veranstaltungstechnik GmbH"));
         QVERIFY(!finde(QStringLiteral("import-inhalt"), u.fenster.get()));
         speichereBild(u.fenster.get(), QStringLiteral("einstellungen-firma"));
 
         klicke(finde(QStringLiteral("reiter-6"), u.fenster.get()));
         QVERIFY(u.warteAuf(QStringLiteral("import-keine-laeufe")));
         QCOMPARE(u.formular()->gezeigt(), 6);
-        QVERIFY(!finde(QStringLiteral("einstellungen-hinweis"), u.fenster.get()));
+        QVERIFY(!finde(QStringLiteral("company_name"), u.fenster.get()));
         tippe(u.warteAuf<QLineEdit>(QStringLiteral("import-token")), QStringLiteral("abc"));
         QTest::qWait(100);
         speichereBild(u.fenster.get(), QStringLiteral("einstellungen-import"));
 
         klicke(finde(QStringLiteral("reiter-0"), u.fenster.get()));
-        QVERIFY(u.warteAuf(QStringLiteral("einstellungen-hinweis")));
+        QVERIFY(u.warteAuf(QStringLiteral("company_name")));
         QVERIFY(!u.fenster->findChild<QWidget *>(QStringLiteral("import-inhalt")));
         klicke(finde(QStringLiteral("reiter-6"), u.fenster.get()));
         QCOMPARE(u.warteAuf<QLineEdit>(QStringLiteral("import-token"))->text(), QString());

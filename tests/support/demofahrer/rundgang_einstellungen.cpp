@@ -1,5 +1,6 @@
-// The firm's settings: the page loaded from the server, its tab "E-Mail" with the sending way
-// and the encryption as stored, and the import as its last tab.
+// The firm's settings: the page loaded from the server with the company data, the rate scale and
+// the number ranges with their notices, the tab "E-Mail" with the sending way and the encryption
+// as stored, the files and their pick-up, and the import as its last tab.
 
 #include "rundgang.h"
 
@@ -13,8 +14,13 @@ QCoro::Task<bool> einstellungenRundgang(DemoKontext &demo)
 {
     static const DemoKontext::Schritt schritte[] = {
         {"seitenleiste-einstellungen", true, nullptr},
+        {"company_name", false, "einstellungen-firma"},
+        {"reiter-1", true, nullptr},
+        {"staffel-vorschau", false, "einstellungen-preise"},
         {"reiter-3", true, nullptr},
         {"einstellungen-versandweg", false, "einstellungen-email"},
+        {"reiter-5", true, nullptr},
+        {"photo_sync_token", false, "einstellungen-dateien"},
         {"reiter-6", true, nullptr},
         {"import-inhalt", false, "einstellungen-import"},
     };

@@ -1,7 +1,8 @@
 #include "einstellungen_formular.h"
 
-#include "core/ui/auswahlfeld.h"
-#include "core/ui/karte.h"
+#include "core/ui/feld.h"
+#include "core/ui/geheimfeld.h"
+#include "core/ui/haken.h"
 #include "core/ui/reihe.h"
 #include "core/ui/reiterleiste.h"
 #include "core/ui/rollseite.h"
@@ -27,14 +28,21 @@ const QStringList eigeneReiter{
     QStringLiteral("Verfügbarkeit und Webseite"),
     QStringLiteral("Dateien"),
 };
-constexpr int emailReiter = 3;
 
-QList<AuswahlOption> alsOptionen(const TextPaare &paare)
+// Two columns of cards side by side from this width on, this far apart.
+constexpr int zweiAb = 900;
+constexpr int zweiLuecke = 18;
+
+QWidget *kartenSpalte(const QList<QWidget *> &karten)
 {
-    QList<AuswahlOption> optionen;
-    for (const auto &[wert, text] : paare)
-        optionen.append({.wert = wert, .text = text});
-    return optionen;
+    auto *spalte = new QWidget;
+    auto *layout = new QVBoxLayout(spalte);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget *karte : karten)
+        layout->addWidget(karte);
+    layout->addStretch(1);
+    return spalte;
 }
 
 } // namespace
@@ -43,8 +51,11 @@ EinstellungenFormular::EinstellungenFormular(Einstellungen einstellungen, QWidge
     : QWidget(parent),
       m_container(container),
       m_einstellungen(std::move(einstellungen)),
-      _versandweg(_auswahl(m_einstellungen.w(QStringLiteral("mail_method")), versandwegOptionen)),
-      _verschluesselung(_auswahl(m_einstellungen.w(QStringLiteral("smtp_secure")), verschluesselungOptionen))
+      _vorher(EinstellungenFelder::aus(m_einstellungen)),
+      _felder(_vorher.texte),
+      _versandweg(_vorher.text(QStringLiteral("mail_method"))),
+      _verschluesselung(_vorher.text(QStringLiteral("smtp_secure"))),
+      _schalter(_vorher.schalter)
 {
     setObjectName(QStringLiteral("einstellungen"));
     auto *spalte = new QVBoxLayout(this);
@@ -63,6 +74,20 @@ EinstellungenFormular::EinstellungenFormular(Einstellungen einstellungen, QWidge
     for (qsizetype i = 0; i < eigeneReiter.size(); ++i)
         m_eigene.append(nullptr);
     zeigeReiter();
+}
+
+EinstellungenFelder EinstellungenFormular::_jetzt() const
+{
+    EinstellungenFelder jetzt;
+    for (const QString &schluessel : EinstellungenFelder::textSchluessel)
+        jetzt.texte.insert(schluessel, _felder.value(schluessel).trimmed());
+    jetzt.texte.insert(QStringLiteral("mail_method"), _versandweg);
+    jetzt.texte.insert(QStringLiteral("smtp_secure"), _verschluesselung);
+    jetzt.schalter = _schalter;
+    jetzt.smtpPasswort = _smtpPasswort;
+    jetzt.abholToken = _abholToken.trimmed();
+    jetzt.tokenLoeschen = _tokenLoeschen;
+    return jetzt;
 }
 
 QStringList EinstellungenFormular::titel() const
@@ -113,12 +138,26 @@ QWidget *EinstellungenFormular::eigenerReiter(int index)
     auto *spalte = new QVBoxLayout(inhalt);
     spalte->setContentsMargins(20, 16, 20, 32);
     spalte->setSpacing(0);
-    if (index == emailReiter)
-        spalte->addWidget(emailKarte());
-    else
-        spalte->addWidget(absatz(QStringLiteral("«") + eigeneReiter.at(index)
-                                     + QStringLiteral("» lässt sich in dieser Fassung von Quorvel noch nicht einstellen."),
-                                 Schrift::klein(), QStringLiteral("einstellungen-hinweis")));
+    switch (index) {
+    case 0:
+        baueFirma(spalte);
+        break;
+    case 1:
+        bauePreise(spalte);
+        break;
+    case 2:
+        baueAngebote(spalte);
+        break;
+    case 3:
+        baueEmail(spalte);
+        break;
+    case 4:
+        baueVerfuegbarkeit(spalte);
+        break;
+    default:
+        baueDateien(spalte);
+        break;
+    }
     spalte->addStretch(1);
     auto *seite = new RollSeite(inhalt);
     seite->setObjectName(QStringLiteral("einstellungen-reiter-%1").arg(index));
@@ -127,21 +166,33 @@ QWidget *EinstellungenFormular::eigenerReiter(int index)
     return seite;
 }
 
-QWidget *EinstellungenFormular::emailKarte()
+Feld *EinstellungenFormular::_f(const QString &schluessel, const QString &label, EinstellungsFeldArt art)
 {
-    auto *versandweg = new AuswahlFeld({.label = QStringLiteral("Versandweg"),
-                                        .wert = _versandweg,
-                                        .optionen = alsOptionen(versandwegOptionen),
-                                        .onChanged = [this](const QString &wert) { _versandweg = wert; }});
-    versandweg->box()->setObjectName(QStringLiteral("einstellungen-versandweg"));
-    auto *verschluesselung = new AuswahlFeld({.label = QStringLiteral("Verschlüsselung"),
-                                              .wert = _verschluesselung,
-                                              .optionen = alsOptionen(verschluesselungOptionen),
-                                              .onChanged = [this](const QString &wert) { _verschluesselung = wert; }});
-    verschluesselung->box()->setObjectName(QStringLiteral("einstellungen-verschluesselung"));
-    auto *karte = new Karte({.titel = QStringLiteral("E-Mail-Versand")});
-    karte->inhalt()->addWidget(new Reihe({versandweg, verschluesselung}));
-    return karte;
+    Q_ASSERT(_felder.contains(schluessel));
+    auto *feld = new Feld({.text = _felder.value(schluessel),
+                           .label = label,
+                           .platzhalter = art.platzhalter,
+                           .hinweis = art.hinweis,
+                           .zeilen = art.zeilen,
+                           .zahl = art.zahl});
+    feld->eingabe()->setObjectName(schluessel);
+    connect(feld, &Feld::textGeaendert, this, [this, schluessel](const QString &text) { _felder.insert(schluessel, text); });
+    return feld;
+}
+
+Haken *EinstellungenFormular::_haken(const QString &schluessel, const QString &text)
+{
+    auto *haken = new Haken(text, _schalter.value(schluessel, false),
+                            [this, schluessel](bool an) { _schalter.insert(schluessel, an); });
+    haken->setObjectName(QStringLiteral("einstellungen-") + schluessel);
+    return haken;
+}
+
+QWidget *EinstellungenFormular::_zwei(const QList<QWidget *> &links, const QList<QWidget *> &rechts)
+{
+    auto *reihe = new Reihe({kartenSpalte(links), kartenSpalte(rechts)});
+    reihe->setzeUmbruch(zweiAb, zweiLuecke);
+    return reihe;
 }
 
 } // namespace quorvel

@@ -2,7 +2,9 @@
 
 #include "core/providers/provider.h"
 #include "features/verwaltung/models/einstellungen.h"
+#include "features/verwaltung/models/einstellungen_felder.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -10,19 +12,34 @@
 #include <QWidget>
 
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace quorvel {
 
+class Feld;
+class GeheimFeld;
+class Haken;
+class Karte;
 class ReiterLeiste;
 
+// What a field of the settings form shows besides its label.
+struct EinstellungsFeldArt
+{
+    QString hinweis = {};
+    QString platzhalter = {};
+    bool zahl = false;
+    int zeilen = 1;
+};
+
 // The settings form for one loaded `Einstellungen`: the title "Einstellungen", the tab bar
-// ("reiter-0", "reiter-1", …) and the shown tab below, filling the rest. The firm's own tabs
-// come first and are built when first shown, then kept with what was chosen in them; "Import"
-// is always the last tab and shows the import page without a save button of this page; another
-// tab removes it, and with it its state.
+// ("reiter-0", "reiter-1", …) and the shown tab below, filling the rest. The firm's six own tabs
+// come first; each is built when first shown and then kept, and all of them edit one set of
+// values that starts from the loaded settings. "Import" is always the last tab and shows the
+// import page without a save button of this page; another tab removes it, and with it its state.
 //
-// On "E-Mail" stand the choices "Versandweg" ("einstellungen-versandweg") and
-// "Verschlüsselung" ("einstellungen-verschluesselung"), started from the stored values.
+// Every text field carries its setting's key as its key; the choices are
+// "einstellungen-versandweg" and "einstellungen-verschluesselung", the switches
+// "einstellungen-<key>", the secrets "smtp_pass" and "photo_sync_token".
 class EinstellungenFormular : public QWidget
 {
     Q_OBJECT
@@ -41,22 +58,50 @@ public:
     QString versandweg() const { return _versandweg; }
     QString verschluesselung() const { return _verschluesselung; }
 
+    // The values as loaded, and as they are now.
+    const EinstellungenFelder &vorher() const { return _vorher; }
+    EinstellungenFelder _jetzt() const;
+
 private:
     QStringList titel() const;
     void waehle(int index);
     void zeigeReiter();
     QWidget *eigenerReiter(int index);
-    QWidget *emailKarte();
+
+    // The builders of the tabs: a field of a text key, a switch row, two columns of cards.
+    Feld *_f(const QString &schluessel, const QString &label, EinstellungsFeldArt art = {});
+    Haken *_haken(const QString &schluessel, const QString &text);
+    QWidget *_zwei(const QList<QWidget *> &links, const QList<QWidget *> &rechts);
+    void zeigeTokenStand();
+
+    // The six own tabs, top to bottom (einstellungen_reiter.cpp).
+    void baueFirma(QVBoxLayout *spalte);
+    void bauePreise(QVBoxLayout *spalte);
+    void baueAngebote(QVBoxLayout *spalte);
+    void baueEmail(QVBoxLayout *spalte);
+    void baueVerfuegbarkeit(QVBoxLayout *spalte);
+    void baueDateien(QVBoxLayout *spalte);
+    Karte *mietstaffelKarte();
+    Karte *nummernKarte();
+    Karte *ampelKarte();
 
     ProviderContainer &m_container;
     const Einstellungen m_einstellungen;
+    const EinstellungenFelder _vorher;
+    QHash<QString, QString> _felder; // the text of every text key, shown or not
     QString _versandweg;
     QString _verschluesselung;
+    QHash<QString, bool> _schalter;
+    QString _smtpPasswort;
+    QString _abholToken;
+    bool _tokenLoeschen = false;
+
     int _reiter = 0;
     ReiterLeiste *m_leiste;
     QStackedLayout *m_flaeche;
     QList<QPointer<QWidget>> m_eigene;
     QPointer<QWidget> m_import;
+    QPointer<GeheimFeld> m_tokenFeld;
 };
 
 } // namespace quorvel
