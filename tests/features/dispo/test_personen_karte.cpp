@@ -143,6 +143,21 @@ private Q_SLOTS:
         QCOMPARE(u.feld(0, "company")->text(), " GmbH");
     }
 
+    // A row typed into and emptied again counts as untouched, so a changed list replaces the rows.
+    void geleerteNeueZeileUnberuehrt()
+    {
+        PersonenUmgebung u;
+        QVERIFY(u.oeffne());
+        QCOMPARE(u.zeilen(), 2);
+        u.schreibe(1, "name", QStringLiteral("Ole"));
+        KleinFeld *name = u.feld(1, "name");
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QCOMPARE(u.karte->zeilen().at(1).name, "");
+        u.karte->setzeKontakte(kontakte("[{'id':4,'name':'Anders'}]"));
+        QCOMPARE(u.karte->zeilen().first().name, "Anders");
+    }
+
     void speichern()
     {
         PersonenUmgebung u;
