@@ -1,4 +1,5 @@
 #include "core/datei_oeffnen.h"
+#include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "dispotest.h"
 #include "features/dispo/presentation/dispo_block.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 
 using namespace quorvel;
@@ -80,6 +82,36 @@ private Q_SLOTS:
         b.bis = 4;
         b.spur = 1;
         QCOMPARE(DispoGitter::balkenPlatz(b), QRect(170, 38, 248, 32));
+    }
+
+    // A clash is framed in the error colour; a kind the table does not know has the fallback fill
+    // and the letter "·"; a cancelled bar reads "X".
+    void balkenBild_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("kollision");
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<QRgb>("rand");
+        QTest::newRow("Kollision") << "besetzt" << true << "B Rigging" << farbe::fehler;
+        QTest::newRow("unbekannt") << "urlaub" << false << "· Rigging" << farbe::flaecheHoch;
+        QTest::newRow("abgesagt") << "abgesagt" << false << "X Rigging" << farbe::flaecheHoch;
+    }
+    void balkenBild()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, kollision);
+        QFETCH(QString, zeile);
+        QFETCH(QRgb, rand);
+        DispoBlock b = block(art.toLatin1().constData(), "");
+        b.titel = QStringLiteral("Rigging");
+        b.kollision = kollision;
+        DispoBalken balken(b, {});
+        balken.resize(160, 32);
+        const QImage bild = balken.grab().toImage();
+        QCOMPARE(balken.ersteZeile(), zeile);
+        // The frame on the top edge, else the fill beside the text.
+        const QPoint stelle = kollision ? QPoint(80, 1) : QPoint(150, 16);
+        QCOMPARE(QColor(bild.pixel(stelle)).rgb(), QColor::fromRgba(rand).rgb());
     }
 
     void ziel_data()

@@ -29,6 +29,8 @@ namespace {
 constexpr qreal balkenRadius = 4;
 constexpr qreal kollisionsRand = 2;
 constexpr int balkenInnen = 6;
+// The bar's text: black at 87 %, legible on every fill.
+constexpr QRgb balkenText = 0xDE000000;
 
 } // namespace
 
@@ -71,14 +73,13 @@ void DispoBalken::paintEvent(QPaintEvent *)
     p.setClipRect(rect().adjusted(balkenInnen, 0, -balkenInnen, 0));
     QFont oben = thema::schrift(12, 600);
     oben.setStrikeOut(m_block.art == QLatin1String("abgesagt"));
-    p.setPen(farbe::c(farbe::text));
+    p.setPen(QColor::fromRgba(balkenText));
     p.setFont(oben);
     const QRect text = rect().adjusted(balkenInnen, 2, -balkenInnen, -2);
     const int zeile = text.height() / 2;
     p.drawText(QRect(text.left(), text.top(), text.width(), zeile), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                ersteZeile());
     p.setFont(thema::schrift(11));
-    p.setPen(farbe::c(farbe::textSekundaer));
     p.drawText(QRect(text.left(), text.top() + zeile, text.width(), text.height() - zeile),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_block.zeit);
 }
