@@ -262,6 +262,21 @@ private Q_SLOTS:
         QVERIFY(texteIn(u.fenster.get()).contains(QStringLiteral("Wann (optional)")));
         QVERIFY(angezeigterText(finde(QStringLiteral("bedarf-wann-phase:4"), u.fenster.get()))
                     .startsWith(QStringLiteral("▬  Aufbau · ")));
+        speichereBild(u.fenster.get(), QStringLiteral("bedarf-anlegen-chips"));
+    }
+
+    void enterWaehrendDesAnlegens()
+    {
+        TabUmgebung u;
+        u.server.route("POST", listenPfad, Antwort::haengen());
+        QVERIFY(u.oeffne("[]"));
+        u.gibEin(QStringLiteral("Rigging"));
+        QLineEdit *feld = finde<Feld>(QStringLiteral("bedarf-aufgabe"), u.fenster.get())->einzeilig();
+        QTest::keyClick(feld, Qt::Key_Return);
+        QVERIFY(warteBis([&] { return u.zeile()->beschaeftigt() && u.posts(listenPfad).size() == 1; }));
+        QTest::keyClick(feld, Qt::Key_Return);
+        u.ruhe();
+        QCOMPARE(u.posts(listenPfad).size(), 1);
     }
 
     void schmalUntereinander()
