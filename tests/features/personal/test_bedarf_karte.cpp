@@ -41,9 +41,13 @@ struct BedarfKartenUmgebung : PersonalUmgebung
             return false;
         karte = zeige<BedarfKarte>([this] { return new BedarfKarte(7, nullptr, container); }, {360, 900});
         karte->zeige(kartenBedarf(json));
-        return warteBis([this] { return anfragenAn(QStringLiteral("/api/v1/gewerke")) >= 1; }) && (ruhe(), true);
+        // The view follows the right, which arrives after the card is made.
+        const QString ansicht = rechte == mitBearbeiten ? QStringLiteral("bedarf-speichern") : QStringLiteral("bedarf-lesend");
+        return warteBis([this] { return anfragenAn(QStringLiteral("/api/v1/gewerke")) >= 1; }) && warteAuf(ansicht)
+               && (ruhe(), true);
     }
-    AuswahlFeld *gewerk() { return finde<AuswahlFeld>(QStringLiteral("bedarf-gewerk-wahl"), karte); }
+    // The dropdown shows once the trades are there; on a slow machine that takes a while.
+    AuswahlFeld *gewerk() { return warteAuf<AuswahlFeld>(QStringLiteral("bedarf-gewerk-wahl")); }
     void schreibe(const char *name, const QString &text)
     {
         QLineEdit *zeile = finde<Feld>(QLatin1String(name), karte)->einzeilig();
@@ -71,6 +75,7 @@ private Q_SLOTS:
         BedarfKartenUmgebung u;
         u.server.route("POST", bearbeitenPfad, Antwort::json(R"({"platz":{"id":9}})"));
         QVERIFY(u.oeffne(riggingKarte));
+        QVERIFY(u.gewerk());
         QVERIFY(warteBis([&] { return eintraege(u.gewerk()->box()).contains(QStringLiteral("Licht")); }));
         QCOMPARE(u.gewerk()->wert(), "3");
         speichereBild(u.karte, QStringLiteral("bedarf-karte"));
@@ -84,6 +89,7 @@ private Q_SLOTS:
     {
         BedarfKartenUmgebung u;
         QVERIFY(u.oeffne("{'id':9,'title':'X','trade_id':4}"));
+        QVERIFY(u.gewerk());
         QVERIFY(warteBis([&] { return eintraege(u.gewerk()->box()).contains(QStringLiteral("Gewerk #4")); }));
         QCOMPARE(u.gewerk()->wert(), "4");
     }
@@ -135,7 +141,8 @@ private Q_SLOTS:
         u.server.route("POST", bearbeitenPfad, Antwort::json(R"({"platz":{"id":9}})"));
         QVERIFY(u.oeffne("{'id':9,'title':'Rigging','bezug':['phase:1'],'days':1,'date_from':'2024-05-01'}"));
         QVERIFY(warteBis([&] {
-            return finde<QLabel>(QStringLiteral("bedarf-zeitraum-namen"), u.karte)->text() == QStringLiteral("Aufbau");
+            const QLabel *namen = finde<QLabel>(QStringLiteral("bedarf-zeitraum-namen"), u.karte);
+            return namen && namen->text() == QStringLiteral("Aufbau");
         }));
         QCOMPARE(finde<QLabel>(QStringLiteral("bedarf-zeitraum-tage"), u.karte)->text(),
                  "1 Tag, abgeleitet aus dem Zeitbezug. Zum Ändern dort die Auswahl anpassen.");
