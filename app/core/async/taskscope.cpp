@@ -1,5 +1,9 @@
 #include "taskscope.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
 Q_LOGGING_CATEGORY(quorvelLog, "quorvel")
 
 namespace quorvel {
@@ -66,6 +70,26 @@ void TaskScope::abbrechen()
 {
     m_zustand->beende();
     m_zustand = std::make_shared<detail::ScopeZustand>(m_zustand->beschreibung);
+}
+
+namespace {
+
+// Holds the run's scope as a child of the application, so that it ends with it.
+class LaufArbeit final : public QObject
+{
+public:
+    using QObject::QObject;
+    TaskScope scope{QStringLiteral("Unerwarteter Fehler")};
+};
+
+} // namespace
+
+TaskScope &laufScope()
+{
+    static QPointer<LaufArbeit> arbeit;
+    if (!arbeit)
+        arbeit = new LaufArbeit(QCoreApplication::instance());
+    return arbeit->scope;
 }
 
 } // namespace quorvel

@@ -114,4 +114,9 @@ private:
     std::shared_ptr<detail::ScopeZustand> m_zustand;
 };
 
+// The scope of the run, for work that must reach its end although the widget that started it is
+// gone meanwhile (a write the server should still get): the widget is asked for again after every
+// wait. Give `starte` the text of a failure, since the scope serves everybody.
+TaskScope &laufScope();
+
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "core/platform/dienste.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/knopf.h"
+#include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/kosten/presentation/anfrage_zeile.h"
 #include "features/kosten/presentation/anfragen_karte.h"
@@ -41,7 +42,7 @@ const char *const anfragenJson =
     "'read_note':'Summe aus dem PDF.','reply':'Drei gehen.'},"
     "{'id':7,'title':'Podest','quantity':5,'offered_qty':5,'status':'zurueckgezogen','status_label':'Zurückgezogen',"
     "'abgeschlossen':1},"
-    "{'id':8,'title':'Funk','quantity':2,'status':'netz','netz':{'id':77,'rolle':'raus','marke':'Angefragt'}}]";
+    "{'id':8,'title':'Funk','quantity':2,'status':'netz','netz':{'id':77,'rolle':'raus','marke':'Angefragt','aktionen':[{'id':'zurueckziehen','label':'Zurückziehen'}]}}]";
 
 const QByteArray schreibAntwort = ausHochkomma("{'projekt':{'id':42},'meldungen':[{'text':'Gespeichert.'}]}");
 
@@ -235,6 +236,35 @@ private Q_SLOTS:
         QCOMPARE(wege.size(), 1);
         QCOMPARE(wege.at(0), R"(/projekte/42/zumiete/5 {"day_rate":"12,50","total":"1.200,50"})");
         QCOMPARE(Meldungsleiste::von(u.screen)->text(), "Gespeichert.");
+    }
+
+    // An action on the network card reloads the cost page, the project and its positions; the
+    // card then shows the request as it stands now.
+    void netzAktionLaedtNeu()
+    {
+        KostenSeitenTest u;
+        QVERIFY(zeigeAnfragen(u));
+        const Abo detail = u.container.listen(projektDetailProvider(42), [](const auto &) {});
+        const Abo positionen = u.container.listen(positionenProvider(42), [](const auto &) {});
+        QVERIFY(warteBis([&] {
+            return anzahl(u, QStringLiteral("/api/v1/projekte/42")) == 1
+                   && anzahl(u, QStringLiteral("/api/v1/projekte/42/positionen")) == 1;
+        }));
+        u.server.route("POST", "/api/v1/netz/anfragen/77/zurueckziehen", Antwort::json(R"({"meldung":"Zurückgezogen."})"));
+        QByteArray neu = kostenJson(nullptr, anfragenJson);
+        neu.replace("\"marke\":\"Angefragt\",\"aktionen\":[{\"id\":\"zurueckziehen\",\"label\":\"Zurückziehen\"}]",
+                    "\"marke\":\"Zurückgezogen\"");
+        QVERIFY(neu.contains("Zurückgezogen"));
+        u.server.route("GET", seitePfad, Antwort::json(neu));
+        drueck(u, QStringLiteral("netz-aktion-raus-77-zurueckziehen"));
+        QVERIFY(warteBis([&] {
+            return anzahl(u, seitePfad) == 2 && anzahl(u, QStringLiteral("/api/v1/projekte/42")) == 2
+                   && anzahl(u, QStringLiteral("/api/v1/projekte/42/positionen")) == 2;
+        }));
+        QCOMPARE(schreibwege(u.server), QStringList{"/netz/anfragen/77/zurueckziehen {}"});
+        QVERIFY(warteBis([&] { return !w(u, "netz-aktion-raus-77-zurueckziehen"); }));
+        QCOMPARE(static_cast<StatusMarke *>(w(u, "netz-marke-raus-77"))->text(), "Zurückgezogen");
+        QCOMPARE(Meldungsleiste::von(u.screen)->text(), "Zurückgezogen.");
     }
 
     void zuschlagUndZurueckziehen()

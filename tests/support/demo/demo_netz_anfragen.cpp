@@ -2,6 +2,7 @@
 // waiting for an answer, one with a wished change that collides with two awards, one whose
 // confirmation did not reach the partner) and two of the firm's own (one with a numbered offer
 // on a web address, the gala's radio links with a draft offer whose address has no scheme).
+// The gala's radio links offer an award (with a question) and a wished change (with fields).
 // Every action moves the stored request on and answers the message, the list of its side and
 // the open count; placing a request adds one of the firm's own. The preparation of a new request
 // asks for a project until one is given. After the switch POST "/demo/netz/vergeben" the next
@@ -11,6 +12,7 @@
 
 #include "core/parse.h"
 
+#include <QDate>
 #include <QMap>
 
 #include <memory>
@@ -94,6 +96,20 @@ JsonWert demoZusage(const JsonObjekt &daten)
     return a;
 }
 
+// The asking side wishes another quantity or period.
+JsonWert demoAenderungWunsch(const JsonObjekt &daten)
+{
+    JsonWert a = demoAktion("aenderung_wuenschen", "Änderung wünschen");
+    a.setze(QStringLiteral("hinweis"), "Der Partner prüft die Änderung an seinem Bestand und antwortet.");
+    a.setze(QStringLiteral("felder"),
+            JsonWert::liste({JsonWert::objekt({{"name", "menge"}, {"label", "Menge"}, {"typ", "zahl"},
+                                               {"wert", daten["menge"].alsText()}, {"min", 1}, {"max", daten["menge"]}}),
+                             JsonWert::objekt({{"name", "von"}, {"label", "Von"}, {"typ", "datum"}, {"wert", "2026-03-18"}}),
+                             JsonWert::objekt({{"name", "bis"}, {"label", "Bis"}, {"typ", "datum"}, {"wert", "2026-03-22"}}),
+                             JsonWert::objekt({{"name", "bemerkung"}, {"label", "Bemerkung"}, {"typ", "text"}, {"laenge_max", 200}})}));
+    return a;
+}
+
 struct DemoZustand
 {
     const char *marke;
@@ -125,8 +141,12 @@ DemoZustand demoZustand(const QString &zustand, bool rein, const JsonObjekt &dat
     }
     if (zustand == u"zugesagt") {
         aktionen = JsonListe{demoAktion("zuschlagen", "Zuschlag erteilen", true, "Den Zuschlag erteilen? Bestätigt der Partner, ist es verbindlich."),
-                             demoAktion("absagen", "Absagen", false, "Dem Partner absagen?")};
+                             demoAenderungWunsch(daten), demoAktion("absagen", "Absagen", false, "Dem Partner absagen?")};
         return {"Zusage erhalten", "ok", "Der Partner hat 3 von 4 Stück zugesagt. Erteilt den Zuschlag oder sagt ab.", true};
+    }
+    if (zustand == u"geaendert") {
+        aktionen = JsonListe{demoAktion("zuschlagen", "Zuschlag erteilen", true, "Den Zuschlag zum bisherigen Stand erteilen?")};
+        return {"Änderung angefragt", "info", "Der Partner prüft eure Änderung.", false};
     }
     if (zustand == u"zugeschlagen") {
         aktionen = JsonListe{demoAktion("stornieren", "Stornieren", false, "Den Zuschlag stornieren?")};
@@ -189,6 +209,8 @@ std::optional<QString> demoFolge(const QString &zustand, const QString &aktion)
         {QStringLiteral("zugesagt/zusage_zurueckziehen"), QStringLiteral("abgesagt")},
         {QStringLiteral("zugesagt/zuschlagen"), QStringLiteral("zugeschlagen")},
         {QStringLiteral("zugesagt/absagen"), QStringLiteral("abgesagt")},
+        {QStringLiteral("zugesagt/aenderung_wuenschen"), QStringLiteral("geaendert")},
+        {QStringLiteral("geaendert/zuschlagen"), QStringLiteral("zugeschlagen")},
         {QStringLiteral("zugeschlagen/stornieren"), QStringLiteral("storniert")},
         {QStringLiteral("bestaetigt/stornieren_rein"), QStringLiteral("storniert")},
     };
@@ -224,11 +246,22 @@ FakeServer::Antwort demoHandeln(const FakeServer::Anfrage &anfrage)
         if (const auto preis = parse::asText(felder["preis"]))
             a.daten.setze(QStringLiteral("preis"), *preis + QStringLiteral(" €"));
     }
+    if (aktion == u"aenderung_wuenschen") {
+        const QDate von = QDate::fromString(felder["von"].toText(), Qt::ISODate);
+        const QDate bis = QDate::fromString(felder["bis"].toText(), Qt::ISODate);
+        a.daten.setze(QStringLiteral("aenderung"),
+                      JsonWert::objekt({{"menge", parse::asInt(felder["menge"]).value_or(0)},
+                                        {"zeitraum", von.toString(QStringLiteral("dd.MM.")) + QStringLiteral("–")
+                                                         + bis.toString(QStringLiteral("dd.MM.yyyy"))},
+                                        {"von", felder["von"]},
+                                        {"bis", felder["bis"]},
+                                        {"bemerkung", felder["bemerkung"]}}));
+    }
     if (aktion == u"aenderung_trotzdem") {
         a.daten.setze(QStringLiteral("menge"), a.daten["aenderung"]["menge"]);
         a.daten.setze(QStringLiteral("zeitraum"), a.daten["aenderung"]["zeitraum"]);
     }
-    if (aktion.startsWith(u"aenderung_"))
+    if (aktion == u"aenderung_trotzdem" || aktion == u"aenderung_ablehnen")
         a.daten.setze(QStringLiteral("aenderung"), JsonWert());
     if (aktion.startsWith(u"stornieren"))
         a.daten.setze(QStringLiteral("fehler"), JsonWert());

@@ -69,9 +69,8 @@ AnfrageZeile::AnfrageZeile(const KostenSeite &seite, const Anfrage &anfrage, Mel
     layout->setContentsMargins(0, 10, 0, 10);
     layout->setSpacing(6);
     if (anfrage.netz) {
-        const qint64 pid = seite.projektId;
-        ProviderContainer *c = &m_container;
-        layout->addWidget(new NetzAnfrageKarte(*anfrage.netz, [c, pid] { kosten_screen::kostenNeuLadenIn(*c, pid); }, false));
+        m_netz = netzKarte(*anfrage.netz);
+        layout->addWidget(m_netz);
         return;
     }
     auto *oben = new QWidget;
@@ -98,6 +97,13 @@ AnfrageZeile::AnfrageZeile(const KostenSeite &seite, const Anfrage &anfrage, Mel
     baueUnten();
 }
 
+NetzAnfrageKarte *AnfrageZeile::netzKarte(const NetzAnfrageZeile &zeile)
+{
+    const qint64 pid = m_seite.projektId;
+    ProviderContainer *c = &m_container;
+    return new NetzAnfrageKarte(zeile, [c, pid] { kosten_screen::kostenNeuLadenIn(*c, pid); }, false, nullptr, m_container);
+}
+
 AnfrageZeile::~AnfrageZeile()
 {
     if (m_melde)
@@ -108,6 +114,13 @@ void AnfrageZeile::zeige(const KostenSeite &seite, const Anfrage &anfrage)
 {
     m_seite = seite;
     m_anfrage = anfrage;
+    if (m_netz && m_anfrage.netz && !(m_netz->zeile() == *m_anfrage.netz) && !m_netz->laeuft()) {
+        // The request moved on (an action here or at the partner): a fresh card with its buttons.
+        NetzAnfrageKarte *neu = netzKarte(*m_anfrage.netz);
+        delete layout()->replaceWidget(m_netz, neu);
+        m_netz->deleteLater();
+        m_netz = neu;
+    }
     if (m_anfrage.netz || !m_oben)
         return;
     const bool bearbeitbar = offenFuerAenderungen();

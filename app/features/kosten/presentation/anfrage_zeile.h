@@ -12,6 +12,10 @@
 
 class QVBoxLayout;
 
+namespace quorvel {
+class NetzAnfrageKarte;
+}
+
 namespace quorvel::kosten {
 
 class KleinesFeld;
@@ -19,7 +23,7 @@ class KleinesFeld;
 // One supplier request on the cost page ("anfrage-<id>"): firm, addresses and dates with the
 // status badge, quantity and title, the reply, the fields "Satz" and "Gesamt", the discount, the
 // stored offer and the buttons that the request's state allows. A request of the partner network
-// shows only its network card. The card keeps a row while the request's id, status, prices and
+// shows only its network card, made afresh when the request moved on. The card keeps a row while the request's id, status, prices and
 // offer flag stay the same, so typed prices survive a reload.
 class AnfrageZeile final : public QWidget
 {
@@ -56,6 +60,8 @@ private:
     void nachfassen();
     void zurueckziehen();
     void angebotAblegen();
+    // The card of a network request, which reloads the cost page after an action.
+    NetzAnfrageKarte *netzKarte(const NetzAnfrageZeile &zeile);
 
     Melde m_melde;
     ProviderContainer &m_container;
@@ -68,6 +74,7 @@ private:
     QVBoxLayout *m_unten = nullptr;
     KleinesFeld *m_satz = nullptr;
     KleinesFeld *m_gesamt = nullptr;
+    NetzAnfrageKarte *m_netz = nullptr;
 };
 
 } // namespace quorvel::kosten

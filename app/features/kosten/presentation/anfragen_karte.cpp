@@ -11,7 +11,6 @@
 #include "core/ui/schrift.h"
 #include "core/ui/trenner.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -24,14 +23,6 @@ QString anfrageZahlText(std::optional<double> wert)
 {
     return wert ? QString::number(*wert, 'g', 17) : QString();
 }
-
-// Holds the scope of the cost writes for the run, as a child of the application.
-class SchreibArbeit final : public QObject
-{
-public:
-    using QObject::QObject;
-    TaskScope scope{QStringLiteral("Schreibaktion der Kostenseite gescheitert")};
-};
 
 } // namespace
 
@@ -115,10 +106,7 @@ bausteine::MarkenArt statusMarke(const QString &status)
 
 TaskScope &schreibScope()
 {
-    static QPointer<SchreibArbeit> arbeit;
-    if (!arbeit)
-        arbeit = new SchreibArbeit(QCoreApplication::instance());
-    return arbeit->scope;
+    return laufScope();
 }
 
 QCoro::Task<> antwortVerarbeiten(QWidget *kontext, ProviderContainer &container, qint64 pid, KostenAntwort antwort)

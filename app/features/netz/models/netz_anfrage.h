@@ -25,6 +25,8 @@ struct NetzProjektRef
     QString name;
 
     static NetzProjektRef fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzProjektRef &, const NetzProjektRef &) = default;
 };
 
 // The lessor's offer. A draft has no number yet.
@@ -35,6 +37,8 @@ struct NetzAngebotRef
     QString url;         // where the offer can be viewed; may be anything the other firm sent
 
     static NetzAngebotRef fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzAngebotRef &, const NetzAngebotRef &) = default;
 };
 
 // The lessor's availability for a request; "farbe" as the row's.
@@ -44,6 +48,8 @@ struct NetzVerfuegbar
     QString text;
 
     static NetzVerfuegbar fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzVerfuegbar &, const NetzVerfuegbar &) = default;
 };
 
 // A change of quantity or period that the asking firm wants.
@@ -57,6 +63,8 @@ struct NetzAenderung
     QString bis;
 
     static NetzAenderung fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzAenderung &, const NetzAenderung &) = default;
 };
 
 // One value an action asks for. "typ" is "datum", "zahl", "betrag" or "text"; any other type
@@ -74,6 +82,8 @@ struct NetzAktionFeld
     std::optional<qint64> laengeMax;
 
     static NetzAktionFeld fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzAktionFeld &, const NetzAktionFeld &) = default;
 };
 
 // An action the server offers now; its id is the last segment of its path.
@@ -87,6 +97,8 @@ struct NetzAktion
     QList<NetzAktionFeld> felder;
 
     static NetzAktion fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzAktion &, const NetzAktion &) = default;
 };
 
 // One request, as a row of the request list or as the "netz" block of a supplier request.
@@ -122,6 +134,8 @@ struct NetzAnfrageZeile
 
     // Fails with the format error of a missing or unreadable "id".
     static NetzAnfrageZeile fromJson(const JsonWert &json);
+
+    friend bool operator==(const NetzAnfrageZeile &, const NetzAnfrageZeile &) = default;
 };
 
 // The firm's request lists.
