@@ -159,7 +159,7 @@ private Q_SLOTS:
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-zeile-4"), u.shell.get()) != nullptr; }));
         }) << QString();
         // The cost page with sub-hire (an offer on file, one to file), crew, requests in several
-        // states, a stored offer and the form.
+        // states, a stored offer and the form, further cost lines and the form for a new one.
         QTest::newRow("Kostenseite") << Zeige([](ShellUmgebung &u) {
             u.server.route(
                 "GET", "/api/v1/projekte/1/kosten",
@@ -170,6 +170,8 @@ private Q_SLOTS:
                     R"({"id":10,"name":"Kettenzug","quantity":2,"subhire_qty":1,"hat_angebot":1,"offer_name":"a.pdf"},)"
                     R"({"id":11,"name":"Podest","quantity":4,"subhire_qty":2,"supplier_id":5}],)"
                     R"("ergebnis":{"umsatz":10,"db":10,"nach_art":[{"art":"zumietung","betrag":5,"label":"Zumietung"}]},)"
+                    R"("arten":[{"wert":"transport","text":"Transport"}],)"
+                    R"("frei":[{"id":4,"kind":"transport","title":"LKW","hat_beleg":1},{"id":5,"title":"Hotel"}],)"
                     R"("lieferanten":[{"id":5,"name":"Rigging","kontakte":[{"id":6,"name":"Ole"}]}],)"
                     R"("vorlagen":[{"id":1,"name":"A"}],)"
                     R"("anfragen":[{"id":7,"supplier":"Rigging","status":"bestaetigt","hat_angebot":1,"read_total":5},)"
@@ -178,6 +180,8 @@ private Q_SLOTS:
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("anfrage-bestellung-7"), u.shell.get()) != nullptr; }));
             QVERIFY(finde(QStringLiteral("zumiet-entfernen-10"), u.shell.get()));
             QVERIFY(finde(QStringLiteral("zumiet-ablegen-11"), u.shell.get()));
+            QVERIFY(finde(QStringLiteral("kosten-beleg-4"), u.shell.get()));
+            QVERIFY(finde(QStringLiteral("neue-kosten-anlegen"), u.shell.get()));
             klicke(finde(QStringLiteral("neue-anfrage-firma-5"), u.shell.get()));
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("neue-anfrage-kontakt-6"), u.shell.get()) != nullptr; }));
         }) << QString();

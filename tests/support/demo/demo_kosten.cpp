@@ -29,10 +29,10 @@ constexpr qint64 galaId = 1014;
 const char *const galaKosten = R"({
 "projekt":{"id":1014,"number":"P-2026-014","name":"Frühjahrsgala Stadtwerke","status":"bestaetigt",
   "status_label":"Bestätigt","nutzung_von":"2026-03-19","nutzung_bis":"2026-03-21"},
-"darf_bearbeiten":true,"max_upload":"20 MB",
+"darf_bearbeiten":true,"max_upload":"10 MB",
 "ergebnis":{"umsatz":38420.5,"kosten":5691.6,"db":32728.9,"prozent":85.19,
   "nach_art":[{"art":"zumietung","betrag":2033.6,"label":"Zumietung"},{"art":"personal","betrag":3010,"label":"Personal"},
-              {"art":"transport","betrag":648,"label":"Transport"},{"art":"hotel","betrag":0,"label":"Hotel"}]},
+              {"art":"transport","betrag":648,"label":"Transport"},{"art":"catering","betrag":0,"label":"Catering"}]},
 "positionen":[
   {"id":3101,"name":"Truss F34, 3 m","quantity":12,"factor":"1,7","subhire_qty":6,"purchase_day_rate":18,
    "purchase_total":183.6,"supplier_id":801,"supplier_name":"Rigging Nord GmbH","hat_angebot":true,
@@ -79,9 +79,11 @@ const char *const galaKosten = R"({
   {"id":603,"name":"Rigging","who":"Extern: Höhenarbeit Leipzig","rate":350,"days":2.5,"total":875}],
 "frei":[
   {"id":701,"kind":"transport","title":"LKW 7,5 t, zwei Touren","quantity":2,"days":1,"unit_cost":324,"betrag":648,
-   "kind_label":"Transport"}],
-"arten":[{"wert":"transport","text":"Transport"},{"wert":"hotel","text":"Hotel"},{"wert":"verpflegung","text":"Verpflegung"},
-         {"wert":"sonstiges","text":"Sonstiges"}],
+   "supplier_id":804,"hat_beleg":true,"beleg_name":"Rechnung-Mietwagen-Leipzig.pdf"},
+  {"id":702,"kind":"catering","title":"Crewverpflegung Aufbau","quantity":12,"days":2,"unit_cost":0,"total":0,"betrag":0,
+   "note":"Wird vom Haus gestellt"},
+  {"id":703,"kind":"sonstiges","title":"Parkgenehmigung Ladezone","quantity":1,"days":3,"unit_cost":0,"betrag":0}],
+"arten":[{"wert":"transport","text":"Transport"},{"wert":"catering","text":"Catering"},{"wert":"sonstiges","text":"Sonstiges"}],
 "vorlagen":[{"id":1,"name":"Anfrage kurz","is_default":false},{"id":2,"name":"Anfrage mit Zeitraum","is_default":true}]
 })";
 
@@ -96,7 +98,9 @@ struct DemoKosten
 {
     JsonWert seite;
     bool nochmal = false; // the demo's switch
-    bool zumieteAblehnen = false; // the other one
+    bool zumieteAblehnen = false; // the second one
+    bool kostenAblehnen = false;  // the third one
+    qint64 naechsteZeile = 710;
     int bestellungen = 7;
 };
 
@@ -179,21 +183,72 @@ void demoZumieteSpeichern(DemoKosten &k, qint64 posId, const JsonWert &werte)
     });
 }
 
+// A cost line from what the form sent (JSON or the fields of an upload): the typed numbers read
+// as far as they go, the amount worked out as the total, else quantity × days × rate.
+void demoKostenZeileSetzen(JsonWert &z, const FakeServer::Anfrage &a)
+{
+    const auto feld = [&a](const char *name) -> JsonWert {
+        const QString n = QString::fromLatin1(name);
+        for (const FakeServer::Teil &t : a.teile) {
+            if (t.name == n && t.dateiname.isEmpty())
+                return QString::fromUtf8(t.daten);
+        }
+        return JsonWert::ausJson(a.body)[n];
+    };
+    z.setze(QStringLiteral("kind"), parse::asText(feld("kind")).value_or(QStringLiteral("sonstiges")));
+    z.setze(QStringLiteral("title"), parse::asText(feld("title")).value_or(QString()));
+    const qint64 lieferant = parse::asInt(feld("supplier_id")).value_or(0);
+    z.setze(QStringLiteral("supplier_id"), lieferant > 0 ? JsonWert(lieferant) : JsonWert());
+    const JsonWert menge = demoBetrag(feld("quantity"));
+    const JsonWert tage = demoBetrag(feld("days"));
+    const JsonWert satz = demoBetrag(feld("unit_cost"));
+    const JsonWert gesamt = demoBetrag(feld("total"));
+    z.setze(QStringLiteral("quantity"), menge);
+    z.setze(QStringLiteral("days"), tage);
+    z.setze(QStringLiteral("unit_cost"), satz);
+    z.setze(QStringLiteral("total"), gesamt);
+    z.setze(QStringLiteral("note"), feld("note"));
+    const double betrag = gesamt.isNull() ? menge.toDouble() * tage.toDouble() * satz.toDouble() : gesamt.toDouble();
+    z.setze(QStringLiteral("betrag"), betrag);
+    for (const FakeServer::Teil &t : a.teile) {
+        if (t.name == u"beleg" && !t.dateiname.isEmpty()) {
+            z.setze(QStringLiteral("hat_beleg"), true);
+            z.setze(QStringLiteral("beleg_name"), t.dateiname);
+        }
+    }
+}
+
 // The result after a change of the sub-hire: its sum, the costs and the margin anew.
 void demoErgebnisRechnen(DemoKosten &k)
 {
-    double zumiete = 0;
+    QMap<QString, double> summen;
     for (const JsonWert &p : k.seite["positionen"].toList())
-        zumiete += parse::asDouble(p["kosten"]).value_or(0);
+        summen[QStringLiteral("zumietung")] += parse::asDouble(p["kosten"]).value_or(0);
+    for (const JsonWert &z : k.seite["frei"].toList())
+        summen[parse::asText(z["kind"]).value_or(QStringLiteral("sonstiges"))] += parse::asDouble(z["betrag"]).value_or(0);
     JsonWert ergebnis = k.seite["ergebnis"];
     JsonListe arten;
     double kosten = 0;
     for (const JsonWert &eintrag : ergebnis["nach_art"].toList()) {
         JsonWert art = eintrag;
-        if (parse::asText(art["art"]) == QStringLiteral("zumietung"))
-            art.setze(QStringLiteral("betrag"), zumiete);
+        const QString schluessel = parse::asText(art["art"]).value_or(QString());
+        if (schluessel != u"personal")
+            art.setze(QStringLiteral("betrag"), summen.value(schluessel));
         kosten += parse::asDouble(art["betrag"]).value_or(0);
         arten.append(art);
+        summen.remove(schluessel);
+    }
+    // A kind that had no costs before comes last, under its name.
+    for (auto it = summen.cbegin(); it != summen.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        JsonWert label = it.key();
+        for (const JsonWert &a : k.seite["arten"].toList()) {
+            if (parse::asText(a["wert"]) == it.key())
+                label = a["text"];
+        }
+        arten.append(JsonWert::objekt({{"art", it.key()}, {"betrag", it.value()}, {"label", label}}));
+        kosten += it.value();
     }
     const double umsatz = parse::asDouble(ergebnis["umsatz"]).value_or(0);
     ergebnis.setze(QStringLiteral("nach_art"), arten);
@@ -366,8 +421,48 @@ void demoKostenRouten(FakeServer &server)
         return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Angebot"), {QStringLiteral("Angebot des Vermieters zur Position ") + a.platzhalter.at(0)}),
                                           "application/pdf");
     });
+    server.route("POST", "/api/v1/projekte/1014/kosten/zeile", [k](const FakeServer::Anfrage &a) {
+        if (std::exchange(k->kostenAblehnen, false))
+            return FakeServer::Antwort::fehler(422, QStringLiteral("validation"),
+                                               {QStringLiteral("Bitte eine Bezeichnung eintragen."),
+                                                QStringLiteral("«Satz» ist keine Zahl.")});
+        JsonWert zeile = JsonWert::objekt({{"id", ++k->naechsteZeile}});
+        demoKostenZeileSetzen(zeile, a);
+        JsonListe frei = k->seite["frei"].toList();
+        frei.append(zeile);
+        k->seite.setze(QStringLiteral("frei"), frei);
+        demoErgebnisRechnen(*k);
+        return demoKostenAntwort(*k, QStringLiteral("Kostenzeile angelegt."));
+    });
+    server.route("POST", "/api/v1/projekte/1014/kosten/zeile/{zid}", [k](const FakeServer::Anfrage &a) {
+        const bool da = demoAendereEintrag(*k, QStringLiteral("frei"), a.platzhalter.at(0).toLongLong(),
+                                           [&a](JsonWert &z) { demoKostenZeileSetzen(z, a); });
+        if (!da)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        demoErgebnisRechnen(*k);
+        return demoKostenAntwort(*k, QStringLiteral("Kostenzeile gespeichert."));
+    });
+    server.route("POST", "/api/v1/projekte/1014/kosten/zeile/{zid}/weg", [k](const FakeServer::Anfrage &a) {
+        const qint64 zid = a.platzhalter.at(0).toLongLong();
+        JsonListe frei;
+        for (const JsonWert &z : k->seite["frei"].toList()) {
+            if (parse::asInt(z["id"]) != zid)
+                frei.append(z);
+        }
+        k->seite.setze(QStringLiteral("frei"), frei);
+        demoErgebnisRechnen(*k);
+        return demoKostenAntwort(*k, QStringLiteral("Kostenzeile gelöscht."));
+    });
+    server.route("GET", "/api/v1/projekte/1014/kosten/zeile/{zid}/beleg", [](const FakeServer::Anfrage &a) {
+        return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Beleg"), {QStringLiteral("Beleg zur Kostenzeile ") + a.platzhalter.at(0)}),
+                                          "application/pdf");
+    });
+    server.route("POST", "/api/v1/demo/kosten/zeile-ablehnen", [k](const FakeServer::Anfrage &) {
+        k->kostenAblehnen = true;
+        return FakeServer::Antwort::leer();
+    });
     // The demo's switches: the next reminder answers the repeat question, the next sub-hire save
-    // is refused. Not routes of the firm's server.
+    // is refused, the next new cost line is refused. Not routes of the firm's server.
     server.route("POST", "/api/v1/demo/kosten/zumiete-ablehnen", [k](const FakeServer::Anfrage &) {
         k->zumieteAblehnen = true;
         return FakeServer::Antwort::leer();

@@ -1,7 +1,8 @@
 // The cost page of the spring gala: opened from the contribution margin in its project's side
 // column, with its result, crew costs and the lookup card; the sub-hire of a position saved, a
 // save the server refuses (the demo server's switch), a lessor's offer filed and another
-// removed; its supplier requests, an award with the
+// removed; the further costs with a new line, a refused one and a changed one; its supplier
+// requests, an award with the
 // order that follows, a reminder that brings back the repeat question (the demo server's
 // switch), and back to the project with "Zum Projekt".
 
@@ -16,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QTest>
 #include <QWidget>
 
 namespace quorvel::demo {
@@ -119,6 +122,68 @@ QCoro::Task<bool> zumietungRundgang(DemoKontext &demo)
     co_return true;
 }
 
+// Empties a compact field as the user would.
+void leere(DemoKontext &demo, const QString &schluessel)
+{
+    QWidget *feld = test::finde(schluessel, demo.fenster());
+    auto *zeile = feld ? feld->findChild<QLineEdit *>() : nullptr;
+    if (!zeile)
+        return;
+    zeile->setFocus(Qt::MouseFocusReason);
+    zeile->selectAll();
+    QTest::keyClick(zeile, Qt::Key_Backspace);
+}
+
+// The further costs: a new line for the hired van, one the server refuses (the demo server's
+// switch), and a changed rate saved on its row.
+QCoro::Task<bool> weitereKostenRundgang(DemoKontext &demo)
+{
+    zeigeAn(demo, QStringLiteral("neue-kosten"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("kosten-weitere"));
+
+    demo.gibEin(QStringLiteral("neue-kosten-titel"), QStringLiteral("Transporter 3,5 t Rückfahrt"));
+    auto *vonWem = test::finde(QStringLiteral("neue-kosten-vonwem"), demo.fenster());
+    if (!vonWem)
+        co_return demo.fehlt(QStringLiteral("«Von wem (optional)»"));
+    test::waehle(vonWem->findChild<Auswahlbox *>(), QStringLiteral("Bühnenbau Süd"));
+    demo.gibEin(QStringLiteral("neue-kosten-satz"), QStringLiteral("89"));
+    test::klicke(test::finde(QStringLiteral("neue-kosten-anlegen"), demo.fenster()));
+    const bool angelegt = co_await demo.warteAufMeldung(QStringLiteral("Kostenzeile angelegt"),
+                                                        QStringLiteral("die Meldung nach dem Anlegen"));
+    if (!angelegt)
+        co_return false;
+    QWidget *neu = co_await demo.warteAufSchluessel(QStringLiteral("kosten-zeile-711"));
+    if (!neu)
+        co_return demo.fehlt(QStringLiteral("die neue Kostenzeile"));
+    zeigeAn(demo, QStringLiteral("kosten-zeile-711"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("kosten-weitere-angelegt"));
+
+    const std::shared_ptr<ApiClient> client = demo.container().read(apiClientProvider);
+    co_await client->post(QStringLiteral("/demo/kosten/zeile-ablehnen"));
+    demo.gibEin(QStringLiteral("neue-kosten-satz"), QStringLiteral("viel"));
+    test::klicke(test::finde(QStringLiteral("neue-kosten-anlegen"), demo.fenster()));
+    QWidget *fehler = co_await demo.warteAuf([&demo]() -> QWidget * {
+        QWidget *kasten = test::finde(QStringLiteral("neue-kosten-fehler"), demo.fenster());
+        return kasten && !test::texteIn(kasten).isEmpty() ? kasten : nullptr;
+    });
+    if (!fehler)
+        co_return demo.fehlt(QStringLiteral("der Fehlerkasten der neuen Kostenzeile"));
+    zeigeAn(demo, QStringLiteral("neue-kosten"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("kosten-weitere-abgelehnt"));
+    leere(demo, QStringLiteral("neue-kosten-satz"));
+
+    demo.gibEin(QStringLiteral("kosten-satz-701"), QStringLiteral("298"));
+    test::klicke(test::finde(QStringLiteral("kosten-speichern-701"), demo.fenster()));
+    const bool gespeichert = co_await demo.warteAufMeldung(QStringLiteral("Kostenzeile gespeichert"),
+                                                           QStringLiteral("die Meldung nach dem Speichern der Zeile"));
+    if (!gespeichert)
+        co_return false;
+    co_return true;
+}
+
 // The requests: an award with its order, then a reminder that asks again about two firms.
 QCoro::Task<bool> anfragenRundgang(DemoKontext &demo)
 {
@@ -174,6 +239,9 @@ QCoro::Task<bool> kostenRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("kosten"));
     const bool zumietung = co_await zumietungRundgang(demo);
     if (!zumietung)
+        co_return false;
+    const bool weitere = co_await weitereKostenRundgang(demo);
+    if (!weitere)
         co_return false;
     const bool anfragen = co_await anfragenRundgang(demo);
     if (!anfragen)

@@ -17,6 +17,11 @@ QString positionsBeleg(qint64 pid, qint64 posId, const QString &rest = {})
     return KostenRepository::_p(pid) + QStringLiteral("/kosten/pos/%1/beleg").arg(posId) + rest;
 }
 
+QString kostenZeile(qint64 pid, qint64 zid, const QString &rest = {})
+{
+    return KostenRepository::_p(pid) + QStringLiteral("/kosten/zeile/%1").arg(zid) + rest;
+}
+
 } // namespace
 
 KostenRepository::KostenRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
@@ -138,6 +143,48 @@ QCoro::Task<KostenAntwort> KostenRepository::positionsAngebotEntfernen(qint64 pi
 QCoro::Task<QByteArray> KostenRepository::positionsAngebot(qint64 pid, qint64 posId)
 {
     QByteArray bytes = co_await m_client->getBytes(positionsBeleg(pid, posId));
+    co_return bytes;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::kostenSchreiben(QString pfad, Nutzlast nutzlast, std::optional<QString> beleg)
+{
+    if (beleg) {
+        ApiClient::Werte felder;
+        for (const auto &[schluessel, wert] : nutzlast)
+            felder.append({schluessel, wert});
+        const ApiClient::Dateien dateien{{QStringLiteral("beleg"), *beleg}};
+        KostenAntwort a = co_await _antwort(m_client->hochladen(pfad, dateien, felder));
+        co_return a;
+    }
+    JsonWert koerper = JsonWert::objekt();
+    for (const auto &[schluessel, wert] : nutzlast)
+        koerper.setze(schluessel, wert);
+    KostenAntwort a = co_await _antwort(m_client->post(pfad, koerper));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::kostenAnlegen(qint64 pid, Nutzlast nutzlast, std::optional<QString> beleg)
+{
+    KostenAntwort a = co_await kostenSchreiben(_p(pid) + QStringLiteral("/kosten/zeile"), std::move(nutzlast), std::move(beleg));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::kostenAendern(qint64 pid, qint64 zid, Nutzlast nutzlast,
+                                                           std::optional<QString> beleg)
+{
+    KostenAntwort a = co_await kostenSchreiben(kostenZeile(pid, zid), std::move(nutzlast), std::move(beleg));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::kostenLoeschen(qint64 pid, qint64 zid)
+{
+    KostenAntwort a = co_await _antwort(m_client->post(kostenZeile(pid, zid, QStringLiteral("/weg"))));
+    co_return a;
+}
+
+QCoro::Task<QByteArray> KostenRepository::kostenBeleg(qint64 pid, qint64 zid)
+{
+    QByteArray bytes = co_await m_client->getBytes(kostenZeile(pid, zid, QStringLiteral("/beleg")));
     co_return bytes;
 }
 

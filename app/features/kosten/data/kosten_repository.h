@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace quorvel {
@@ -68,10 +69,19 @@ public:
     QCoro::Task<KostenAntwort> positionsAngebotEntfernen(qint64 pid, qint64 posId);
     QCoro::Task<QByteArray> positionsAngebot(qint64 pid, qint64 posId);
 
+    // Further cost lines: the values as JSON, or with a receipt as the fields of a multipart
+    // upload beside the file "beleg".
+    using Nutzlast = QList<std::pair<QString, QString>>;
+    QCoro::Task<KostenAntwort> kostenAnlegen(qint64 pid, Nutzlast nutzlast, std::optional<QString> beleg);
+    QCoro::Task<KostenAntwort> kostenAendern(qint64 pid, qint64 zid, Nutzlast nutzlast, std::optional<QString> beleg);
+    QCoro::Task<KostenAntwort> kostenLoeschen(qint64 pid, qint64 zid);
+    QCoro::Task<QByteArray> kostenBeleg(qint64 pid, qint64 zid);
+
     // Awaits a write and reads its answer (anything but an object reads as an empty one).
     static QCoro::Task<KostenAntwort> _antwort(QCoro::Task<JsonWert> anfrage);
 
 private:
+    QCoro::Task<KostenAntwort> kostenSchreiben(QString pfad, Nutzlast nutzlast, std::optional<QString> beleg);
 
     std::shared_ptr<ApiClient> m_client;
 };

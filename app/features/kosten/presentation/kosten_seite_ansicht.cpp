@@ -87,7 +87,7 @@ KostenSeiteAnsicht::KostenSeiteAnsicht(const KostenSeite &seite, Melde melde, Pr
     const Gehe weiter = [this](std::function<void(NavigationController &)> wohin) { gehe(std::move(wohin)); };
     m_anfragen = new AnfragenKarte(seite, m_melde, m_container);
     m_personal = new PersonalKostenKarte(seite, weiter);
-    m_weitere = new WeitereKostenKarte(seite, m_melde);
+    m_weitere = new WeitereKostenKarte(seite, m_melde, m_container);
     QWidget *links = untereinander({m_anfragen, m_personal, m_weitere});
     auto *haupt = static_cast<QVBoxLayout *>(links->layout());
     m_zumietung = std::make_unique<GeschluesselteKinder<KostenSeite, ZumietungKarte>>(
