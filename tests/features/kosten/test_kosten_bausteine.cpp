@@ -134,6 +134,17 @@ private Q_SLOTS:
         QCOMPARE(felder[1]->y(), felder[0]->y());
     }
 
+    // The minimum height is one row: a column of grids is no taller than its rows.
+    void feldRasterMindesthoehe()
+    {
+        QList<QWidget *> felder;
+        for (int i = 0; i < 4; ++i)
+            felder.append(new KleinesFeld({.label = QStringLiteral("Feld %1").arg(i)}));
+        FeldRaster raster(felder, 130);
+        QCOMPARE(raster.minimumSizeHint().height(), felder[0]->sizeHint().height());
+        QCOMPARE(raster.heightForWidth(130), 4 * felder[0]->sizeHint().height() + 3 * FeldRaster::standardLuecke);
+    }
+
     void kleineAuswahl()
     {
         TestFenster f;

@@ -88,7 +88,9 @@ public:
         const int breite = n * m_minBreite + std::max(0, n - 1) * m_luecke;
         return {breite, heightForWidth(breite)};
     }
-    QSize minimumSize() const override { return {0, heightForWidth(m_minBreite)}; }
+    // The height at the narrowest width would be every field below the other: taken as the
+    // minimum, it made the cards around the grid taller than their content.
+    QSize minimumSize() const override { return {0, heightForWidth(sizeHint().width())}; }
     void setGeometry(const QRect &r) override
     {
         QLayout::setGeometry(r);
