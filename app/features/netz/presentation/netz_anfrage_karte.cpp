@@ -159,7 +159,6 @@ QWidget *NetzAnfrageKarte::kopf()
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(12);
 
-    zeile->setAlignment(Qt::AlignTop);
     auto *links = new QVBoxLayout;
     links->setSpacing(2);
     auto *titel = new Absatz(Schrift::text(), {{QString::number(z.menge) + QStringLiteral(" × ") + z.name, 600}});
@@ -175,6 +174,7 @@ QWidget *NetzAnfrageKarte::kopf()
     if (!teile.isEmpty())
         links->addWidget(klein(teile.join(QStringLiteral(" · ")), schluessel(QStringLiteral("netz-zeile-"), z)));
     zeile->addLayout(links, 1);
+    zeile->setAlignment(links, Qt::AlignTop);
 
     auto *rechts = new QVBoxLayout;
     rechts->setSpacing(2);
@@ -194,6 +194,7 @@ QWidget *NetzAnfrageKarte::kopf()
     if (z.summe)
         rechtsKlein(QStringLiteral("Summe: ") + *z.summe + QStringLiteral(" netto"));
     zeile->addLayout(rechts);
+    zeile->setAlignment(rechts, Qt::AlignTop);
     return kopf;
 }
 
