@@ -4,6 +4,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
+#include "features/material/data/technikrepository.h"
 #include "features/material/presentation/dokumente_karte.h"
 #include "features/material/presentation/material_providers.h"
 #include "features/material/presentation/technik_tabelle.h"
@@ -21,6 +22,12 @@ using namespace quorvel::test;
 namespace {
 
 using Antwort = FakeServer::Antwort;
+
+// A JSON text whose field "%1" takes the server's name for it.
+QByteArray mitFeld(const char *json, const QString &feld)
+{
+    return QString::fromUtf8(json).arg(feld).toUtf8();
+}
 
 const QByteArray dokumente =
     R"("dokumente":[{"id":41,"kind":"datenblatt","kind_label":"Datenblatt","title":"Datenblatt EW-DX","file_name":"ewdx.pdf","file_bytes":1572864,"show_projects":0,"ist_pdf":1},)"
@@ -243,7 +250,7 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("technik-speichern"), karte));
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material/7/technik")) == 1; }));
         QCOMPARE(m_u->anfragenNach(QStringLiteral("/api/v1/material/7/technik")).constFirst().body,
-                 R"({"spec":{"id":["51","52","0","0"],"label":["Band","Reichweite","Gewicht ",""],"value":["470 – 526 MHz","","",""]}})");
+                 mitFeld(R"({"%1":{"id":["51","52","0","0"],"label":["Band","Reichweite","Gewicht ",""],"value":["470 – 526 MHz","","",""]}})", technikZeilenFeld));
     }
 
     void neuLadenBehaeltEingabenAusserBeiNeuenDaten()
@@ -268,7 +275,7 @@ private Q_SLOTS:
     {
         m_u->server.route(
             "POST", "/api/v1/material/7/dokument/41/lesen",
-            Antwort::json(R"({"ok":true,"datei":"ewdx.pdf","felder":{"gewicht":"1,2","kurz":"Funkstrecke","farbe":"schwarz"},"specs":[{"label":"Band","value":"Q1-6"},{"label":"Sender","value":"SKM"},{"label":"Akku"},{"value":"9 h"}]})")
+            Antwort::json(mitFeld(R"({"ok":true,"datei":"ewdx.pdf","felder":{"gewicht":"1,2","kurz":"Funkstrecke","farbe":"schwarz"},"%1":[{"label":"Band","value":"Q1-6"},{"label":"Sender","value":"SKM"},{"label":"Akku"},{"value":"9 h"}]})", gelesenFeld))
                 .verzoegert(300));
         auto *karte = zeigeKarte(mitDokumenten(dokumente));
         klicke(finde(QStringLiteral("auslesen-41"), karte));
@@ -324,7 +331,7 @@ private Q_SLOTS:
     void lesungNachDerKarteZaehltNicht()
     {
         m_u->server.route("POST", "/api/v1/material/7/dokument/41/lesen",
-                          Antwort::json(R"({"ok":true,"specs":[{"label":"Band","value":"A"}]})").verzoegert(300));
+                          Antwort::json(mitFeld(R"({"ok":true,"%1":[{"label":"Band","value":"A"}]})", gelesenFeld)).verzoegert(300));
         auto *karte = zeigeKarte(mitDokumenten(dokumente));
         klicke(finde(QStringLiteral("auslesen-41"), karte));
         QVERIFY(warteBis([&] { return karte->liest(); }));

@@ -308,7 +308,7 @@ private Q_SLOTS:
                                 << QStringList({"start_date=2026-03-01", "end_date=2026-03-04", "quantity=2", "reason=Reparatur"});
         QTest::newRow("fest") << 7 << "/api/v1/material/7/set-teil/9/fest" << QStringList({"fest=0"});
         QTest::newRow("Technik") << 8 << "/api/v1/material/7/technik"
-                                 << QStringList({R"(spec={"id":["1","0"],"label":["Gewicht",""],"value":["3 kg",""]})"});
+                                 << QStringList({technikZeilenFeld + R"(={"id":["1","0"],"label":["Gewicht",""],"value":["3 kg",""]})"});
     }
     void schreibKoerper()
     {

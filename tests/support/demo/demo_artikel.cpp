@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
+#include "features/material/data/technikrepository.h"
 
 #include <QDate>
 #include <QHash>
@@ -528,7 +529,7 @@ void demoArtikelRouten(FakeServer &server)
                                    {"datei", "ew-dx-datenblatt.pdf"},
                                    {"felder", JsonWert::objekt({{"kurz", "Digitale Funkstrecke mit Handsender"}, {"gewicht", "2,4"},
                                                                 {"watt", "18"}, {"nummer", "EW-DX SKM-S"}})},
-                                   {"specs", JsonWert::liste({JsonWert::objekt({{"label", "Frequenzbereich"}, {"value", "470 – 526 MHz"}}),
+                                   {material::gelesenFeld, JsonWert::liste({JsonWert::objekt({{"label", "Frequenzbereich"}, {"value", "470 – 526 MHz"}}),
                                                               JsonWert::objekt({{"label", "Schaltbandbreite"}, {"value", "56 MHz"}}),
                                                               JsonWert::objekt({{"label", "Betriebsdauer"}, {"value", "9 h mit BA 70"}}),
                                                               JsonWert::objekt({{"label", "Reichweite"}, {"value", "100 m"}})})}}))
@@ -655,7 +656,7 @@ void demoArtikelRouten(FakeServer &server)
         return QStringLiteral("Dokument entfernt.");
     });
     artikelSchreibRoute(server, a, QStringLiteral("/technik"), [a](ArtikelAkte &akte, const FakeServer::Anfrage &anfrage) -> ArtikelErgebnis {
-        const QJsonObject datenZeilen = anfrage.json.object().value(QLatin1String("spec")).toObject();
+        const QJsonObject datenZeilen = anfrage.json.object().value(material::technikZeilenFeld).toObject();
         const QJsonArray ids = datenZeilen.value(QLatin1String("id")).toArray();
         const QJsonArray labels = datenZeilen.value(QLatin1String("label")).toArray();
         const QJsonArray werte = datenZeilen.value(QLatin1String("value")).toArray();

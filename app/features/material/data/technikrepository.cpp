@@ -5,6 +5,11 @@
 
 namespace quorvel::material {
 
+QList<JsonObjekt> gelesenerDaten(const JsonObjekt &lesung)
+{
+    return parse::asMapList(lesung[gelesenFeld]);
+}
+
 namespace {
 
 QString artikelPfad(qint64 id, const QString &rest = {})
@@ -229,8 +234,7 @@ QCoro::Task<ArtikelVoll> TechnikRepository::technikSpeichern(qint64 id, QList<Te
     const JsonWert datenZeilen = JsonWert::objekt({{QStringLiteral("id"), ids},
                                                    {QStringLiteral("label"), labels},
                                                    {QStringLiteral("value"), werte}});
-    // The server names the field of the technical data lines "spec".
-    return voll(artikelPfad(id, QStringLiteral("/technik")), JsonWert::objekt({{QStringLiteral("spec"), datenZeilen}}));
+    return voll(artikelPfad(id, QStringLiteral("/technik")), JsonWert::objekt({{technikZeilenFeld, datenZeilen}}));
 }
 
 QCoro::Task<ArtikelVoll> TechnikRepository::dokumentEntfernen(qint64 id, qint64 dokumentId)

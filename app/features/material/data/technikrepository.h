@@ -4,6 +4,8 @@
 #include "features/material/models/artikelvoll.h"
 #include "features/material/models/verwaltungsdaten.h"
 
+#include "core/json/jsonwert.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -19,6 +21,16 @@ class ApiClient;
 }
 
 namespace quorvel::material {
+
+// The server's field names around technical data: the body that saves an article's data lines
+// holds them under this field ...
+inline const QString technikZeilenFeld = QStringLiteral("spec");
+// ... and the answer of a data-sheet reading lists the lines it read under this one.
+inline const QString gelesenFeld = QStringLiteral("specs");
+
+// The data lines a data-sheet reading found, each with "label" and "value"; none when the
+// answer holds no readable list.
+QList<JsonObjekt> gelesenerDaten(const JsonObjekt &lesung);
 
 // The form's values as texts, in their order; "kind" decides where a new article goes.
 using Nutzlast = QList<std::pair<QString, QString>>;

@@ -3,6 +3,7 @@
 #include "artikel_karten.h"
 
 #include "core/parse.h"
+#include "features/material/data/technikrepository.h"
 #include "core/ui/farben.h"
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
@@ -144,15 +145,15 @@ void DatenblattLesung::zeige(const JsonObjekt &lesung, const QList<bool> &auswah
                                                        "dort steht auch, was ihr sonst noch ändern wollt.")));
     }
 
-    const QList<JsonObjekt> specs = parse::asMapList(lesung["specs"]);
-    if (specs.isEmpty()) {
+    const QList<JsonObjekt> gelesen = gelesenerDaten(lesung);
+    if (gelesen.isEmpty()) {
         m_inhalt->addWidget(knoepfe(false), 0, Qt::AlignLeft);
         fokus.zurueck();
         return;
     }
     m_inhalt->addWidget(artikel_karten::ueberschrift(QStringLiteral("Technische Daten – anhaken, was bleiben soll")));
-    for (int i = 0; i < specs.size(); ++i) {
-        const QString text = alsText(specs.at(i)["label"]) + QStringLiteral(": ") + alsText(specs.at(i)["value"]);
+    for (int i = 0; i < gelesen.size(); ++i) {
+        const QString text = alsText(gelesen.at(i)["label"]) + QStringLiteral(": ") + alsText(gelesen.at(i)["value"]);
         auto *haken = new Haken(text, i < auswahl.size() && auswahl.at(i), [this, i](bool an) {
             if (m_aktionen.onHaken)
                 m_aktionen.onHaken(i, an);

@@ -28,7 +28,7 @@ public:
     explicit DatenblattLesung(Aktionen aktionen, QWidget *parent = nullptr);
 
     // `lesung`: {"_wartet": true} while the server reads, else its answer; `auswahl` one tick per
-    // entry of "specs".
+    // data line it read.
     void zeige(const JsonObjekt &lesung, const QList<bool> &auswahl);
 
     // The label of a master data key the server found: "kurz", "gewicht", "watt", "nummer".

@@ -16,6 +16,7 @@
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/verweis.h"
+#include "features/material/data/technikrepository.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -293,7 +294,7 @@ void DokumenteKarte::auslesen(const ArtikelDokument &d)
             m_auswahl.clear();
         } else {
             m_lesung = *antwort;
-            m_auswahl = QList<bool>(parse::asMapList((*antwort)["specs"]).size(), true);
+            m_auswahl = QList<bool>(gelesenerDaten(*antwort).size(), true);
         }
         const artikel_karten::FokusMerker fokus(this);
         zeige();
@@ -306,12 +307,12 @@ void DokumenteKarte::uebernehmen()
     if (!m_lesung)
         return;
     QList<std::pair<QString, QString>> werte;
-    const QList<JsonObjekt> specs = parse::asMapList((*m_lesung)["specs"]);
-    for (qsizetype i = 0; i < specs.size(); ++i) {
+    const QList<JsonObjekt> gelesen = gelesenerDaten(*m_lesung);
+    for (qsizetype i = 0; i < gelesen.size(); ++i) {
         if (i >= m_auswahl.size() || !m_auswahl.at(i))
             continue;
-        const JsonWert &label = specs.at(i)["label"];
-        const JsonWert &wert = specs.at(i)["value"];
+        const JsonWert &label = gelesen.at(i)["label"];
+        const JsonWert &wert = gelesen.at(i)["value"];
         werte.append({label.isNull() ? QString() : label.alsText(), wert.isNull() ? QString() : wert.alsText()});
     }
     m_tabelle->uebernehmen(werte);
