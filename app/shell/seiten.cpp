@@ -28,6 +28,7 @@
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
+#include "features/venues/presentation/projekt_venues_inhalt.h"
 #include "features/venues/presentation/venue_neu_screen.h"
 #include "features/venues/presentation/venue_screen.h"
 #include "features/venues/presentation/venues_inhalt.h"
@@ -156,8 +157,8 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
         break;
     case Reiter::zeitplan: // ZeitplanInhalt(id, reserve_start, reserve_end)
         return platzhalter("ZeitplanInhalt");
-    case Reiter::venues: // ProjektVenuesInhalt(id, location)
-        return platzhalter("ProjektVenuesInhalt");
+    case Reiter::venues:
+        return new venues::ProjektVenuesInhalt(detail.projekt.id, detail.projekt.location);
     case Reiter::personal:
         return new PersonalInhalt(detail.projekt);
     case Reiter::belege:

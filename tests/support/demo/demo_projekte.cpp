@@ -53,7 +53,7 @@ const DemoProjekt demoProjekte[] = {
     {1004, "P-2026-004", "Neujahrsempfang IHK", "abgerechnet", 506, "Konzerthalle", "Bayreuth", "2026-01-14", "2026-01-15", "beides", 22, 9870.00, 4, 4, 0},
     {1006, "P-2026-006", "Fachkongress Pflege 2026", "zurueck", 507, "Congress Center", "Nürnberg", "2026-02-24", "2026-02-26", "beides", 95, 88640.25, 3, 18, 0},
     {1017, "P-2026-017", "Firmenjubiläum 100 Jahre Hofmann", "konzept", 508, "Werkshalle 3", "Chemnitz", "2026-05-08", "2026-05-09", "beides", 0, 0, 0, 0, 0},
-    {1018, "P-2026-018", "Stadtfest Lindenau – Hauptbühne", "angebot", 509, "Marktplatz", "Lindenau", "2026-07-03", "2026-07-05", "dienstleistung", 40, 26300.00, 1, 12, 12},
+    {1018, "P-2026-018", "Kulturnacht Kassel – Parkbühne", "angebot", 509, "Stadtpark Kassel", "Kassel", "2026-07-03", "2026-07-05", "dienstleistung", 40, 26300.00, 1, 12, 12},
     {1012, "P-2026-012", "Roadshow Medtec – Station München", "bestaetigt", 510, "MOC Veranstaltungscenter", "München", "2026-03-25", "2026-03-26", "beides", 37, 21440.00, 2, 5, 1},
     {1010, "P-2026-010", "Messestand ISE Barcelona", "abgerechnet", 511, "Fira Gran Via", "Barcelona", "2026-02-03", "2026-02-06", "vodedev", 54, 33150.00, 5, 0, 0},
     {1008, "P-2026-008", "Abiball Gymnasium am Park", "abgesagt", 512, "Stadthalle", "Fulda", "2026-06-27", "2026-06-28", "beides", 18, 7420.00, 0, 3, 3},

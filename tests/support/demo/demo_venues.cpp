@@ -1,10 +1,8 @@
 // The demo firm's venues: seventy event locations over three pages of the list (two of them
 // deactivated, some still without a position), their contacts, properties and files, the
 // countries and choices of the forms, the duplicate check and the place search (hits for "Alte
-// Oper", one of them in Austria; an answer from the cache; a refusal for one term), and the
-// venues of the projects: P-2026-043 "Stadtfest Kassel" (id 1043) with its main place, one more
-// venue on the dispatch sheet, one hidden whose copy differs, and a phase and a milestone bound
-// to them.
+// Oper", one of them in Austria; an answer from the cache; a refusal for one term). The venues of
+// the projects are in demo_projekt_venuen.cpp.
 #include "demo_venues.h"
 #include "demorouten.h"
 
@@ -22,7 +20,6 @@ namespace quorvel::test {
 namespace {
 
 constexpr qint64 demoVenueSeite = 25;
-constexpr qint64 demoProjektMitVenues = 1043;
 
 struct DemoVenue
 {
@@ -235,61 +232,6 @@ JsonWert demoOrtssuche(const QString &q)
     return JsonWert::objekt({{"treffer", JsonListe{}}});
 }
 
-// The venues of a project: 1043 has a main place, one more on the dispatch sheet and one hidden
-// whose copy is older than the venue; a few projects have only their main place.
-JsonWert demoProjektVenuen(qint64 projektId, const DemoVenueDaten &daten)
-{
-    const auto kopie = [&daten](qint64 venueId) {
-        for (const JsonObjekt &roh : daten.venues) {
-            if (roh["id"].toInt() == venueId)
-                return JsonObjekt{{"name", roh["name"]},   {"street", roh["street"]}, {"zip", roh["zip"]},
-                                  {"city", roh["city"]},   {"country", roh["country"]}, {"phone", roh["phone"]},
-                                  {"access_info", roh["access_info"]}};
-        }
-        return JsonObjekt{};
-    };
-    if (projektId == demoProjektMitVenues) {
-        JsonObjekt alt = kopie(1028);
-        alt.setze(QStringLiteral("city"), QStringLiteral("Dresden-Klotzsche"));
-        alt.setze(QStringLiteral("phone"), QStringLiteral("+49 351 000000"));
-        return JsonWert::objekt(
-            {{"projekt_id", projektId},
-             {"hauptort_id", 501},
-             {"venues",
-              JsonListe{JsonObjekt{{"id", 501}, {"venue_id", 1001}, {"hauptort", true}, {"in_dispo", true},
-                                   {"kopie", kopie(1001)}, {"kopiert_am", "2026-02-10T09:30:00Z"},
-                                   {"venue_status", "aktiv"}},
-                        JsonObjekt{{"id", 502}, {"venue_id", 1062}, {"hauptort", false}, {"in_dispo", true},
-                                   {"kopie", kopie(1062)}, {"kopiert_am", "2026-02-10T09:31:00Z"},
-                                   {"venue_status", "aktiv"}},
-                        JsonObjekt{{"id", 503}, {"venue_id", 1028}, {"hauptort", false}, {"in_dispo", false},
-                                   {"kopie", alt}, {"kopiert_am", "2025-09-01T14:00:00Z"},
-                                   {"unterschiede", JsonListe{JsonObjekt{{"feld", "city"}, {"kopie", "Dresden-Klotzsche"},
-                                                                         {"venue", "Dresden"}, {"bezeichnung", "Ort"}},
-                                                              JsonObjekt{{"feld", "phone"}, {"kopie", "+49 351 000000"},
-                                                                         {"venue", kopie(1028)["phone"]},
-                                                                         {"bezeichnung", "Telefon"}}}},
-                                   {"venue_status", "aktiv"}}}},
-             {"zoll_id", 0},
-             {"mail_id", 0},
-             {"eintraege",
-              JsonListe{JsonObjekt{{"typ", "phase"}, {"id", 71}, {"name", "Aufbau"}, {"von", "2026-06-02"},
-                                   {"bis", "2026-06-03"}, {"venue_id", 502}},
-                        JsonObjekt{{"typ", "phase"}, {"id", 72}, {"name", "Veranstaltung"}, {"von", "2026-06-04"},
-                                   {"bis", "2026-06-05"}, {"venue_id", 0}},
-                        JsonObjekt{{"typ", "meilenstein"}, {"id", 73}, {"name", "Generalprobe"}, {"von", "2026-06-03"},
-                                   {"bis", "2026-06-03"}, {"venue_id", 503}}}}});
-    }
-    const std::pair<qint64, qint64> hauptorte[] = {{1014, 1004}, {1015, 1008}, {1011, 1007}, {1012, 1013}};
-    JsonListe venues;
-    for (const auto &[projekt, venue] : hauptorte) {
-        if (projekt == projektId)
-            venues.append(JsonObjekt{{"id", 400 + venue % 100}, {"venue_id", venue}, {"hauptort", true},
-                                     {"in_dispo", true}, {"kopie", kopie(venue)}, {"venue_status", "aktiv"}});
-    }
-    return JsonWert::objekt({{"projekt_id", projektId}, {"venues", venues}, {"eintraege", JsonListe{}}});
-}
-
 void demoVenueRouten(FakeServer &server)
 {
     auto daten = demoVenueDaten();
@@ -383,11 +325,8 @@ void demoVenueRouten(FakeServer &server)
         return Antwort::json(demoOrtssuche(JsonWert::ausJson(a.body)["q"].toText()).alsJson());
     });
 
-    server.route("GET", "/api/v1/projekte/{id}/venues", [daten](const FakeServer::Anfrage &a) {
-        return Antwort::json(demoProjektVenuen(a.platzhalter.at(0).toLongLong(), *daten).alsJson());
-    });
-
     demoVenueSeitenRouten(server, daten);
+    demoProjektVenuenRouten(server, daten);
 }
 
 } // namespace

@@ -29,4 +29,7 @@ JsonObjekt demoVenueDetail(const JsonObjekt &roh);
 // The routes of the venue page: the detail, the writes, the map image and the files.
 void demoVenueSeitenRouten(FakeServer &server, std::shared_ptr<DemoVenueDaten> daten);
 
+// The venues of the projects and the project-venue actions, changed in memory.
+void demoProjektVenuenRouten(FakeServer &server, std::shared_ptr<DemoVenueDaten> daten);
+
 } // namespace quorvel::test

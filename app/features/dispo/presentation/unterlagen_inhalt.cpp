@@ -12,6 +12,7 @@
 #include "core/ui/schrift.h"
 #include "dispo_karte.h"
 #include "features/projekte/presentation/projekt_providers.h"
+#include "features/venues/presentation/dispo_orte_karte.h"
 #include "personen_karte.h"
 
 #include <QLabel>
@@ -138,7 +139,7 @@ UnterlagenInhalt::UnterlagenInhalt(const ProjektDetail &detail, QWidget *parent,
     spalte->setSpacing(0);
     m_dispo = new DispoKarte(projektId, blattName(detail.projekt), nullptr, container);
     spalte->addWidget(m_dispo);
-    spalte->addWidget(leererPlatz("DispoOrteKarte"));
+    spalte->addWidget(new venues::DispoOrteKarte(projektId, nullptr, container));
     m_personen = new PersonenKarte(projektId, detail.kontakte, nullptr, container);
     spalte->addWidget(m_personen);
     spalte->addWidget(leererPlatz("UnterlagenKarte"));

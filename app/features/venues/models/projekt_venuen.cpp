@@ -1,6 +1,7 @@
 #include "projekt_venuen.h"
 
 #include "venue_lesen.h"
+#include "venue_pruefung.h"
 
 #include "core/parse.h"
 
@@ -38,6 +39,14 @@ VenueKopie VenueKopie::fromJson(const JsonWert &json)
 QString VenueKopie::anschrift() const
 {
     return lesen::anschrift(street, zip, city);
+}
+
+QString VenueKopie::anschriftMitLand() const
+{
+    const QString text = anschrift();
+    if (text.isEmpty() || country.isEmpty())
+        return text;
+    return text + QStringLiteral(" · ") + venue_pruefung::landName(country);
 }
 
 KopieUnterschied KopieUnterschied::fromJson(const JsonWert &json)

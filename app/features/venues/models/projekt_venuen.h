@@ -27,6 +27,9 @@ struct VenueKopie
 
     // Street and "<zip> <city>" joined by ", ", empty parts left out; "" when all are empty.
     QString anschrift() const;
+    // The address followed by " · " and the country's German name (the code itself for one the
+    // built-in list lacks); "" without an address, also when a country is set.
+    QString anschriftMitLand() const;
 };
 
 // A field in which the copy differs from the venue's master data now.
