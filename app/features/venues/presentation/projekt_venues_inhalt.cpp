@@ -29,6 +29,29 @@
 
 namespace quorvel::venues {
 
+namespace {
+
+// The failure of a take-in; none when it succeeded.
+struct Ausgang
+{
+    std::exception_ptr fehler;
+};
+
+QCoro::Task<Ausgang> fehlerVon(QCoro::Task<ProjektVenuen> aufnehmen)
+{
+    Ausgang ausgang;
+    try {
+        co_await std::move(aufnehmen);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        ausgang.fehler = std::current_exception();
+    }
+    co_return ausgang;
+}
+
+} // namespace
+
 ProjektVenuesInhalt::ProjektVenuesInhalt(qint64 projektId, std::optional<QString> veranstaltungsort, QWidget *parent,
                                          ProviderContainer &container)
     : QWidget(parent), m_container(container), m_projektId(projektId), m_ort(veranstaltungsort.value_or(QString()))
@@ -239,14 +262,9 @@ QCoro::Task<> ProjektVenuesInhalt::_aufnehmen()
     const bool ersetzen = ersetzenFlag();
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(projektVenueRepositoryProvider);
-    std::exception_ptr fehler;
-    try {
-        co_await repository->aufnehmen(m_projektId, *gewaehlt, ersetzen);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (...) {
-        fehler = std::current_exception();
-    }
+    QCoro::Task<ProjektVenuen> erster = repository->aufnehmen(m_projektId, *gewaehlt, ersetzen);
+    const Ausgang erstesMal = co_await fehlerVon(std::move(erster));
+    std::exception_ptr fehler = erstesMal.fehler;
     if (!selbst)
         co_return;
     // The server keeps a hand-typed location unless the user agrees to replace it.
@@ -262,14 +280,9 @@ QCoro::Task<> ProjektVenuesInhalt::_aufnehmen()
             setzeBeschaeftigt(false);
             co_return;
         }
-        fehler = nullptr;
-        try {
-            co_await repository->aufnehmen(m_projektId, *gewaehlt, true);
-        } catch (const Abgebrochen &) {
-            throw;
-        } catch (...) {
-            fehler = std::current_exception();
-        }
+        QCoro::Task<ProjektVenuen> ersetzend = repository->aufnehmen(m_projektId, *gewaehlt, true);
+        const Ausgang zweitesMal = co_await fehlerVon(std::move(ersetzend));
+        fehler = zweitesMal.fehler;
         if (!selbst)
             co_return;
     }
