@@ -29,6 +29,13 @@ class DispoOrteKarteTest : public QObject
         u->server.route("GET", venuesPfad, Antwort::json(antwort));
         return u->zeige(new DispoOrteKarte(7, nullptr, u->container), {900, 700});
     }
+    // The box of an assignment once the card shows it.
+    QWidget *ort(QWidget *k, int id)
+    {
+        QWidget *box = nullptr;
+        warteBis([&] { return (box = finde(QStringLiteral("dispo-ort-%1").arg(id), k)) != nullptr; });
+        return box;
+    }
 
 private Q_SLOTS:
     void init()
@@ -43,8 +50,7 @@ private Q_SLOTS:
     void orte()
     {
         DispoOrteKarte *k = karte(zweiOrteJson);
-        QVERIFY(warteBis([&] { return k->isVisible(); }));
-        QWidget *haupt = finde(QStringLiteral("dispo-ort-501"), k);
+        QWidget *haupt = ort(k, 501);
         QWidget *zelt = finde(QStringLiteral("dispo-ort-502"), k);
         QVERIFY(haupt && zelt);
         QVERIFY(!finde(QStringLiteral("dispo-ort-503"), k));
@@ -67,8 +73,8 @@ private Q_SLOTS:
     {
         DispoOrteKarte *k = karte(R"({"venues":[{"id":1,"venue_id":3,"hauptort":true,"kopie":{"name":"Halle","country":"XX"}}],
                                       "eintraege":[{"typ":"meilenstein","id":4,"name":"Abnahme","von":"2026-01-02","bis":"2026-01-02"}]})");
-        QVERIFY(warteBis([&] { return k->isVisible(); }));
-        QCOMPARE(sichtbareTexte(finde(QStringLiteral("dispo-ort-1"), k)), (QStringList{"Halle", "Hauptort"}));
+        QVERIFY(ort(k, 1));
+        QCOMPARE(sichtbareTexte(ort(k, 1)), (QStringList{"Halle", "Hauptort"}));
         QVERIFY(!finde(QStringLiteral("dispo-orte-ausgeblendet"), k));
         QVERIFY(!texteIn(k).contains("Orte im Zeitplan"));
     }
@@ -89,15 +95,15 @@ private Q_SLOTS:
                                     .arg(land)
                                     .toUtf8();
         DispoOrteKarte *k = karte(json);
-        QVERIFY(warteBis([&] { return k->isVisible(); }));
-        QCOMPARE(sichtbareTexte(finde(QStringLiteral("dispo-ort-1"), k)).value(2), zeile);
+        QVERIFY(ort(k, 1));
+        QCOMPARE(sichtbareTexte(ort(k, 1)).value(2), zeile);
     }
 
     void zweiAusgeblendet()
     {
         DispoOrteKarte *k = karte(R"({"venues":[{"id":1,"hauptort":true,"kopie":{"name":"A"}},{"id":2,"kopie":{"name":"B"}},
                                                  {"id":3,"kopie":{"name":"C"}}]})");
-        QVERIFY(warteBis([&] { return k->isVisible(); }));
+        QVERIFY(ort(k, 1));
         QCOMPARE(finde<QLabel>(QStringLiteral("dispo-orte-ausgeblendet"), k)->text(),
                  "2 weitere Venues des Projekts stehen nicht im Dispoblatt (Haken «In Dispo anzeigen» im Reiter «Venues»).");
     }

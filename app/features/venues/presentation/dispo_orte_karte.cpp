@@ -129,10 +129,10 @@ DispoOrteKarte::DispoOrteKarte(qint64 projektId, QWidget *parent, ProviderContai
 
 void DispoOrteKarte::zeige()
 {
-    const bool sichtbar = m_stand && !m_stand->venues.isEmpty();
-    setVisible(sichtbar);
-    if (!sichtbar)
+    if (!m_stand || m_stand->venues.isEmpty()) {
+        hide();
         return;
+    }
     // The card has no controls: it is drawn anew from the record.
     leereLayout(m_koerper);
     const ProjektVenuen &stand = *m_stand;
@@ -159,6 +159,8 @@ void DispoOrteKarte::zeige()
         for (const VenueEintrag &e : eintraege)
             m_koerper->addWidget(eintragZeile(e, stand));
     }
+    // Shown after it is filled, so that its content shows with it.
+    show();
 }
 
 } // namespace quorvel::venues
