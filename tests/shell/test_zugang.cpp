@@ -9,6 +9,7 @@
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "features/auth/presentation/server_vertrauen_dialog.h"
 #include "features/kosten/presentation/kosten_dialoge.h"
+#include "features/kosten/presentation/sammelanfrage.h"
 #include "features/material/presentation/schnellanlage_dialog.h"
 #include "features/venues/presentation/venue_aktionen.h"
 #include "features/venues/presentation/venue_datei_teile.h"
@@ -201,6 +202,23 @@ private Q_SLOTS:
             u.nav().zeigeVenueFormular();
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-anlegen"), u.shell.get()) != nullptr; }));
         }) << QString();
+
+        // The batch request's dialog with its lines, over the suppliers of the cost page.
+        QTest::newRow("Sammelanfrage") << Zeige([](ShellUmgebung &u) {
+            u.server.route("GET", "/api/v1/projekte/1/kosten",
+                           FakeServer::Antwort::json(R"({"projekt":{"id":1},"lieferanten":[{"id":5,"name":"Rigging"}]})"));
+            Position truss;
+            truss.id = 3;
+            truss.lineType = QStringLiteral("item");
+            truss.name = QStringLiteral("Truss");
+            truss.itemId = 4;
+            truss.quantity = 2;
+            (void)starte(kosten::SammelanfrageDialog::zeige(u.shell.get(), u.container, 1, {truss}));
+            QVERIFY(warteBis([] {
+                QDialog *dialog = findeDialog(QStringLiteral("sammelanfrage"), 0);
+                return dialog && finde(QStringLiteral("sammelanfrage-zeile-3"), dialog);
+            }));
+        }) << QStringLiteral("sammelanfrage");
 
         const auto dialog = [](const char *name, const char *schluessel, std::function<QCoro::Task<>(QWidget *)> oeffne) {
             // The wait for the answer ends when the test closes the dialog.

@@ -4,6 +4,7 @@
 #include "zeichnen.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -12,6 +13,8 @@ namespace quorvel {
 Haken::Haken(const QString &label, bool an, std::function<void(bool)> onChanged, QWidget *parent)
     : QCheckBox(label, parent), m_onChanged(std::move(onChanged))
 {
+    // The label is plain text (a firm "Licht & Ton"): no "&" makes a shortcut.
+    setShortcut(QKeySequence());
     setChecked(an);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -34,7 +37,9 @@ void Haken::setzeAn(bool an)
 
 QSize Haken::sizeHint() const
 {
-    return QCheckBox::sizeHint() + QSize(2 * rand, 2 * rand);
+    // The style measures the label with "&" taken as a shortcut mark; it is drawn as a sign.
+    const int zeichen = int(text().count(u'&')) * fontMetrics().horizontalAdvance(u'&');
+    return QCheckBox::sizeHint() + QSize(2 * rand + zeichen, 2 * rand);
 }
 
 void Haken::paintEvent(QPaintEvent *)
@@ -43,6 +48,7 @@ void Haken::paintEvent(QPaintEvent *)
     QStyleOptionButton option;
     initStyleOption(&option);
     option.rect = rect().adjusted(rand, rand, -rand, -rand);
+    option.text.replace(u'&', QStringLiteral("&&"));
     option.state &= ~QStyle::State_HasFocus; // the ring below shows the focus
     style()->drawControl(QStyle::CE_CheckBox, &option, &p, this);
     if (!zeichnen::zeigtFokus(this))

@@ -491,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(zeigeAnfragen(u));
         auto *vorlage = static_cast<KleineAuswahl<qint64> *>(w(u, "neue-anfrage-vorlage"));
         QCOMPARE(vorlage->feld()->box()->currentText(), "B");
-        QVERIFY(!w(u, "neue-anfrage-verschicken")->isEnabled());
+        QVERIFY(w(u, "neue-anfrage-verschicken")->isEnabled());
         QVERIFY(!u.fenster->findChild<QWidget *>(QStringLiteral("neue-anfrage-kontakt-1"))->isVisible());
         drueck(u, QStringLiteral("neue-anfrage-firma-801"));
         QVERIFY(u.warteAuf(QStringLiteral("neue-anfrage-kontakt-1")));

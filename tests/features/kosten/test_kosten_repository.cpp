@@ -21,6 +21,8 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
+using KontaktListe = QList<std::pair<qint64, QList<qint64>>>;
+
 const QByteArray antwortJson = ausHochkomma("{'projekt':{'id':42},'meldungen':[{'typ':'ok','text':'Gespeichert.'}]}");
 
 Rueckfrage dreiFirmen()
@@ -108,17 +110,23 @@ private Q_SLOTS:
 
     void mailsWartenZweiMinuten_data()
     {
-        QTest::addColumn<bool>("nochmal");
-        QTest::newRow("nachfassen") << false;
-        QTest::newRow("nochmal") << true;
+        QTest::addColumn<int>("art");
+        QTest::newRow("nachfassen") << 0;
+        QTest::newRow("nochmal") << 1;
+        QTest::newRow("anfragen") << 2;
+        QTest::newRow("aus Positionen") << 3;
     }
     void mailsWartenZweiMinuten()
     {
-        QFETCH(bool, nochmal);
+        QFETCH(int, art);
         FakeUhr uhr;
         u->server.sonst([](const FakeServer::Anfrage &) { return Antwort::haengen(); });
-        auto lauf = starte(nochmal ? u->repo.nochmal(42, dreiFirmen(), {}, QStringLiteral("k-2"))
-                                   : u->repo.nachfassen(42, 5, QStringLiteral("k-2")));
+        KostenRepository &r = u->repo;
+        const QString k = QStringLiteral("k-2");
+        auto lauf = starte(art == 0   ? r.nachfassen(42, 5, k)
+                           : art == 1 ? r.nochmal(42, dreiFirmen(), {}, k)
+                           : art == 2 ? r.anfragen(42, {}, {}, {}, QStringLiteral("1"), {}, 0, k, {}, {})
+                                      : r.ausPositionen(42, {12}, k));
         u->server.warteAufAnfragen(1);
         u->zugang.nachziehen(u->server);
         uhr.vorspulen(119999);
@@ -143,6 +151,55 @@ private Q_SLOTS:
                                     R"("wahl":{"5":"erneut","6":"nichts","7":"korrektur"},)"
                                     R"("mail":{"5":["a@nord.example","b@nord.example"],"7":["info@lt.example"]}})"));
         QCOMPARE(a.header("Idempotency-Key"), "k-3");
+    }
+
+    // The body of new requests: firms in the order given, contacts only for firms with a choice
+    // (0: the general address), the texts without surrounding blanks.
+    void anfragenKoerper_data()
+    {
+        QTest::addColumn<QList<qint64>>("firmen");
+        QTest::addColumn<KontaktListe>("kontakte");
+        QTest::addColumn<std::optional<qint64>>("vorlage");
+        QTest::addColumn<std::optional<QString>>("antwortAn");
+        QTest::addColumn<QByteArray>("koerper");
+        QTest::newRow("zwei Firmen") << QList<qint64>{7, 9} << KontaktListe{{7, {31}}, {9, {0}}} << std::optional<qint64>(3)
+                                     << std::optional<QString>(QStringLiteral("ich"))
+                                     << QByteArray(R"({"line_id":"12","title":"Truss 3 m","quantity":"4","supplier":["7","9"],)"
+                                                   R"("kontakt":{"7":["31"],"9":["0"]},"template_id":"3","note":"bis Freitag",)"
+                                                   R"("antwort_an":"ich"})");
+        QTest::newRow("ohne Kontakt, Vorlage und Antwort") << QList<qint64>{7, 9} << KontaktListe{{7, {}}, {9, {31, 0}}}
+                                                           << std::optional<qint64>() << std::optional<QString>()
+                                                           << QByteArray(R"({"line_id":"12","title":"Truss 3 m","quantity":"4","supplier":["7","9"],)"
+                                                                         R"("kontakt":{"9":["31","0"]},"template_id":"","note":"bis Freitag"})");
+        QTest::newRow("keine Firma") << QList<qint64>() << KontaktListe() << std::optional<qint64>() << std::optional<QString>()
+                                     << QByteArray(R"({"line_id":"12","title":"Truss 3 m","quantity":"4","supplier":[],)"
+                                                   R"("kontakt":{},"template_id":"","note":"bis Freitag"})");
+    }
+    void anfragenKoerper()
+    {
+        QFETCH(QList<qint64>, firmen);
+        QFETCH(KontaktListe, kontakte);
+        QFETCH(std::optional<qint64>, vorlage);
+        QFETCH(std::optional<QString>, antwortAn);
+        QFETCH(QByteArray, koerper);
+        u->server.route("POST", "/api/v1/projekte/42/zumiete/anfragen", Antwort::json(antwortJson));
+        const KostenAntwort a = warteAuf(u->repo.anfragen(42, antwortAn, firmen, kontakte, QStringLiteral(" 4 "),
+                                                          QStringLiteral(" bis Freitag "), 12, QStringLiteral("k-5"),
+                                                          QStringLiteral(" Truss 3 m "), vorlage));
+        QCOMPARE(a.meldungen.at(0).text, "Gespeichert.");
+        const FakeServer::Anfrage anfrage = u->server.letzteAnfrage();
+        QCOMPARE(anfrage.body, koerper);
+        QCOMPARE(anfrage.header("Idempotency-Key"), "k-5");
+    }
+
+    void ausPositionenKoerper()
+    {
+        u->server.route("POST", "/api/v1/projekte/42/zumiete/aus-positionen", Antwort::json(antwortJson));
+        const KostenAntwort a = warteAuf(u->repo.ausPositionen(42, {12, 15}, QStringLiteral("k-6")));
+        QCOMPARE(a.meldungen.at(0).text, "Gespeichert.");
+        const FakeServer::Anfrage anfrage = u->server.letzteAnfrage();
+        QCOMPARE(anfrage.body, QByteArray(R"({"frage":{"12":"1","15":"1"}})"));
+        QCOMPARE(anfrage.header("Idempotency-Key"), "k-6");
     }
 
     void nochmalMitNull()

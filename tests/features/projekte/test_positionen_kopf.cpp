@@ -2,7 +2,6 @@
 
 #include "core/datei_oeffnen.h"
 #include "core/ui/menueknopf.h"
-#include "features/kosten/presentation/sammelanfrage.h"
 #include "features/projekte/presentation/positionen_kopf.h"
 #include "navigation/navigationcontroller.h"
 #include "support/menue.h"
@@ -360,7 +359,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("nachtrag");
         QTest::addColumn<QStringList>("eintraege");
         QTest::newRow("Projekt") << qint64(0)
-                                 << QStringList{"staffel|Staffel neu anwenden …", "anfrage|Lieferanten anfragen …|aus", "-",
+                                 << QStringList{"staffel|Staffel neu anwenden …", "anfrage|Lieferanten anfragen …", "-",
                                                 "angebot|Vorschau Angebot", "packliste|Vorschau Packliste"};
         QTest::newRow("Nachtrag") << qint64(5)
                                   << QStringList{"staffel|Staffel neu anwenden …", "-",
@@ -376,23 +375,27 @@ private Q_SLOTS:
         QCOMPARE(menueEintraege(knopf(u, QStringLiteral("positionen-mehr"))), eintraege);
     }
 
-    // Where the batch request is available, it gets the project and every line of the stand.
+    // The batch request gets the project and every line of the stand: its dialog lists the
+    // article lines of the project.
     void lieferantenAnfragen()
     {
         EditorUmgebung u;
-        qint64 projekt = 0;
-        QList<qint64> ids;
-        u.container.ueberschreibe(sammelanfrageProvider, SammelanfrageAblauf(
-            [&](QWidget *, ProviderContainer &, qint64 projektId, QList<Position> positionen) -> QCoro::Task<> {
-                projekt = projektId;
-                for (const Position &p : positionen)
-                    ids.append(p.id);
-                co_return;
-            }));
+        u.server.route("GET", QStringLiteral("/api/v1/projekte/7/kosten"),
+                       Antwort::json(R"({"projekt":{"id":7},"lieferanten":[{"id":801,"name":"Rigging Nord"}]})"));
         u.zeige();
         QVERIFY(waehleImMenue(knopf(u, QStringLiteral("positionen-mehr")), QStringLiteral("anfrage")));
-        QVERIFY(warteBis([&] { return projekt == 7; }));
-        QCOMPARE(ids, QList<qint64>({1, 2, 3, 4, 5, 6, 8}));
+        QDialog *dialog = findeDialog(QStringLiteral("sammelanfrage"));
+        QVERIFY(dialog);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("sammelanfrage-zeile-2"), dialog) != nullptr; }));
+        QStringList zeilen;
+        for (QWidget *w : dialog->findChildren<QWidget *>()) {
+            if (w->objectName().startsWith(u"sammelanfrage-zeile-"))
+                zeilen.append(w->objectName().section(u'-', 2));
+        }
+        zeilen.sort();
+        QCOMPARE(zeilen, (QStringList{"2", "4", "5", "6"}));
+        klicke(finde(QStringLiteral("sammelanfrage-abbrechen"), dialog));
+        QVERIFY(warteBis([&] { return !findeDialog(QStringLiteral("sammelanfrage"), 0); }));
     }
 };
 

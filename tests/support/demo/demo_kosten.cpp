@@ -8,6 +8,7 @@
 // and read; an award answers the order as well. The demo's switches: after
 // "/demo/kosten/nochmal" the next reminder answers the repeat question about two firms, after
 // "/demo/kosten/zumiete-ablehnen" the next sub-hire save is refused with two messages.
+#include "demo_kosten.h"
 #include "demo_netz.h"
 #include "demo_pdf.h"
 #include "demorouten.h"
@@ -94,15 +95,6 @@ QByteArray leereSeite(qint64 id)
     return JsonWert::objekt({{"projekt", JsonWert::objekt({{"id", id}})}, {"darf_bearbeiten", true}}).alsJson();
 }
 
-struct DemoKosten
-{
-    JsonWert seite;
-    bool nochmal = false; // the demo's switch
-    bool zumieteAblehnen = false; // the second one
-    bool kostenAblehnen = false;  // the third one
-    qint64 naechsteZeile = 710;
-    int bestellungen = 7;
-};
 
 // A German amount as typed ("1.200,50") as a number; empty or unreadable: null.
 JsonWert demoBetrag(const JsonWert &text)
@@ -144,15 +136,6 @@ std::optional<QString> demoAendereAnfrage(DemoKosten &k, qint64 aid, F aendern)
     return firma;
 }
 
-// The name of a supplier of the gala, or none.
-JsonWert demoLieferantName(const DemoKosten &k, qint64 id)
-{
-    for (const JsonWert &l : k.seite["lieferanten"].toList()) {
-        if (parse::asInt(l["id"]) == id)
-            return l["name"];
-    }
-    return {};
-}
 
 // Stores the typed sub-hire of one position as far as it reads (a quantity that does not read
 // stays as it was) and works its purchase costs out: the total, else quantity × rate × factor.
@@ -163,7 +146,7 @@ void demoZumieteSpeichern(DemoKosten &k, qint64 posId, const JsonWert &werte)
             p.setze(QStringLiteral("subhire_qty"), *menge);
         const qint64 lieferant = parse::asInt(werte["supplier"]).value_or(0);
         if (lieferant > 0) {
-            const JsonWert name = demoLieferantName(k, lieferant);
+            const JsonWert name = demoKostenLieferant(k, lieferant);
             p.setze(QStringLiteral("supplier_id"), lieferant);
             // A firm that is no longer a supplier keeps its stored name.
             if (!name.isNull())
@@ -258,6 +241,8 @@ void demoErgebnisRechnen(DemoKosten &k)
     k.seite.setze(QStringLiteral("ergebnis"), ergebnis);
 }
 
+} // namespace
+
 // The stored page; a request that runs through the network carries its request as the
 // network's list shows it now.
 JsonWert demoKostenSeite(const DemoKosten &k)
@@ -274,18 +259,36 @@ JsonWert demoKostenSeite(const DemoKosten &k)
     return seite;
 }
 
-// The page with a message and, where given, a follow-up.
-FakeServer::Antwort demoKostenAntwort(const DemoKosten &k, const QString &meldung, const char *folge = nullptr,
-                                      JsonWert folgeWert = {})
+FakeServer::Antwort demoKostenAntwort(const DemoKosten &k, const QStringList &meldungen, const char *folge,
+                                      JsonWert folgeWert)
 {
     JsonWert antwort = demoKostenSeite(k);
-    antwort.setze(QStringLiteral("meldungen"), JsonWert::liste({JsonWert::objekt({{"typ", "ok"}, {"text", meldung}})}));
+    JsonListe liste;
+    for (const QString &meldung : meldungen)
+        liste.append(JsonWert::objekt({{"typ", "ok"}, {"text", meldung}}));
+    antwort.setze(QStringLiteral("meldungen"), liste);
     if (folge)
         antwort.setze(QString::fromLatin1(folge), folgeWert);
     return FakeServer::Antwort::json(antwort.alsJson());
 }
 
-JsonWert demoRueckfrage()
+FakeServer::Antwort demoKostenAntwort(const DemoKosten &k, const QString &meldung, const char *folge, JsonWert folgeWert)
+{
+    return demoKostenAntwort(k, QStringList{meldung}, folge, std::move(folgeWert));
+}
+
+JsonWert demoKostenLieferant(const DemoKosten &k, qint64 id)
+{
+    for (const JsonWert &l : k.seite["lieferanten"].toList()) {
+        if (parse::asInt(l["id"]) == id)
+            return l["name"];
+    }
+    return {};
+}
+
+namespace {
+
+JsonWert demoKostenRueckfrage()
 {
     return JsonWert::objekt(
         {{"daten", JsonWert::objekt({{"title", "Kettenzug 500 kg"}, {"quantity", 5}, {"note", ""}})},
@@ -357,7 +360,7 @@ void demoKostenRouten(FakeServer &server)
         if (!firma)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         if (std::exchange(k->nochmal, false))
-            return demoKostenAntwort(*k, QStringLiteral("Erinnerung verschickt."), "nochmal", demoRueckfrage());
+            return demoKostenAntwort(*k, QStringLiteral("Erinnerung verschickt."), "nochmal", demoKostenRueckfrage());
         return demoKostenAntwort(*k, QStringLiteral("Erinnerung an ") + *firma + QStringLiteral(" verschickt."));
     });
     server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/angebot", [k](const FakeServer::Anfrage &a) {
@@ -471,6 +474,7 @@ void demoKostenRouten(FakeServer &server)
         k->nochmal = true;
         return FakeServer::Antwort::leer();
     });
+    demoKostenAnfragenRouten(server, k);
 }
 
 } // namespace

@@ -89,6 +89,49 @@ QCoro::Task<QByteArray> KostenRepository::bestellPdf(qint64 pid, qint64 aid)
     co_return bytes;
 }
 
+QCoro::Task<KostenAntwort> KostenRepository::anfragen(qint64 pid, std::optional<QString> antwortAn,
+                                                      QList<qint64> lieferanten,
+                                                      QList<std::pair<qint64, QList<qint64>>> kontakte, QString menge,
+                                                      QString notiz, qint64 position, QString schluessel, QString titel,
+                                                      std::optional<qint64> vorlage)
+{
+    JsonWert firmen = JsonWert::liste();
+    for (const qint64 id : lieferanten)
+        firmen.haengeAn(QString::number(id));
+    JsonWert kontakt = JsonWert::objekt();
+    for (const auto &[firma, ids] : kontakte) {
+        if (ids.isEmpty() || !lieferanten.contains(firma))
+            continue;
+        JsonWert liste = JsonWert::liste();
+        for (const qint64 id : ids)
+            liste.haengeAn(QString::number(id));
+        kontakt.setze(QString::number(firma), liste);
+    }
+    JsonWert koerper = JsonWert::objekt({{"line_id", QString::number(position)},
+                                         {"title", titel.trimmed()},
+                                         {"quantity", menge.trimmed()},
+                                         {"supplier", firmen},
+                                         {"kontakt", kontakt},
+                                         {"template_id", vorlage ? QString::number(*vorlage) : QString()},
+                                         {"note", notiz.trimmed()}});
+    if (antwortAn)
+        koerper.setze(QStringLiteral("antwort_an"), *antwortAn);
+    const QString pfad = _p(pid) + QStringLiteral("/zumiete/anfragen");
+    KostenAntwort a = co_await _antwort(m_client->post(pfad, koerper, schluessel, mailWartezeit));
+    co_return a;
+}
+
+QCoro::Task<KostenAntwort> KostenRepository::ausPositionen(qint64 pid, QList<qint64> positionen, QString schluessel)
+{
+    JsonWert frage = JsonWert::objekt();
+    for (const qint64 id : positionen)
+        frage.setze(QString::number(id), QStringLiteral("1"));
+    const JsonWert koerper = JsonWert::objekt({{"frage", frage}});
+    const QString pfad = _p(pid) + QStringLiteral("/zumiete/aus-positionen");
+    KostenAntwort a = co_await _antwort(m_client->post(pfad, koerper, schluessel, mailWartezeit));
+    co_return a;
+}
+
 QCoro::Task<KostenAntwort> KostenRepository::nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl,
                                                      QString schluessel)
 {

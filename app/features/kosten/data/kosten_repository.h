@@ -57,6 +57,15 @@ public:
     QCoro::Task<KostenAntwort> gelesenUebernehmen(qint64 pid, qint64 aid);
     QCoro::Task<QByteArray> angebot(qint64 pid, qint64 aid);
     QCoro::Task<QByteArray> bestellPdf(qint64 pid, qint64 aid);
+    // New requests, one mail per firm: `lieferanten` in the page's order, `kontakte` the chosen
+    // contacts per firm (0: the general address; a firm without any is left out of "kontakt"),
+    // no template as "", "antwort_an" only when there is a choice.
+    QCoro::Task<KostenAntwort> anfragen(qint64 pid, std::optional<QString> antwortAn, QList<qint64> lieferanten,
+                                        QList<std::pair<qint64, QList<qint64>>> kontakte, QString menge, QString notiz,
+                                        qint64 position, QString schluessel, QString titel, std::optional<qint64> vorlage);
+    // Asks the supplier stored with the article of each of these positions:
+    // {"frage": {"<position id>": "1"}}.
+    QCoro::Task<KostenAntwort> ausPositionen(qint64 pid, QList<qint64> positionen, QString schluessel);
     // Answers the repeat question with the user's choice per firm (its rid → "nichts",
     // "erneut" or "korrektur").
     QCoro::Task<KostenAntwort> nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl, QString schluessel);

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -65,6 +66,12 @@ private:
 // Downloads a file with `laden` and opens it with the system; a failed download shows its
 // error, a file the system does not open "Die Datei liess sich nicht öffnen.".
 QCoro::Task<> dateiAnsehen(QWidget *kontext, std::function<QCoro::Task<QByteArray>()> laden, QString name);
+
+// A write of a form that keeps a refusal in its own error box: an ApiException becomes the
+// form's errors (its messages, else its German text) and the write yields nothing; any other
+// failure passes on to the caller's error display.
+QCoro::Task<std::optional<KostenAntwort>> behalteServerfehler(QCoro::Task<KostenAntwort> schreiben,
+                                                              std::shared_ptr<std::optional<QStringList>> fehler);
 
 // The texts of the messages in one snack bar, one per line; nothing for none.
 void zeigeMeldungen(QWidget *kontext, const QList<Meldung> &meldungen);

@@ -1,7 +1,11 @@
 #include "neue_anfrage.h"
 
+#include "anfragen_karte.h"
 #include "bausteine.h"
+#include "kosten_providers.h"
 
+#include "core/api/einmalig.h"
+#include "core/ui/aktion.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/haken.h"
@@ -16,7 +20,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace quorvel::kosten {
 
@@ -57,6 +65,35 @@ std::optional<qint64> startVorlage(const KostenSeite &seite)
     return seite.vorlagen.first().id;
 }
 
+// Whether two supplier lists show the same firm blocks.
+bool gleicheFirmen(const QList<Lieferant> &a, const QList<Lieferant> &b)
+{
+    const auto gleicherKontakt = [](const LieferantKontakt &x, const LieferantKontakt &y) {
+        return x.id == y.id && x.name == y.name && x.position == y.position;
+    };
+    const auto gleicheFirma = [&](const Lieferant &x, const Lieferant &y) {
+        return x.id == y.id && x.name == y.name
+               && std::equal(x.kontakte.cbegin(), x.kontakte.cend(), y.kontakte.cbegin(), y.kontakte.cend(), gleicherKontakt);
+    };
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), gleicheFirma);
+}
+
+// A firm's ticked contacts as sent: its listed contacts in their order, then the general
+// address, then ids the page no longer lists.
+QList<qint64> kontaktListe(const Lieferant &l, QSet<qint64> gewaehlt)
+{
+    QList<qint64> liste;
+    for (const LieferantKontakt &k : l.kontakte) {
+        if (gewaehlt.remove(k.id))
+            liste.append(k.id);
+    }
+    if (gewaehlt.remove(0))
+        liste.append(0);
+    QList<qint64> rest(gewaehlt.cbegin(), gewaehlt.cend());
+    std::sort(rest.begin(), rest.end());
+    return liste + rest;
+}
+
 QString firmenText(const Lieferant &l)
 {
     const qsizetype n = l.kontakte.size();
@@ -68,14 +105,23 @@ QString firmenText(const Lieferant &l)
 } // namespace
 
 NeueAnfrage::NeueAnfrage(const KostenSeite &seite, Melde melde, ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_melde(std::move(melde)), m_seite(seite), m_vorlage(startVorlage(seite))
+    : QWidget(parent), m_melde(std::move(melde)), m_container(container), m_seite(seite), m_vorlage(startVorlage(seite))
 {
     setObjectName(QStringLiteral("neue-anfrage"));
+    for (const Lieferant &l : seite.lieferanten) {
+        QSet<qint64> haupt;
+        for (const LieferantKontakt &k : l.kontakte) {
+            if (k.haupt)
+                haupt.insert(k.id);
+        }
+        m_kontakte.insert(l.id, haupt);
+    }
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 4, 0, 0);
     spalte->setSpacing(12);
 
     m_fehlerkasten = new Fehlerkasten;
+    m_fehlerkasten->setObjectName(QStringLiteral("neue-anfrage-fehler"));
     spalte->addWidget(m_fehlerkasten);
 
     m_wofuer = new KleineAuswahl<qint64>(QStringLiteral("Wofür"), m_position, positionsEintraege(seite),
@@ -108,14 +154,14 @@ NeueAnfrage::NeueAnfrage(const KostenSeite &seite, Melde melde, ProviderContaine
     spalte->addWidget(new Reihe({m_vorlagen, m_freitext}));
 
     m_antwortAn = new AntwortAnWahl(this);
-    m_antwortAnFeld = new AntwortAnFeld(m_antwortAn, !m_sendet, nullptr, container);
+    m_antwortAnFeld = new AntwortAnFeld(m_antwortAn, true, nullptr, container);
     m_antwortAnFeld->setMaximumWidth(antwortAnBreite);
     spalte->addWidget(m_antwortAnFeld);
 
     auto *senden = new QHBoxLayout;
     senden->setSpacing(10);
-    // Sending new requests comes with the full request dialog; until then it is not available.
-    m_verschicken = new Knopf({.text = QStringLiteral("Anfragen verschicken"), .art = KnopfArt::primaer});
+    m_verschicken = new Knopf({.text = QStringLiteral("Anfragen verschicken"), .onPressed = [this] { _verschicken(); },
+                               .art = KnopfArt::primaer});
     m_verschicken->setObjectName(QStringLiteral("neue-anfrage-verschicken"));
     senden->addWidget(m_verschicken);
     senden->addWidget(textLabel(QStringLiteral("Die Mail geht sofort raus."), Schrift::klein()));
@@ -133,17 +179,7 @@ NeueAnfrage::~NeueAnfrage()
 
 void NeueAnfrage::zeige(const KostenSeite &seite)
 {
-    const bool andereFirmen = [&] {
-        if (seite.lieferanten.size() != m_seite.lieferanten.size())
-            return true;
-        for (qsizetype i = 0; i < seite.lieferanten.size(); ++i) {
-            const Lieferant &a = seite.lieferanten.at(i);
-            const Lieferant &b = m_seite.lieferanten.at(i);
-            if (a.id != b.id || a.name != b.name || a.kontakte.size() != b.kontakte.size())
-                return true;
-        }
-        return false;
-    }();
+    const bool andereFirmen = !gleicheFirmen(seite.lieferanten, m_seite.lieferanten);
     m_seite = seite;
     m_fehlerkasten->setzeFehler(m_fehler);
     m_wofuer->setze(m_position, positionsEintraege(seite));
@@ -184,6 +220,9 @@ void NeueAnfrage::baueFirmen()
 
 QWidget *NeueAnfrage::_firma(const Lieferant &l)
 {
+    const qint64 id = l.id;
+    if (!m_kontakte.contains(id))
+        m_kontakte.insert(id, {});
     auto *block = new QWidget;
     auto *layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,42 +231,132 @@ QWidget *NeueAnfrage::_firma(const Lieferant &l)
     auto *kontaktLayout = new QVBoxLayout(kontakte);
     kontaktLayout->setContentsMargins(26, 0, 0, 4);
     kontaktLayout->setSpacing(2);
-    const qint64 id = l.id;
-    auto *firma = new Haken(firmenText(l), m_firmen.contains(id), [this, id, kontakte](bool an) {
+    const bool mitKontakten = !l.kontakte.isEmpty();
+    auto *firma = new Haken(firmenText(l), m_firmen.contains(id), [this, id, kontakte, mitKontakten](bool an) {
         if (an)
             m_firmen.insert(id);
         else
             m_firmen.remove(id);
-        kontakte->setVisible(an && kontakte->layout()->count() > 0);
+        kontakte->setVisible(an && mitKontakten);
         _pruefe();
     });
     firma->setObjectName(QStringLiteral("neue-anfrage-firma-%1").arg(id));
     layout->addWidget(firma);
-    if (!l.kontakte.isEmpty()) {
+    // A contact or the general address (0) in the firm's set; no report of unsaved input.
+    const auto kontaktHaken = [this, id](const QString &text, qint64 kid) {
+        return new Haken(text, m_kontakte.value(id).contains(kid), [this, id, kid](bool an) {
+            if (an)
+                m_kontakte[id].insert(kid);
+            else
+                m_kontakte[id].remove(kid);
+        });
+    };
+    if (mitKontakten) {
         for (const LieferantKontakt &k : l.kontakte) {
-            const qint64 kid = k.id;
             const QString text = k.position.isEmpty() ? k.name : k.name + QStringLiteral(" (") + k.position + QStringLiteral(")");
-            auto *haken = new Haken(text, m_kontakte.contains(kid), [this, kid](bool an) {
-                if (an)
-                    m_kontakte.insert(kid);
-                else
-                    m_kontakte.remove(kid);
-            });
-            haken->setObjectName(QStringLiteral("neue-anfrage-kontakt-%1").arg(kid));
+            Haken *haken = kontaktHaken(text, k.id);
+            haken->setObjectName(QStringLiteral("neue-anfrage-kontakt-%1").arg(k.id));
             kontaktLayout->addWidget(haken);
         }
-        auto *allgemein = new Haken(QStringLiteral("allgemeine Adresse"), m_allgemein.contains(id), [this, id](bool an) {
-            if (an)
-                m_allgemein.insert(id);
-            else
-                m_allgemein.remove(id);
-        });
+        Haken *allgemein = kontaktHaken(QStringLiteral("allgemeine Adresse"), 0);
         allgemein->setObjectName(QStringLiteral("neue-anfrage-allgemein-%1").arg(id));
         kontaktLayout->addWidget(allgemein);
     }
-    kontakte->setVisible(m_firmen.contains(id) && !l.kontakte.isEmpty());
+    kontakte->setVisible(m_firmen.contains(id) && mitKontakten);
     layout->addWidget(kontakte);
     return block;
+}
+
+NeueAnfrage::Sendung NeueAnfrage::sendung() const
+{
+    Sendung s;
+    for (const Lieferant &l : m_seite.lieferanten) {
+        if (!m_firmen.contains(l.id))
+            continue;
+        s.namen.append(l.name);
+        s.firmen.append(l.id);
+        s.kontakte.append({l.id, kontaktListe(l, m_kontakte.value(l.id))});
+    }
+    s.antwortAn = m_antwortAn->wert();
+    s.menge = m_menge->text();
+    s.notiz = m_freitext->text().trimmed();
+    s.position = m_position;
+    s.titel = m_bezeichnung->text().trimmed();
+    s.vorlage = m_vorlage;
+    return s;
+}
+
+void NeueAnfrage::_verschicken()
+{
+    if (m_beschaeftigt)
+        return;
+    const QPointer<NeueAnfrage> ich(this);
+    ProviderContainer *container = &m_container;
+    const qint64 pid = m_seite.projektId;
+    const QStringList namen = sendung().namen;
+    anfragen_karte::schreibScope().starte([ich, container, pid, namen]() -> QCoro::Task<> {
+        if (!namen.isEmpty()) {
+            const QString text = QStringLiteral("Die Mail geht sofort raus – jede Firma bekommt eine eigene: ")
+                                 + namen.join(QStringLiteral(", ")) + u'.';
+            const bool ja = co_await aktion::frageNach(ich, QStringLiteral("Anfragen verschicken"), text,
+                                                       QStringLiteral("Anfragen verschicken?"));
+            if (!ja || !ich)
+                co_return;
+        }
+        if (ich->m_beschaeftigt)
+            co_return;
+        ich->setzeBeschaeftigt(true);
+        const Sendung s = ich->sendung();
+        const auto repository = container->read(kostenRepositoryProvider);
+        const auto vorgang = [repository, pid, s](QString schluessel) {
+            return repository->anfragen(pid, s.antwortAn, s.firmen, s.kontakte, s.menge, s.notiz, s.position, schluessel,
+                                        s.titel, s.vorlage);
+        };
+        QWidget *kontext = ich.data();
+        QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang);
+        const auto serverfehler = std::make_shared<std::optional<QStringList>>();
+        QCoro::Task<std::optional<KostenAntwort>> schreiben = bausteine::behalteServerfehler(std::move(einmal), serverfehler);
+        const std::optional<std::optional<KostenAntwort>> ausgang
+            = co_await bausteine::mitSperre(kontext, QStringLiteral("Anfragen werden verschickt …"), std::move(schreiben));
+        // Left meanwhile: the answer is dropped.
+        if (!ich)
+            co_return;
+        ich->setzeBeschaeftigt(false);
+        if (*serverfehler)
+            ich->setzeFehler(**serverfehler);
+        if (!ausgang || !*ausgang)
+            co_return;
+        const KostenAntwort antwort = **ausgang;
+        ich->zuruecksetzen();
+        co_await anfragen_karte::antwortVerarbeiten(ich, *container, pid, antwort);
+    });
+}
+
+void NeueAnfrage::setzeBeschaeftigt(bool beschaeftigt)
+{
+    m_beschaeftigt = beschaeftigt;
+    m_verschicken->setzeAktion(beschaeftigt ? std::function<void()>() : [this] { _verschicken(); });
+    m_antwortAnFeld->setzeAenderbar(!beschaeftigt);
+}
+
+void NeueAnfrage::setzeFehler(const QStringList &fehler)
+{
+    m_fehler = fehler;
+    m_fehlerkasten->setzeFehler(m_fehler);
+}
+
+void NeueAnfrage::zuruecksetzen()
+{
+    m_bezeichnung->setzeText(QString());
+    m_freitext->setzeText(QString());
+    m_menge->setzeText(QStringLiteral("1"));
+    m_position = 0;
+    m_wofuer->setze(m_position, positionsEintraege(m_seite));
+    m_firmen.clear();
+    baueFirmen();
+    setzeFehler({});
+    if (m_melde)
+        m_melde(this, false);
 }
 
 KeinLieferant::KeinLieferant(ProviderContainer &container, QWidget *parent) : QWidget(parent)

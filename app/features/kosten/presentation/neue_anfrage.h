@@ -5,6 +5,7 @@
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/bausteine.h"
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -29,8 +30,11 @@ class KleinesFeld;
 // The form for new supplier requests below the rows ("neue-anfrage"): position ("Wofür"),
 // "Bezeichnung" and "Menge", the suppliers with their contacts ("An wen"), template and free
 // text, the reply-to choice and "Anfragen verschicken". It reports unsaved input to the page
-// while a title or note is typed, a firm is ticked or a position is chosen. The sending comes
-// with the full request dialog; until then "Anfragen verschicken" is not available.
+// while a title or note is typed, a firm is ticked or a position is chosen; quantity, contacts
+// and template do not count. "Anfragen verschicken" asks first (when a firm is ticked), then
+// sends one keyed request under the busy dialog: a refusal stays in the form's error box with
+// every input, an answer empties the form (template, reply-to and contacts stay) and goes to
+// the common answer handling.
 class NeueAnfrage final : public QWidget
 {
     Q_OBJECT
@@ -43,24 +47,49 @@ public:
 
     qint64 position() const { return m_position; }
     std::optional<qint64> vorlage() const { return m_vorlage; }
+    const QStringList &fehler() const { return m_fehler; }
+    bool beschaeftigt() const { return m_beschaeftigt; }
     bool ungespeichert() const;
 
+    void _verschicken();
+
 private:
+    // What one send carries, taken when it starts.
+    struct Sendung
+    {
+        QStringList namen;
+        QList<qint64> firmen;
+        QList<std::pair<qint64, QList<qint64>>> kontakte;
+        std::optional<QString> antwortAn;
+        QString menge;
+        QString notiz;
+        qint64 position = 0;
+        QString titel;
+        std::optional<qint64> vorlage;
+    };
+    Sendung sendung() const;
+
     void positionGewaehlt(qint64 id);
     void _pruefe();
     void baueFirmen();
     // One supplier: its box and, when ticked, its contacts and the general address.
     QWidget *_firma(const Lieferant &lieferant);
+    void setzeBeschaeftigt(bool beschaeftigt);
+    void setzeFehler(const QStringList &fehler);
+    // After a sent request: texts, quantity, position, firms and errors start again.
+    void zuruecksetzen();
 
     Melde m_melde;
+    ProviderContainer &m_container;
     KostenSeite m_seite;
     qint64 m_position = 0;
     std::optional<qint64> m_vorlage;
-    QSet<qint64> m_firmen;         // ticked suppliers
-    QSet<qint64> m_kontakte;       // ticked contacts
-    QSet<qint64> m_allgemein;      // suppliers whose general address is ticked
+    QSet<qint64> m_firmen; // ticked suppliers
+    // Per supplier the ticked contacts; 0 stands for the firm's general address. Filled with the
+    // main contacts of the suppliers of the first page; a supplier that comes later starts empty.
+    QMap<qint64, QSet<qint64>> m_kontakte;
     QStringList m_fehler;
-    bool m_sendet = false;
+    bool m_beschaeftigt = false;
     Fehlerkasten *m_fehlerkasten;
     KleineAuswahl<qint64> *m_wofuer;
     KleinesFeld *m_bezeichnung;

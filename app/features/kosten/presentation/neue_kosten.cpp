@@ -5,7 +5,6 @@
 #include "kosten_screen.h"
 #include "kosten_zeile.h"
 
-#include "core/api/apiexception.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
@@ -35,20 +34,6 @@ QString neueKostenMax(const KostenSeite &seite)
 QString neueKostenArt(const KostenSeite &seite)
 {
     return seite.arten.isEmpty() ? QStringLiteral("sonstiges") : seite.arten.first().wert;
-}
-
-// A refusal of the server is kept for the form's error box and yields no answer; any other
-// failure passes on.
-QCoro::Task<std::optional<KostenAntwort>> behalteServerfehler(QCoro::Task<KostenAntwort> schreiben,
-                                                              std::shared_ptr<std::optional<QStringList>> fehler)
-{
-    try {
-        KostenAntwort antwort = co_await std::move(schreiben);
-        co_return std::optional<KostenAntwort>(std::move(antwort));
-    } catch (const ApiException &e) {
-        *fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
-    }
-    co_return std::nullopt;
 }
 
 } // namespace
@@ -182,7 +167,7 @@ void NeueKosten::_anlegen()
     anfragen_karte::schreibScope().starte([ich, container, repository, pid, nutzlast, beleg]() -> QCoro::Task<> {
         const auto serverfehler = std::make_shared<std::optional<QStringList>>();
         QCoro::Task<std::optional<KostenAntwort>> schreiben
-            = behalteServerfehler(repository->kostenAnlegen(pid, nutzlast, beleg), serverfehler);
+            = bausteine::behalteServerfehler(repository->kostenAnlegen(pid, nutzlast, beleg), serverfehler);
         std::optional<std::optional<KostenAntwort>> ausgang;
         if (beleg)
             ausgang = co_await bausteine::mitSperre(ich.data(), QStringLiteral("Wird angelegt …"), std::move(schreiben));

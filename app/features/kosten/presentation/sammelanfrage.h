@@ -1,37 +1,66 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/dialog.h"
+#include "features/kosten/models/kosten.h"
 #include "features/projekte/models/position.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 
-#include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace quorvel {
+class Knopf;
+}
 
-// The batch request to the suppliers of a project's article lines, as the costs subsystem runs
-// it: a dialog to tick lines, the question, the requests, the reload of the positions and the
-// handling of the answers. Arguments: the calling screen, the provider access, the project id
-// and all positions of the project as the positions table holds them.
-using SammelanfrageAblauf
-    = std::function<QCoro::Task<>(QWidget *kontext, ProviderContainer &container, qint64 projektId, QList<Position> positionen)>;
+namespace quorvel::kosten {
 
-// Stand-in until the costs subsystem is built here: it holds no flow, so the request is not
-// available and the positions card offers it disabled. That subsystem fills it.
-extern const Provider<SammelanfrageAblauf> sammelanfrageProvider;
+// The batch request's dialog "Anfrage schicken" (key "sammelanfrage"): it follows the cost page
+// of the project for its suppliers and lists the project's article lines with a box each
+// ("sammelanfrage-zeile-<id>"); without any supplier only the hint that none is marked yet. It
+// closes with the ticked lines ("sammelanfrage-schicken", possible with loaded suppliers) or
+// without a result ("sammelanfrage-abbrechen"); a click beside it does not close it.
+class SammelanfrageDialog final : public Dialogfenster
+{
+    Q_OBJECT
+public:
+    SammelanfrageDialog(qint64 projektId, const QList<Position> &positionen, QWidget *parent,
+                        ProviderContainer &container = ProviderContainer::aktuell());
 
-namespace sammelanfrage {
+    // Whether a line may be asked for: an article line ("item") with an article.
+    static bool waehlbar(const Position &position);
 
-// Whether the batch request can be made.
-bool verfuegbar(ProviderContainer &container);
+    // The ticked lines in the order of the list.
+    QList<qint64> angehakt() const;
 
-// Runs the batch request; does nothing while it is not available.
+    // Shows the dialog: the ticked lines (possibly none), or nothing after "Abbrechen".
+    static QCoro::Task<std::optional<QList<qint64>>> zeige(QWidget *kontext, ProviderContainer &container,
+                                                           qint64 projektId, QList<Position> positionen);
+
+private:
+    QWidget *inhaltFuer(const KostenSeite &seite, QWidget *bisher);
+    QWidget *zeilen();
+
+    QList<Position> m_zeilen; // the lines that may be asked for
+    QSet<qint64> m_angehakt;
+    AsyncView<KostenSeite> *m_ansicht;
+    Knopf *m_schicken;
+};
+
+} // namespace quorvel::kosten
+
+namespace quorvel::sammelanfrage {
+
+// The batch request from the positions table: the dialog with the project's lines, the question,
+// the requests to the suppliers stored with the ticked lines' articles under the busy dialog
+// with one key, then the project's costs and positions fetched again and the answer handled as
+// every cost write's. Stops quietly when the calling screen is gone.
 QCoro::Task<> zeigeSammelanfrage(QWidget *kontext, ProviderContainer &container, qint64 projektId,
                                  QList<Position> positionen);
 
-} // namespace sammelanfrage
-
-} // namespace quorvel
+} // namespace quorvel::sammelanfrage

@@ -10,7 +10,6 @@
 #include "core/ui/schalterchip.h"
 #include "core/ui/schrift.h"
 #include "core/ui/symbol.h"
-#include "features/kosten/presentation/sammelanfrage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +54,7 @@ protected:
 MehrMenue::MehrMenue(ListeState &state, QWidget *parent)
     : MenueKnopf(
           Art::text, QStringLiteral("Mehr ▾"),
-          [&state] { return eintraege(state.istNachtrag(), sammelanfrage::verfuegbar(state.container())); },
+          [&state] { return eintraege(state.istNachtrag()); },
           [this](const QString &wert) { waehle(wert); }, parent),
       m_state(state)
 {
@@ -63,11 +62,11 @@ MehrMenue::MehrMenue(ListeState &state, QWidget *parent)
     setzeHinweis(QStringLiteral("Mehr"));
 }
 
-QList<MenueEintrag> MehrMenue::eintraege(bool nachtrag, bool anfrageVerfuegbar)
+QList<MenueEintrag> MehrMenue::eintraege(bool nachtrag)
 {
     QList<MenueEintrag> liste{{QStringLiteral("staffel"), QStringLiteral("Staffel neu anwenden …")}};
     if (!nachtrag)
-        liste.append({QStringLiteral("anfrage"), QStringLiteral("Lieferanten anfragen …"), anfrageVerfuegbar});
+        liste.append({QStringLiteral("anfrage"), QStringLiteral("Lieferanten anfragen …")});
     liste.append(MenueEintrag::trenner());
     if (nachtrag) {
         liste.append({QStringLiteral("angebot"), QStringLiteral("Vorschau Nachtragsangebot")});

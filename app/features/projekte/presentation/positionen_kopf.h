@@ -20,7 +20,7 @@ namespace positionen_inhalt {
 class ListeState;
 
 // The more-menu of the positions card: "Staffel neu anwenden …", for a project "Lieferanten
-// anfragen …" (enabled when the batch request is available), then the previews of the source.
+// anfragen …" (the batch request to the suppliers), then the previews of the source.
 class MehrMenue : public MenueKnopf
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     explicit MehrMenue(ListeState &state, QWidget *parent = nullptr);
 
     // The entries as the menu shows them now.
-    static QList<MenueEintrag> eintraege(bool nachtrag, bool anfrageVerfuegbar);
+    static QList<MenueEintrag> eintraege(bool nachtrag);
 
 private:
     void waehle(const QString &wert);
