@@ -20,7 +20,7 @@ struct DemoKosten
     bool zumieteAblehnen = false; // the next sub-hire save is refused
     bool kostenAblehnen = false;  // the next new cost line is refused
     bool anfrageNochmal = false;  // new requests to firms already asked answer the repeat question
-    bool antwortVerlieren = false; // the next request is done, but its answer is lost
+    bool antwortVerlieren = false; // the next request is done, but answered as still at work
     qint64 naechsteZeile = 710;
     qint64 naechsteAnfrage = 9010;
     int bestellungen = 7;

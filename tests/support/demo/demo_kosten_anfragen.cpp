@@ -4,7 +4,9 @@
 // of several lines has none. A repetition under the same key answers as the first time and sends
 // nothing more. The demo's switches: after "/demo/kosten/anfrage-nochmal" new requests to a firm
 // already asked answer the repeat question about it; after "/demo/kosten/antwort-verlieren" the
-// next request is done but its answer is lost, so that the retry question shows.
+// next request is done but answered as still at work ("in_arbeit"), so that the retry question
+// shows. (A dropped connection would not show it: Qt sends a request again once by itself, and
+// the repetition gets the first answer.)
 #include "demo_kosten.h"
 #include "demorouten.h"
 
@@ -151,8 +153,8 @@ FakeServer::Antwort demoAusPositionen(DemoKosten &k, const JsonWert &koerper)
     return demoKostenAntwort(k, meldungen);
 }
 
-// A keyed request runs once: a repetition gets the first answer. With the switch on, the first
-// answer is lost after the work is done.
+// A keyed request runs once: a repetition gets the first answer. With the switch on, the work is
+// done but the first answer says it is still running.
 template<class F>
 FakeServer::Antwort demoEinmal(DemoKosten &k, const FakeServer::Anfrage &a, F tun)
 {
@@ -163,7 +165,7 @@ FakeServer::Antwort demoEinmal(DemoKosten &k, const FakeServer::Anfrage &a, F tu
     if (!schluessel.isEmpty())
         k.erledigt.insert(schluessel, antwort.body);
     if (std::exchange(k.antwortVerlieren, false))
-        return FakeServer::Antwort::abbrechen();
+        return FakeServer::Antwort::fehler(409, QStringLiteral("in_arbeit"));
     return antwort;
 }
 

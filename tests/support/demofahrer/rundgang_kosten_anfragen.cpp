@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace quorvel::demo {
@@ -67,7 +68,13 @@ QCoro::Task<bool> neueAnfragen(DemoKontext &demo)
     if (!da)
         co_return false;
     demo.gibEin(QStringLiteral("neue-anfrage-bezeichnung"), QStringLiteral("Lichtpult grandMA3 light"));
-    demo.gibEin(QStringLiteral("neue-anfrage-freitext"), QStringLiteral("Bitte mit Flightcase."));
+    // The note has two lines: it is typed into its text box.
+    if (QWidget *notiz = test::finde(QStringLiteral("neue-anfrage-freitext"), demo.fenster())) {
+        if (auto *box = notiz->findChild<QTextEdit *>()) {
+            box->setFocus(Qt::MouseFocusReason);
+            test::tippe(box, QStringLiteral("Bitte mit Flightcase."));
+        }
+    }
     const QStringList zweiFirmen{QStringLiteral("801"), QStringLiteral("803")};
     const bool geschickt = co_await anfragenSchicken(demo, zweiFirmen, "kosten-anfragen-form");
     if (!geschickt)
