@@ -131,6 +131,18 @@ QCoro::Task<bool> DemoKontext::warteAufMeldung(QString anfang, QString was)
     co_return meldung ? true : fehlt(was);
 }
 
+QCoro::Task<bool> DemoKontext::klickeImDialog(QString dialog, QString knopf, QString bild)
+{
+    QWidget *w = co_await warteAufSchluessel(knopf, dialog);
+    if (!w)
+        co_return fehlt(dialog);
+    co_await schlafe(300);
+    if (!bild.isEmpty())
+        speichere(bild, w->window());
+    test::klicke(w);
+    co_return true;
+}
+
 bool DemoKontext::fehlt(const QString &was)
 {
     QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;

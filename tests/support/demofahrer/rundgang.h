@@ -47,6 +47,10 @@ public:
     // Waits for the window's snack bar to show a message that starts with `anfang`; false (after
     // `fehlt` with `was`) when none comes.
     QCoro::Task<bool> warteAufMeldung(QString anfang, QString was);
+    // Waits for the button `knopf` in the dialog `dialog`, saves the picture `bild` of the dialog
+    // over the window (none when empty) and clicks the button; false (after `fehlt`) when it
+    // does not appear.
+    QCoro::Task<bool> klickeImDialog(QString dialog, QString knopf, QString bild = {});
     // Reports a screen that did not appear and ends the demo with an error; returns false.
     bool fehlt(const QString &was);
 

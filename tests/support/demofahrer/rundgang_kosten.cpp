@@ -34,18 +34,6 @@ void zeigeAn(DemoKontext &demo, const QString &schluessel)
         seite->ensureWidgetVisible(ziel, 0, 40);
 }
 
-QCoro::Task<bool> klickeImDialog(DemoKontext &demo, const char *dialog, const char *knopf, const char *bild)
-{
-    QWidget *w = co_await demo.warteAufSchluessel(QString::fromLatin1(knopf), QString::fromLatin1(dialog));
-    if (!w)
-        co_return demo.fehlt(QString::fromLatin1(dialog));
-    co_await schlafe(300);
-    if (bild)
-        demo.speichere(QString::fromLatin1(bild), w->window());
-    test::klicke(w);
-    co_return true;
-}
-
 // The open panel of the walk: it "chooses" the lessor's offer it wrote into the temporary folder.
 class AngebotWaehler final : public DateiWaehler
 {
@@ -113,7 +101,8 @@ QCoro::Task<bool> zumietungRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("kosten-zumietung-angebot"));
 
     test::klicke(test::finde(QStringLiteral("zumiet-entfernen-3101"), demo.fenster()));
-    const bool entfernen = co_await klickeImDialog(demo, "frage", "frage-bestaetigen", "kosten-angebot-entfernen");
+    const bool entfernen = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                        QStringLiteral("kosten-angebot-entfernen"));
     if (!entfernen)
         co_return false;
     QWidget *ohne = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-ablegen-3101"));
@@ -192,7 +181,8 @@ QCoro::Task<bool> anfragenRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("kosten-anfragen"));
 
     test::klicke(test::finde(QStringLiteral("anfrage-zuschlag-9002"), demo.fenster()));
-    const bool auftrag = co_await klickeImDialog(demo, "auftrag", "auftrag-ohne-mail", "kosten-auftrag");
+    const bool auftrag = co_await demo.klickeImDialog(QStringLiteral("auftrag"), QStringLiteral("auftrag-ohne-mail"),
+                                                      QStringLiteral("kosten-auftrag"));
     if (!auftrag)
         co_return false;
     co_await schlafe(600);
@@ -203,17 +193,20 @@ QCoro::Task<bool> anfragenRundgang(DemoKontext &demo)
     if (!nachfassen)
         co_return demo.fehlt(QStringLiteral("«Nachfassen»"));
     test::klicke(nachfassen);
-    const bool erinnern = co_await klickeImDialog(demo, "frage", "frage-bestaetigen", "kosten-nachfassen");
+    const bool erinnern = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                       QStringLiteral("kosten-nachfassen"));
     if (!erinnern)
         co_return false;
     QWidget *wahl = co_await demo.warteAufSchluessel(QStringLiteral("rueckfrage-wahl-9004"), QStringLiteral("rueckfrage"));
     if (!wahl)
         co_return demo.fehlt(QStringLiteral("die Rückfrage"));
     test::waehle(static_cast<AuswahlFeld *>(wahl)->box(), QStringLiteral("Noch einmal schicken"));
-    const bool absenden = co_await klickeImDialog(demo, "rueckfrage", "rueckfrage-absenden", "kosten-rueckfrage");
+    const bool absenden = co_await demo.klickeImDialog(QStringLiteral("rueckfrage"), QStringLiteral("rueckfrage-absenden"),
+                                                       QStringLiteral("kosten-rueckfrage"));
     if (!absenden)
         co_return false;
-    const bool jetzt = co_await klickeImDialog(demo, "frage", "frage-bestaetigen", "kosten-jetzt-verschicken");
+    const bool jetzt = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                    QStringLiteral("kosten-jetzt-verschicken"));
     if (!jetzt)
         co_return false;
     const bool gemeldet = co_await demo.warteAufMeldung(QStringLiteral("1 Mail"), QStringLiteral("die Meldung nach der Rückfrage"));

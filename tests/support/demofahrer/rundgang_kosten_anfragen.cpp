@@ -22,18 +22,6 @@ namespace quorvel::demo {
 
 namespace {
 
-QCoro::Task<bool> klickeImDialogUndZeige(DemoKontext &demo, const char *dialog, const char *knopf, const char *bild)
-{
-    QWidget *w = co_await demo.warteAufSchluessel(QString::fromLatin1(knopf), QString::fromLatin1(dialog));
-    if (!w)
-        co_return demo.fehlt(QString::fromLatin1(dialog));
-    co_await schlafe(300);
-    if (bild)
-        demo.speichere(QString::fromLatin1(bild), w->window());
-    test::klicke(w);
-    co_return true;
-}
-
 void zeigeForm(DemoKontext &demo)
 {
     auto *seite = qobject_cast<QScrollArea *>(test::finde(QStringLiteral("kosten-ansicht"), demo.fenster()));
@@ -52,8 +40,9 @@ QCoro::Task<bool> anfragenSchicken(DemoKontext &demo, QStringList firmen, const 
     if (bild)
         demo.speichere(QString::fromLatin1(bild));
     test::klicke(test::finde(QStringLiteral("neue-anfrage-verschicken"), demo.fenster()));
-    const char *fragebild = bild ? "kosten-anfragen-frage" : nullptr;
-    const bool ja = co_await klickeImDialogUndZeige(demo, "frage", "frage-bestaetigen", fragebild);
+    const QString fragebild = bild ? QStringLiteral("kosten-anfragen-frage") : QString();
+    const bool ja = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                 fragebild);
     co_return ja;
 }
 
@@ -93,7 +82,8 @@ QCoro::Task<bool> neueAnfragen(DemoKontext &demo)
     const bool nochmal = co_await anfragenSchicken(demo, eineFirma, nullptr);
     if (!nochmal)
         co_return false;
-    const bool rueckfrage = co_await klickeImDialogUndZeige(demo, "rueckfrage", "rueckfrage-abbrechen", "kosten-anfragen-rueckfrage");
+    const bool rueckfrage = co_await demo.klickeImDialog(QStringLiteral("rueckfrage"), QStringLiteral("rueckfrage-abbrechen"),
+                                                         QStringLiteral("kosten-anfragen-rueckfrage"));
     co_return rueckfrage;
 }
 
@@ -135,13 +125,15 @@ QCoro::Task<bool> sammelanfrage(DemoKontext &demo)
     test::klicke(haken.at(1));
     const std::shared_ptr<ApiClient> client = demo.container().read(apiClientProvider);
     co_await client->post(QStringLiteral("/demo/kosten/antwort-verlieren"));
-    const bool schicken = co_await klickeImDialogUndZeige(demo, "sammelanfrage", "sammelanfrage-schicken", "kosten-sammelanfrage");
+    const bool schicken = co_await demo.klickeImDialog(QStringLiteral("sammelanfrage"), QStringLiteral("sammelanfrage-schicken"),
+                                                       QStringLiteral("kosten-sammelanfrage"));
     if (!schicken)
         co_return false;
-    const bool frage = co_await klickeImDialogUndZeige(demo, "frage", "frage-bestaetigen", nullptr);
+    const bool frage = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"));
     if (!frage)
         co_return false;
-    const bool erneut = co_await klickeImDialogUndZeige(demo, "nochmal-frage", "nochmal-erneut", "kosten-sammelanfrage-nochmal");
+    const bool erneut = co_await demo.klickeImDialog(QStringLiteral("nochmal-frage"), QStringLiteral("nochmal-erneut"),
+                                                     QStringLiteral("kosten-sammelanfrage-nochmal"));
     if (!erneut)
         co_return false;
     const bool gemeldet = co_await demo.warteAufMeldung(QStringLiteral("Zeile"), QStringLiteral("die Meldung der Sammelanfrage"));
