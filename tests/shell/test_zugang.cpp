@@ -8,7 +8,8 @@
 #include "features/auth/presentation/passwort_aendern_dialog.h"
 #include "features/auth/presentation/passwort_vergessen_dialog.h"
 #include "features/auth/presentation/server_vertrauen_dialog.h"
-#include "features/kosten/presentation/kosten_dialoge.h"
+#include "features/kosten/presentation/auftrag_dialog.h"
+#include "features/kosten/presentation/rueckfrage_dialog.h"
 #include "features/kosten/presentation/sammelanfrage.h"
 #include "features/material/presentation/schnellanlage_dialog.h"
 #include "features/venues/presentation/venue_aktionen.h"
@@ -203,6 +204,18 @@ private Q_SLOTS:
             QVERIFY(warteBis([&u] { return finde(QStringLiteral("venue-anlegen"), u.shell.get()) != nullptr; }));
         }) << QString();
 
+        // The order mail with its recipients, a cancellation and the order PDF.
+        QTest::newRow("Auftrag") << Zeige([](ShellUmgebung &u) {
+            kosten::Auftrag auftrag;
+            auftrag.anfrageId = 7;
+            auftrag.lieferantCompany = QStringLiteral("Rigging");
+            auftrag.lieferantEmail = QStringLiteral("info@rigging.example");
+            auftrag.kontakte = {{6, QStringLiteral("Ole"), QStringLiteral("ole@rigging.example"), QString(), false}};
+            auftrag.abgesagt = {{8, QStringLiteral("Podest GmbH"), {QStringLiteral("a@podest.example")}}};
+            (void)starte(kosten::AuftragDialog::zeige(u.shell.get(), 1, auftrag, u.container));
+            QVERIFY(warteBis([] { return findeDialog(QStringLiteral("auftrag"), 0) != nullptr; }));
+        }) << QStringLiteral("auftrag");
+
         // The batch request's dialog with its lines, over the suppliers of the cost page.
         QTest::newRow("Sammelanfrage") << Zeige([](ShellUmgebung &u) {
             u.server.route("GET", "/api/v1/projekte/1/kosten",
@@ -244,11 +257,6 @@ private Q_SLOTS:
             kosten::Rueckfrage frage;
             frage.schon = {{5, QStringLiteral("Rigging"), false, {}, {}}};
             co_await kosten::RueckfrageDialog::zeige(w, frage);
-        });
-        dialog("Auftrag", "auftrag", [](QWidget *w) -> QCoro::Task<> {
-            kosten::Auftrag auftrag;
-            auftrag.lieferantCompany = QStringLiteral("Rigging");
-            co_await kosten::AuftragDialog::zeige(w, 1, auftrag);
         });
         dialog("Ähnliche Venues", "venue-dubletten", [](QWidget *w) -> QCoro::Task<> {
             const QList<venues::AehnlicheVenue> aehnliche{{3, QStringLiteral("Stadthalle"), QStringLiteral("Bonn"), false}};

@@ -425,11 +425,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("wahl");
         QTest::addColumn<QString>("frage");
-        QTest::newRow("zwei") << QStringList{"Noch einmal schicken", "Als Korrektur schicken"}
+        QTest::newRow("zwei") << QStringList{"erneut", "korrektur"}
                               << "2 Mails gehen sofort raus – an dieselbe Anfrage und denselben Link.";
-        QTest::newRow("eine") << QStringList{"Noch einmal schicken", "Nichts tun"}
+        QTest::newRow("eine") << QStringList{"erneut", "nichts"}
                               << "1 Mail geht sofort raus – an dieselbe Anfrage und denselben Link.";
-        QTest::newRow("keine") << QStringList{"Nichts tun", "Nichts tun"} << "";
+        QTest::newRow("keine") << QStringList{"nichts", "nichts"} << "";
     }
     void rueckfrageSchickt()
     {
@@ -446,9 +446,9 @@ private Q_SLOTS:
         drueck(u, QStringLiteral("anfrage-zuschlag-5"));
         QDialog *dialog = findeDialog(QStringLiteral("rueckfrage"), 5000);
         QVERIFY(dialog);
-        speichereBild(dialog, QStringLiteral("kosten-rueckfrage"));
-        waehle(static_cast<AuswahlFeld *>(finde(QStringLiteral("rueckfrage-wahl-11"), dialog))->box(), wahl.at(0));
-        waehle(static_cast<AuswahlFeld *>(finde(QStringLiteral("rueckfrage-wahl-12"), dialog))->box(), wahl.at(1));
+        speichereBild(dialog, QStringLiteral("kosten-anfragen-rueckfrage"));
+        klicke(finde(QStringLiteral("rueckfrage-11-") + wahl.at(0), dialog));
+        klicke(finde(QStringLiteral("rueckfrage-12-") + wahl.at(1), dialog));
         klicke(finde(QStringLiteral("rueckfrage-absenden"), dialog));
         if (!frage.isEmpty()) {
             QDialog *ja = findeDialog(QStringLiteral("frage"));
@@ -477,8 +477,7 @@ private Q_SLOTS:
         QDialog *dialog = findeDialog(QStringLiteral("auftrag"), 5000);
         QVERIFY(dialog);
         QCOMPARE(angezeigterText(finde(QStringLiteral("dialog-titel"), dialog)), "Bestellung an Rigging Nord");
-        QVERIFY(!finde(QStringLiteral("auftrag-schicken"), dialog)->isEnabled());
-        speichereBild(dialog, QStringLiteral("kosten-auftrag"));
+        speichereBild(dialog, QStringLiteral("kosten-anfragen-auftrag"));
         QVERIFY(warteBis([&] { return anzahl(u, seitePfad) == 2; }));
         klicke(finde(QStringLiteral("auftrag-ohne-mail"), dialog));
         QVERIFY(warteBis([&] { return anzahl(u, seitePfad) == 3; }));

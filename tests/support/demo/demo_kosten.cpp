@@ -5,8 +5,9 @@
 // "/projekte/{id}/kosten" and kept in memory for the run. Every other project has a bare cost
 // page. The writes change the stored page and answer with it and a message: saving the sub-hire
 // stores what it can read and works the sum out anew; offers per position are filed, removed
-// and read; an award answers the order as well. The demo's switches: after
-// "/demo/kosten/nochmal" the next reminder answers the repeat question about two firms, after
+// and read; an award answers the order as well, and the order mail marks the order sent. The
+// demo's switches: after "/demo/kosten/nochmal" the next reminder answers the repeat question
+// about two firms, after
 // "/demo/kosten/zumiete-ablehnen" the next sub-hire save is refused with two messages.
 #include "demo_kosten.h"
 #include "demo_netz.h"
@@ -288,25 +289,46 @@ JsonWert demoKostenLieferant(const DemoKosten &k, qint64 id)
 
 namespace {
 
+// The repeat question about the chain hoists: one firm whose request still runs, one without an
+// earlier request.
 JsonWert demoKostenRueckfrage()
 {
+    const JsonWert frueher = JsonWert::objekt({{"id", 9002}, {"title", "Kettenzug 500 kg"}, {"quantity", 4},
+                                               {"recipients", "huber@buehnenbau-sued.example"},
+                                               {"requested_at", "2026-02-21"}, {"reminded_at", "2026-02-25"}});
     return JsonWert::objekt(
         {{"daten", JsonWert::objekt({{"title", "Kettenzug 500 kg"}, {"quantity", 5}, {"note", ""}})},
          {"hinweis", "Diese Position ist schon bei zwei Firmen angefragt."},
          {"schon", JsonWert::liste({JsonWert::objekt({{"rid", 9002}, {"firma", "Bühnenbau Süd"}, {"dazu", true},
-                                                      {"mails", JsonWert::liste({"huber@buehnenbau-sued.example"})}}),
+                                                      {"mails", JsonWert::liste({"huber@buehnenbau-sued.example"})},
+                                                      {"anfrage", frueher}}),
                                     JsonWert::objekt({{"rid", 9004}, {"firma", "Rigging Nord GmbH"},
                                                       {"mails", JsonWert::liste({"info@rigging-nord.example"})}})})}});
 }
 
+// The order after an award: the firm's general address and two contacts (the one asked in
+// other letter case), two competitors to cancel, a part delivery and no price yet.
 JsonWert demoAuftrag(const JsonWert &anfrage)
 {
+    QString gefragt = anfrage["recipients"].toText();
+    gefragt = gefragt.left(1).toUpper() + gefragt.mid(1);
     return JsonWert::objekt(
         {{"anfrage", anfrage},
          {"lieferant", JsonWert::objekt({{"company", anfrage["supplier"]}, {"email", anfrage["supplier_mail"]}})},
          {"menge", parse::asInt(anfrage["offered_qty"]).value_or(parse::asInt(anfrage["quantity"]).value_or(0))},
+         {"kontakte", JsonWert::liste({JsonWert::objekt({{"id", 8021}, {"name", "Petra Huber"},
+                                                         {"email", "huber@buehnenbau-sued.example"}, {"position", "Vermietung"}}),
+                                       JsonWert::objekt({{"id", 8022}, {"name", "Tom Kranz"},
+                                                         {"email", "t.kranz@buehnenbau-sued.example"}, {"position", "Lager"}})})},
+         {"gewaehlt", JsonWert::liste({gefragt})},
          {"betreff", "Bestellung Frühjahrsgala Stadtwerke"},
-         {"preis", "22,50 € pro Tag"},
+         {"text", "Hallo Frau Huber,\n\nhiermit bestellen wir wie angeboten. Die Bestellung liegt als PDF bei.\n\nViele Grüße"},
+         {"hat_vorlage", true},
+         {"abgesagt", JsonWert::liste({JsonWert::objekt({{"rid", 9004}, {"firma", "Rigging Nord GmbH"},
+                                                         {"mails", JsonWert::liste({"info@rigging-nord.example"})}}),
+                                       JsonWert::objekt({{"rid", 9003}, {"firma", "Licht & Ton Verleih"},
+                                                         {"mails", JsonWert::liste({"info@licht-ton.example"})}})})},
+         {"preis", "noch offen"},
          {"anmietung", "18.03.–22.03.2026"},
          {"einsatzort", "Kongresshalle am Zoo, Leipzig"},
          {"luecke", JsonWert::objekt({{"gedeckt", 3}, {"gesamt", 5}})}});
@@ -352,6 +374,20 @@ void demoKostenRouten(FakeServer &server)
         if (was == u"bestaetigt")
             return demoKostenAntwort(*k, QStringLiteral("Zuschlag an ") + *firma + u'.', "auftrag", demoAuftrag(bestaetigt));
         return demoKostenAntwort(*k, QStringLiteral("Anfrage zurückgezogen."));
+    });
+    // The order mail: the request's order counts as sent; one message for it, one for the
+    // cancellations.
+    server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/bestellung", [k](const FakeServer::Anfrage &a) {
+        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(),
+                                              [&heute](JsonWert &anfrage) { anfrage.setze(QStringLiteral("order_sent_at"), heute); });
+        if (!firma)
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        QStringList meldungen{QStringLiteral("Bestellung an ") + *firma + QStringLiteral(" verschickt.")};
+        const qsizetype absagen = JsonWert::ausJson(a.body)["absage"].toMap().size();
+        if (absagen > 0)
+            meldungen.append(QStringLiteral("%1 Absage(n) verschickt.").arg(absagen));
+        return demoKostenAntwort(*k, meldungen);
     });
     server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/nachfassen", [k](const FakeServer::Anfrage &a) {
         const QString heute = QDate::currentDate().toString(Qt::ISODate);

@@ -181,9 +181,17 @@ QCoro::Task<bool> anfragenRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("kosten-anfragen"));
 
     test::klicke(test::finde(QStringLiteral("anfrage-zuschlag-9002"), demo.fenster()));
-    const bool auftrag = co_await demo.klickeImDialog(QStringLiteral("auftrag"), QStringLiteral("auftrag-ohne-mail"),
+    // The order mail with both cancellations, after its question.
+    const bool auftrag = co_await demo.klickeImDialog(QStringLiteral("auftrag"), QStringLiteral("auftrag-schicken"),
                                                       QStringLiteral("kosten-auftrag"));
     if (!auftrag)
+        co_return false;
+    const bool bestellen = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                        QStringLiteral("kosten-auftrag-frage"));
+    if (!bestellen)
+        co_return false;
+    const bool bestellt = co_await demo.warteAufMeldung(QStringLiteral("Bestellung"), QStringLiteral("die Meldung der Bestellung"));
+    if (!bestellt)
         co_return false;
     co_await schlafe(600);
 
@@ -197,10 +205,10 @@ QCoro::Task<bool> anfragenRundgang(DemoKontext &demo)
                                                        QStringLiteral("kosten-nachfassen"));
     if (!erinnern)
         co_return false;
-    QWidget *wahl = co_await demo.warteAufSchluessel(QStringLiteral("rueckfrage-wahl-9004"), QStringLiteral("rueckfrage"));
+    QWidget *wahl = co_await demo.warteAufSchluessel(QStringLiteral("rueckfrage-9004-erneut"), QStringLiteral("rueckfrage"));
     if (!wahl)
         co_return demo.fehlt(QStringLiteral("die Rückfrage"));
-    test::waehle(static_cast<AuswahlFeld *>(wahl)->box(), QStringLiteral("Noch einmal schicken"));
+    test::klicke(wahl);
     const bool absenden = co_await demo.klickeImDialog(QStringLiteral("rueckfrage"), QStringLiteral("rueckfrage-absenden"),
                                                        QStringLiteral("kosten-rueckfrage"));
     if (!absenden)

@@ -132,6 +132,24 @@ QCoro::Task<KostenAntwort> KostenRepository::ausPositionen(qint64 pid, QList<qin
     co_return a;
 }
 
+QCoro::Task<KostenAntwort> KostenRepository::bestellen(qint64 pid, qint64 rid, QList<qint64> absagen, QStringList adressen,
+                                                       std::optional<QString> antwortAn, QString betreff,
+                                                       QString schluessel, QString text)
+{
+    JsonWert mail = JsonWert::liste();
+    for (const QString &adresse : adressen)
+        mail.haengeAn(adresse);
+    JsonWert absage = JsonWert::objekt();
+    for (const qint64 id : absagen)
+        absage.setze(QString::number(id), QStringLiteral("1"));
+    JsonWert koerper = JsonWert::objekt({{"mail", mail}, {"subject", betreff}, {"body", text}, {"absage", absage}});
+    if (antwortAn)
+        koerper.setze(QStringLiteral("antwort_an"), *antwortAn);
+    KostenAntwort a = co_await _antwort(
+        m_client->post(zumiete(pid, rid, QStringLiteral("/bestellung")), koerper, schluessel, mailWartezeit));
+    co_return a;
+}
+
 QCoro::Task<KostenAntwort> KostenRepository::nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl,
                                                      QString schluessel)
 {

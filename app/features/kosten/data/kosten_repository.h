@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -66,6 +67,11 @@ public:
     // Asks the supplier stored with the article of each of these positions:
     // {"frage": {"<position id>": "1"}}.
     QCoro::Task<KostenAntwort> ausPositionen(qint64 pid, QList<qint64> positionen, QString schluessel);
+    // The order mail after an award: to `adressen`, subject and message as typed, a cancellation
+    // to each request of `absagen` ("absage": {"<id>": "1"}, {} when none), "antwort_an" only
+    // when there is a choice.
+    QCoro::Task<KostenAntwort> bestellen(qint64 pid, qint64 rid, QList<qint64> absagen, QStringList adressen,
+                                         std::optional<QString> antwortAn, QString betreff, QString schluessel, QString text);
     // Answers the repeat question with the user's choice per firm (its rid → "nichts",
     // "erneut" or "korrektur").
     QCoro::Task<KostenAntwort> nochmal(qint64 pid, Rueckfrage frage, QMap<qint64, QString> wahl, QString schluessel);

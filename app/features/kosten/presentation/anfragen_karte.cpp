@@ -1,10 +1,11 @@
 #include "anfragen_karte.h"
 
 #include "anfrage_zeile.h"
-#include "kosten_dialoge.h"
+#include "auftrag_dialog.h"
 #include "kosten_providers.h"
 #include "kosten_screen.h"
 #include "neue_anfrage.h"
+#include "rueckfrage_dialog.h"
 
 #include "core/api/einmalig.h"
 #include "core/ui/aktion.h"
@@ -161,7 +162,7 @@ QCoro::Task<> zeigeRueckfrage(QWidget *kontext, ProviderContainer &container, qi
 QCoro::Task<> zeigeAuftrag(QWidget *kontext, ProviderContainer &container, qint64 pid, Auftrag auftrag)
 {
     const QPointer<QWidget> fenster(kontext);
-    const std::optional<QList<Meldung>> meldungen = co_await AuftragDialog::zeige(kontext, pid, auftrag);
+    const std::optional<QList<Meldung>> meldungen = co_await AuftragDialog::zeige(kontext, pid, auftrag, container);
     kosten_screen::kostenNeuLadenIn(container, pid);
     if (meldungen && fenster)
         bausteine::zeigeMeldungen(fenster, *meldungen);
