@@ -8,6 +8,7 @@
 #include "features/projekte/presentation/projekt_providers.h"
 #include "features/venues/presentation/projekt_venues_inhalt.h"
 #include "features/venues/presentation/venue_bausteine.h"
+#include "features/venues/presentation/venue_providers.h"
 #include "support/testmain.h"
 
 #include <QDialog>
@@ -222,6 +223,21 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("pv-dispo-502"), t));
         SeitenUmgebung::ruhe();
         QCOMPARE(u->anfragenAn(venuesPfad + QStringLiteral("/502/dispo")), 0);
+    }
+
+    // The tab left while the server holds a change: nothing is loaded again, nothing shown.
+    void verlassenWaehrendAenderung()
+    {
+        auto *t = tab(zweiOrteJson);
+        // The project page's tab bar watches the venues too: a reload would reach the server.
+        u->abos.push_back(std::make_unique<Abo>(u->container.listen(projektVenuenProvider(7), [](const auto &) {})));
+        u->server.route("POST", venuesPfad + QStringLiteral("/waehle"), Antwort::json(zweiOrteJson).verzoegert(300));
+        waehle(finde<KleinAuswahl>(QStringLiteral("pv-wahl-zoll"), t), QStringLiteral("Festzelt"));
+        QVERIFY(warteBis([&] { return u->anfragenAn(venuesPfad + QStringLiteral("/waehle")) == 1; }));
+        delete t;
+        SeitenUmgebung::ruhe(400);
+        QCOMPARE(gets(*u, venuesPfad), 1);
+        QVERIFY(meldung().isEmpty());
     }
 
     void rechte_data()
