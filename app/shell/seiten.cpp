@@ -22,6 +22,8 @@
 #include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
 #include "features/dispo/presentation/unterlagen_inhalt.h"
+#include "features/nachtraege/presentation/nachberechnen_inhalt.h"
+#include "features/nachtraege/presentation/nachtrag_screen.h"
 #include "features/personal/presentation/bedarf_detail_screen.h"
 #include "features/personal/presentation/personal_inhalt.h"
 #include "features/projekte/presentation/projekt_formular_screen.h"
@@ -138,7 +140,7 @@ QWidget *seiteFuer(const Ziel &ziel)
             [](const ArtikelZiel &z) -> QWidget * { return new material::ArtikelScreen(z.id); },
             [](const ProjektFormZiel &z) -> QWidget * { return new ProjektFormularScreen(z.projektId, z.kundeId); },
             [](const KostenZiel &z) -> QWidget * { return new kosten::KostenScreen(z.projektId); },
-            [&](const NachtragZiel &) { return seitePlatzhalter(ziel, "NachtragScreen"); },
+            [](const NachtragZiel &z) -> QWidget * { return new NachtragScreen(z.projektId, z.nachtragId); },
             [](const BedarfZiel &z) -> QWidget * { return new BedarfDetailScreen(z.projektId, z.bedarfId); },
             [](const ProjektZiel &z) -> QWidget * { return new ProjektScreen(z.projektId, z.reiter); },
             [](const BereichZiel &z) { return bereichSeite(z); },
@@ -169,8 +171,8 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
         return platzhalter("SchaltplanReiterInhalt");
     case Reiter::postfach: // PostfachInhalt(id)
         return platzhalter("PostfachInhalt");
-    case Reiter::nachberechnen: // NachberechnenInhalt(id)
-        return platzhalter("NachberechnenInhalt");
+    case Reiter::nachberechnen:
+        return new NachberechnenInhalt(detail.projekt.id);
     case Reiter::zoll: // ZollInhalt(id)
         return platzhalter("ZollInhalt");
     }

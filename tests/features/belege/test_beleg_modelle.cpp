@@ -1,6 +1,5 @@
 #include "core/formatfehler.h"
 #include "features/belege/models/beleg.h"
-#include "features/belege/models/nachtrag_uebersicht.h"
 #include "support/fakeuhr.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
@@ -271,27 +270,6 @@ private Q_SLOTS:
     {
         const beleg::Vorlage v = beleg::Vorlage::fromJson(hochkommaJson("{'id':2,'name':'Standard','allgemein':true}"));
         QCOMPARE(v.anzeige(), "Standard (allgemein)");
-    }
-
-    void nachtragUebersicht()
-    {
-        const NachtragUebersicht u = NachtragUebersicht::fromJson(hochkommaJson(
-            "{'nachtraege':[{'id':1,'status':'offen'},{'id':2,'status':'verworfen'},{'id':3,'status':'abgerechnet'}],"
-            "'lage':{'sichtbar':0,'zahl':'2','achtung':true,'satz':'Zwei Nachträge offen'}}"));
-        QList<qint64> offene;
-        for (const NachtragEintrag &n : u.offene())
-            offene.append(n.id);
-        QCOMPARE(offene, (QList<qint64>{1, 3}));
-        QVERIFY(u.lage);
-        QCOMPARE(u.lage->sichtbar, false);
-        QVERIFY(!u.lage->kannAnlegen);
-        QCOMPARE(u.lage->zahl, 2);
-        QVERIFY(u.lage->achtung);
-        QCOMPARE(u.lage->satz, QStringLiteral("Zwei Nachträge offen"));
-
-        const NachtragUebersicht ohneLage = NachtragUebersicht::fromJson(hochkommaJson("{'lage':[]}"));
-        QVERIFY(ohneLage.nachtraege.isEmpty());
-        QVERIFY(!ohneLage.lage);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "core/api/apiexception.h"
 #include "core/formatfehler.h"
 #include "features/belege/presentation/beleg_providers.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/projekte/data/projektrepository.h"
 #include "features/projekte/data/projektwege.h"
 #include "features/projekte/presentation/projekt_providers.h"

@@ -127,6 +127,8 @@ std::shared_ptr<DemoBelegDaten> demoBelegStart()
         {182, 1010, "rechnung", "RE-2026-027", "bezahlt", "2026-02-10", 33150.00, {}, "2026-02-10 09:00:00",
          "ap@avx-systems.es", {}, {}, {}, "xrechnung"},
         {183, 1010, "rechnung", "RE-2026-032", "versendet", "2026-02-20", 2480.00, "Nachtrag 1", "2026-02-20 15:30:00"},
+        {187, 1010, "angebot", "AN-2026-035", "angenommen", "2026-02-14", 2480.00, "Nachtrag 1", "2026-02-14 10:00:00", {}, {},
+         "2026-02-15 09:00:00"},
         {184, 1010, "packliste", "PL-2026-004", "final", "2026-02-01", 0},
         {185, 1010, "lieferschein", "LS-2026-008", "versendet", "2026-02-01", 0, {}, "2026-02-01 07:00:00"},
         {186, 1016, "auftragsbestaetigung", "AB-2026-015", "entwurf", "2026-03-01", 18760.00},

@@ -1,5 +1,4 @@
-// What the project page reads of the features that are not built yet: the patch plans and the
-// change orders of the invoiced projects.
+// What the project page reads of the features that are not built yet: the patch plans.
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -25,19 +24,6 @@ void demoProjektseiteRouten(FakeServer &server)
                              })},
             {"formate", JsonWert::liste({"A4", "A3"})},
         }));
-    });
-
-    // The invoiced projects have a change order that waits to be billed.
-    server.route("GET", "/api/v1/projekte/{id}/nachtraege", [](const FakeServer::Anfrage &a) {
-        const qint64 id = a.platzhalter.at(0).toLongLong();
-        JsonWert nachtraege = JsonWert::liste();
-        JsonWert lage = JsonWert::objekt({{"sichtbar", false}, {"kann_anlegen", false}, {"zahl", 0}});
-        if (id == 1004 || id == 1010) {
-            nachtraege.haengeAn(JsonWert::objekt({{"id", id * 10 + 7}, {"nummer", 1}, {"status", "offen"}, {"titel", "Nachgebuchte Technik"}}));
-            lage = JsonWert::objekt({{"sichtbar", true}, {"kann_anlegen", true}, {"satz", "Ein Nachtrag ist noch nicht berechnet."},
-                                     {"zahl", 1}, {"achtung", true}});
-        }
-        return demoSeiteJson(JsonWert::objekt({{"nachtraege", nachtraege}, {"lage", lage}}));
     });
 }
 

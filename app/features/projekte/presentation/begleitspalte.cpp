@@ -7,8 +7,8 @@
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/belege/presentation/mit_nachtraegen.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachberechnen_inhalt.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/zeitplan/presentation/aufgabe_zeile.h"
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
@@ -68,10 +68,6 @@ Begleitspalte::Begleitspalte(const ProjektDetail &detail, QWidget *letztes, QWid
         m_positionen = wert;
         aktualisiere();
     }, m_container);
-    beobachte(this, serverKenntProvider(QStringLiteral("nachtraege.view")), [this](bool kennt) {
-        m_kenntNachtraege = kennt;
-        aktualisiere();
-    }, m_container);
     beobachte(this, nachberechnenSichtbarProvider(id), [this](bool sichtbar) {
         m_nachberechnen = sichtbar;
         aktualisiere();
@@ -98,7 +94,7 @@ QByteArray Begleitspalte::fingerabdruck() const
     for (const JsonObjekt &k : m_detail.kontakte)
         teile.append(JsonWert(k).alsJson());
     teile.append(m_positionen.hasValue() ? summenText(m_positionen.value().summen) : QByteArray("-"));
-    const bool nachtraege = m_kenntNachtraege && m_nachberechnen && m_nachtraege.hasValue()
+    const bool nachtraege = m_nachberechnen && m_nachtraege.hasValue()
                             && !m_nachtraege.value().offene().isEmpty();
     teile.append(nachtraege ? "N" : "-");
     return teile.join('\n');
@@ -151,7 +147,7 @@ QWidget *Begleitspalte::baueAbschnitte()
         abschnitt(QStringLiteral("Summen"), QStringLiteral("begleit-summen"),
                   begleitspalte::summenInhalt(m_positionen.value().summen, m_detail.projekt,
                                               [this] { m_scope.starte([this] { return zuKosten(); }); }));
-    if (m_kenntNachtraege && m_nachberechnen && m_nachtraege.hasValue() && !m_nachtraege.value().offene().isEmpty())
+    if (m_nachberechnen && m_nachtraege.hasValue() && !m_nachtraege.value().offene().isEmpty())
         abschnitt(QStringLiteral("Nachberechnen"), QStringLiteral("begleit-nachberechnen"),
                   new MitNachtraegen(id, false, nullptr, m_container));
     const std::optional<Summen> summen =

@@ -2,7 +2,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
-#include "features/belege/models/nachtrag_uebersicht.h"
+#include "features/nachtraege/models/nachtrag.h"
 #include "features/projekte/models/positionenstand.h"
 #include "features/projekte/models/projekt.h"
 
@@ -38,7 +38,6 @@ private:
     ProjektDetail m_detail;
     AsyncValue<PositionenStand> m_positionen = AsyncValue<PositionenStand>::loading();
     AsyncValue<NachtragUebersicht> m_nachtraege = AsyncValue<NachtragUebersicht>::loading();
-    bool m_kenntNachtraege = false;
     bool m_nachberechnen = false;
     QByteArray m_gezeigt;
     QVBoxLayout *m_spalte;

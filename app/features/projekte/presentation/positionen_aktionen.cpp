@@ -4,7 +4,7 @@
 #include "core/format.h"
 #include "core/ui/aktion.h"
 #include "features/belege/presentation/belege_aktion.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/kosten/presentation/sammelanfrage.h"
 #include "navigation/navigationcontroller.h"
 

@@ -3,7 +3,7 @@
 #include "core/providers/zukunft.h"
 #include "core/speichern/verlassen_dialog.h"
 #include "core/speichern/warteschlange.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
 #include <algorithm>

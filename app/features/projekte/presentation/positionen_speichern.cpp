@@ -4,7 +4,7 @@
 #include "core/api/apiexception.h"
 #include "core/speichern/warteschlange.h"
 #include "core/ui/aktion.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 
 #include <algorithm>
 #include <cstdlib>

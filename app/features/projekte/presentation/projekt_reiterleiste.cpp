@@ -3,7 +3,7 @@
 #include "core/providers/beobachten.h"
 #include "core/ui/reiterleiste.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/postfach/presentation/postfach_providers.h"
 #include "features/schaltplan/presentation/schaltplan_providers.h"
 #include "features/venues/presentation/venue_providers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "features/belege/models/nachtrag_uebersicht.h"
+#include "features/nachtraege/models/nachtrag.h"
 #include "features/projekte/models/projekt.h"
 #include "navigation/bereich.h"
 

@@ -9,7 +9,7 @@
 #include "core/ui/aktion.h"
 #include "core/ui/haken.h"
 #include "core/ui/kleinfeld.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/material/presentation/schnellanlage_dialog.h"
 
 namespace quorvel::positionen_inhalt {

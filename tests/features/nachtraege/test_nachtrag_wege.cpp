@@ -1,7 +1,7 @@
 #include "core/api/apiexception.h"
-#include "features/belege/data/nachtragrepository.h"
-#include "features/belege/data/nachtragwege.h"
-#include "features/belege/presentation/nachtrag_providers.h"
+#include "features/nachtraege/data/nachtrag_repository.h"
+#include "features/nachtraege/data/nachtrag_wege.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"
@@ -47,6 +47,9 @@ private Q_SLOTS:
                                      << QByteArray(R"({"art":"group","name":"Neu"})");
         QTest::newRow("Freitext") << EinfuegeAngaben{.art = QStringLiteral("text"), .name = QStringLiteral("Freitext")}
                                   << QByteArray(R"({"art":"text","name":"Freitext"})");
+        QTest::newRow("Überschrift Bühne an einer markierten Zeile")
+            << EinfuegeAngaben{.art = QStringLiteral("group"), .menge = 3, .name = QStringLiteral("Bühne"), .tage = QStringLiteral("2")}
+            << QByteArray(R"({"art":"group","name":"Bühne"})");
     }
 
     void einfuegen()
@@ -59,9 +62,34 @@ private Q_SLOTS:
         const EinfuegeErgebnis e = warteAuf(u.wege.einfuegen(12, angaben));
         QCOMPARE(u.server.letzteAnfrage().body, koerper);
         QCOMPARE(e.meldung(), "Mehrstunden eingefügt.");
+        QCOMPARE(u.server.letzteAnfrage().header("Idempotency-Key"), QByteArray());
         QVERIFY(!e.position);
         QVERIFY(e.zubehoer.isEmpty());
         QCOMPARE(e.zumietung, 0);
+    }
+
+    void ohneMeldungSagtDerEditorSeinEigenes()
+    {
+        WegeUmgebung u;
+        u.server.route("POST", "/api/v1/nachtraege/5/position", Antwort::json(ausHochkomma("{'meldung':''}")));
+        QCOMPARE(warteAuf(u.wege.einfuegen(std::nullopt, EinfuegeAngaben{.artikelId = 9})).meldung(), "Position eingefügt");
+        u.server.route("POST", "/api/v1/nachtraege/5/position", Antwort::json("[1,2]"));
+        QCOMPARE(warteAuf(u.wege.einfuegen(std::nullopt, EinfuegeAngaben{.artikelId = 9})).meldung(), "Position eingefügt");
+    }
+
+    void speichernNachZeilenregel()
+    {
+        WegeUmgebung u;
+        u.server.route("POST", "/api/v1/nachtraege/5/positionen", Antwort::json(ausHochkomma("{'gespeichert':'2'}")));
+        const JsonObjekt zeile = hochkommaJson("{'name':'Kara','charge_days':'1,5','discount_percent':'10','is_option':true,"
+                                               "'_stand':'abc','unit':null}")
+                                     .toMap();
+        const SpeicherErgebnis ok = warteAuf(u.wege.speichern({{12, zeile}}));
+        QCOMPARE(ok.gespeichert, 2);
+        QCOMPARE(u.server.letzteAnfrage().body,
+                 QByteArray(R"({"line":{"12":{"name":"Kara","unit":null,"days":"1,5","discount":"10"}}})"));
+        warteAuf(u.wege.speichern({}));
+        QCOMPARE(u.server.letzteAnfrage().body, QByteArray(R"({"line":{}})"));
     }
 
     void speichernMitProblemen()
@@ -80,6 +108,8 @@ private Q_SLOTS:
         QCOMPARE(e.statusCode(), 422);
         QCOMPARE(e.error(), "validation");
         QCOMPARE(e.messages(), QStringList({"Menge fehlt", "Preis fehlt"}));
+        QCOMPARE(e.displayMessage(), "Menge fehlt\nPreis fehlt");
+        QCOMPARE(e.data()["gespeichert"], JsonWert(0));
     }
 
     void uebrigeWege()

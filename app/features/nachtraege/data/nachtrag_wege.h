@@ -8,11 +8,12 @@ namespace quorvel {
 
 class NachtragRepository;
 
-// The positions writes of one change order. The server places a change order's new lines
-// itself and knows no phases, options or accessories: an insert ignores the line to insert
-// under, the phase and the option flag and brings only the server's message; an accessories
-// insert sends nothing; a save reports no conflicts (the server's problems fail it); setting
-// days and factor anew answers with its message and three zeros.
+// The positions writes of one change order, each handed to the change-order repository with the
+// change order's id. The server places a change order's new lines itself and knows no phases,
+// options or accessories: an insert ignores the line to insert under, the phase and the option
+// flag and brings only the server's message; an accessories insert sends nothing; a save reports
+// no conflicts (the server's problems fail it); setting days and factor anew answers with its
+// message and three zeros.
 class NachtragWege final : public PositionenWege
 {
 public:

@@ -1,6 +1,6 @@
-#include "nachtragwege.h"
+#include "nachtrag_wege.h"
 
-#include "nachtragrepository.h"
+#include "nachtrag_repository.h"
 
 namespace quorvel {
 
