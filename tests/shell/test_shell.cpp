@@ -184,6 +184,8 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return finde(QStringLiteral("personal-inhalt"), u.shell.get()) != nullptr; }));
         u.nav().zeigeProjekt(12, Reiter::unterlagen);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("unterlagen-inhalt"), u.shell.get()) != nullptr; }));
+        u.nav().zeigeProjekt(12, Reiter::nachberechnen);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("nachberechnen-inhalt"), u.shell.get()) != nullptr; }));
         u.nav().zeigeBedarf(9, 12);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("bedarf-seite"), u.shell.get()) != nullptr; }));
     }

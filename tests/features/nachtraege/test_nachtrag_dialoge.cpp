@@ -250,6 +250,10 @@ private Q_SLOTS:
         QTest::newRow("Sprachen en, fr; Datum des Servers")
             << QByteArray(",'sprachen':['en','fr'],'heute':'2026-03-04'")
             << QByteArray(R"({"type":"angebot","doc_date":"2026-03-04","sprache":"en"})");
+        QTest::newRow("Sprachen en, de") << QByteArray(",'sprachen':['en','de'],'heute':'2026-03-04'")
+                                         << QByteArray(R"({"type":"angebot","doc_date":"2026-03-04","sprache":"de"})");
+        QTest::newRow("Sprachen fr, en") << QByteArray(",'sprachen':['fr','en'],'heute':'2026-03-04'")
+                                         << QByteArray(R"({"type":"angebot","doc_date":"2026-03-04","sprache":"fr"})");
         QTest::newRow("ohne heute: Datum der Uhr") << QByteArray("")
                                                    << QByteArray(R"({"type":"angebot","doc_date":"2026-05-17","sprache":"de"})");
     }

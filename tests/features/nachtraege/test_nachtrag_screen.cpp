@@ -1,5 +1,6 @@
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
+#include "core/ui/meldungsleiste.h"
 #include "features/nachtraege/presentation/nachtrag_karten.h"
 #include "features/nachtraege/presentation/nachtrag_screen.h"
 #include "features/projekte/models/projekt.h"
@@ -202,6 +203,19 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("bestaetigen-ja"), frage));
         QVERIFY(warteBis([&] { return u.anfragenAn(detailPfad + QStringLiteral("/verwerfen")) == 1; }));
         QVERIFY(warteBis([&] { return u.anfragenAn(detailPfad) > vorher; }));
+    }
+
+    void bearbeitenMeldetGespeichert()
+    {
+        SeitenTest u(detailJson(""));
+        u.server.route("POST", detailPfad + QStringLiteral("/bearbeiten"), Antwort::json(ausHochkomma("{'nachtrag':{'id':7}}")));
+        u.oeffne();
+        QVERIFY(waehleImMenue(u.w(QStringLiteral("nachtrag-mehr")), QStringLiteral("bearbeiten")));
+        QDialog *d = findeDialog(QStringLiteral("nachtrag-bearbeiten"));
+        QVERIFY(d);
+        klicke(finde(QStringLiteral("nachtrag-speichern"), d));
+        QVERIFY(warteBis([&] { return Meldungsleiste::von(u.fenster.get())->text() == u"Der Nachtrag ist gespeichert."; }));
+        QCOMPARE(u.letzteNach(detailPfad + QStringLiteral("/bearbeiten")).body, QByteArray(R"({"titel":"Aufbau","notiz":""})"));
     }
 
     void brotkrumen_data()

@@ -92,6 +92,30 @@ private Q_SLOTS:
         QCOMPARE(u.server.letzteAnfrage().body, QByteArray(R"({"line":{}})"));
     }
 
+    void antwortOhneObjekt()
+    {
+        WegeUmgebung u;
+        u.server.route("POST", "/api/v1/nachtraege/5/positionen", Antwort::json("[1,2]"));
+        const SpeicherErgebnis e = warteAuf(u.wege.speichern({{3, JsonObjekt{{"quantity", 2}}}}));
+        QCOMPARE(e.gespeichert, 0);
+        QVERIFY(e.konflikte.isEmpty());
+        u.server.route("POST", "/api/v1/nachtraege/5/faktoren", Antwort::json("[]"));
+        QCOMPARE(warteAuf(u.wege.faktorenNeu()).meldung, QStringLiteral("Tage und Faktor sind neu gesetzt."));
+    }
+
+    void fehlerKommenUnveraendert()
+    {
+        WegeUmgebung u;
+        u.server.route("POST", "/api/v1/nachtraege/5/position/9/weg",
+                       Antwort::fehler(404, QStringLiteral("not_found"), {QStringLiteral("Die Position gibt es nicht mehr.")}));
+        const ApiException e = fehlerVon<ApiException>(u.wege.positionLoeschen(9));
+        QCOMPARE(e.statusCode(), 404);
+        QCOMPARE(e.error(), "not_found");
+        QCOMPARE(e.messages(), QStringList{"Die Position gibt es nicht mehr."});
+        for (const FakeServer::Anfrage &a : u.server.anfragen())
+            QVERIFY(!a.hatHeader("Idempotency-Key"));
+    }
+
     void speichernMitProblemen()
     {
         WegeUmgebung u;
@@ -128,6 +152,7 @@ private Q_SLOTS:
         u.server.route("POST", "/api/v1/nachtraege/5/position/9/weg", Antwort::leer());
         warteAuf(u.wege.positionLoeschen(9));
         QCOMPARE(u.server.letzteAnfrage().pfad, "/api/v1/nachtraege/5/position/9/weg");
+        QCOMPARE(u.server.letzteAnfrage().body, QByteArray());
 
         u.server.route("GET", "/api/v1/nachtraege/5/vorschau/rechnung", Antwort::daten("%PDF-1.4 r", "application/pdf"));
         QCOMPARE(warteAuf(u.wege.vorschau(QStringLiteral("rechnung"))), QByteArray("%PDF-1.4 r"));

@@ -123,6 +123,8 @@ DemoStand demoNtStand(const DemoNachtrag &n)
     if (n.rechnung) {
         if (n.rechnung->status == u"bezahlt")
             return {"bezahlt", "Bezahlt", "ok", JsonWert()};
+        if (n.rechnung->status == u"ueberfaellig")
+            return {"ueberfaellig", "Überfällig", "err", schritt("zahlung", "Zahlung ansehen")};
         if (n.rechnung->status == u"versendet")
             return {"rechnung_raus", "Rechnung raus", "info", schritt("zahlung", "Zahlung ansehen")};
         return {"rechnung_fertig", "Rechnung fertig", "warn", schritt("senden", "Rechnung senden")};
@@ -130,7 +132,9 @@ DemoStand demoNtStand(const DemoNachtrag &n)
     if (n.angebot) {
         if (n.angebot->angenommen)
             return {"angebot_angenommen", "Angebot angenommen", "ok", schritt("rechnung", "Nachtragsrechnung erstellen")};
-        return {"angebot_raus", "Angebot raus", "info", schritt("rechnung", "Nachtragsrechnung erstellen")};
+        if (n.angebot->status == u"versendet")
+            return {"angebot_raus", "Angebot raus", "info", schritt("rechnung", "Nachtragsrechnung erstellen")};
+        return {"angebot_fertig", "Angebot fertig", "info", schritt("senden", "Angebot senden")};
     }
     if (anzahl(n) == 0)
         return {"entwurf", "Entwurf", "leise", schritt("positionen", "Positionen erfassen")};
@@ -272,7 +276,18 @@ std::shared_ptr<DemoNtDaten> demoNtAnfang()
     DemoNachtrag vier{104, 1004, 1, "Verlängerung Empfang", {}, "offen", std::nullopt,
                       DemoNtBeleg{153, "rechnung", "RE-2026-033", "bezahlt"}, {}};
     vier.positionen = {demoNtZeile(7007, "item", "Servicekraft", 8, "Std", 130.25, true)};
-    for (DemoNachtrag *n : {&eins, &zwei, &drei, &vier})
+    // One change order for each further stand: an offer that went out, an invoice not yet sent,
+    // an overdue one.
+    DemoNachtrag fuenf{105, 1010, 4, "Zusatzbeleuchtung Foyer", {}, "offen",
+                       DemoNtBeleg{9001, "angebot", "NA-2026-031", "versendet"}, std::nullopt, {}};
+    fuenf.positionen = {demoNtZeile(7008, "item", "LED-Fluter", 12, "Stk", 18)};
+    DemoNachtrag sechs{106, 1010, 5, "Catering-Strom", {}, "offen", std::nullopt,
+                       DemoNtBeleg{9002, "rechnung", "NR-2026-032", "final"}, {}};
+    sechs.positionen = {demoNtZeile(7009, "item", "Stromverteiler 63 A", 2, "Stk", 85)};
+    DemoNachtrag sieben{107, 1010, 6, "Nachtransport", {}, "offen", DemoNtBeleg{9003, "angebot", "NA-2026-033", "angenommen", true},
+                        DemoNtBeleg{9004, "rechnung", "NR-2026-034", "ueberfaellig"}, {}};
+    sieben.positionen = {demoNtZeile(7010, "item", "Transporter mit Fahrer", 1, "Tag", 390, true)};
+    for (DemoNachtrag *n : {&eins, &zwei, &drei, &vier, &fuenf, &sechs, &sieben})
         d->nachtraege[n->id] = *n;
     return d;
 }

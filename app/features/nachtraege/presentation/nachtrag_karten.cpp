@@ -137,6 +137,7 @@ Karte *dokumenteKarte(const NachtragDetail &d, std::function<void(qint64)> zeige
         const qint64 id = b.id;
         auto *link = new Verweis(art + u' ' + b.nummer, [zeigeBeleg, id] { zeigeBeleg(id); }, KnopfEnde::ohne, 13.5);
         link->setObjectName(QStringLiteral("nachtrag-beleg-%1").arg(id));
+        link->setMinimumWidth(60); // cut with "…" in the narrow column rather than widening it
         l->addWidget(link, 1);
         l->addWidget(textLabel(nachtrag::belegStatusText(b.status), Schrift::klein()));
         zeilen.append(zeile);
