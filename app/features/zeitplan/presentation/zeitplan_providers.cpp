@@ -2,6 +2,8 @@
 
 #include "core/api/api_providers.h"
 #include "core/polling.h"
+#include "features/personal/presentation/personal_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 namespace quorvel {
 
@@ -18,5 +20,36 @@ const FutureProviderFamily<Zeitplan, qint64> zeitplanProvider{
         co_return plan;
     },
     {.autoDispose = true}};
+
+const FutureProviderFamily<Kalender, qint64> kalenderProvider{
+    QStringLiteral("kalender"),
+    [](Ref ref, qint64 projektId) -> QCoro::Task<Kalender> {
+        ref.watch(langsamerTickProvider);
+        const auto repository = ref.watch(zeitplanRepositoryProvider);
+        Kalender kalender = co_await repository->kalender(projektId);
+        co_return kalender;
+    },
+    {.autoDispose = true}};
+
+const FutureProviderFamily<AufgabenStand, qint64> aufgabenProvider{
+    QStringLiteral("aufgaben"),
+    [](Ref ref, qint64 projektId) -> QCoro::Task<AufgabenStand> {
+        ref.watch(langsamerTickProvider);
+        const auto repository = ref.watch(zeitplanRepositoryProvider);
+        AufgabenStand stand = co_await repository->aufgaben(projektId);
+        co_return stand;
+    },
+    {.autoDispose = true}};
+
+void zeitplanGeaendert(ProviderContainer &container, qint64 projektId)
+{
+    container.invalidate(zeitplanProvider(projektId));
+    container.invalidate(positionenProvider(projektId));
+    container.invalidate(projektDetailProvider(projektId));
+    container.invalidate(personalListProvider(projektId));
+    container.invalidateAll(bedarfDetailProvider);
+    container.invalidate(kalenderProvider(projektId));
+    container.invalidate(aufgabenProvider(projektId));
+}
 
 } // namespace quorvel
