@@ -40,6 +40,7 @@
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
 #include "features/verwaltung/presentation/vorlage_formular.h"
 #include "features/verwaltung/presentation/vorlagen_inhalt.h"
+#include "features/zeitplan/presentation/zeitplan_zwischenseite.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -157,8 +158,8 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
     switch (reiter) {
     case Reiter::positionen: // the project page's own
         break;
-    case Reiter::zeitplan: // ZeitplanInhalt(id, reserve_start, reserve_end)
-        return platzhalter("ZeitplanInhalt");
+    case Reiter::zeitplan: // interim until ZeitplanInhalt(id, reserve_start, reserve_end)
+        return new ZeitplanZwischenseite(detail.projekt.id);
     case Reiter::venues:
         return new venues::ProjektVenuesInhalt(detail.projekt.id, detail.projekt.location);
     case Reiter::personal:

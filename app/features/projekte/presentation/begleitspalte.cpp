@@ -140,7 +140,7 @@ QWidget *Begleitspalte::baueAbschnitte()
         liste->setContentsMargins(0, 0, 0, 0);
         liste->setSpacing(0);
         for (const JsonObjekt &map : naechste)
-            liste->addWidget(new AufgabeZeile(id, Aufgabe::fromJson(map), true));
+            liste->addWidget(new AufgabeZeile(id, Aufgabe::fromJson(map), true, nullptr, m_container));
         abschnitt(QStringLiteral("Als nächstes"), QStringLiteral("begleit-naechste"), aufgaben);
     }
     if (m_positionen.hasValue())

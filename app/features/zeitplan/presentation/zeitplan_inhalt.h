@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/providers/provider.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+class QWidget;
+
+namespace quorvel::zeitplan_inhalt {
+
+// The text of the dialog "Besetzte Bedarfe verschoben": the success text, then who moved.
+QString betroffenText(const QString &erfolgText, const QStringList &plaetze);
+
+// Runs one schedule write and reports it: a failure through the snack bar (nothing is reloaded,
+// false); on success everything that hangs on the schedule is fetched anew, and the user sees
+// `erfolgText`, or, when confirmed crew places moved, the dialog that names them. Messages go to
+// the window of `kontext` as it was at the start, so they appear also when `kontext` is gone;
+// run it in the run's scope for the write to finish then.
+QCoro::Task<bool> _schreibe(QWidget *kontext, ProviderContainer &container, QCoro::Task<QStringList> schreiben,
+                            QString erfolgText, qint64 projektId);
+
+} // namespace quorvel::zeitplan_inhalt

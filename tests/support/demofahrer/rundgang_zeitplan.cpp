@@ -1,0 +1,71 @@
+// The schedule tab of P-2026-043 "Stadtfest Kassel": the tasks with a done and an overdue one,
+// a task entered at the milestone "Abnahme", and the periods of the equipment positions.
+
+#include "rundgang.h"
+
+#include "core/async/warten.h"
+#include "core/providers/provider.h"
+#include "navigation/navigationcontroller.h"
+#include "support/widgets.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+
+namespace quorvel::demo {
+
+namespace {
+
+constexpr qint64 zeitplanStadtfest = 1043;
+
+void zeitplanImFenster(QWidget *w)
+{
+    for (QWidget *eltern = w->parentWidget(); eltern; eltern = eltern->parentWidget()) {
+        if (auto *roll = qobject_cast<QScrollArea *>(eltern)) {
+            roll->ensureWidgetVisible(w, 0, 40);
+            return;
+        }
+    }
+}
+
+QCoro::Task<bool> zeitplanRundgang(DemoKontext &demo)
+{
+    auto &navigation = demo.container().read(navigationProvider.notifier());
+    navigation.zeigeProjekt(zeitplanStadtfest, Reiter::zeitplan);
+    QWidget *aufgabe = co_await demo.warteAufSchluessel(QStringLiteral("aufgabe-401"));
+    if (!aufgabe)
+        co_return demo.fehlt(QStringLiteral("die Aufgaben des Stadtfests"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("zeitplan-aufgaben"));
+
+    auto *titel = test::finde<QLineEdit>(QStringLiteral("aufgabe-titel-eingabe"), demo.fenster());
+    auto *bezug = test::finde<QComboBox>(QStringLiteral("aufgabe-bezug"), demo.fenster());
+    if (!titel || !bezug)
+        co_return demo.fehlt(QStringLiteral("die Eingabe einer Aufgabe"));
+    titel->setFocus();
+    test::tippe(titel, QStringLiteral("Absperrgitter bestellen"));
+    test::waehle(bezug, bezug->itemText(bezug->findText(QStringLiteral("Abnahme"), Qt::MatchContains)));
+    auto *versatz = test::finde<QLineEdit>(QStringLiteral("aufgabe-versatz"), demo.fenster());
+    versatz->setFocus();
+    test::tippe(versatz, QStringLiteral("-4"));
+    test::klicke(test::finde(QStringLiteral("aufgabe-eintragen"), demo.fenster()));
+    QWidget *neu = co_await demo.warteAufSchluessel(QStringLiteral("aufgabe-501"));
+    if (!neu)
+        co_return demo.fehlt(QStringLiteral("die eingetragene Aufgabe"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("zeitplan-aufgabe-eingetragen"));
+
+    QWidget *zeitraum = co_await demo.warteAufSchluessel(QStringLiteral("zr-302"));
+    if (!zeitraum)
+        co_return demo.fehlt(QStringLiteral("die Zeiträume der Positionen"));
+    zeitplanImFenster(zeitraum);
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("zeitplan-zeitraeume"));
+    co_return true;
+}
+
+} // namespace
+
+QUORVEL_DEMO_RUNDGANG(650, zeitplanRundgang)
+
+} // namespace quorvel::demo
