@@ -152,22 +152,28 @@ QWidget *AufgabeZeile::baueKompakt()
     return w;
 }
 
-QWidget *AufgabeZeile::baueBreit()
+QHBoxLayout *AufgabeZeile::baueVoll(QWidget *zeile, QLabel *unterTitel)
 {
-    auto *w = new LinienZeile;
-    auto *reihe = new QHBoxLayout(w);
+    auto *reihe = new QHBoxLayout(zeile);
     reihe->setContentsMargins(0, LinienZeile::abstand, 0, LinienZeile::abstand);
     reihe->setSpacing(0);
-    QWidget *haken = hakenKnopf();
-    reihe->addWidget(aufgabeSpalte({haken}, zeileHakenBreite));
-
+    reihe->addWidget(aufgabeSpalte({hakenKnopf()}, zeileHakenBreite));
     TextStil titelStil = Schrift::text();
     titelStil.schrift = thema::schrift(14, 600);
     titelStil.schrift.setStrikeOut(m_aufgabe.done);
     QList<QWidget *> titel{absatz(m_aufgabe.title, titelStil, QStringLiteral("aufgabe-titel"))};
     if (m_aufgabe.note && !m_aufgabe.note->isEmpty())
         titel.append(aufgabeKlein(*m_aufgabe.note));
+    if (unterTitel)
+        titel.append(unterTitel);
     reihe->addWidget(aufgabeSpalte(titel, 0), 1);
+    return reihe;
+}
+
+QWidget *AufgabeZeile::baueBreit()
+{
+    auto *w = new LinienZeile;
+    QHBoxLayout *reihe = baueVoll(w, nullptr);
 
     QList<QWidget *> bezug{aufgabeKlein(m_aufgabe.bezug)};
     if (const std::optional<QString> versatz = m_aufgabe.versatzText())
@@ -200,21 +206,9 @@ QWidget *AufgabeZeile::baueBreit()
 QWidget *AufgabeZeile::baueSchmal()
 {
     auto *w = new LinienZeile;
-    auto *reihe = new QHBoxLayout(w);
-    reihe->setContentsMargins(0, LinienZeile::abstand, 0, LinienZeile::abstand);
-    reihe->setSpacing(0);
-    reihe->addWidget(aufgabeSpalte({hakenKnopf()}, zeileHakenBreite));
-
-    TextStil titelStil = Schrift::text();
-    titelStil.schrift = thema::schrift(14, 600);
-    titelStil.schrift.setStrikeOut(m_aufgabe.done);
-    QList<QWidget *> titel{absatz(m_aufgabe.title, titelStil, QStringLiteral("aufgabe-titel"))};
-    if (m_aufgabe.note && !m_aufgabe.note->isEmpty())
-        titel.append(aufgabeKlein(*m_aufgabe.note));
     QLabel *zeile = aufgabeKlein(schmaleZeile(m_aufgabe), m_aufgabe.spaet);
     zeile->setObjectName(QStringLiteral("aufgabe-zeile"));
-    titel.append(zeile);
-    reihe->addWidget(aufgabeSpalte(titel, 0), 1);
+    QHBoxLayout *reihe = baueVoll(w, zeile);
     m_weg = nullptr;
     if (m_darf) {
         reihe->addSpacing(8);

@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+class QLabel;
+
 namespace quorvel {
 
 class Knopf;
@@ -41,6 +44,9 @@ private:
     void baue();
     QWidget *hakenKnopf();
     QWidget *baueKompakt();
+    // The rule row of the full form with the tick control and the title column (with `unterTitel`
+    // under title and note, when given).
+    QHBoxLayout *baueVoll(QWidget *zeile, QLabel *unterTitel);
     QWidget *baueBreit();
     QWidget *baueSchmal();
     void setzeBeschaeftigt(bool beschaeftigt);

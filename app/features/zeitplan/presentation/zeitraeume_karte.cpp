@@ -34,6 +34,7 @@ constexpr int zrPhaseBreite = 170;
 constexpr int zrDatumBreite = 140;
 constexpr int zrEingabeAbstand = 6;
 constexpr int zrVorEingaben = 16;
+constexpr int zrZweizeiligBreite = 560;
 
 QWidget *zrUntereinander(QLabel *oben, QLabel *unten, int breite)
 {
@@ -127,6 +128,9 @@ ZeitraumZeile::ZeitraumZeile(qint64 projektId, ProviderContainer &container, QWi
     m_layout->addSpacing(zrVorEingaben);
     m_layout->addWidget(m_eingaben, 0);
     m_eingaben->hide();
+    // The row chooses its arrangement by the width it gets, so its one-line arrangement must not
+    // make it wider: the least width is that of two lines.
+    setMinimumWidth(zrZweizeiligBreite);
     ordne();
     setzeBeschaeftigt(false);
 }
