@@ -36,7 +36,8 @@ QStringList menueEintraege(QWidget *knopf)
         if (a->isSeparator())
             eintraege.append(QStringLiteral("-"));
         else
-            eintraege.append(a->objectName() + u'|' + a->text() + (a->isEnabled() ? QString() : QStringLiteral("|aus")));
+            eintraege.append(a->objectName() + u'|' + QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))
+                             + (a->isEnabled() ? QString() : QStringLiteral("|aus")));
     }
     menue->close();
     return eintraege;

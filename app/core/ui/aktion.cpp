@@ -23,6 +23,14 @@ void melde(QWidget *kontext, const QString &text)
     Meldungsleiste::von(kontext)->zeige(std::move(nachricht));
 }
 
+void meldeFehler(QWidget *kontext, const QString &text)
+{
+    Nachricht nachricht;
+    nachricht.text = text;
+    nachricht.fehler = true;
+    Meldungsleiste::von(kontext)->zeige(std::move(nachricht));
+}
+
 void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void()> onUndo)
 {
     auto *leiste = Meldungsleiste::von(kontext);

@@ -20,6 +20,8 @@ namespace quorvel::aktion {
 
 // A message for the usual time.
 void melde(QWidget *kontext, const QString &text);
+// A failure for the usual time, in the snack bar's red form.
+void meldeFehler(QWidget *kontext, const QString &text);
 
 // Removes every message shown or waiting and shows `text` until it is closed or replaced, with
 // the action "Rückgängig  Strg+Z" that runs `onUndo`.

@@ -15,10 +15,10 @@ constexpr qreal radius = 8;
 
 } // namespace
 
-Etikett::Etikett(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+Etikett::Etikett(const QString &text, qreal groesse, QWidget *parent) : QWidget(parent), m_text(text)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFont(thema::schrift(12));
+    setFont(thema::schrift(groesse));
     setAccessibleName(text);
 }
 

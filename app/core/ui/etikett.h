@@ -10,8 +10,10 @@ namespace quorvel {
 class Etikett : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
 public:
-    explicit Etikett(const QString &text, QWidget *parent = nullptr);
+    // `groesse`: the type size in px (11.5 for the tags of a relation).
+    explicit Etikett(const QString &text, qreal groesse = 12, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
 

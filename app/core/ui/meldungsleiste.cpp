@@ -116,6 +116,8 @@ void Meldungsleiste::zeigeNaechste()
     m_aktion->setText(m_aktuell->aktionText);
     m_aktion->setVisible(!m_aktuell->aktionText.isEmpty());
     m_schliessen->setVisible(m_aktuell->dauerMs <= 0);
+    setProperty("quorvelFlaeche", farbe::c(m_aktuell->fehler ? farbe::fehler : farbe::dunkel));
+    update();
     if (m_aktuell->dauerMs > 0) {
         QPointer<Meldungsleiste> selbst(this);
         m_wecker = Uhr::aktuell().wecke(m_aktuell->dauerMs, [selbst] {
@@ -157,7 +159,7 @@ void Meldungsleiste::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(farbe::c(farbe::dunkel));
+    p.setBrush(farbe::c(m_aktuell && m_aktuell->fehler ? farbe::fehler : farbe::dunkel));
     p.drawRoundedRect(rect(), thema::radiusKarte, thema::radiusKarte);
 }
 

@@ -22,6 +22,7 @@ struct Nachricht
     qint64 dauerMs = 4000; // 0: stays until it is closed, replaced or its action is used
     QString aktionText = {};
     std::function<void()> aktion = {};
+    bool fehler = false; // the red form of a failure
 };
 
 // The snack bar of a window: one message at a time, floating at the bottom of the window, the

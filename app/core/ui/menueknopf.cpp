@@ -55,7 +55,8 @@ void MenueKnopf::oeffne()
             menue->addSeparator();
             continue;
         }
-        QAction *aktion = menue->addAction(e.text);
+        // An entry's text may come from the server: "&" is a character there, no shortcut mark.
+        QAction *aktion = menue->addAction(QString(e.text).replace(u'&', QStringLiteral("&&")));
         aktion->setObjectName(e.wert);
         aktion->setEnabled(e.aktiv);
         // The theme draws a menu's default entry in red: the one destructive entry of a menu.
