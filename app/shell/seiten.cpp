@@ -21,6 +21,7 @@
 #include "features/material/presentation/material_inhalt.h"
 #include "features/material/presentation/verfuegbarkeit_inhalt.h"
 #include "features/material/presentation/verkaufsware_inhalt.h"
+#include "features/netz/presentation/netz_partner_inhalt.h"
 #include "features/dispo/presentation/unterlagen_inhalt.h"
 #include "features/nachtraege/presentation/nachberechnen_inhalt.h"
 #include "features/nachtraege/presentation/nachtrag_screen.h"
@@ -99,7 +100,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::schaltplan:
         return seitePlatzhalter(ziel, "SchaltplanInhalt");
     case Bereich::netz:
-        return seitePlatzhalter(ziel, "NetzPartnerInhalt");
+        return new NetzPartnerInhalt;
     case Bereich::finanzen:
         return seitePlatzhalter(ziel, "FinanzenInhalt");
     case Bereich::benutzer:

@@ -1,5 +1,6 @@
 #include "netztest.h"
 
+#include "core/ui/etikett.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/tabellenzeile.h"
@@ -21,6 +22,8 @@ QStringList netzTexte(QWidget *wurzel)
             text = z->text();
         else if (auto *m = qobject_cast<StatusMarke *>(w))
             text = m->text();
+        else if (auto *e = qobject_cast<Etikett *>(w))
+            text = e->text();
         else if (auto *k = qobject_cast<Knopf *>(w))
             text = k->text();
         else if (auto *l = qobject_cast<QLabel *>(w))

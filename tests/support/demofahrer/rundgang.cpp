@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextStream>
@@ -67,6 +68,28 @@ QString DemoKontext::speichere(const QString &name, QWidget *dialog)
     bild.save(pfad);
     QTextStream(stdout) << "BILD " << pfad << Qt::endl;
     return pfad;
+}
+
+QCoro::Task<bool> DemoKontext::zeigeMenue(QString schluessel, QString bild)
+{
+    QWidget *knopf = co_await warteAufSchluessel(schluessel);
+    if (!knopf)
+        co_return fehlt(schluessel);
+    test::klicke(knopf);
+    const std::function<QWidget *()> offen = [knopf]() -> QWidget * {
+        for (QMenu *menue : knopf->findChildren<QMenu *>()) {
+            if (menue->isVisible())
+                return menue;
+        }
+        return nullptr;
+    };
+    QWidget *menue = co_await warteAuf(offen);
+    if (!menue)
+        co_return fehlt(QStringLiteral("das Menü von ") + schluessel);
+    co_await schlafe(200);
+    speichere(bild, menue);
+    menue->close();
+    co_return true;
 }
 
 QCoro::Task<QWidget *> DemoKontext::warteAuf(std::function<QWidget *()> gefunden)

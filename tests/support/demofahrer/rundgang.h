@@ -51,6 +51,9 @@ public:
     // over the window (none when empty) and clicks the button; false (after `fehlt`) when it
     // does not appear.
     QCoro::Task<bool> klickeImDialog(QString dialog, QString knopf, QString bild = {});
+    // Opens the menu of the button `schluessel`, takes a picture `bild` of it and closes it
+    // again; false (after `fehlt`) when the button or its menu does not appear.
+    QCoro::Task<bool> zeigeMenue(QString schluessel, QString bild);
     // Reports a screen that did not appear and ends the demo with an error; returns false.
     bool fehlt(const QString &was);
 

@@ -12,35 +12,11 @@
 #include "support/widgets.h"
 
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 
 namespace quorvel::demo {
 
 namespace {
-
-// Opens the menu of the button `schluessel`, takes a picture of it and closes it again.
-QCoro::Task<bool> zeigeMenue(DemoKontext &demo, QString schluessel, QString bild)
-{
-    QWidget *knopf = co_await demo.warteAufSchluessel(schluessel);
-    if (!knopf)
-        co_return demo.fehlt(schluessel);
-    test::klicke(knopf);
-    const std::function<QWidget *()> offen = [knopf]() -> QWidget * {
-        for (QMenu *menue : knopf->findChildren<QMenu *>()) {
-            if (menue->isVisible())
-                return menue;
-        }
-        return nullptr;
-    };
-    QWidget *menue = co_await demo.warteAuf(offen);
-    if (!menue)
-        co_return demo.fehlt(QStringLiteral("das Menü von ") + schluessel);
-    co_await schlafe(200);
-    demo.speichere(bild, menue);
-    menue->close();
-    co_return true;
-}
 
 QCoro::Task<bool> positionenRundgang(DemoKontext &demo)
 {
@@ -80,10 +56,10 @@ QCoro::Task<bool> positionenRundgang(DemoKontext &demo)
     co_await schlafe(300);
 
     // The card's more-menu, and a line's own menu with its moves and the removal.
-    const bool mehr = co_await zeigeMenue(demo, QStringLiteral("positionen-mehr"), QStringLiteral("positionen-mehr"));
+    const bool mehr = co_await demo.zeigeMenue(QStringLiteral("positionen-mehr"), QStringLiteral("positionen-mehr"));
     if (!mehr)
         co_return false;
-    const bool zeile = co_await zeigeMenue(demo, QStringLiteral("zeilen-menue-101605"), QStringLiteral("positionen-zeilenmenue"));
+    const bool zeile = co_await demo.zeigeMenue(QStringLiteral("zeilen-menue-101605"), QStringLiteral("positionen-zeilenmenue"));
     if (!zeile)
         co_return false;
 
