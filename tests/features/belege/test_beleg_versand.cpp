@@ -7,110 +7,18 @@
 #include "features/belege/presentation/beleg_versand.h"
 #include "features/belege/presentation/empfaenger_block.h"
 #include "support/jsontest.h"
+#include "support/merkoeffner.h"
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
+#include "versandtest.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTextEdit>
 
 using namespace quorvel;
 using namespace quorvel::test;
-
-namespace {
-
-using Antwort = FakeServer::Antwort;
-
-const QString formPfad = QStringLiteral("/api/v1/belege/31/senden");
-
-// A send form; `mehr` adds or replaces keys.
-QByteArray versandFormular(const char *mehr = "")
-{
-    return ausHochkomma((QByteArray("{'beleg':{'id':31,'type':'rechnung','number':'RE-2026-031','type_label':'Rechnung'},"
-                                    "'headline':'Rechnung RE-2026-031 versenden','to':'a@x.de','kann_cc':true,'grenze':2,"
-                                    "'vorschlaege':[{'name':'Firma','mail':'a@x.de','quelle':'allgemein','gruppe':'firma',"
-                                    "'herkunft':'Kunde GmbH'},{'name':'Eva','mail':'','quelle':'kontakt','gruppe':'kontakte',"
-                                    "'person':'Eva Brandt','waehlbar':false},{'name':'Wir','mail':'wir@y.de','quelle':'ich',"
-                                    "'gruppe':'ich','herkunft':'Buchhaltung','nur_kopie':true}],"
-                                    "'vorlagen':[{'id':1,'name':'Standard','subject':'S1','body':'B1'},"
-                                    "{'id':2,'name':'Kurz','allgemein':true,'subject':'S2','body':'B2'}],'gewaehlt':1,"
-                                    "'subject':'Ihre Rechnung','body':'Guten Tag,\\nanbei.','absender':{'marke':'Quorvel',"
-                                    "'adresse':'info@quorvel.de'},'versandweg':'SMTP'")
-                         + mehr + "}")
-                            .constData());
-}
-
-struct VersandTest : SeitenUmgebung
-{
-    VersandTest() { QVERIFY(meldeAn(R"({"id":1,"role":"admin"})")); }
-
-    bool oeffne(const QByteArray &form, QSize groesse = {1200, 900}, std::optional<QString> sentAt = std::nullopt)
-    {
-        server.route("GET", formPfad, Antwort::json(form));
-        auto *knopf = zeige(new QWidget, groesse);
-        Beleg b;
-        b.id = 31;
-        b.projectId = 14;
-        b.type = QStringLiteral("rechnung");
-        b.typeLabel = QStringLiteral("Rechnung");
-        b.number = QStringLiteral("RE-2026-031");
-        b.sentAt = sentAt;
-        if (sentAt) {
-            b.sentTo = QStringLiteral("a@x.de");
-            b.sentCc = QStringLiteral("b@x.de");
-        }
-        lauf.emplace(starte(beleg_versand::zeigeVersand(knopf, b, false, container)));
-        dialog = qobject_cast<BelegVersand *>(findeDialog(QStringLiteral("beleg-versand")));
-        return dialog && warteBis([this] { return finde(QStringLiteral("versand-absenden"), dialog) != nullptr
-                                                  || finde(QStringLiteral("versand-fehler"), dialog) != nullptr; });
-    }
-    Knopf *absenden() { return finde<Knopf>(QStringLiteral("versand-absenden"), dialog); }
-    // A control of the dialog once it is shown (rows made anew appear with the next turn).
-    QWidget *gezeigt(const char *schluessel)
-    {
-        QWidget *w = nullptr;
-        warteBis([&] { return (w = finde(QString::fromLatin1(schluessel), dialog)) != nullptr; });
-        return w;
-    }
-    Feld *feld(const char *schluessel) { return qobject_cast<Feld *>(gezeigt(schluessel)); }
-    QString text(const char *schluessel) { return angezeigterText(finde(QString::fromLatin1(schluessel), dialog)); }
-    // The open list of proposals.
-    QMenu *vorschlaege()
-    {
-        for (QMenu *m : dialog->findChildren<QMenu *>(QStringLiteral("empf-vorschlaege"))) {
-            if (m->isVisible())
-                return m;
-        }
-        return nullptr;
-    }
-    // Types into a field as the user does.
-    void schreibe(Feld *f, const QString &text)
-    {
-        QWidget *eingabe = f->eingabe();
-        eingabe->setFocus();
-        if (f->einzeilig())
-            f->einzeilig()->selectAll();
-        else
-            f->mehrzeilig()->selectAll();
-        QTest::keyClick(eingabe, Qt::Key_Delete);
-        tippe(eingabe, text);
-    }
-
-    std::optional<Lauf<void>> lauf;
-    QPointer<BelegVersand> dialog;
-};
-
-// Presses a button of the open dialog with that key.
-void imDialog(const QString &dialog, const QString &knopf)
-{
-    QDialog *d = findeDialog(dialog);
-    QVERIFY2(d, qPrintable(dialog));
-    klicke(finde(knopf, d));
-}
-
-} // namespace
+using namespace quorvel::test::versand;
 
 class BelegVersandTest : public QObject
 {
@@ -229,7 +137,7 @@ private Q_SLOTS:
         u.server.route("GET", "/api/v1/belege/31", Antwort::json(R"({"id":31})"));
         (void)u.zustand(belegDetailProvider(31));
         QVERIFY(u.oeffne(versandFormular()));
-        u.schreibe(u.feld("empf-an-0"), QStringLiteral("  b@x.de "));
+        u.tippeAdresse("empf-an-0", QStringLiteral("  b@x.de "));
         u.schreibe(u.feld("versand-betreff"), QStringLiteral(" Rechnung "));
         u.schreibe(u.feld("versand-nachricht"), QStringLiteral(" Hallo "));
         u.server.route("POST", formPfad, Antwort::json(R"({"meldung":"Die E-Mail ist unterwegs."})"));
@@ -321,19 +229,138 @@ private Q_SLOTS:
         speichereBild(u.dialog, QStringLiteral("beleg-versand-%1").arg(breite));
     }
 
-    // The picker: a broken address and a double stand under their rows and beside "Absenden";
-    // "+ CC" stops at the limit with its tooltip; the proposals are grouped, copy-only ones not
-    // offered for An, and what cannot be chosen says why.
+    void signatur_data()
+    {
+        QTest::addColumn<QByteArray>("signatur");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("box");
+        QTest::newRow("mit Marke und Text")
+            << QByteArray("{'aktiv':true,'marke':'Nordlicht Veranstaltungstechnik','text':'Nordlicht GmbH  \\n'}")
+            << "Unter der Nachricht steht die Signatur von «Nordlicht Veranstaltungstechnik» (Briefkopf). Die Mail geht dann "
+               "als HTML-Mail mit reinem Text als Rückfallebene raus; die Schlusszeilen mit Name und Marke entfallen "
+               "deshalb in der Vorlage."
+            << true;
+        QTest::newRow("ohne Marke und Text")
+            << QByteArray("{'aktiv':true}")
+            << "Unter der Nachricht steht die Signatur des Briefkopfs. Die Mail geht dann als HTML-Mail mit reinem Text als "
+               "Rückfallebene raus; die Schlusszeilen mit Name und Marke entfallen deshalb in der Vorlage."
+            << false;
+    }
+    // The signature hint under the message: heading, the text by brand, the signature in its box.
+    void signatur()
+    {
+        QFETCH(QByteArray, signatur);
+        QFETCH(QString, text);
+        QFETCH(bool, box);
+        VersandTest u;
+        QVERIFY(u.oeffne(versandFormular((",'signatur':" + signatur).constData())));
+        QWidget *hinweis = finde(QStringLiteral("signatur-hinweis"), u.dialog);
+        QVERIFY(hinweis);
+        const QStringList texte = gezeigteTexte(hinweis);
+        QCOMPARE(texte.value(0), "E-MAIL-SIGNATUR");
+        QCOMPARE(texte.value(1), text);
+        QWidget *signaturText = finde(QStringLiteral("signatur-text"), u.dialog);
+        QCOMPARE(signaturText != nullptr, box);
+        if (box)
+            QCOMPARE(angezeigterText(signaturText), "Nordlicht GmbH");
+    }
+
+    void annahme_data()
+    {
+        QTest::addColumn<QByteArray>("mehr");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("knopf");
+        QTest::newRow("ohne PLZ") << QByteArray(",'kein_plz':true")
+                                  << "Für diesen Kunden ist keine Postleitzahl hinterlegt – ohne sie gibt es keine Prüffrage "
+                                     "und damit keinen Annahme-Link. Tragt die PLZ beim Kunden nach und schreibt das Angebot "
+                                     "neu fest."
+                                  << false;
+        QTest::newRow("abgeschaltet") << QByteArray() << "Die Annahmeseite ist in den Einstellungen abgeschaltet." << false;
+        QTest::newRow("mit Link") << QByteArray(",'link':'https://annahme.example/a/0815'")
+                                  << "Der Knopf führt auf eine Seite, auf der der Kunde zur Prüfung seine Postleitzahl eingibt "
+                                     "und das Angebot dann annehmen kann. Ruft er den Link später erneut auf, findet er dort "
+                                     "das PDF zum Herunterladen."
+                                  << true;
+    }
+    // The card "Annahme durch den Kunden" of an offer in its three cases; "Seite ansehen" opens
+    // exactly the link.
+    void annahme()
+    {
+        QFETCH(QByteArray, mehr);
+        QFETCH(QString, text);
+        QFETCH(bool, knopf);
+        MerkOeffner oeffner;
+        plattform::setzeOeffner(&oeffner);
+        VersandTest u;
+        QVERIFY(u.oeffne(versandFormular((",'beleg':{'id':31,'type':'angebot','number':'AN-1'}" + mehr).constData())));
+        QCOMPARE(u.text("versandAnnahme-text"), text);
+        auto *ansehen = finde(QStringLiteral("versandAnnahme-seite-ansehen"), u.dialog);
+        QCOMPARE(ansehen != nullptr, knopf);
+        QCOMPARE(finde(QStringLiteral("versand-mit-knopf"), u.dialog) != nullptr, knopf);
+        speichereBild(u.dialog, QStringLiteral("beleg-versand-annahme-") + QString::fromLatin1(QTest::currentDataTag()));
+        if (knopf) {
+            QCOMPARE(u.text("versandAnnahme-adresse"), "https://annahme.example/a/0815");
+            klicke(ansehen);
+            QVERIFY(warteBis([&] { return !oeffner.geoeffnet.isEmpty(); }));
+            QCOMPARE(oeffner.geoeffnet, QList<QUrl>{QUrl(QStringLiteral("https://annahme.example/a/0815"))});
+        }
+        plattform::setzeOeffner(nullptr);
+    }
+
+    // Closing before the form has come makes no recipients at all.
+    void schliessenBeimLaden()
+    {
+        VersandTest u;
+        u.server.route("GET", formPfad, Antwort::haengen());
+        auto *knopf = u.zeige(new QWidget, {1200, 900});
+        Beleg b;
+        b.id = 31;
+        u.lauf.emplace(starte(beleg_versand::zeigeVersand(knopf, b, false, u.container)));
+        QPointer<BelegVersand> d = qobject_cast<BelegVersand *>(findeDialog(QStringLiteral("beleg-versand")));
+        QVERIFY(d);
+        QVERIFY(!d->wahl());
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(warteBis([&] { return u.lauf->fertig(); }));
+    }
+
+    // While the mail goes out nothing can be changed and the dialog stays; after the refusal
+    // everything is open again with the input kept.
+    void waehrendDesAbsendens()
+    {
+        VersandTest u;
+        QVERIFY(u.oeffne(versandFormular()));
+        u.schreibe(u.feld("versand-betreff"), QStringLiteral("Mein Betreff"));
+        klicke(u.absenden());
+        QDialog *frage = findeDialog(QStringLiteral("bestaetigen"));
+        QVERIFY(frage);
+        QVERIFY(u.dialog->sendet());
+        QVERIFY(!u.feld("versand-betreff")->eingabe()->isEnabled());
+        QVERIFY(!u.gezeigt("empf-an-0")->isEnabled());
+        QVERIFY(!u.gezeigt("versand-abbrechen")->isEnabled());
+        u.dialog->reject();
+        QVERIFY(u.dialog->isVisible());
+        klicke(finde(QStringLiteral("bestaetigen-abbrechen"), frage));
+        QVERIFY(warteBis([&] { return !u.dialog->sendet(); }));
+        QVERIFY(u.feld("versand-betreff")->eingabe()->isEnabled());
+        QVERIFY(u.gezeigt("empf-an-0")->isEnabled());
+        QCOMPARE(u.feld("versand-betreff")->text(), "Mein Betreff");
+    }
+
+    // The block in the dialog: a broken address and a double stand under their rows and beside
+    // "Absenden"; "+ CC" stops at the limit with its tooltip; removing rows frees it again.
     void empfaenger()
     {
         VersandTest u;
         QVERIFY(u.oeffne(versandFormular()));
         klicke(u.gezeigt("empf-plus-cc"));
-        u.schreibe(u.feld("empf-cc-0"), QStringLiteral("A@X.DE"));
+        QVERIFY(warteBis([&] { return u.offeneListe() != nullptr; }));
+        QTest::keyClick(u.offeneListe()->suche(), Qt::Key_Escape);
+        u.tippeAdresse("empf-cc-0", QStringLiteral("A@X.DE"));
         QCOMPARE(u.text("empf-fehler-cc-0"), "Diese Adresse steht schon in An.");
         QCOMPARE(u.text("empf-grund"), "Eine Adresse in CC steht doppelt.");
         QVERIFY(!u.absenden()->isEnabled());
-        u.schreibe(u.feld("empf-cc-0"), QStringLiteral("c@x"));
+        QTest::keyClick(u.gezeigt("empf-cc-0"), Qt::Key_Backspace);
+        u.tippeAdresse("empf-cc-0", QStringLiteral("c@x"));
         QCOMPARE(u.text("empf-fehler-cc-0"), "„c@x“ ist keine vollständige Adresse.");
         klicke(u.gezeigt("empf-plus-cc"));
         QWidget *plus = u.gezeigt("empf-plus-cc");
@@ -345,27 +372,6 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return u.absenden()->isEnabled(); }));
         klicke(u.gezeigt("empf-plus-bcc"));
         QVERIFY(u.gezeigt("empf-bcc-hinweis"));
-
-        klicke(u.gezeigt("empf-liste-an-0"));
-        QMenu *menue = nullptr;
-        QVERIFY(warteBis([&] { return (menue = u.vorschlaege()) != nullptr; }));
-        QStringList texte;
-        for (QAction *a : menue->actions())
-            texte << a->text();
-        QCOMPARE(texte, (QStringList{"FIRMA", "Kunde GmbH   a@x.de", "KONTAKTE DER FIRMA",
-                                     "Eva Brandt   keine E-Mail hinterlegt"}));
-        menue->close();
-        QVERIFY(warteBis([&] { return !u.vorschlaege(); }));
-        klicke(u.gezeigt("empf-liste-bcc-0"));
-        QVERIFY(warteBis([&] { return (menue = u.vorschlaege()) != nullptr; }));
-        QCOMPARE(menue->actions().size(), 6);
-        QCOMPARE(menue->actions().at(1)->text(), "Kunde GmbH   steht schon in An");
-        QVERIFY(!menue->actions().at(1)->isEnabled());
-        QAction *wir = menue->findChild<QAction *>(QStringLiteral("empf-vorschlag-wir@y.de"));
-        QVERIFY(wir && wir->isEnabled());
-        wir->trigger();
-        QCOMPARE(u.dialog->wahl()->bcc(), QStringList{"wir@y.de"});
-        QCOMPARE(u.text("empf-beschriftung-bcc-0"), "Buchhaltung");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "features/belege/models/beleg.h"
 #include "features/belege/presentation/empfaenger_block.h"
+#include "features/belege/presentation/empfaenger_liste.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
 
@@ -26,6 +27,45 @@ std::unique_ptr<EmpfaengerWahl> wahlMit(const QStringList &zeilen, int grenze = 
 QString oder(const std::optional<QString> &text)
 {
     return text.value_or(QStringLiteral("(nichts)"));
+}
+
+// The suggestions of the search tests: two of the customer's firm, one project person, one of
+// your own firm only for copies, one contact without mail, and again the firm.
+QList<beleg::Adresse> vorschlaege()
+{
+    const char *json[] = {
+        "{'name':'Stadtwerke','mail':'info@stadtwerke.example','quelle':'allgemein','gruppe':'firma',"
+        "'herkunft':'Stadtwerke Halle'}",
+        "{'name':'Jana Vogt','mail':'jana.vogt@stadtwerke.example','quelle':'kontakt','gruppe':'projekt',"
+        "'person':'Jana Vogt','position':'Einkauf'}",
+        "{'name':'Buchhaltung','mail':'buchhaltung@nordlicht.example','quelle':'ich','gruppe':'ich',"
+        "'herkunft':'Buchhaltung','nur_kopie':true}",
+        "{'name':'Olaf Berg','mail':'','quelle':'kontakt','gruppe':'kontakte','person':'Olaf Berg'}",
+        "{'name':'Rechnung','mail':'rechnung@stadtwerke.example','quelle':'rechnungsadresse','gruppe':'firma',"
+        "'herkunft':'Rechnungsadresse'}",
+    };
+    QList<beleg::Adresse> liste;
+    for (const char *j : json)
+        liste << beleg::Adresse::fromJson(hochkommaJson(j));
+    return liste;
+}
+
+// A list as text: "TITEL: label [hinweis] | …", the typed entry as "eingabe: text", the note.
+QString alsText(const EmpfInhalt &inhalt)
+{
+    QStringList teile;
+    if (inhalt.hinweis)
+        teile << QStringLiteral("note: ") + *inhalt.hinweis;
+    for (const EmpfGruppe &g : inhalt.gruppen) {
+        QStringList eintraege;
+        for (const EmpfEintrag &e : g.eintraege)
+            eintraege << e.adresse->beschriftung() + (e.hinweis ? QStringLiteral(" [") + *e.hinweis + u']' : QString());
+        teile << g.titel + QStringLiteral(": ") + eintraege.join(QStringLiteral(", "));
+    }
+    if (inhalt.eingabe)
+        teile << QStringLiteral("eingabe: ") + *inhalt.eingabe->eingabe
+                     + (inhalt.eingabe->hinweis ? QStringLiteral(" [") + *inhalt.eingabe->hinweis + u']' : QString());
+    return teile.join(QStringLiteral(" | "));
 }
 
 } // namespace
@@ -140,6 +180,119 @@ private Q_SLOTS:
         fremd.leere(0);
         QCOMPARE(fremd.anAdresse(), "");
         QVERIFY(!fremd.an().beschriftung);
+    }
+
+    void zeilenUndRegeln()
+    {
+        EmpfaengerWahl wahl(10, true, QStringLiteral("team@halle.example"), {});
+        const EmpfZeile bcc = *wahl.hinzufuegen(EmpfArt::bcc);
+        const EmpfZeile cc = *wahl.hinzufuegen(EmpfArt::cc);
+        QCOMPARE(wahl.zeilen().at(1).id, cc.id); // the CC row stands before the BCC row
+        QCOMPARE(wahl.zeilen().at(2).id, bcc.id);
+        wahl.setze(bcc.id, QStringLiteral(" Team@HALLE.example"));
+        QCOMPARE(wahl.zeilen().at(2).adresse, "Team@HALLE.example");
+        QCOMPARE(oder(wahl.fehler(wahl.zeilen().at(2))), "Diese Adresse steht schon in An.");
+        QCOMPARE(oder(wahl.grund()), "Eine Adresse in BCC steht doppelt.");
+        wahl.entfernen(0);
+        QCOMPARE(wahl.zeilen().size(), 3);
+
+        EmpfaengerWahl ohneKopien(10, false, QString(), {});
+        QVERIFY(!ohneKopien.hinzufuegen(EmpfArt::cc));
+        QCOMPARE(oder(ohneKopien.grund()), "Tragt eine Adresse in An ein.");
+    }
+
+    void startAdresseFindetDenVorschlag()
+    {
+        EmpfaengerWahl wahl(10, true, QStringLiteral("Jana.Vogt@Stadtwerke.example"), vorschlaege());
+        QCOMPARE(oder(wahl.an().beschriftung), "Jana Vogt · Einkauf");
+    }
+
+    void suche_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<QString>("liste");
+        QTest::newRow("leer: alles ohne Kopien, Gruppen in Serverfolge")
+            << "an" << "  "
+            << "FIRMA: Stadtwerke Halle | PROJEKT: Jana Vogt · Einkauf | KONTAKTE DER FIRMA: Olaf Berg [keine E-Mail "
+               "hinterlegt] | FIRMA: Rechnungsadresse [steht schon in CC]";
+        QTest::newRow("Kopie auch für CC")
+            << "cc" << "buch" << "VON EUCH: Buchhaltung";
+        QTest::newRow("Kopie nicht für An") << "an" << "buch" << "";
+        QTest::newRow("Wortanfang") << "an" << "vog" << "PROJEKT: Jana Vogt · Einkauf";
+        QTest::newRow("groß geschrieben") << "an" << "VOGT" << "PROJEKT: Jana Vogt · Einkauf";
+        QTest::newRow("im Wort")
+            << "an" << "ogt" << "note: 1 Treffer – keiner fängt so an, darum auch im Namen gesucht. | PROJEKT: Jana Vogt · Einkauf";
+        QTest::newRow("nichts") << "an" << "zzz" << "";
+        QTest::newRow("neue Adresse") << "an" << " neu@firma.example " << "eingabe: neu@firma.example";
+        QTest::newRow("bekannte Adresse in anderer Schreibung")
+            << "an" << "JANA.VOGT@stadtwerke.example" << "PROJEKT: Jana Vogt · Einkauf";
+        QTest::newRow("unvollständige Adresse") << "an" << "neu@firma" << "";
+        QTest::newRow("schon in CC") << "an" << "rech" << "FIRMA: Rechnungsadresse [steht schon in CC]";
+        QTest::newRow("getippt steht schon in CC")
+            << "an" << "x@y.example" << "eingabe: x@y.example [steht schon in CC]";
+    }
+    // What a row's list offers for a search text.
+    void suche()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, suche);
+        QFETCH(QString, liste);
+        EmpfaengerWahl wahl(10, true, QString(), vorschlaege());
+        const EmpfZeile cc = *wahl.hinzufuegen(EmpfArt::cc);
+        wahl.setze(cc.id, QStringLiteral("rechnung@stadtwerke.example"));
+        const EmpfZeile cc2 = *wahl.hinzufuegen(EmpfArt::cc);
+        wahl.setze(cc2.id, QStringLiteral("X@Y.example"));
+        const EmpfZeile zeile = art == u"an" ? wahl.an() : *wahl.hinzufuegen(EmpfArt::cc);
+        QCOMPARE(alsText(empfaenger_block::inhalt(wahl, zeile, suche)), liste);
+    }
+
+    // The arrows and Return reach only what can be chosen: the dimmed entries are skipped, the
+    // typed address comes last.
+    void waehlbare()
+    {
+        EmpfaengerWahl wahl(10, true, QStringLiteral("info@stadtwerke.example"), vorschlaege());
+        const EmpfInhalt inhalt = empfaenger_block::inhalt(wahl, *wahl.hinzufuegen(EmpfArt::cc), QString());
+        QStringList mails;
+        for (const EmpfEintrag &e : inhalt.waehlbare())
+            mails << e.mail();
+        QCOMPARE(mails, (QStringList{"jana.vogt@stadtwerke.example", "buchhaltung@nordlicht.example",
+                                     "rechnung@stadtwerke.example"}));
+    }
+
+    void gruppenTitel()
+    {
+        QCOMPARE(empfaenger_block::gruppenTitel(QStringLiteral("kontakte")), "KONTAKTE DER FIRMA");
+        QCOMPARE(empfaenger_block::gruppenTitel(QStringLiteral("personen")), "PERSONEN AM PROJEKT");
+        QCOMPARE(empfaenger_block::gruppenTitel(QStringLiteral("ich")), "VON EUCH");
+        QCOMPARE(empfaenger_block::gruppenTitel(QStringLiteral("sonst")), "");
+    }
+
+    void platz_data()
+    {
+        QTest::addColumn<QRect>("feld");
+        QTest::addColumn<int>("inhalt");
+        QTest::addColumn<QRect>("liste");
+        QTest::addColumn<bool>("oben");
+        // A window 700 high.
+        QTest::newRow("unten eng, oben mehr: nach oben, höchstens 420")
+            << QRect(40, 520, 300, 40) << 900 << QRect(40, 520 - 4 - 420, 300, 420) << true;
+        QTest::newRow("nach oben, so hoch wie der Inhalt")
+            << QRect(40, 520, 300, 40) << 200 << QRect(40, 316, 300, 200) << true;
+        QTest::newRow("viel Platz unten") << QRect(40, 160, 300, 40) << 900 << QRect(40, 204, 300, 420) << false;
+        QTest::newRow("schmales Feld: 220 breit") << QRect(10, 160, 180, 40) << 100 << QRect(10, 204, 220, 100) << false;
+        QTest::newRow("unten eng, oben weniger: unten, mindestens 120")
+            << QRect(0, 80, 300, 520) << 900 << QRect(0, 604, 300, 120) << false;
+    }
+    void platz()
+    {
+        QFETCH(QRect, feld);
+        QFETCH(int, inhalt);
+        QFETCH(QRect, liste);
+        QFETCH(bool, oben);
+        const empfaenger_block::ListenPlatz p = empfaenger_block::listenPlatz(feld, 700, inhalt);
+        QCOMPARE(p.rechteck, liste);
+        QCOMPARE(p.oben, oben);
     }
 };
 

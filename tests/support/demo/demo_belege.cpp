@@ -112,7 +112,9 @@ std::shared_ptr<DemoBelegDaten> demoBelegStart()
         {142, 1009, "rechnung", "RE-2026-028", "versendet", "2026-03-01", 12950.00, {}, "2026-03-01 08:05:00",
          "buchhaltung@kammerphilharmonie.de", {}, {}, {}, "zugferd"},
         {151, 1004, "rechnung", "RE-2026-031", "versendet", "2026-01-20", 9870.00, {}, "2024-03-05 14:07:33",
-         "finanzen@ihk-oberfranken.de, veranstaltungen@ihk-oberfranken.de", "buchhaltung@quorvel-demo.de", {}, {},
+         "finanzen@ihk-oberfranken.de, veranstaltungen@ihk-oberfranken.de, praesidium@ihk-oberfranken.de, "
+         "presse@ihk-oberfranken.de",
+         "buchhaltung@quorvel-demo.de, archiv@quorvel-demo.de", {}, {},
          "zugferd"},
         {152, 1004, "rechnung", "RE-2026-019", "storniert", "2026-01-16", 9870.00, {}, "2026-01-16 10:00:00"},
         {153, 1004, "rechnung", "RE-2026-033", "bezahlt", "2026-02-02", 1240.00, "Nachtrag 1", "2026-02-02 12:00:00",
@@ -219,11 +221,18 @@ JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
     lines.haengeAn(JsonWert::objekt({{"line_type", "group"}, {"name", "Tontechnik"}}));
     lines.haengeAn(JsonWert::objekt({{"name", "Line-Array L-Acoustics Kara II"}, {"quantity", 8}, {"unit", "Stk."}, {"days", 3},
                                      {"factor", 2.2}, {"unit_price", 180}, {"net", 3168}, {"price_mode", "day"}}));
-    lines.haengeAn(JsonWert::objekt({{"name", "Rigging-Set"}, {"quantity", 1}, {"unit", "Set"}, {"is_part", true}}));
+    lines.haengeAn(JsonWert::objekt({{"name", "Rigging-Set"}, {"quantity", 1}, {"unit", "Set"}, {"is_part", true},
+                                     {"description", "Flugrahmen, Ketten, Schäkel"}}));
+    lines.haengeAn(JsonWert::objekt({{"name", "Gaffa-Tape schwarz"}, {"quantity", 12}, {"unit", "Rolle"}, {"days", 3},
+                                     {"unit_price", 9.5}, {"net", 114}, {"price_mode", "sale"}}));
     lines.haengeAn(JsonWert::objekt({{"line_type", "group"}, {"name", "Personal"}}));
     lines.haengeAn(JsonWert::objekt({{"name", "Tontechniker"}, {"quantity", 2}, {"unit", "Tag"}, {"dienst", true},
                                      {"unit_price", 520}, {"discount_percent", 5}, {"net", 988}, {"price_mode", "flat"}}));
-    lines.haengeAn(JsonWert::objekt({{"line_type", "text"}, {"description", "Auf- und Abbau am Vortag inklusive."}}));
+    lines.haengeAn(JsonWert::objekt({{"name", "Bühnenmeister"}, {"description", "Aufsicht nach VStättVO"}, {"quantity", 1},
+                                     {"unit", "Tag"}, {"days", 3}, {"dienst", true}, {"unit_price", 450}, {"net", 1350},
+                                     {"price_mode", "day"}}));
+    lines.haengeAn(JsonWert::objekt({{"line_type", "text"}, {"name", "Hinweis"},
+                                     {"description", "Auf- und Abbau am Vortag inklusive."}}));
     detail.setze(QStringLiteral("lines"), lines);
     detail.setze(QStringLiteral("rechte"), JsonWert::objekt({{"senden", true}, {"anlegen", true}, {"projekt_bearbeiten", true}}));
     if (b.art == u"rechnung" || b.art == u"angebot")
@@ -261,8 +270,8 @@ JsonWert demoAdresse(const char *name, const QString &mail, const char *quelle, 
                              {"position", QString::fromUtf8(position)}});
 }
 
-// The send form of a document: the customer's addresses grouped as the server groups them,
-// two templates, the signature of the letterhead and, for an offer, the acceptance link. The
+// The send form of a document: the customer's addresses grouped as the server groups them (a
+// contact without mail, one who may not be written to, copy-only addresses), two templates, the signature of the letterhead and, for an offer, the acceptance link. The
 // nursing association has no mail address on file.
 JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
 {
@@ -281,6 +290,13 @@ JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
     JsonWert ohne = demoAdresse("Uwe Kranz", QString(), "kontakt", "kontakte", kunde, "Uwe Kranz", "Einkauf");
     ohne.setze(QStringLiteral("waehlbar"), false);
     vorschlaege.haengeAn(ohne);
+    if (!ohneMail) {
+        JsonWert gesperrt = demoAdresse("Sven Roth", QStringLiteral("s.roth@") + domain, "kontakt", "kontakte", kunde,
+                                        "Sven Roth", "Geschäftsführung");
+        gesperrt.setze(QStringLiteral("waehlbar"), false);
+        gesperrt.setze(QStringLiteral("grund"), QStringLiteral("möchte keine Dokumente per E-Mail"));
+        vorschlaege.haengeAn(gesperrt);
+    }
     JsonWert jana = demoAdresse("Jana Berger", QStringLiteral("jana@berger.de"), "projektkontakt", "personen", QString(),
                                 "Jana Berger", "Licht");
     jana.setze(QStringLiteral("nur_kopie"), true);
@@ -321,8 +337,13 @@ JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
                                         {"marke", "Quorvel Veranstaltungstechnik"},
                                         {"text", "Quorvel Veranstaltungstechnik GmbH\nMesseallee 4 · 04356 Leipzig\n"
                                                  "Tel. 0341 555 0100"}})}});
-    if (b.art == u"angebot" && !b.linkGesperrt)
+    // The brewery has no post code on file; the roadshow's firm switched the acceptance page off.
+    const bool ohnePlz = b.projekt == 1016;
+    const bool annahmeAus = b.projekt == 1012;
+    if (b.art == u"angebot" && !b.linkGesperrt && !ohnePlz && !annahmeAus)
         f.setze(QStringLiteral("link"), QStringLiteral("https://annahme.quorvel-demo.de/a/") + QString::number(b.id));
+    if (ohnePlz)
+        f.setze(QStringLiteral("kein_plz"), true);
     return f;
 }
 

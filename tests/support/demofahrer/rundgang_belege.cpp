@@ -26,7 +26,8 @@ QCoro::Task<bool> festschreibenRundgang(DemoKontext &demo)
     co_return fest;
 }
 
-// The new offer's page and its send dialog, which the walk leaves with "Abbrechen".
+// The new offer's page and its send dialog with a new CC row's suggestions, which the walk
+// leaves with "Abbrechen".
 QCoro::Task<bool> versandRundgang(DemoKontext &demo)
 {
     static const DemoKontext::Schritt seite[] = {
@@ -40,7 +41,14 @@ QCoro::Task<bool> versandRundgang(DemoKontext &demo)
     if (!abbrechen)
         co_return demo.fehlt(QStringLiteral("den Versanddialog"));
     co_await schlafe(300);
-    demo.speichere(QStringLiteral("beleg-versand"), test::finde<QDialog>(QStringLiteral("beleg-versand")));
+    auto *dialog = test::finde<QDialog>(QStringLiteral("beleg-versand"));
+    demo.speichere(QStringLiteral("beleg-versand"), dialog);
+    test::klicke(test::finde(QStringLiteral("empf-plus-cc"), dialog));
+    QWidget *suche = co_await demo.warteAufSchluessel(QStringLiteral("empf-suche-cc-0"), QStringLiteral("beleg-versand"));
+    if (!suche)
+        co_return demo.fehlt(QStringLiteral("die Vorschläge einer neuen CC-Zeile"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("beleg-empfaenger"), dialog);
     test::klicke(abbrechen);
     co_return true;
 }

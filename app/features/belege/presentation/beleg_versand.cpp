@@ -453,7 +453,7 @@ void BelegVersand::setzeSendet(bool sendet)
 {
     m_sendet = sendet;
     m_abbrechen->setEnabled(!sendet);
-    m_block->setzeAktiv(!sendet);
+    m_block->setzeAenderbar(!sendet);
     if (m_vorlage)
         m_vorlage->setEnabled(!sendet);
     m_betreff->setzeGesperrt(sendet);

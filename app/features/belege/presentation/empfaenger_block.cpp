@@ -1,20 +1,12 @@
 #include "empfaenger_block.h"
 
-#include "core/ui/farben.h"
-#include "core/ui/feld.h"
-#include "core/ui/feldrandknopf.h"
+#include "empfaenger_zeile.h"
+
 #include "core/ui/kinder.h"
 #include "core/ui/schrift.h"
-#include "core/ui/symbol.h"
 #include "core/ui/verweis.h"
 
-#include <QAction>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -195,245 +187,37 @@ std::optional<QString> EmpfaengerWahl::ort(const QString &text, int ohneZeile) c
 
 namespace {
 
-constexpr int empfArtBreite = 40;
-constexpr int empfZeilenAbstand = 8;
-constexpr QRgb empfGrundRot = 0xFFB23427;
-
-QString empfGruppenTitel(const QString &gruppe)
-{
-    if (gruppe == QLatin1String("firma"))
-        return QStringLiteral("FIRMA");
-    if (gruppe == QLatin1String("projekt"))
-        return QStringLiteral("PROJEKT");
-    if (gruppe == QLatin1String("kontakte"))
-        return QStringLiteral("KONTAKTE DER FIRMA");
-    if (gruppe == QLatin1String("personen"))
-        return QStringLiteral("PERSONEN AM PROJEKT");
-    if (gruppe == QLatin1String("ich"))
-        return QStringLiteral("VON EUCH");
-    return QString();
-}
-
-QString empfArtSchluessel(EmpfArt art)
-{
-    switch (art) {
-    case EmpfArt::an:
-        return QStringLiteral("an");
-    case EmpfArt::cc:
-        return QStringLiteral("cc");
-    case EmpfArt::bcc:
-        return QStringLiteral("bcc");
-    }
-    return QString();
-}
-
-QString empfArtTooltip(EmpfArt art)
-{
-    switch (art) {
-    case EmpfArt::an:
-        return QStringLiteral("Empfänger");
-    case EmpfArt::cc:
-        return QStringLiteral("Kopie – alle sehen diese Adresse");
-    case EmpfArt::bcc:
-        return QStringLiteral("Blindkopie – für die anderen unsichtbar");
-    }
-    return QString();
-}
-
-TextStil empfRot()
-{
-    TextStil stil = Schrift::klein();
-    stil.farbe = QColor::fromRgba(empfGrundRot);
-    return stil;
-}
+constexpr int artBreite = 40;
+constexpr int zeilenAbstand = 8;
 
 } // namespace
 
-QList<EmpfGruppe> empfVorschlaege(const EmpfaengerWahl &wahl, const EmpfZeile &zeile)
-{
-    QList<EmpfGruppe> gruppen;
-    for (const beleg::Adresse &a : wahl.auswahl()) {
-        if (zeile.art == EmpfArt::an && a.nurKopie)
-            continue;
-        EmpfVorschlag v{a, std::nullopt};
-        if (a.waehlbar && !a.mail.isEmpty()) {
-            if (const std::optional<QString> wo = wahl.ort(a.mail, zeile.id))
-                v.hinweis = QStringLiteral("steht schon in ") + *wo;
-        } else {
-            v.hinweis = a.grund.isEmpty() ? QStringLiteral("keine E-Mail hinterlegt") : a.grund;
-        }
-        const QString titel = empfGruppenTitel(a.gruppe);
-        if (gruppen.isEmpty() || gruppen.last().titel != titel)
-            gruppen.append(EmpfGruppe{titel, {}});
-        gruppen.last().vorschlaege.append(v);
-    }
-    return gruppen;
-}
-
-// One recipient row: the kind, the address field with the list of proposals behind its
-// chevron (or the arrow key down), the remove button of a copy row, the label of a picked
-// proposal and the row's problem below.
-class EmpfZeileFeld final : public QWidget
-{
-public:
-    EmpfZeileFeld(EmpfaengerWahl *wahl, const EmpfZeile &zeile, int n, std::function<void()> weg, QWidget *parent = nullptr)
-        : QWidget(parent), m_wahl(wahl), m_id(zeile.id), m_art(zeile.art)
-    {
-        const QString schluessel = empfArtSchluessel(zeile.art) + u'-' + QString::number(n);
-        auto *spalte = new QVBoxLayout(this);
-        spalte->setContentsMargins(0, 0, 0, 0);
-        spalte->setSpacing(2);
-        auto *reihe = new QHBoxLayout;
-        reihe->setContentsMargins(0, 0, 0, 0);
-        reihe->setSpacing(0);
-        TextStil artStil = Schrift::klein();
-        artStil.schrift.setWeight(QFont::Bold);
-        auto *art = textLabel(empfArtText(zeile.art), artStil);
-        art->setFixedWidth(empfArtBreite);
-        art->setToolTip(empfArtTooltip(zeile.art));
-        reihe->addWidget(art);
-        m_feld = new Feld({.text = zeile.adresse, .platzhalter = QStringLiteral("Adresse wählen oder tippen"),
-                           .mitAbstand = false});
-        m_feld->setObjectName(QStringLiteral("empf-") + schluessel);
-        m_feld->einzeilig()->setAccessibleName(empfArtText(zeile.art));
-        m_feld->einzeilig()->installEventFilter(this);
-        QObject::connect(m_feld, &Feld::textGeaendert, this, [this](const QString &text) {
-            if (m_wahl)
-                m_wahl->setze(m_id, text);
-        });
-        reihe->addWidget(m_feld, 1);
-        m_liste = new FeldRandKnopf(symbolIcon(Symbol::unten), QStringLiteral("Vorschläge"), [this] { oeffne(); });
-        m_liste->setObjectName(QStringLiteral("empf-liste-") + schluessel);
-        reihe->addWidget(m_liste);
-        if (weg) {
-            m_weg = new FeldRandKnopf(symbolIcon(Symbol::schliessen), empfArtText(zeile.art) + QStringLiteral("-Empfänger entfernen"),
-                                      std::move(weg));
-            m_weg->setObjectName(QStringLiteral("empf-weg-") + schluessel);
-            reihe->addWidget(m_weg);
-        } else {
-            reihe->addSpacing(30);
-        }
-        spalte->addLayout(reihe);
-        m_beschriftung = textLabel(QString(), Schrift::klein());
-        m_beschriftung->setContentsMargins(empfArtBreite, 0, 0, 0);
-        m_beschriftung->setObjectName(QStringLiteral("empf-beschriftung-") + schluessel);
-        spalte->addWidget(m_beschriftung);
-        m_fehler = absatz(QString(), empfRot(), QStringLiteral("empf-fehler-") + schluessel);
-        m_fehler->setContentsMargins(empfArtBreite, 0, 0, 0);
-        spalte->addWidget(m_fehler);
-    }
-
-    int id() const { return m_id; }
-    Feld *feld() const { return m_feld; }
-
-    void zeige(const EmpfZeile &zeile, const std::optional<QString> &fehler, bool aktiv)
-    {
-        m_aktiv = aktiv;
-        // What the user is typing stays as typed; the choice holds it trimmed.
-        if (m_feld->text().trimmed() != zeile.adresse)
-            m_feld->setzeText(zeile.adresse);
-        m_feld->setzeGesperrt(!aktiv);
-        m_liste->setEnabled(aktiv);
-        if (m_weg)
-            m_weg->setEnabled(aktiv);
-        const QString beschriftung = zeile.beschriftung.value_or(QString());
-        m_beschriftung->setText(beschriftung);
-        m_beschriftung->setVisible(!beschriftung.isEmpty());
-        m_fehler->setText(fehler.value_or(QString()));
-        m_fehler->setVisible(fehler.has_value());
-    }
-
-    // Opens the proposals below the field.
-    void oeffne()
-    {
-        if (!m_aktiv || !m_wahl || m_menue)
-            return;
-        EmpfZeile zeile;
-        for (const EmpfZeile &z : m_wahl->zeilen()) {
-            if (z.id == m_id)
-                zeile = z;
-        }
-        m_menue = new QMenu(this);
-        m_menue->setObjectName(QStringLiteral("empf-vorschlaege"));
-        m_menue->setAttribute(Qt::WA_DeleteOnClose);
-        m_menue->setMinimumWidth(std::max(220, m_feld->width()));
-        const QList<EmpfGruppe> gruppen = empfVorschlaege(*m_wahl, zeile);
-        if (gruppen.isEmpty())
-            m_menue->addAction(QStringLiteral("Keine Vorschläge. Tippt eine Adresse ein."))->setEnabled(false);
-        for (const EmpfGruppe &g : gruppen) {
-            if (!g.titel.isEmpty()) {
-                QAction *titel = m_menue->addAction(g.titel);
-                QFont schrift = titel->font();
-                schrift.setBold(true);
-                schrift.setPixelSize(11);
-                titel->setFont(schrift);
-                titel->setEnabled(false);
-            }
-            for (const EmpfVorschlag &v : g.vorschlaege) {
-                const QString rechts = v.hinweis.value_or(v.adresse.mail);
-                QAction *eintrag = m_menue->addAction(v.adresse.beschriftung() + QStringLiteral("   ") + rechts);
-                eintrag->setObjectName(QStringLiteral("empf-vorschlag-") + v.adresse.mail);
-                eintrag->setEnabled(!v.hinweis);
-                if (!v.adresse.waehlbar)
-                    eintrag->setToolTip(QStringLiteral("Beim Kunden unter «Ansprechpartner» nachtragen"));
-                const QString mail = v.adresse.mail;
-                const QString beschriftung = v.adresse.beschriftung();
-                QObject::connect(eintrag, &QAction::triggered, this, [this, mail, beschriftung] {
-                    if (!m_wahl)
-                        return;
-                    m_feld->setzeText(mail);
-                    m_wahl->setze(m_id, mail, beschriftung);
-                    m_feld->eingabe()->setFocus(Qt::OtherFocusReason);
-                });
-            }
-        }
-        m_menue->popup(m_feld->mapToGlobal(QPoint(0, m_feld->height() + 4)));
-    }
-
-    QMenu *menue() const { return m_menue; }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress && m_aktiv) {
-            const auto *taste = static_cast<QKeyEvent *>(e);
-            if (taste->key() == Qt::Key_Down) {
-                oeffne();
-                return true;
-            }
-        }
-        return QWidget::eventFilter(o, e);
-    }
-
-private:
-    QPointer<EmpfaengerWahl> m_wahl;
-    int m_id;
-    EmpfArt m_art;
-    bool m_aktiv = true;
-    Feld *m_feld;
-    FeldRandKnopf *m_liste;
-    FeldRandKnopf *m_weg = nullptr;
-    QLabel *m_beschriftung;
-    QLabel *m_fehler;
-    QPointer<QMenu> m_menue;
-};
-
-EmpfaengerBlock::EmpfaengerBlock(EmpfaengerWahl *wahl, bool aktiv, const QString &hinweis, QWidget *parent)
-    : QWidget(parent), m_wahl(wahl), m_aktiv(aktiv)
+EmpfaengerBlock::EmpfaengerBlock(EmpfaengerWahl *wahl, bool aenderbar, const QString &hinweis, QWidget *parent)
+    : QWidget(parent), m_wahl(wahl), m_aenderbar(aenderbar)
 {
     setObjectName(QStringLiteral("empf-block"));
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(empfZeilenAbstand);
+    spalte->setSpacing(zeilenAbstand);
     spalte->addWidget(textLabel(QStringLiteral("Empfänger"), Schrift::beschriftung()));
     auto *zeilen = new QWidget;
-    m_zeilenSpalte = new QVBoxLayout(zeilen);
-    m_zeilenSpalte->setContentsMargins(0, 0, 0, 0);
-    m_zeilenSpalte->setSpacing(empfZeilenAbstand);
+    auto *zeilenSpalte = new QVBoxLayout(zeilen);
+    zeilenSpalte->setContentsMargins(0, 0, 0, 0);
+    zeilenSpalte->setSpacing(zeilenAbstand);
     spalte->addWidget(zeilen);
+    m_zeilen = std::make_unique<GeschluesselteKinder<EmpfZeile, EmpfZeileFeld, int>>(
+        zeilenSpalte, [](const EmpfZeile &z) { return z.id; },
+        [this](const EmpfZeile &z) {
+            const int id = z.id;
+            std::function<void()> entfernen;
+            if (z.art != EmpfArt::an)
+                entfernen = [this, id] { weg(id); };
+            return new EmpfZeileFeld(m_wahl, id, std::move(entfernen));
+        },
+        [](EmpfZeileFeld *, const EmpfZeile &) {});
     if (wahl->kannCc()) {
         auto *links = new QHBoxLayout;
-        links->setContentsMargins(empfArtBreite, 0, 0, 0);
+        links->setContentsMargins(artBreite, 0, 0, 0);
         links->setSpacing(16);
         m_plusCc = new Verweis(QStringLiteral("+ CC"), {}, KnopfEnde::ohne, 13);
         m_plusCc->setObjectName(QStringLiteral("empf-plus-cc"));
@@ -450,12 +234,19 @@ EmpfaengerBlock::EmpfaengerBlock(EmpfaengerWahl *wahl, bool aktiv, const QString
     folge();
 }
 
-void EmpfaengerBlock::setzeAktiv(bool aktiv)
+EmpfaengerBlock::~EmpfaengerBlock() = default;
+
+void EmpfaengerBlock::setzeAenderbar(bool aenderbar)
 {
-    if (m_aktiv == aktiv)
+    if (m_aenderbar == aenderbar)
         return;
-    m_aktiv = aktiv;
+    m_aenderbar = aenderbar;
     folge();
+}
+
+EmpfZeileFeld *EmpfaengerBlock::zeile(int id) const
+{
+    return m_zeilen->kind(id);
 }
 
 void EmpfaengerBlock::folge()
@@ -463,87 +254,68 @@ void EmpfaengerBlock::folge()
     if (!m_wahl)
         return;
     const QList<EmpfZeile> zeilen = m_wahl->zeilen();
-    QList<int> ids;
-    for (const EmpfZeile &z : zeilen)
-        ids.append(z.id);
-    if (ids != m_ids)
-        baueZeilen();
-    for (qsizetype i = 0; i < zeilen.size() && i < m_felder.size(); ++i)
-        m_felder[i]->zeige(zeilen[i], m_wahl->fehler(zeilen[i]), m_aktiv);
+    m_zeilen->setze(zeilen);
+    int n[3] = {0, 0, 0};
+    bool bccHinweis = false;
+    for (const EmpfZeile &z : zeilen) {
+        EmpfZeileFeld *feld = m_zeilen->kind(z.id);
+        const bool ersteBcc = z.art == EmpfArt::bcc && !bccHinweis;
+        bccHinweis = bccHinweis || ersteBcc;
+        feld->zeige(z, n[int(z.art)]++, m_wahl->fehler(z), m_aenderbar, ersteBcc);
+    }
     const auto plus = [this](Verweis *link, EmpfArt art) {
         if (!link)
             return;
-        const bool frei = m_aktiv && m_wahl->darfHinzufuegen(art);
+        const bool frei = m_aenderbar && m_wahl->darfHinzufuegen(art);
         link->setzeAktion(frei ? std::function<void()>([this, art] { hinzu(art); }) : std::function<void()>());
         link->setEnabled(frei);
-        link->setToolTip(m_aktiv && !frei ? QStringLiteral("Höchstens ") + QString::number(m_wahl->grenze())
-                                                   + QStringLiteral(" Adressen in ") + empfArtText(art) + u'.'
-                                             : QString());
+        // The limit is worth saying only while rows can be added at all.
+        link->setToolTip(m_aenderbar && !frei ? QStringLiteral("Höchstens ") + QString::number(m_wahl->grenze())
+                                                    + QStringLiteral(" Adressen in ") + empfArtText(art) + u'.'
+                                              : QString());
     };
     plus(m_plusCc, EmpfArt::cc);
     plus(m_plusBcc, EmpfArt::bcc);
 }
 
-void EmpfaengerBlock::baueZeilen()
-{
-    const QList<int> bisher = m_ids;
-    leereLayout(m_zeilenSpalte);
-    m_felder.clear();
-    m_ids.clear();
-    int n[3] = {0, 0, 0};
-    bool bccHinweis = false;
-    for (const EmpfZeile &z : m_wahl->zeilen()) {
-        const int id = z.id;
-        std::function<void()> entfernen;
-        if (z.art != EmpfArt::an)
-            entfernen = [this, id] { weg(id); };
-        auto *feld = new EmpfZeileFeld(m_wahl, z, n[int(z.art)]++, std::move(entfernen));
-        m_zeilenSpalte->addWidget(feld);
-        m_felder.append(feld);
-        m_ids.append(id);
-        if (z.art == EmpfArt::bcc && !bccHinweis) {
-            bccHinweis = true;
-            auto *hinweis = absatz(QStringLiteral("BCC ist unsichtbar: Die anderen Empfänger sehen diese Adresse nicht."),
-                                   Schrift::klein(), QStringLiteral("empf-bcc-hinweis"));
-            hinweis->setContentsMargins(empfArtBreite, 0, 0, 0);
-            m_zeilenSpalte->addWidget(hinweis);
-        }
-        if (m_neuFokus && !bisher.contains(id)) {
-            m_neuFokus = false;
-            QPointer<QWidget> eingabe = feld->feld()->eingabe();
-            QTimer::singleShot(0, this, [eingabe] {
-                if (eingabe)
-                    eingabe->setFocus(Qt::OtherFocusReason);
-            });
-        }
-    }
-}
-
 void EmpfaengerBlock::hinzu(EmpfArt art)
 {
-    if (!m_aktiv || !m_wahl)
+    if (!m_aenderbar || !m_wahl || !m_wahl->darfHinzufuegen(art))
         return;
-    // The row that the choice reports as new takes the focus.
-    m_neuFokus = true;
-    (void)m_wahl->hinzufuegen(art);
-    m_neuFokus = false;
+    const std::optional<EmpfZeile> neu = m_wahl->hinzufuegen(art);
+    if (!neu)
+        return;
+    // The new row, shown by the choice's notification, opens its list once it has been laid out.
+    m_zuletzt = neu->id;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_zuletzt)
+            return;
+        EmpfZeileFeld *feld = zeile(*m_zuletzt);
+        m_zuletzt.reset();
+        if (feld)
+            feld->oeffnen();
+    });
 }
 
 void EmpfaengerBlock::weg(int id)
 {
-    if (!m_aktiv || !m_wahl)
+    if (!m_aenderbar || !m_wahl)
         return;
-    const qsizetype i = m_ids.indexOf(id);
-    const int davor = i > 0 ? m_ids.at(i - 1) : m_ids.value(0);
-    m_wahl->entfernen(id);
-    const qsizetype j = m_ids.indexOf(davor);
-    if (j >= 0) {
-        QPointer<QWidget> eingabe = m_felder.at(j)->feld()->eingabe();
-        QTimer::singleShot(0, this, [eingabe] {
-            if (eingabe)
-                eingabe->setFocus(Qt::OtherFocusReason);
-        });
+    const QList<EmpfZeile> zeilen = m_wahl->zeilen();
+    std::optional<int> davor;
+    for (const EmpfZeile &z : zeilen) {
+        if (z.id == id)
+            break;
+        davor = z.id;
     }
+    m_wahl->entfernen(id);
+    if (!davor)
+        return;
+    const int ziel = *davor;
+    QTimer::singleShot(0, this, [this, ziel] {
+        if (EmpfZeileFeld *feld = zeile(ziel))
+            feld->feld()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 } // namespace quorvel

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -85,60 +86,42 @@ private:
     int m_naechsteId = 0;
 };
 
-// One proposal of a row's list: the address, and why it cannot be chosen (dimmed) when it
-// cannot.
-struct EmpfVorschlag
-{
-    beleg::Adresse adresse;
-    std::optional<QString> hinweis;
-};
-
-// A group of proposals under its title ("FIRMA", …; empty for a group the picker does not know).
-struct EmpfGruppe
-{
-    QString titel;
-    QList<EmpfVorschlag> vorschlaege;
-};
-
-// The proposals of one row, grouped in the server's order: a new group begins where the title
-// changes. The To row is not offered copy-only addresses; an address that may not be chosen
-// says why ("keine E-Mail hinterlegt" when the server gives no reason), one that stands in
-// another row says where.
-QList<EmpfGruppe> empfVorschlaege(const EmpfaengerWahl &wahl, const EmpfZeile &zeile);
-
 class EmpfZeileFeld;
 class Verweis;
 
-// The recipient picker of the send dialog ("Empfänger"): a row per recipient (key
-// "empf-<an|cc|bcc>-<n>", n counted per kind) in which the address is typed or picked from the
-// proposals; CC and BCC rows with a remove button ("empf-weg-…"); a row's problem in red below
-// it ("empf-fehler-…"); the BCC note ("empf-bcc-hinweis"); "+ CC" and "+ BCC" while copies are
-// allowed ("empf-plus-cc", "empf-plus-bcc"); the host's hint ("empf-hinweis"). It follows every
-// change of the choice; the host reads the choice itself.
+template<class T, class W, class K>
+class GeschluesselteKinder;
+
+// The recipient block of the send dialog ("Empfänger"): a row per recipient, kept by the row's
+// id so that an open list keeps its search when rows before it come or go; "+ CC" and "+ BCC"
+// while copies are allowed ("empf-plus-cc", "empf-plus-bcc"), with the limit as tooltip when
+// one cannot be added; the host's hint ("empf-hinweis"). It follows every change of the choice;
+// the host reads the choice itself.
 class EmpfaengerBlock final : public QWidget
 {
     Q_OBJECT
 public:
-    EmpfaengerBlock(EmpfaengerWahl *wahl, bool aktiv, const QString &hinweis = {}, QWidget *parent = nullptr);
+    EmpfaengerBlock(EmpfaengerWahl *wahl, bool aenderbar, const QString &hinweis = {}, QWidget *parent = nullptr);
+    ~EmpfaengerBlock() override;
 
     // Whether the addresses may be changed now (not while the dialog sends).
-    void setzeAktiv(bool aktiv);
-    bool aktiv() const { return m_aktiv; }
+    void setzeAenderbar(bool aenderbar);
+    bool aenderbar() const { return m_aenderbar; }
+
+    // The row of an id, or nullptr.
+    EmpfZeileFeld *zeile(int id) const;
 
 private:
     void folge();
-    void baueZeilen();
     void hinzu(EmpfArt art);
     void weg(int id);
 
     QPointer<EmpfaengerWahl> m_wahl;
-    bool m_aktiv;
-    QVBoxLayout *m_zeilenSpalte;
-    QList<int> m_ids; // the rows shown, in order
-    QList<EmpfZeileFeld *> m_felder;
+    bool m_aenderbar;
+    std::unique_ptr<GeschluesselteKinder<EmpfZeile, EmpfZeileFeld, int>> m_zeilen;
     Verweis *m_plusCc = nullptr;
     Verweis *m_plusBcc = nullptr;
-    bool m_neuFokus = false; // a row is being added: it takes the focus when shown
+    std::optional<int> m_zuletzt; // the row added last: it opens its list once shown
 };
 
 } // namespace quorvel

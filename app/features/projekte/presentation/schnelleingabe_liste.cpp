@@ -12,7 +12,6 @@
 #include "core/ui/verweis.h"
 #include "core/ui/zeilentext.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -39,7 +38,7 @@ QLabel *blauerText(const QString &text)
 } // namespace
 
 TrefferListe::TrefferListe(Schnelleingabe &eingabe, QWidget *feld)
-    : AufklapperFlaeche(nullptr, radius, innen, std::nullopt, feld->window()), m_eingabe(eingabe), m_feld(feld)
+    : FeldUeberlage(feld, radius, innen), m_eingabe(eingabe)
 {
     setObjectName(QStringLiteral("hz-liste"));
     setFocusPolicy(Qt::NoFocus);
@@ -50,13 +49,6 @@ TrefferListe::TrefferListe(Schnelleingabe &eingabe, QWidget *feld)
     m_rollen->setFocusPolicy(Qt::NoFocus);
     m_rollen->viewport()->setAutoFillBackground(false);
     inhalt()->addWidget(m_rollen);
-    hide();
-    folgeFeld();
-}
-
-bool TrefferListe::enthaelt(const QPoint &global) const
-{
-    return isVisible() && QRect(mapToGlobal(QPoint(0, 0)), size()).contains(global);
 }
 
 void TrefferListe::zeige()
@@ -76,12 +68,10 @@ void TrefferListe::zeige()
 
 void TrefferListe::platziere()
 {
-    if (!m_feld || !m_inhalt)
+    if (!feld() || !m_inhalt)
         return;
     QWidget *fenster = window();
-    const std::optional<QRect> feld = m_feld->width() > 0
-        ? std::optional<QRect>(QRect(m_feld->mapTo(fenster, QPoint(0, 0)), m_feld->size()))
-        : std::nullopt;
+    const std::optional<QRect> feld = feldImFenster();
     const int breite = feld ? feld->width() : fenster->width();
     const int inhaltHoehe = m_inhalt->heightForWidth(breite - 2 * innen);
     const int bedarf = (inhaltHoehe > 0 ? inhaltHoehe : m_inhalt->sizeHint().height()) + 2 * innen;
@@ -234,30 +224,6 @@ QWidget *TrefferListe::trefferZeile(int index)
                                         m_eingabe.markiert() == index);
     zeile->setObjectName(QStringLiteral("hz-treffer-%1").arg(a.id));
     return zeile;
-}
-
-void TrefferListe::folgeFeld()
-{
-    // The field and its ancestors: a move of any of them moves the field in the window.
-    for (QWidget *w = m_feld; w; w = w->parentWidget()) {
-        m_kette.append(w);
-        w->installEventFilter(this);
-        if (w->isWindow())
-            break;
-    }
-}
-
-bool TrefferListe::eventFilter(QObject *o, QEvent *e)
-{
-    if (isVisible() && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
-        for (const QPointer<QWidget> &w : std::as_const(m_kette)) {
-            if (w == o) {
-                platziere();
-                break;
-            }
-        }
-    }
-    return AufklapperFlaeche::eventFilter(o, e);
 }
 
 } // namespace quorvel::positionen_inhalt

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/ui/aufklapper.h"
-
-#include <QList>
-#include <QPointer>
+#include "core/ui/feldueberlage.h"
 
 class QScrollArea;
 
@@ -17,7 +14,7 @@ class Schnelleingabe;
 // row and, for a change order, the row that creates a service under the typed name. It shows
 // what the quick entry holds and hands clicks back to it; it takes no keyboard focus, so that
 // the focus stays in the search field.
-class TrefferListe : public AufklapperFlaeche
+class TrefferListe : public FeldUeberlage
 {
     Q_OBJECT
 public:
@@ -25,22 +22,14 @@ public:
 
     // Builds the rows anew from the quick entry and places the panel.
     void zeige();
-    void platziere();
-    // Whether a global point lies on the panel.
-    bool enthaelt(const QPoint &global) const;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
+    void platziere() override;
 
 private:
     QWidget *baueInhalt();
     QWidget *chips();
     QWidget *trefferZeile(int index);
-    void folgeFeld();
 
     Schnelleingabe &m_eingabe;
-    QPointer<QWidget> m_feld;
-    QList<QPointer<QWidget>> m_kette;
     QScrollArea *m_rollen;
     QWidget *m_inhalt = nullptr;
 };

@@ -1,0 +1,334 @@
+#include "empfaenger_liste.h"
+
+#include "empfaenger_block.h"
+
+#include "core/ui/farben.h"
+#include "core/ui/kleinfeld.h"
+#include "core/ui/schrift.h"
+#include "core/ui/thema.h"
+#include "core/ui/zeilentext.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr qreal radius = 8;
+constexpr int innen = 6;
+constexpr int suchHoehe = 34;
+constexpr qreal suchSchrift = 13.5;
+constexpr int suchAbstand = 6;
+constexpr int platzRand = 12;
+constexpr int platzAbstand = 4;
+constexpr int minHoehe = 120;
+constexpr int maxHoehe = 420;
+constexpr int minBreite = 220;
+constexpr QRgb blau = 0xFF1F52B0;
+constexpr int gedimmt = 179; // 70 % of full opacity
+
+const QString trefferNote = QStringLiteral(" Treffer – keiner fängt so an, darum auch im Namen gesucht.");
+
+bool wortZeichen(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß';
+}
+
+QColor mitDeckung(QRgb farbe, bool gedimmtZeigen)
+{
+    QColor c = farbe::c(farbe);
+    if (gedimmtZeigen)
+        c.setAlpha(gedimmt);
+    return c;
+}
+
+// One entry's line: the label left, the note or the mail right, each half the width.
+QWidget *eintragZeile(const EmpfEintrag &e)
+{
+    const bool gedimmtZeigen = e.hinweis.has_value();
+    const bool person = e.adresse && !e.adresse->person.isEmpty();
+    QRgb links = farbe::text;
+    if (gedimmtZeigen)
+        links = farbe::textSekundaer;
+    else if (e.eingabe)
+        links = blau;
+    auto *w = new QWidget;
+    auto *reihe = new QHBoxLayout(w);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(8);
+    auto *beschriftung = new ZeilenText(TextStil{thema::schrift(13.5, person ? 600 : 400), mitDeckung(links, gedimmtZeigen)});
+    beschriftung->setText(e.eingabe ? QStringLiteral("„") + *e.eingabe + QStringLiteral("“ übernehmen")
+                                    : e.adresse->beschriftung());
+    reihe->addWidget(beschriftung, 1);
+    const QString rechts = e.hinweis ? *e.hinweis : (e.adresse ? e.adresse->mail : QString());
+    auto *zusatz = new ZeilenText(TextStil{thema::schrift(12), mitDeckung(farbe::textSekundaer, gedimmtZeigen)});
+    if (e.hinweis) {
+        QFont kursiv = thema::schrift(12);
+        kursiv.setItalic(true);
+        zusatz->setFont(kursiv);
+    }
+    zusatz->setText(rechts);
+    zusatz->setLayoutDirection(Qt::RightToLeft); // right-aligned
+    reihe->addWidget(zusatz, 1);
+    return w;
+}
+
+} // namespace
+
+QString EmpfEintrag::mail() const
+{
+    if (adresse)
+        return adresse->mail;
+    return eingabe.value_or(QString());
+}
+
+bool EmpfEintrag::gleich(const EmpfEintrag &anderer) const
+{
+    if (adresse || anderer.adresse)
+        return index == anderer.index && adresse && anderer.adresse;
+    return eingabe == anderer.eingabe;
+}
+
+QList<EmpfEintrag> EmpfInhalt::waehlbare() const
+{
+    QList<EmpfEintrag> liste;
+    for (const EmpfGruppe &g : gruppen) {
+        for (const EmpfEintrag &e : g.eintraege) {
+            if (!e.hinweis)
+                liste.append(e);
+        }
+    }
+    if (eingabe && !eingabe->hinweis)
+        liste.append(*eingabe);
+    return liste;
+}
+
+namespace empfaenger_block {
+
+QString gruppenTitel(const QString &gruppe)
+{
+    if (gruppe == QLatin1String("firma"))
+        return QStringLiteral("FIRMA");
+    if (gruppe == QLatin1String("projekt"))
+        return QStringLiteral("PROJEKT");
+    if (gruppe == QLatin1String("kontakte"))
+        return QStringLiteral("KONTAKTE DER FIRMA");
+    if (gruppe == QLatin1String("personen"))
+        return QStringLiteral("PERSONEN AM PROJEKT");
+    if (gruppe == QLatin1String("ich"))
+        return QStringLiteral("VON EUCH");
+    return QString();
+}
+
+bool beginntMit(const beleg::Adresse &a, const QString &anfrage)
+{
+    const QString worte = (a.person + u' ' + a.herkunft + u' ' + a.name + u' ' + a.position).toLower();
+    qsizetype anfang = -1;
+    for (qsizetype i = 0; i <= worte.size(); ++i) {
+        const bool imWort = i < worte.size() && wortZeichen(worte.at(i));
+        if (imWort && anfang < 0)
+            anfang = i;
+        if (!imWort && anfang >= 0) {
+            if (QStringView(worte).mid(anfang, i - anfang).startsWith(anfrage))
+                return true;
+            anfang = -1;
+        }
+    }
+    return a.mail.toLower().startsWith(anfrage) || a.beschriftung().toLower().startsWith(anfrage);
+}
+
+bool enthaelt(const beleg::Adresse &a, const QString &anfrage)
+{
+    return (a.beschriftung() + u' ' + a.person + u' ' + a.position + u' ' + a.mail).toLower().contains(anfrage);
+}
+
+EmpfInhalt inhalt(const EmpfaengerWahl &wahl, const EmpfZeile &zeile, const QString &suche)
+{
+    const QList<beleg::Adresse> &auswahl = wahl.auswahl();
+    QList<int> basis;
+    for (int i = 0; i < auswahl.size(); ++i) {
+        if (!(zeile.art == EmpfArt::an && auswahl.at(i).nurKopie))
+            basis.append(i);
+    }
+    EmpfInhalt ergebnis;
+    const QString getippt = suche.trimmed();
+    const QString anfrage = getippt.toLower();
+    QList<int> gezeigt;
+    if (anfrage.isEmpty()) {
+        gezeigt = basis;
+    } else {
+        for (int i : std::as_const(basis)) {
+            if (beginntMit(auswahl.at(i), anfrage))
+                gezeigt.append(i);
+        }
+        if (gezeigt.isEmpty()) {
+            for (int i : std::as_const(basis)) {
+                if (enthaelt(auswahl.at(i), anfrage))
+                    gezeigt.append(i);
+            }
+            if (!gezeigt.isEmpty())
+                ergebnis.hinweis = QString::number(gezeigt.size()) + trefferNote;
+        }
+    }
+    for (int i : std::as_const(gezeigt)) {
+        const beleg::Adresse &a = auswahl.at(i);
+        EmpfEintrag e{i, a, std::nullopt, std::nullopt};
+        if (a.waehlbar && !a.mail.isEmpty()) {
+            if (const std::optional<QString> wo = wahl.ort(a.mail, zeile.id))
+                e.hinweis = QStringLiteral("steht schon in ") + *wo;
+        } else {
+            e.hinweis = a.grund.isEmpty() ? QStringLiteral("keine E-Mail hinterlegt") : a.grund;
+        }
+        const QString titel = gruppenTitel(a.gruppe);
+        if (ergebnis.gruppen.isEmpty() || ergebnis.gruppen.last().titel != titel)
+            ergebnis.gruppen.append(EmpfGruppe{titel, {}});
+        ergebnis.gruppen.last().eintraege.append(e);
+    }
+    if (!getippt.isEmpty() && istAdresse(getippt)) {
+        const bool bekannt = std::any_of(basis.cbegin(), basis.cend(), [&](int i) {
+            return auswahl.at(i).mail.compare(getippt, Qt::CaseInsensitive) == 0;
+        });
+        if (!bekannt) {
+            EmpfEintrag e{-1, std::nullopt, getippt, std::nullopt};
+            if (const std::optional<QString> wo = wahl.ort(getippt, zeile.id))
+                e.hinweis = QStringLiteral("steht schon in ") + *wo;
+            ergebnis.eingabe = e;
+        }
+    }
+    return ergebnis;
+}
+
+ListenPlatz listenPlatz(const QRect &feld, int fensterHoehe, int inhaltHoehe)
+{
+    const int unten = fensterHoehe - (feld.top() + feld.height()) - platzRand;
+    const int oben = feld.top() - platzRand;
+    ListenPlatz platz;
+    platz.oben = unten < 260 && oben > unten;
+    const int raum = std::clamp(platz.oben ? oben : unten, minHoehe, maxHoehe);
+    const int hoehe = std::min(inhaltHoehe, raum);
+    const int breite = std::max(feld.width(), minBreite);
+    const int y = platz.oben ? feld.top() - platzAbstand - hoehe : feld.top() + feld.height() + platzAbstand;
+    platz.rechteck = QRect(feld.left(), y, breite, hoehe);
+    return platz;
+}
+
+} // namespace empfaenger_block
+
+EmpfListe::EmpfListe(QWidget *feld) : FeldUeberlage(feld, radius, innen)
+{
+    setObjectName(QStringLiteral("empf-liste"));
+    m_suche = new KleinFeld({.hoehe = suchHoehe, .schriftgroesse = suchSchrift,
+                             .platzhalter = QStringLiteral("Name oder Adresse tippen")});
+    m_suche->setAccessibleName(QStringLiteral("Name oder Adresse tippen"));
+    inhalt()->addWidget(m_suche);
+    inhalt()->addSpacing(suchAbstand);
+    m_rollen = new QScrollArea;
+    m_rollen->setFrameShape(QFrame::NoFrame);
+    m_rollen->setWidgetResizable(true);
+    m_rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rollen->setFocusPolicy(Qt::NoFocus);
+    m_rollen->viewport()->setAutoFillBackground(false);
+    inhalt()->addWidget(m_rollen, 1);
+}
+
+void EmpfListe::zeige(const EmpfInhalt &inhalt, std::function<void(const EmpfEintrag &)> waehle)
+{
+    // The old entries may be the one just tapped: they go once its tap is over.
+    QWidget *neu = baue(inhalt, waehle);
+    if (m_inhalt) {
+        m_rollen->takeWidget();
+        m_inhalt->hide();
+        m_inhalt->deleteLater();
+    }
+    m_inhalt = neu;
+    m_rollen->setWidget(m_inhalt);
+    // The scroll area gives its content the page's ground; the entries stand on the panel's.
+    m_inhalt->setAutoFillBackground(false);
+    m_markiert = -1;
+    platziere();
+}
+
+QWidget *EmpfListe::baue(const EmpfInhalt &inhalt, const std::function<void(const EmpfEintrag &)> &waehle)
+{
+    m_waehlbare.clear();
+    auto *w = new QWidget;
+    auto *spalte = new QVBoxLayout(w);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    const auto klein = [](const QString &text, const TextStil &stil, const QString &schluessel) {
+        QLabel *l = absatz(text, stil, schluessel);
+        l->setContentsMargins(10, 6, 10, 6);
+        return l;
+    };
+    if (inhalt.hinweis)
+        spalte->addWidget(klein(*inhalt.hinweis, Schrift::klein(), QStringLiteral("empf-suche-hinweis")));
+    const auto eintrag = [&](const EmpfEintrag &e, const QString &schluessel) {
+        auto *zeile = new AufklapperEintrag(eintragZeile(e), [waehle, e] { waehle(e); });
+        zeile->setObjectName(schluessel);
+        if (e.hinweis)
+            zeile->setCursor(Qt::ArrowCursor);
+        else
+            m_waehlbare.append(zeile);
+        if (e.adresse && !e.adresse->waehlbar)
+            zeile->setToolTip(QStringLiteral("Beim Kunden unter «Ansprechpartner» nachtragen"));
+        spalte->addWidget(zeile);
+    };
+    for (const EmpfGruppe &g : inhalt.gruppen) {
+        if (!g.titel.isEmpty()) {
+            QLabel *titel = textLabel(g.titel, TextStil{thema::schrift(11, 600), farbe::c(farbe::textSekundaer)});
+            titel->setObjectName(QStringLiteral("empf-gruppe"));
+            titel->setContentsMargins(10, 8, 10, 3);
+            spalte->addWidget(titel);
+        }
+        for (const EmpfEintrag &e : g.eintraege)
+            eintrag(e, QStringLiteral("empf-eintrag-") + QString::number(e.index));
+    }
+    if (inhalt.eingabe)
+        eintrag(*inhalt.eingabe, QStringLiteral("empf-eingabe"));
+    if (inhalt.gruppen.isEmpty() && !inhalt.eingabe) {
+        const QString text = m_suche->text().trimmed().isEmpty()
+            ? QStringLiteral("Keine Vorschläge. Tippt eine Adresse ein.")
+            : QStringLiteral("Keine passende Adresse. Eine neue braucht ein @ und eine Endung, z. B. "
+                             "name@firma.example.");
+        spalte->addWidget(klein(text, Schrift::klein(), QStringLiteral("empf-keine-treffer")));
+    }
+    spalte->addStretch(1);
+    return w;
+}
+
+void EmpfListe::markiere(int index)
+{
+    if (index == m_markiert)
+        return;
+    if (m_markiert >= 0 && m_markiert < m_waehlbare.size())
+        m_waehlbare.at(m_markiert)->setzeMarkiert(false);
+    m_markiert = index;
+    if (index >= 0 && index < m_waehlbare.size())
+        m_waehlbare.at(index)->setzeMarkiert(true);
+}
+
+void EmpfListe::platziere()
+{
+    const std::optional<QRect> feld = feldImFenster();
+    if (!feld || !m_inhalt) {
+        // Before the field has its size there is nowhere to put the list.
+        hide();
+        return;
+    }
+    const int breite = std::max(feld->width(), minBreite) - 2 * innen;
+    const int inhaltHoehe = m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(breite) : m_inhalt->sizeHint().height();
+    const int bedarf = 2 * innen + suchHoehe + suchAbstand + inhaltHoehe;
+    const empfaenger_block::ListenPlatz platz = empfaenger_block::listenPlatz(*feld, window()->height(), bedarf);
+    setGeometry(platz.rechteck);
+    if (offen())
+        show();
+    raise();
+}
+
+} // namespace quorvel
