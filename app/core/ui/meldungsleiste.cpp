@@ -149,7 +149,19 @@ bool Meldungsleiste::eventFilter(QObject *o, QEvent *e)
         if (e->type() == QEvent::Resize && m_aktuell)
             platziere();
         else if (e->type() == QEvent::ChildAdded && m_aktuell)
-            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    raise();
+                    // A dialog's dimmed layer stays above the strip: the page's message is
+                    // no part of the dialog.
+                    for (QObject *kind : parent()->children()) {
+                        auto *w = qobject_cast<QWidget *>(kind);
+                        if (w && w->isVisible() && w->objectName() == QLatin1String("abdunkelung"))
+                            w->raise();
+                    }
+                },
+                Qt::QueuedConnection);
     }
     return false;
 }

@@ -1,9 +1,14 @@
 #include "core/api/apiexception.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kartentabelle.h"
 #include "core/ui/meldungsleiste.h"
+#include "core/ui/querroller.h"
+#include "core/ui/zeilenstapel.h"
 #include "core/ui/zweispalten.h"
+#include "features/belege/presentation/beleg_karten.h"
 #include "features/belege/presentation/beleg_screen.h"
+#include "features/belege/presentation/beleg_teile.h"
 #include "navigation/navigationcontroller.h"
 #include "support/jsontest.h"
 #include "support/merkoeffner.h"
@@ -308,6 +313,145 @@ private Q_SLOTS:
         auto *seite = u.oeffne();
         klicke(finde(QStringLiteral("beleg-bezug-oeffnen"), seite));
         QCOMPARE(zielText(u.container.read(navigationProvider).aktuell), zielText(BelegZiel{7, 14}));
+    }
+
+    void positionen_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("Dienst mit Tagen")
+            << QByteArray("{'name':'Technik','quantity':2,'unit':'Tag','days':5,'factor':1,'dienst':true,'unit_price':450,"
+                          "'net':4500,'price_mode':'day'}")
+            << "Technik|2|Tag|5,00|–|450,00 €|–|4.500,00 €";
+        QTest::newRow("Dienst, eine Person")
+            << QByteArray("{'name':'Meister','quantity':1,'days':3,'dienst':true}") << "Meister|||3,00|–|0,00 €|–|0,00 €";
+        QTest::newRow("Verkauf mit Tagen")
+            << QByteArray("{'name':'Tape','description':'schwarz','quantity':12,'days':4,'price_mode':'sale','discount_percent':7.5}")
+            << "Tape|schwarz|12||–|–|0,00 €|7,50 %|0,00 €";
+        QTest::newRow("Pauschal, Faktor 1")
+            << QByteArray("{'name':'Transport','quantity':1,'price_mode':'flat'}") << "Transport|1||–|–|0,00 €|–|0,00 €";
+        QTest::newRow("Miete, Faktor 1")
+            << QByteArray("{'name':'Kara','quantity':8,'days':3,'price_mode':'day'}") << "Kara|8||3,00|1,00|0,00 €|–|0,00 €";
+        QTest::newRow("Miete, Faktor 2")
+            << QByteArray("{'name':'Kara','quantity':8,'days':3,'factor':2,'discount_percent':0}")
+            << "Kara|8||3,00|2,00|0,00 €|–|0,00 €";
+        QTest::newRow("Setteil") << QByteArray("{'name':'Kabelsatz','quantity':4,'unit':'Stk.','is_part':true}")
+                                 << "• Kabelsatz|4|Stk.|im Set enthalten";
+        QTest::newRow("Freitext") << QByteArray("{'line_type':'text','name':'Hinweis','description':'Aufbau am Vortag'}")
+                                  << "Hinweis|Aufbau am Vortag|Freitext";
+        QTest::newRow("Überschrift") << QByteArray("{'line_type':'group','name':'Ton'}") << "Ton";
+    }
+    // One line of the positions card, cell by cell.
+    void positionen()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(QString, texte);
+        SeitenTest u(belegJson((",'lines':[" + zeile + "]").constData()));
+        auto *seite = u.oeffne();
+        auto *tabelle = finde<KartenTabelle>(QStringLiteral("positionen-tabelle"), seite);
+        QVERIFY(tabelle);
+        QVERIFY(warteBis([&] { return tabelle->zeilen()->gebauteZeilen().size() == 1; }));
+        QCOMPARE(gezeigteTexte(tabelle->zeilen()->gebauteZeilen().first()).join(u'|'), texte);
+    }
+
+    // Without lines only the header; narrower than its columns need the table keeps its width
+    // and scrolls sideways.
+    void positionenRollenQuer()
+    {
+        SeitenTest u(belegJson(",'lines':[]"));
+        auto *seite = u.oeffne(600);
+        auto *tabelle = finde<KartenTabelle>(QStringLiteral("positionen-tabelle"), seite);
+        QVERIFY(tabelle);
+        QVERIFY(tabelle->mindestBreite() >= 686.0);
+        QVERIFY(tabelle->zeilen()->gebauteZeilen().isEmpty());
+        QVERIFY(tabelle->kopf()->isVisible());
+        QVERIFY(warteBis([&] { return tabelle->roller()->rolltQuer(); }));
+    }
+
+    void vermerk_data()
+    {
+        QTest::addColumn<QByteArray>("gesendet");
+        QTest::addColumn<QStringList>("zeilen"); // key=text
+        QTest::newRow("nur An") << QByteArray("'sent_to':'a@x.de, z@x.de'") << QStringList{"beleg-versand-an=a@x.de, z@x.de"};
+        QTest::newRow("vier CC")
+            << QByteArray("'sent_to':'a@x.de','sent_cc':'b@x.de, c@x.de,, d@x.de, e@x.de'")
+            << QStringList{"beleg-versand-an=An a@x.de", "beleg-versand-cc=CC b@x.de, c@x.de + 2 weitere"};
+        QTest::newRow("drei CC") << QByteArray("'sent_to':'a@x.de','sent_cc':'b@x.de,c@x.de,d@x.de'")
+                                 << QStringList{"beleg-versand-an=An a@x.de", "beleg-versand-cc=CC b@x.de, c@x.de, d@x.de"};
+        QTest::newRow("BCC") << QByteArray("'sent_to':'a@x.de','sent_bcc':'geheim@x.de'")
+                             << QStringList{"beleg-versand-an=An a@x.de",
+                                            "beleg-versand-bcc=BCC geheim@x.de (nur intern sichtbar)"};
+    }
+    // The dispatch note under "Versendet".
+    void vermerk()
+    {
+        QFETCH(QByteArray, gesendet);
+        QFETCH(QStringList, zeilen);
+        SeitenTest u(belegJson((",'sent_at':'2024-03-05T14:07:33'," + gesendet).constData()));
+        auto *seite = u.oeffne();
+        for (const QString &z : zeilen) {
+            const QString schluessel = z.section(u'=', 0, 0);
+            QCOMPARE(angezeigterText(finde(schluessel, seite)), z.section(u'=', 1));
+        }
+        if (QWidget *bcc = finde(QStringLiteral("beleg-versand-bcc"), seite))
+            QCOMPARE(bcc->toolTip(), "Für die anderen Empfänger unsichtbar");
+    }
+
+    // " + 2 weitere" shows all addresses for good; a new page starts folded again.
+    void vermerkAufklappen()
+    {
+        SeitenTest u(belegJson(",'sent_at':'2024-03-05T14:07:33','sent_to':'a@x.de','sent_cc':'b@x.de, c@x.de, d@x.de, e@x.de'"));
+        auto *seite = u.oeffne();
+        klicke(finde(QStringLiteral("beleg-versand-cc-mehr"), seite));
+        QVERIFY(warteBis([&] {
+            return angezeigterText(finde(QStringLiteral("beleg-versand-cc"), seite)) == u"CC b@x.de, c@x.de, d@x.de, e@x.de";
+        }));
+        QVERIFY(!finde(QStringLiteral("beleg-versand-cc-mehr"), seite) || !finde(QStringLiteral("beleg-versand-cc-mehr"), seite)->isVisible());
+        auto *neu = u.zeige(new BelegScreen(31, nullptr, u.container));
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("beleg-versand-cc"), neu) != nullptr; }));
+        QCOMPARE(angezeigterText(finde(QStringLiteral("beleg-versand-cc"), neu)), "CC b@x.de, c@x.de + 2 weitere");
+    }
+
+    void statusMarke_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("hervorheben");
+        QTest::addColumn<QRgb>("fuellung");
+        QTest::newRow("angenommen in der Liste") << "angenommen" << true << QRgb(0xFFEDF0F5);
+        QTest::newRow("versendet in der Liste") << "versendet" << true << QRgb(0xFFE1ECFA);
+        QTest::newRow("versendet im Kopf") << "versendet" << false << QRgb(0xFFEDF0F5);
+        QTest::newRow("bezahlt") << "bezahlt" << false << QRgb(0xFFDFF3E4);
+        QTest::newRow("storniert") << "storniert" << false << QRgb(0xFFFBE2E2);
+    }
+    void statusMarke()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, hervorheben);
+        QFETCH(QRgb, fuellung);
+        belege::StatusMarke marke(status, {}, hervorheben);
+        QCOMPARE(marke.fuellung().rgba(), fuellung);
+        QCOMPARE(marke.text(), status);
+    }
+
+    void statusKarteStart_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("wahl");
+        QTest::newRow("versendet") << "versendet" << "versendet";
+        QTest::newRow("angenommen") << "angenommen" << "angenommen";
+        QTest::newRow("entwurf") << "entwurf" << "final";
+    }
+    void statusKarteStart()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, wahl);
+        QByteArray json = belegJson("");
+        json.replace("\"status\":\"final\"", "\"status\":\"" + status.toLatin1() + "\"");
+        SeitenTest u(json);
+        auto *seite = u.oeffne();
+        auto *feld = finde<AuswahlFeld>(QStringLiteral("status-wahl"), seite);
+        QVERIFY(feld);
+        QCOMPARE(feld->wert(), wahl);
     }
 };
 

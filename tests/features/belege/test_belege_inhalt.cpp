@@ -128,13 +128,45 @@ private Q_SLOTS:
 
         u.container.read(belegFilterProvider.notifier()).setze({QStringLiteral("packliste"), QString()});
         QVERIFY(warteBis([&] { return u.anfragenAn("/api/v1/belege") == 5; }));
-        QVERIFY(warteBis([&] { return art->box()->currentIndex() == -1; }));
+        // A filter the options do not hold shows itself instead of "alle".
+        QVERIFY(warteBis([&] { return art->box()->currentText() == u"(gespeicherter Wert: packliste)"; }));
         QCOMPARE(u.container.read(belegFilterProvider).art, "packliste");
 
         delete seite;
         auto *wieder = u.zeige(new BelegeInhalt(nullptr, u.container));
         QVERIFY(warteBis([&] { return finde(QStringLiteral("beleg-zeile-151"), wieder) != nullptr; }));
         QCOMPARE(u.anfragenNach("/api/v1/belege").last().abfrage(), "art=packliste");
+    }
+
+    // A stored status the list no longer offers stays in force and says so; "alle" clears it.
+    void gespeicherterWert()
+    {
+        BelegeUmgebung u;
+        u.server.route("GET", "/api/v1/belege", Antwort::json(listeJson));
+        u.container.read(belegFilterProvider.notifier()).setze({QString(), QStringLiteral("archiviert")});
+        auto *seite = u.zeige(new BelegeInhalt(nullptr, u.container));
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("beleg-zeile-151"), seite) != nullptr; }));
+        QCOMPARE(u.anfragenNach("/api/v1/belege").last().abfrage(), "status=archiviert");
+        auto *status = finde<AuswahlFeld>(QStringLiteral("belege-filter-status"), seite);
+        QCOMPARE(status->box()->currentText(), "(gespeicherter Wert: archiviert)");
+        QCOMPARE(eintraege(status->box()).mid(1),
+                 (QStringList{"alle", "entwurf", "final", "versendet", "bezahlt", "storniert"}));
+        waehle(status->box(), QStringLiteral("alle"));
+        QVERIFY(warteBis([&] { return u.anfragenAn("/api/v1/belege") == 2; }));
+        QCOMPARE(u.anfragenNach("/api/v1/belege").last().abfrage(), "");
+        QCOMPARE(status->box()->currentText(), "alle");
+    }
+
+    // Before the list has come, the kinds are the five built-in ones.
+    void artenVorDemLaden()
+    {
+        BelegeUmgebung u;
+        u.server.route("GET", "/api/v1/belege", Antwort::haengen());
+        auto *seite = u.zeige(new BelegeInhalt(nullptr, u.container));
+        auto *art = finde<AuswahlFeld>(QStringLiteral("belege-filter-art"), seite);
+        QVERIFY(art);
+        QCOMPARE(eintraege(art->box()),
+                 (QStringList{"alle", "Angebot", "Auftragsbestätigung", "Rechnung", "Lieferschein", "Packliste"}));
     }
 };
 

@@ -3,20 +3,17 @@
 #include "core/format.h"
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
-#include "core/ui/kartentabelle.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
-#include "core/ui/tabellenzeile.h"
+#include "core/ui/thema.h"
 #include "core/ui/trenner.h"
-#include "core/ui/zeilenstapel.h"
 #include "features/belege/presentation/beleg_teile.h"
 #include "features/belege/presentation/belege_aktion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace quorvel::beleg_karten {
@@ -37,9 +34,10 @@ const QList<std::pair<QString, QString>> &statusWahl()
     return wahl;
 }
 
+// A value of the data card: selectable, 12.5.
 QLabel *wert(const QString &text, bool fett = false)
 {
-    TextStil stil = Schrift::text();
+    TextStil stil{thema::schrift(12.5), farbe::c(farbe::text)};
     if (fett)
         stil.schrift.setWeight(QFont::DemiBold);
     auto *l = textLabel(text, stil);
@@ -57,7 +55,8 @@ QLabel *klein(const QString &text, const char *schluessel = nullptr)
     return l;
 }
 
-// One row of the data card: the label 130 px wide, the value beside it, a second line below.
+// One row of the data card: the label 130 px wide, the value beside it, a second line below;
+// 3 px above and below.
 void dl(QGridLayout *raster, const QString &label, QWidget *w, QWidget *zweite = nullptr)
 {
     const int zeile = raster->rowCount();
@@ -81,14 +80,6 @@ Knopf *knopf(const QString &text, std::function<void()> aktion, const char *schl
     return k;
 }
 
-QStringList adressen(const std::optional<QString> &text)
-{
-    QStringList liste;
-    for (const QString &a : text.value_or(QString()).split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
-        liste << a.trimmed();
-    return liste;
-}
-
 } // namespace
 
 QString statusVorwahl(const QString &status)
@@ -100,70 +91,12 @@ QString statusVorwahl(const QString &status)
     return QStringLiteral("final");
 }
 
-QWidget *versandVermerk(const Beleg &b)
-{
-    const QStringList cc = adressen(b.sentCc);
-    const QStringList bcc = adressen(b.sentBcc);
-    if (cc.isEmpty() && bcc.isEmpty())
-        return klein(b.sentTo.value_or(QString()), "beleg-versand-an");
-    QList<QWidget *> zeilen{klein(QStringLiteral("An: ") + adressen(b.sentTo).join(QStringLiteral(", ")), "beleg-versand-an")};
-    if (!cc.isEmpty())
-        zeilen.append(klein(QStringLiteral("CC: ") + cc.join(QStringLiteral(", ")), "beleg-versand-cc"));
-    if (!bcc.isEmpty()) {
-        auto *l = klein(QStringLiteral("BCC: ") + bcc.join(QStringLiteral(", ")) + QStringLiteral(" · nur intern sichtbar"),
-                        "beleg-versand-bcc");
-        l->setToolTip(QStringLiteral("Für die anderen Empfänger unsichtbar"));
-        zeilen.append(l);
-    }
-    return untereinander(zeilen, 2);
-}
-
-QWidget *positionenKarte(const Beleg &b)
-{
-    static const QList<Spalte> spalten{
-        {.titel = QStringLiteral("Bezeichnung"), .flex = 1},
-        {.titel = QStringLiteral("Menge"), .breite = 56, .rechts = true},
-        {.titel = QStringLiteral("Einheit"), .breite = 56},
-        {.titel = QStringLiteral("Tage"), .breite = 44, .rechts = true},
-        {.titel = QStringLiteral("Faktor"), .breite = 50, .rechts = true},
-        {.titel = QStringLiteral("Einzel"), .breite = 80, .rechts = true},
-        {.titel = QStringLiteral("Rabatt"), .breite = 50, .rechts = true},
-        {.titel = QStringLiteral("Gesamt"), .breite = 90, .rechts = true},
-    };
-    auto *tabelle = new KartenTabelle(spalten, true);
-    QList<QWidget *> zeilen;
-    for (const BelegPosition &p : b.lines) {
-        if (p.lineType == QLatin1String("group")) {
-            zeilen.append(new TabellenZeile(spalten, {new Zelle({.text = p.name, .fett = true})}));
-            continue;
-        }
-        if (p.lineType == QLatin1String("text")) {
-            zeilen.append(new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("Freitext: ") + p.description, .klein = true})}));
-            continue;
-        }
-        const QString name = p.isPart ? QStringLiteral("im Set enthalten: ") + p.name : p.name;
-        zeilen.append(new TabellenZeile(
-            spalten, {new Zelle({.text = name, .klein = p.isPart}),
-                      new Zelle({.zahl = true, .text = format::mengeAlsText(p.quantity.wert()), .rechts = true}),
-                      new Zelle({.text = p.unit, .klein = true}),
-                      new Zelle({.zahl = true, .text = p.ohneTage() || !p.days ? QStringLiteral("–") : format::zahl(p.days, 0), .rechts = true}),
-                      new Zelle({.zahl = true, .text = format::zahl(p.factor), .rechts = true}),
-                      new Zelle({.zahl = true, .text = format::euro(p.unitPrice), .rechts = true}),
-                      new Zelle({.zahl = true, .text = p.discountPercent > 0 ? format::zahl(p.discountPercent, 0) + QStringLiteral(" %") : QString(), .rechts = true}),
-                      new Zelle({.zahl = true, .text = format::euro(p.net), .rechts = true})}));
-    }
-    tabelle->zeilen()->setzeZeilen(zeilen);
-    auto *k = karte(QStringLiteral("Positionen zum Zeitpunkt der Erstellung"), "beleg-positionen");
-    k->inhalt()->addWidget(tabelle);
-    return k;
-}
-
 QWidget *belegKarte(const Beleg &b, const Handlungen &h)
 {
     auto *k = karte(QStringLiteral("Dokument"), "beleg-daten");
     auto *raster = new QGridLayout;
     raster->setHorizontalSpacing(8);
-    raster->setVerticalSpacing(8);
+    raster->setVerticalSpacing(6);
     raster->setColumnStretch(1, 1);
     dl(raster, QStringLiteral("Datum"), wert(format::datum(b.docDate)));
     if (b.vermerk && !b.vermerk->isEmpty())
@@ -263,6 +196,8 @@ QWidget *linkKarte(const Beleg &b, const AnnahmeLink &link, bool beschaeftigt, c
                 senden();
         });
         versenden->setEnabled(bool(senden));
+        // The link keeps its whole word; the sentence around it wraps.
+        versenden->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         versenden->setObjectName(QStringLiteral("link-versenden"));
         reihe->addWidget(versenden);
         reihe->addWidget(klein(QStringLiteral(" öffnest.")));

@@ -3,12 +3,17 @@
 #include "features/belege/models/beleg.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 // The cards of a document's page. They hold no state: the page keeps the busy flags and the
 // status choice, and builds the cards anew from the document and these handlers.
+namespace quorvel {
+class FliessLayout;
+}
+
 namespace quorvel::beleg_karten {
 
 struct Handlungen
@@ -47,6 +52,32 @@ QWidget *statusKarte(const Beleg &beleg, const QString &wahl, bool beschaeftigt,
 
 // The recipients under "Versendet": the plain "sent_to" without copies, else a line per kind.
 QWidget *versandVermerk(const Beleg &beleg);
+// The addresses of a "sent_…" text: split at commas, trimmed, empty ones dropped.
+QStringList vermerkTeile(const std::optional<QString> &text);
+
+// One line of the dispatch note: the kind in bold and its addresses; of four or more only the
+// first two and the link " + <n> weitere", which shows all for good; an addition in brackets.
+// Its `text` is the line as shown.
+class VermerkZeile final : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text)
+public:
+    VermerkZeile(const QString &schluessel, const QString &label, QStringList adressen, const QString &zusatz = {},
+                 const QString &tooltip = {}, QWidget *parent = nullptr);
+
+    QString text() const;
+
+private:
+    QStringList sichtbareAdressen() const;
+    void zeige();
+
+    QString m_label;
+    QStringList m_adressen;
+    QString m_zusatz;
+    bool m_offen = false;
+    FliessLayout *m_fluss;
+};
 
 // The status the status card starts with: the document's when it is offered, else "final".
 QString statusVorwahl(const QString &status);

@@ -32,7 +32,7 @@ FlaechenMarke::Aussehen aussehenFuer(const QString &status, bool hervorheben)
         grund = QColor::fromRgb(0xFFE1ECFA);
         text = QColor::fromRgb(0xFF1F4F8F);
     }
-    return {.schrift = thema::schrift(11.5, 500), .innenH = 8, .innenV = 2, .radius = 9, .fuellung = grund,
+    return {.schrift = thema::schrift(11.5, 500), .innenH = 7, .innenV = 2, .radius = 8, .fuellung = grund,
             .textFarbe = text};
 }
 
@@ -50,8 +50,7 @@ AuswahlFeld *auswahl(const QString &label, const QString &wert, const QList<Ausw
     auto *feld = new AuswahlFeld({.label = label,
                                   .wert = wert,
                                   .optionen = optionen,
-                                  .onChanged = std::move(onChanged),
-                                  .unbekanntLeer = true});
+                                  .onChanged = std::move(onChanged)});
     feld->setFixedWidth(breite);
     return feld;
 }

@@ -28,8 +28,9 @@ public:
 };
 
 // A labelled dropdown of the document screens, 220 px wide, over values and texts in their
-// order; a value that is not among the options shows as no choice (the caller keeps it).
-// A choice reports its value, the empty text for none.
+// order. A value that is not among the options stays in force and shows as such, as a first
+// entry "(gespeicherter Wert: …)" that cannot be chosen, so a list never looks unfiltered while
+// it is filtered. A choice reports its value, the empty text for none.
 AuswahlFeld *auswahl(const QString &label, const QString &wert, const QList<AuswahlOption> &optionen,
                      std::function<void(const QString &)> onChanged, int breite = 220);
 // Gives the dropdown other options and value, only when they differ (an open list stays open).
