@@ -1,6 +1,7 @@
 #include "feldueberlage.h"
 
 #include <QEvent>
+#include <QScrollArea>
 
 namespace quorvel {
 
@@ -40,6 +41,33 @@ void FeldUeberlage::schliesse()
 {
     m_offen = false;
     hide();
+}
+
+QScrollArea *FeldUeberlage::rollbereich()
+{
+    if (!m_rollen) {
+        m_rollen = new QScrollArea(this);
+        m_rollen->setFrameShape(QFrame::NoFrame);
+        m_rollen->setWidgetResizable(true);
+        m_rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_rollen->setFocusPolicy(Qt::NoFocus);
+        m_rollen->viewport()->setAutoFillBackground(false);
+    }
+    return m_rollen;
+}
+
+void FeldUeberlage::setzeRollInhalt(QWidget *neu)
+{
+    QScrollArea *rollen = rollbereich();
+    if (m_rollInhalt) {
+        rollen->takeWidget();
+        m_rollInhalt->hide();
+        m_rollInhalt->deleteLater();
+    }
+    m_rollInhalt = neu;
+    rollen->setWidget(neu);
+    // The scroll area gives its content the page's ground; the entries stand on the panel's.
+    neu->setAutoFillBackground(false);
 }
 
 bool FeldUeberlage::eventFilter(QObject *o, QEvent *e)

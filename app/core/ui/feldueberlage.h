@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+class QScrollArea;
+
 namespace quorvel {
 
 // A dropdown panel that belongs to a field but lies over everything else: a child of the
@@ -32,11 +34,20 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    // The scrolling part of the panel, without frame and sideways bar, below what the panel
+    // puts above it; the content is set with `setzeRollInhalt`.
+    QScrollArea *rollbereich();
+    // Shows `neu` in the scrolling part. The content before may be what was just tapped: it goes
+    // once that tap is over.
+    void setzeRollInhalt(QWidget *neu);
+    QWidget *rollInhalt() const { return m_rollInhalt; }
 
 private:
     QPointer<QWidget> m_feld;
     QList<QPointer<QWidget>> m_kette; // the field and its ancestors up to the window
     bool m_offen = false;
+    QScrollArea *m_rollen = nullptr;
+    QWidget *m_rollInhalt = nullptr;
 };
 
 } // namespace quorvel

@@ -74,8 +74,9 @@ QWidget *eintragZeile(const EmpfEintrag &e)
         zusatz->setFont(kursiv);
     }
     zusatz->setText(rechts);
-    zusatz->setLayoutDirection(Qt::RightToLeft); // right-aligned
-    reihe->addWidget(zusatz, 1);
+    // Right-aligned in its half; cut when longer.
+    zusatz->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    reihe->addWidget(zusatz, 1, Qt::AlignRight);
     return w;
 }
 
@@ -228,28 +229,12 @@ EmpfListe::EmpfListe(QWidget *feld) : FeldUeberlage(feld, radius, innen)
     m_suche->setAccessibleName(QStringLiteral("Name oder Adresse tippen"));
     inhalt()->addWidget(m_suche);
     inhalt()->addSpacing(suchAbstand);
-    m_rollen = new QScrollArea;
-    m_rollen->setFrameShape(QFrame::NoFrame);
-    m_rollen->setWidgetResizable(true);
-    m_rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rollen->setFocusPolicy(Qt::NoFocus);
-    m_rollen->viewport()->setAutoFillBackground(false);
-    inhalt()->addWidget(m_rollen, 1);
+    inhalt()->addWidget(rollbereich(), 1);
 }
 
 void EmpfListe::zeige(const EmpfInhalt &inhalt, std::function<void(const EmpfEintrag &)> waehle)
 {
-    // The old entries may be the one just tapped: they go once its tap is over.
-    QWidget *neu = baue(inhalt, waehle);
-    if (m_inhalt) {
-        m_rollen->takeWidget();
-        m_inhalt->hide();
-        m_inhalt->deleteLater();
-    }
-    m_inhalt = neu;
-    m_rollen->setWidget(m_inhalt);
-    // The scroll area gives its content the page's ground; the entries stand on the panel's.
-    m_inhalt->setAutoFillBackground(false);
+    setzeRollInhalt(baue(inhalt, waehle));
     m_markiert = -1;
     platziere();
 }
@@ -316,13 +301,14 @@ void EmpfListe::markiere(int index)
 void EmpfListe::platziere()
 {
     const std::optional<QRect> feld = feldImFenster();
-    if (!feld || !m_inhalt) {
+    QWidget *inhalt = rollInhalt();
+    if (!feld || !inhalt) {
         // Before the field has its size there is nowhere to put the list.
         hide();
         return;
     }
     const int breite = std::max(feld->width(), minBreite) - 2 * innen;
-    const int inhaltHoehe = m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(breite) : m_inhalt->sizeHint().height();
+    const int inhaltHoehe = inhalt->hasHeightForWidth() ? inhalt->heightForWidth(breite) : inhalt->sizeHint().height();
     const int bedarf = 2 * innen + suchHoehe + suchAbstand + inhaltHoehe;
     const empfaenger_block::ListenPlatz platz = empfaenger_block::listenPlatz(*feld, window()->height(), bedarf);
     setGeometry(platz.rechteck);

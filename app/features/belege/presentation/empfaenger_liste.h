@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -97,8 +96,6 @@ private:
     QWidget *baue(const EmpfInhalt &inhalt, const std::function<void(const EmpfEintrag &)> &waehle);
 
     KleinFeld *m_suche;
-    QScrollArea *m_rollen;
-    QWidget *m_inhalt = nullptr;
     QList<AufklapperEintrag *> m_waehlbare; // in the order of EmpfInhalt::waehlbare
     int m_markiert = -1;
 };

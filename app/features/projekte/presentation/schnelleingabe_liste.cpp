@@ -42,39 +42,25 @@ TrefferListe::TrefferListe(Schnelleingabe &eingabe, QWidget *feld)
 {
     setObjectName(QStringLiteral("hz-liste"));
     setFocusPolicy(Qt::NoFocus);
-    m_rollen = new QScrollArea;
-    m_rollen->setFrameShape(QFrame::NoFrame);
-    m_rollen->setWidgetResizable(true);
-    m_rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rollen->setFocusPolicy(Qt::NoFocus);
-    m_rollen->viewport()->setAutoFillBackground(false);
-    inhalt()->addWidget(m_rollen);
+    inhalt()->addWidget(rollbereich());
 }
 
 void TrefferListe::zeige()
 {
-    // The old rows may be the ones just clicked: they go once their click is over.
-    QWidget *neu = baueInhalt();
-    if (m_inhalt) {
-        m_rollen->takeWidget();
-        m_inhalt->hide();
-        m_inhalt->deleteLater();
-    }
-    m_inhalt = neu;
-    m_rollen->setWidget(m_inhalt);
-    m_inhalt->setAutoFillBackground(false);
+    setzeRollInhalt(baueInhalt());
     platziere();
 }
 
 void TrefferListe::platziere()
 {
-    if (!feld() || !m_inhalt)
+    QWidget *inhalt = rollInhalt();
+    if (!feld() || !inhalt)
         return;
     QWidget *fenster = window();
     const std::optional<QRect> feld = feldImFenster();
     const int breite = feld ? feld->width() : fenster->width();
-    const int inhaltHoehe = m_inhalt->heightForWidth(breite - 2 * innen);
-    const int bedarf = (inhaltHoehe > 0 ? inhaltHoehe : m_inhalt->sizeHint().height()) + 2 * innen;
+    const int inhaltHoehe = inhalt->heightForWidth(breite - 2 * innen);
+    const int bedarf = (inhaltHoehe > 0 ? inhaltHoehe : inhalt->sizeHint().height()) + 2 * innen;
     const schnell::ListenPlatz platz = schnell::listenPlatz(feld, fenster->width(), fenster->height(), bedarf);
     setFixedWidth(platz.breite);
     setGeometry(platz.x, platz.y, platz.breite, platz.hoehe);

@@ -2,8 +2,6 @@
 
 #include "core/ui/feldueberlage.h"
 
-class QScrollArea;
-
 namespace quorvel::positionen_inhalt {
 
 class Schnelleingabe;
@@ -30,8 +28,6 @@ private:
     QWidget *trefferZeile(int index);
 
     Schnelleingabe &m_eingabe;
-    QScrollArea *m_rollen;
-    QWidget *m_inhalt = nullptr;
 };
 
 } // namespace quorvel::positionen_inhalt
