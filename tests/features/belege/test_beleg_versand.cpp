@@ -307,6 +307,35 @@ private Q_SLOTS:
         plattform::setzeOeffner(nullptr);
     }
 
+    // What was typed stays when the recipients change.
+    void betreffBleibt()
+    {
+        VersandTest u;
+        QVERIFY(u.oeffne(versandFormular()));
+        u.schreibe(u.feld("versand-betreff"), QStringLiteral("Eigener Betreff"));
+        klicke(u.gezeigt("empf-plus-cc"));
+        u.tippeAdresse("empf-cc-0", QStringLiteral("c@x.de"));
+        QCOMPARE(u.dialog->wahl()->cc(), QStringList{"c@x.de"});
+        QCOMPARE(u.feld("versand-betreff")->text(), "Eigener Betreff");
+    }
+
+    // A message of the page stays under the dimmed layer of the open dialog, also when the
+    // window gets a new child afterwards.
+    void meldungUnterDemDialog()
+    {
+        VersandTest u;
+        QVERIFY(u.oeffne(versandFormular()));
+        Meldungsleiste *leiste = Meldungsleiste::von(u.fenster.get());
+        leiste->zeige({.text = QStringLiteral("Angebot AN-2026-040 festgeschrieben."), .dauerMs = 0});
+        QWidget *dunkel = u.fenster->findChild<QWidget *>(QStringLiteral("abdunkelung"));
+        QVERIFY(dunkel);
+        new QWidget(u.fenster.get());
+        const auto stelle = [&](QObject *o) { return u.fenster->children().indexOf(o); };
+        QVERIFY(warteBis([&] { return stelle(dunkel) > stelle(leiste); }));
+        QCoreApplication::processEvents();
+        QVERIFY(stelle(dunkel) > stelle(leiste));
+    }
+
     // Closing before the form has come makes no recipients at all.
     void schliessenBeimLaden()
     {

@@ -96,6 +96,28 @@ private Q_SLOTS:
         QFile::remove(u.oeffner.geoeffnet.first().toLocalFile());
     }
 
+    // While the PDF loads its button is disabled; a refusal shows the server's message and
+    // the button works again.
+    void pdfKnopfLaedtUndFehler()
+    {
+        BelegeUmgebung u;
+        u.server.route("GET", "/api/v1/belege", Antwort::json(listeJson));
+        u.server.route("GET", "/api/v1/belege/151/pdf", Antwort::haengen());
+        u.server.route("GET", "/api/v1/belege/7/pdf",
+                       Antwort::fehler(404, QStringLiteral("pdf_fehlt"), {QStringLiteral("Das PDF gibt es nicht mehr.")}));
+        auto *seite = u.zeige(new BelegeInhalt(nullptr, u.container));
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("beleg-pdf-7"), seite) != nullptr; }));
+        QWidget *laedt = finde(QStringLiteral("beleg-pdf-151"), seite);
+        klicke(laedt);
+        QVERIFY(!laedt->isEnabled());
+        QWidget *fehlt = finde(QStringLiteral("beleg-pdf-7"), seite);
+        klicke(fehlt);
+        QVERIFY(warteBis([&] { return Meldungsleiste::von(u.fenster.get())->text().contains(u"Das PDF gibt es nicht mehr."); }));
+        QVERIFY(warteBis([&] { return fehlt->isEnabled(); }));
+        QVERIFY(!laedt->isEnabled());
+        QVERIFY(u.oeffner.geoeffnet.isEmpty());
+    }
+
     void leer()
     {
         BelegeUmgebung u;
