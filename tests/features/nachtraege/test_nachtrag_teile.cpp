@@ -7,7 +7,9 @@
 #include "support/testmain.h"
 #include "support/widgets.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -57,6 +59,44 @@ private Q_SLOTS:
             teileDetail(QStringLiteral("{'id':1,'stand':'entwurf','stand_label':'Entwurf','stufe':'%1'}").arg(stufe).toUtf8())));
         QCOMPARE(leiste->findChild<SchrittMarke *>(QStringLiteral("schritt-0"))->art(), art);
         QCOMPARE(leiste->findChild<SchrittMarke *>(QStringLiteral("schritt-1"))->art(), MarkenArt::neutral);
+    }
+
+    // Every stand's step bar, in one picture.
+    void schrittleistenAllerStaende()
+    {
+        const QList<QByteArray> staende{
+            "{'id':1,'stand':'entwurf','stand_label':'Entwurf','stufe':'leise'}",
+            "{'id':1,'stand':'angebot_fertig','stand_label':'Angebot fertig','stufe':'info','angebot':{'id':4,'number':'NA-4'}}",
+            "{'id':1,'stand':'angebot_raus','stand_label':'Angebot raus','stufe':'info','angebot':{'id':4,'number':'NA-4'}}",
+            "{'id':1,'stand':'angebot_angenommen','stand_label':'Angebot angenommen','stufe':'ok','angebot':{'id':4,'number':'NA-4'}}",
+            "{'id':1,'stand':'rechnung_fertig','stand_label':'Rechnung fertig','stufe':'warn','rechnung':{'id':5,'number':'NR-5'}}",
+            "{'id':1,'stand':'rechnung_raus','stand_label':'Rechnung raus','stufe':'info','angebot':{'id':4,'number':'NA-4'},"
+            "'rechnung':{'id':5,'number':'NR-5'}}",
+            "{'id':1,'stand':'ueberfaellig','stand_label':'Überfällig','stufe':'err'}",
+            "{'id':1,'stand':'bezahlt','stand_label':'Bezahlt','stufe':'ok','rechnung':{'id':5,'number':'NR-5'}}",
+        };
+        QWidget bogen;
+        auto *spalte = new QVBoxLayout(&bogen);
+        for (const QByteArray &json : staende)
+            spalte->addWidget(nachtrag_karten::schrittleiste(teileDetail(json.constData())));
+        Karte *summen = nachtrag_karten::summenKarte(
+            teileDetail("{'id':1,'summen':{'netto':2084,'vat_rate':19,'steuer':395.96,'brutto':2479.96,"
+                        "'tax_note':'Steuerschuldnerschaft des Leistungsempfängers.'}}"));
+        Karte *eckdaten = nachtrag_karten::eckdatenKarte(
+            teileDetail("{'id':1,'nr':1,'titel':'Zweiter LED-Screen','notiz':'Vom Kunden am Stand bestellt.',"
+                        "'bezug':{'number':'RE-2026-027'},'anzahl_positionen':2}"));
+        auto *karten = new QHBoxLayout;
+        summen->setFixedWidth(340);
+        eckdaten->setFixedWidth(340);
+        karten->addWidget(summen);
+        karten->addWidget(eckdaten);
+        karten->addStretch(1);
+        spalte->addLayout(karten);
+        bogen.resize(760, 520);
+        bogen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bogen));
+        speichereBild(&bogen, QStringLiteral("nachtrag-schrittleisten"));
+        QCOMPARE(bogen.findChildren<SchrittMarke *>().size(), 4 * staende.size());
     }
 
     void summen_data()

@@ -416,6 +416,31 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("projekt-kalender"), u.fenster.get()));
     }
 
+    // A change order's save goes in its own row format; the server's problems stand in the editor's
+    // save state, one per line.
+    void nachtragSpeichernMitProblemen()
+    {
+        EditorUmgebung u;
+        u.server.route("GET", QStringLiteral("/api/v1/nachtraege/5/positionen"),
+                       FakeServer::Antwort::json(ausHochkomma("{'positionen':[{'id':9,'name':'Podest','quantity':3,"
+                                                      "'unit_price':60,'stand':'n9'}]}")));
+        u.server.route("GET", QStringLiteral("/api/v1/nachtraege/5"), FakeServer::Antwort::json(ausHochkomma("{'id':5}")));
+        u.server.route("POST", QStringLiteral("/api/v1/nachtraege/5/positionen"),
+                       FakeServer::Antwort::json(ausHochkomma("{'gespeichert':0,'probleme':['Menge fehlt','Preis fehlt']}")));
+        u.zeige(1100, 700, 5);
+        u.tippeIn(QStringLiteral("menge"), 9, QStringLiteral("4"));
+        u.uhr.vorspulen(500);
+        QVERIFY(warteBis([&] { return u.speicherStand().lage == SpeicherLage::fehler; }));
+        QCOMPARE(u.speicherStand().meldung, QStringLiteral("Menge fehlt\nPreis fehlt"));
+        QByteArray koerper;
+        for (const FakeServer::Anfrage &a : u.server.anfragen()) {
+            if (a.methode == "POST")
+                koerper = a.body;
+        }
+        QCOMPARE(koerper, QByteArray(R"({"line":{"9":{"name":"Podest","description":"","quantity":4,"unit":"","factor":"1,00",)"
+                                     R"("days":"","unit_price":"60,00","discount":"0,00"}}})"));
+    }
+
     void leereListen_data()
     {
         QTest::addColumn<qint64>("nachtrag"); // 0: the project's own positions

@@ -38,13 +38,11 @@ QCoro::Task<bool> angebotFestschreiben(DemoKontext &demo)
     co_await schlafe(400);
     demo.speichere(QStringLiteral("nachtrag-entwurf"));
     test::klicke(knopf);
-    QWidget *fest = co_await demo.warteAufSchluessel(QStringLiteral("nachtrag-festschreiben"),
-                                                      QStringLiteral("nachtrag-beleg-angebot"));
+    const bool fest = co_await demo.klickeImDialog(QStringLiteral("nachtrag-beleg-angebot"),
+                                                   QStringLiteral("nachtrag-festschreiben"),
+                                                   QStringLiteral("nachtrag-angebot-dialog"));
     if (!fest)
-        co_return demo.fehlt(QStringLiteral("der Dialog «Nachtragsangebot erstellen»"));
-    co_await schlafe(300);
-    demo.speichere(QStringLiteral("nachtrag-angebot-dialog"), test::finde<QDialog>(QStringLiteral("nachtrag-beleg-angebot")));
-    test::klicke(fest);
+        co_return false;
     const bool gemeldet = co_await demo.warteAufMeldung(QStringLiteral("Nachtragsangebot NA-"),
                                                          QStringLiteral("die Meldung zum Nachtragsangebot"));
     if (!gemeldet)
@@ -75,13 +73,14 @@ QCoro::Task<bool> neuerNachtrag(DemoKontext &demo)
     if (!neu)
         co_return demo.fehlt(QStringLiteral("der Knopf «+ Nachtrag»"));
     test::klicke(neu);
-    QWidget *anlegen = co_await demo.warteAufSchluessel(QStringLiteral("nachtrag-anlegen-ok"), QStringLiteral("nachtrag-anlegen"));
-    if (!anlegen)
+    QWidget *titel = co_await demo.warteAufSchluessel(QStringLiteral("nachtrag-titel"), QStringLiteral("nachtrag-anlegen"));
+    if (!titel)
         co_return demo.fehlt(QStringLiteral("der Dialog «Nachtrag anlegen»"));
     demo.gibEin(QStringLiteral("nachtrag-titel"), QStringLiteral("Zusätzliche Garderobe"));
-    co_await schlafe(300);
-    demo.speichere(QStringLiteral("nachtrag-anlegen"), test::finde<QDialog>(QStringLiteral("nachtrag-anlegen")));
-    test::klicke(anlegen);
+    const bool angelegt = co_await demo.klickeImDialog(QStringLiteral("nachtrag-anlegen"), QStringLiteral("nachtrag-anlegen-ok"),
+                                                       QStringLiteral("nachtrag-anlegen"));
+    if (!angelegt)
+        co_return false;
     QWidget *seite = co_await demo.warteAufSchluessel(QStringLiteral("nachtrag-positionen-200"));
     if (!seite)
         co_return demo.fehlt(QStringLiteral("die Seite des neuen Nachtrags"));
