@@ -37,6 +37,8 @@
 #include "features/venues/presentation/venues_inhalt.h"
 #include "features/uebersicht/presentation/uebersicht_inhalt.h"
 #include "features/verwaltung/presentation/benutzer_formular.h"
+#include "features/verwaltung/presentation/briefkoepfe_inhalt.h"
+#include "features/verwaltung/presentation/briefkopf_formular.h"
 #include "features/verwaltung/presentation/benutzer_inhalt.h"
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
 #include "features/verwaltung/presentation/vorlage_formular.h"
@@ -108,7 +110,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::vorlagen:
         return new VorlagenInhalt;
     case Bereich::briefkoepfe:
-        return seitePlatzhalter(ziel, "BriefkoepfeInhalt");
+        return new BriefkoepfeInhalt;
     case Bereich::einstellungen:
         return new EinstellungenInhalt;
     case Bereich::protokoll:
@@ -126,7 +128,7 @@ QWidget *seiteFuer(const Ziel &ziel)
     return std::visit(
         JeSeite{
             [](const BelegZiel &z) -> QWidget * { return new BelegScreen(z.id); },
-            [&](const BriefkopfFormZiel &) { return seitePlatzhalter(ziel, "BriefkopfFormularScreen"); },
+            [](const BriefkopfFormZiel &z) -> QWidget * { return new BriefkopfFormularScreen(z.briefkopfId); },
             [](const VorlageFormZiel &z) -> QWidget * { return new VorlageFormularScreen(z.vorlageId); },
             [](const BenutzerFormZiel &z) -> QWidget * { return new BenutzerFormularScreen(z.benutzerId); },
             [](const VenueFormZiel &) -> QWidget * { return new venues::VenueNeuScreen; },

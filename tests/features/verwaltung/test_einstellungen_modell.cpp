@@ -13,7 +13,7 @@ using namespace quorvel::test;
 
 namespace {
 
-Einstellungen lies(const char *json)
+Einstellungen liesModell(const char *json)
 {
     return Einstellungen::fromJson(hochkommaJson(json));
 }
@@ -27,7 +27,7 @@ class EinstellungenModellTest : public QObject
 private Q_SLOTS:
     void werteUndSchalter()
     {
-        const Einstellungen e = lies("{'werte':{'firma_name':null,'plz':'','mwst':19,'ort':'Kassel','faktor':2.5},"
+        const Einstellungen e = liesModell("{'werte':{'firma_name':null,'plz':'','mwst':19,'ort':'Kassel','faktor':2.5},"
                                      "'schalter':{'netz':'1','pdf_archiv':'nein','crew':0,'ampel':true},"
                                      "'hat_smtp_pass':1,'hat_photo_sync_token':'0'}");
         QCOMPARE(e.w(QStringLiteral("firma_name")), QString());
@@ -47,7 +47,7 @@ private Q_SLOTS:
 
     void nummern()
     {
-        const Einstellungen e = lies("{'nummern':{'number_quote':{'name':'Angebote'},'x':5,"
+        const Einstellungen e = liesModell("{'nummern':{'number_quote':{'name':'Angebote'},'x':5,"
                                      "'number_invoice':{'name':'Rechnungen','status':'ohne_zaehler',"
                                      "'gespeichert':'RE-{YYYY}','vorgabe':'{YYYY}-{NNNN}'}}}");
         QCOMPARE(e.nummern.size(), 2);
@@ -89,13 +89,13 @@ private Q_SLOTS:
     void staffelInSeinerFolge()
     {
         const Einstellungen e =
-            lies("{'staffel_vorschau':[{'tage':3,'faktor':'2,25'},{'tage':2,'faktor':'abc'},7]}");
+            liesModell("{'staffel_vorschau':[{'tage':3,'faktor':'2,25'},{'tage':2,'faktor':'abc'},7]}");
         QCOMPARE(e.staffelVorschau, (QList<StaffelPunkt>{{2.25, 3}, {0, 2}, {0, 0}}));
     }
 
     void adressenServerUndFotos()
     {
-        const Einstellungen e = lies("{'adressen':{'ampel':'https://a.example/ampel','crew':null,'datei':''},"
+        const Einstellungen e = liesModell("{'adressen':{'ampel':'https://a.example/ampel','crew':null,'datei':''},"
                                      "'server':{'max_dateien':20,'gd':true},'fotos':{'letzte':'2025-04-18 09:41:00'}}");
         QCOMPARE(e.adressen.value(QStringLiteral("ampel")), QStringLiteral("https://a.example/ampel"));
         QVERIFY(e.adressen.contains(QStringLiteral("crew")));
@@ -134,9 +134,9 @@ private Q_SLOTS:
     // Copies are the same reading; every reading is a new one, even of the same answer.
     void kennung()
     {
-        const Einstellungen a = lies("{'werte':{'a':'1'}}");
+        const Einstellungen a = liesModell("{'werte':{'a':'1'}}");
         const Einstellungen kopie = a;
-        const Einstellungen b = lies("{'werte':{'a':'1'}}");
+        const Einstellungen b = liesModell("{'werte':{'a':'1'}}");
         QCOMPARE(kopie.kennung(), a.kennung());
         QVERIFY(b.kennung() != a.kennung());
     }

@@ -4,6 +4,7 @@
 #include "core/ui/seitenkopf.h"
 #include "core/ui/thema.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quorvel::verwaltung_teile {
@@ -14,6 +15,7 @@ constexpr qreal schriftGroesse = 11.5;
 constexpr int innenH = 6;
 constexpr int innenV = 1;
 constexpr qreal radius = 8;
+constexpr int zellenAbstand = 6;
 
 } // namespace
 
@@ -38,6 +40,21 @@ QWidget *seitenkopf(const QString &titel, QWidget *knopf)
     kopf->setObjectName(QStringLiteral("seitenkopf"));
     layout->addWidget(kopf);
     return rand;
+}
+
+QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts)
+{
+    auto *w = new QWidget;
+    auto *zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(zellenAbstand);
+    if (rechts)
+        zeile->addStretch(1);
+    for (QWidget *t : teile)
+        zeile->addWidget(t);
+    if (!rechts)
+        zeile->addStretch(1);
+    return w;
 }
 
 } // namespace quorvel::verwaltung_teile

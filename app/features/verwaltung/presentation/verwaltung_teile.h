@@ -3,6 +3,7 @@
 #include "core/ui/marke.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -26,5 +27,8 @@ public:
 // The title row of an administration list: the title in the large style, the page's filled
 // button (when given) at the right; 20 px room at the sides and 16 px above, none below.
 QWidget *seitenkopf(const QString &titel, QWidget *knopf = nullptr);
+
+// The pieces of a list cell in one row, 6 px apart, at the left (or the right: a row's buttons).
+QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts = false);
 
 } // namespace quorvel::verwaltung_teile

@@ -26,7 +26,6 @@ namespace quorvel {
 namespace {
 
 constexpr int textAnfangLaenge = 70;
-constexpr int vorlagenMarkenAbstand = 6;
 
 const QList<Spalte> &vorlagenSpalten()
 {
@@ -38,21 +37,6 @@ const QList<Spalte> &vorlagenSpalten()
         {.breite = 190, .rechts = true},
     };
     return liste;
-}
-
-QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts = false)
-{
-    auto *w = new QWidget;
-    auto *zeile = new QHBoxLayout(w);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(vorlagenMarkenAbstand);
-    if (rechts)
-        zeile->addStretch(1);
-    for (QWidget *t : teile)
-        zeile->addWidget(t);
-    if (!rechts)
-        zeile->addStretch(1);
-    return w;
 }
 
 QString zeilenSchluessel(const Vorlage &v)
@@ -179,9 +163,9 @@ QList<QWidget *> VorlagenListenSeite::zellen(const Vorlage &v)
     kopie->setProperty("vorlageIndex", int(m_liste.vorlagen.indexOf(v)));
     m_kopieKnoepfe.append(kopie);
 
-    return {nebeneinander(name), art, new Zelle({.text = v.subject, .klein = true, .einzeilig = true}),
+    return {verwaltung_teile::nebeneinander(name), art, new Zelle({.text = v.subject, .klein = true, .einzeilig = true}),
             new Zelle({.text = textAnfang(v.body), .klein = true, .einzeilig = true}),
-            nebeneinander({bearbeiten, kopie}, true)};
+            verwaltung_teile::nebeneinander({bearbeiten, kopie}, true)};
 }
 
 void VorlagenListenSeite::setzeKopiert(bool kopiert)
