@@ -132,8 +132,15 @@ void FlaechenMarke::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), m_aussehen.radius, m_aussehen.radius);
     p.setPen(m_aussehen.textFarbe);
     p.setFont(font());
-    p.drawText(rect().adjusted(m_aussehen.innenH, 0, -m_aussehen.innenH, 0), Qt::AlignCenter | Qt::TextSingleLine,
-               m_text);
+    const QRect flaeche = rect().adjusted(m_aussehen.innenH, 0, -m_aussehen.innenH, 0);
+    p.drawText(flaeche, Qt::AlignCenter | Qt::TextSingleLine, fontMetrics().elidedText(m_text, Qt::ElideRight, flaeche.width()));
+}
+
+void FlaechenMarke::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    // Squeezed into a narrow cell, the badge ends with "…" and tells its whole text on hover.
+    setToolTip(width() < sizeHint().width() ? m_text : QString());
 }
 
 Meldung::Meldung(const QString &text, MarkenArt art, QWidget *aktion, QWidget *parent)

@@ -179,7 +179,7 @@ QStringList uebernimmBriefkopf(JsonObjekt &b, const FakeServer::Anfrage &a)
             sauber.remove(QRegularExpression(QStringLiteral("<script[^>]*>.*?</script>"),
                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
             b.setze(s, sauber);
-            hinweise << QStringLiteral("Ein <script>-Block wurde entfernt: Skripte laufen in E-Mails nicht.");
+            hinweise << QStringLiteral("ein <script>-Block (Skripte laufen in E-Mails nicht)");
             continue;
         }
         if (s == QLatin1String("own_letterhead") || s == QLatin1String("sig_aktiv") || s == QLatin1String("sig_logo")) {
