@@ -139,8 +139,16 @@ void FlaechenMarke::paintEvent(QPaintEvent *)
 void FlaechenMarke::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    // Squeezed into a narrow cell, the badge ends with "…" and tells its whole text on hover.
-    setToolTip(width() < sizeHint().width() ? m_text : QString());
+    // Squeezed into a narrow cell, the badge ends with "…" and tells its whole text on hover
+    // (unless its owner gave it a tooltip of its own).
+    const bool eng = width() < sizeHint().width();
+    if (eng && toolTip().isEmpty()) {
+        setToolTip(m_text);
+        m_textAlsTooltip = true;
+    } else if (!eng && m_textAlsTooltip) {
+        setToolTip(QString());
+        m_textAlsTooltip = false;
+    }
 }
 
 Meldung::Meldung(const QString &text, MarkenArt art, QWidget *aktion, QWidget *parent)

@@ -89,6 +89,7 @@ protected:
 private:
     QString m_text;
     Aussehen m_aussehen;
+    bool m_textAlsTooltip = false;
 };
 
 // The message box: a full-width box in the colours of its kind, with an optional control at
