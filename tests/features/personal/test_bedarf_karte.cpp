@@ -170,8 +170,9 @@ private Q_SLOTS:
     {
         BedarfKartenUmgebung u;
         QVERIFY(u.oeffne(riggingKarte, nurLesen));
+        // The trade's row shows once the trades have come, which on a slow machine is after the view.
+        QVERIFY(warteBis([&] { return texteIn(u.karte).contains(QStringLiteral("Gewerk")); }));
         const QStringList texte = texteIn(u.karte);
-        QVERIFY(texte.contains(QStringLiteral("Gewerk")));
         QVERIFY(texte.contains(format::zeitraum(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-03"))));
         QVERIFY(!finde(QStringLiteral("bedarf-speichern"), u.karte));
         QVERIFY(!texte.contains(QStringLiteral("Gurt")));
