@@ -17,6 +17,7 @@
 #include "navigation/navigationcontroller.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
