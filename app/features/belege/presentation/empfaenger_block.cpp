@@ -187,7 +187,6 @@ std::optional<QString> EmpfaengerWahl::ort(const QString &text, int ohneZeile) c
 
 namespace {
 
-constexpr int artBreite = 40;
 constexpr int zeilenAbstand = 8;
 
 } // namespace
@@ -217,7 +216,7 @@ EmpfaengerBlock::EmpfaengerBlock(EmpfaengerWahl *wahl, bool aenderbar, const QSt
         [](EmpfZeileFeld *, const EmpfZeile &) {});
     if (wahl->kannCc()) {
         auto *links = new QHBoxLayout;
-        links->setContentsMargins(artBreite, 0, 0, 0);
+        links->setContentsMargins(empfaengerArtBreite, 0, 0, 0);
         links->setSpacing(16);
         m_plusCc = new Verweis(QStringLiteral("+ CC"), {}, KnopfEnde::ohne, 13);
         m_plusCc->setObjectName(QStringLiteral("empf-plus-cc"));

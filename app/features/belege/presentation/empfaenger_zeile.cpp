@@ -21,7 +21,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr int artBreite = 40;
 constexpr int wegBreite = 30;
 constexpr int feldHoehe = 38;
 constexpr int innenLinks = 12;
@@ -173,7 +172,7 @@ EmpfZeileFeld::EmpfZeileFeld(EmpfaengerWahl *wahl, int id, std::function<void()>
     artStil.schrift.setWeight(QFont::Bold);
     auto *art = textLabel(QString(), artStil);
     art->setObjectName(QStringLiteral("empf-art"));
-    art->setFixedWidth(artBreite);
+    art->setFixedWidth(empfaengerArtBreite);
     reihe->addWidget(art);
     m_feld = new EmpfFeld([this](QKeyEvent *e) { return tasteFeld(e); }, [this] { tippen(); });
     reihe->addWidget(m_feld, 1);
@@ -190,12 +189,12 @@ EmpfZeileFeld::EmpfZeileFeld(EmpfaengerWahl *wahl, int id, std::function<void()>
     }
     spalte->addLayout(reihe);
     m_fehler = absatz(QString(), klein(grundRot));
-    m_fehler->setContentsMargins(artBreite, 0, wegBreite, 0);
+    m_fehler->setContentsMargins(empfaengerArtBreite, 0, wegBreite, 0);
     m_fehler->hide();
     spalte->addWidget(m_fehler);
     m_bccHinweis = absatz(QStringLiteral("BCC ist unsichtbar: Die anderen Empfänger sehen diese Adresse nicht."),
                           Schrift::klein(), QStringLiteral("empf-bcc-hinweis"));
-    m_bccHinweis->setContentsMargins(artBreite, 0, wegBreite, 0);
+    m_bccHinweis->setContentsMargins(empfaengerArtBreite, 0, wegBreite, 0);
     m_bccHinweis->hide();
     spalte->addWidget(m_bccHinweis);
 }

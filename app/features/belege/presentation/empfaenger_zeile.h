@@ -44,6 +44,9 @@ private:
     bool m_aenderbar = true;
 };
 
+// The width of a row's kind column; the block's links under the rows start after it.
+inline constexpr int empfaengerArtBreite = 40;
+
 // One recipient row: the kind ("An", "CC", "BCC") with its tooltip, the field
 // ("empf-<art>-<n>") that opens the row's list of suggestions, the remove button of a copy row
 // ("empf-weg-<art>-<n>"), the row's error below ("empf-fehler-<art>-<n>") and, under the first
