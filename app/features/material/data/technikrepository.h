@@ -22,8 +22,8 @@ class ApiClient;
 
 namespace quorvel::material {
 
-// The server's field names around technical data: the body that saves an article's data lines
-// holds them under this field ...
+// The server's own field names around an article's technical data, sent and read exactly as it
+// spells them: the body that saves the data lines holds them under this field ...
 inline const QString technikZeilenFeld = QStringLiteral("spec");
 // ... and the answer of a data-sheet reading lists the lines it read under this one.
 inline const QString gelesenFeld = QStringLiteral("specs");
