@@ -40,6 +40,16 @@ struct WegShell : ShellUmgebung
         }
         return q;
     }
+    // Whether a list request searched for this text. Requests run on parallel connections, so the
+    // searched one need not be the last the server saw.
+    bool suchteNach(QStringView text) const
+    {
+        for (const auto &a : server.anfragen()) {
+            if (a.pfad == u"/api/v1/material" && a.query.queryItemValue(QStringLiteral("q")) == text)
+                return true;
+        }
+        return false;
+    }
     int listenAnfragen() const
     {
         int n = 0;
@@ -81,10 +91,12 @@ private Q_SLOTS:
             QWidget *feld = finde(QStringLiteral("filter-suche"), u.shell.get());
             return feld && (suchzeile = feld->findChild<QLineEdit *>()) != nullptr;
         }));
+        // Type only once the page has asked for its first list, so the search is a change of it.
+        QVERIFY(warteBis([&] { return u.listenAnfragen() > 0 && suchzeile->isVisible(); }));
         suchzeile->setFocus();
         QTest::keyClicks(suchzeile, QStringLiteral("Kabel"));
         u.uhr.vorspulen(350);
-        QVERIFY(warteBis([&] { return u.letzteListe().queryItemValue(QStringLiteral("q")) == u"Kabel"; }));
+        QVERIFY(warteBis([&] { return u.suchteNach(u"Kabel"); }));
 
         u.nav().geheZu(Bereich::uebersicht);
         Verweis *verweis = nullptr;
