@@ -1,20 +1,11 @@
-#include "bench_hilfe.h"
+#include "bench_tabellenseite.h"
 
 #include "core/json/jsonwert.h"
-#include "core/providers/provider.h"
-#include "core/storage/schluesselbund.h"
-#include "core/storage/storage_providers.h"
-#include "core/ui/zeilenstapel.h"
 #include "features/belege/models/beleg.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/belege/presentation/belege_inhalt.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QVBoxLayout>
-#include <QWidget>
-
-#include <memory>
 
 using namespace quorvel;
 
@@ -52,68 +43,22 @@ void belegeLesen(benchmark::State &state)
 BENCHMARK(belegeLesen)->Unit(benchmark::kMillisecond);
 
 // The documents area in a window of a laptop's size, its list answered from memory.
-struct BelegeSeite
+struct BelegeSeite : bench::TabellenSeite<BelegeInhalt, BelegListe, BelegFilterController>
 {
-    BelegeSeite()
-    {
-        container.ueberschreibe(schluesselbundProvider,
-                                std::shared_ptr<Schluesselbund>(std::make_shared<SpeicherSchluesselbund>()));
-        container.ueberschreibe(belegListeProvider, [this](Ref ref) -> QCoro::Task<BelegListe> {
-            (void)ref.watch(belegFilterProvider);
-            ++abrufe;
-            co_return BelegListe::fromJson(JsonWert::ausJson(zweitausendBelege()));
-        });
-        auto *layout = new QVBoxLayout(&fenster);
-        layout->setContentsMargins(0, 0, 0, 0);
-        inhalt = new BelegeInhalt(nullptr, container);
-        layout->addWidget(inhalt);
-        fenster.resize(1100, 720);
-        fenster.show();
-        warte(1);
-    }
-
-    // Waits until the list was fetched `n` times and the page shows it, painted.
-    void warte(int n)
-    {
-        const auto fertig = [this, n] {
-            const ZeilenStapel *stapel = inhalt->findChild<ZeilenStapel *>();
-            const auto wert = container.read(belegListeProvider);
-            return abrufe >= n && stapel && !stapel->gebauteZeilen().isEmpty() && wert.hasValue() && !wert.isLoading();
-        };
-        do
-            bench::beruhige();
-        while (!fertig());
-        fenster.repaint();
-    }
-
-    int gebaut() const { return int(inhalt->findChild<ZeilenStapel *>()->gebauteZeilen().size()); }
-
-    ProviderContainer container;
-    QWidget fenster;
-    BelegeInhalt *inhalt = nullptr;
-    int abrufe = 0;
+    BelegeSeite() : TabellenSeite(belegListeProvider, belegFilterProvider, &zweitausendBelege, {1100, 720}) {}
 };
 
 // From the answer to the painted area: read by the list provider, only the rows in view built.
 void belegeGezeigt(benchmark::State &state)
 {
-    int gebaut = 0;
-    for (auto _ : state)
-        gebaut = BelegeSeite().gebaut();
-    state.counters["gebauteZeilen"] = gebaut;
+    bench::seiteGezeigt<BelegeSeite>(state);
 }
 BENCHMARK(belegeGezeigt)->Unit(benchmark::kMillisecond);
 
 // The shown area after a tick that brings the same list: fetched and read anew, rows kept.
 void belegeTick(benchmark::State &state)
 {
-    BelegeSeite s;
-    for (auto _ : state) {
-        const int n = s.abrufe + 1;
-        s.container.invalidate(belegListeProvider);
-        s.warte(n);
-    }
-    state.counters["gebauteZeilen"] = s.gebaut();
+    bench::seiteTick<BelegeSeite>(state);
 }
 BENCHMARK(belegeTick)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "features/freelancer/presentation/freelancer_formular_screen.h"
 #include "features/freelancer/presentation/freelancer_inhalt.h"
 #include "features/freelancer/presentation/freelancer_screen.h"
+#include "features/finanzen/presentation/finanzen_inhalt.h"
 #include "features/kosten/presentation/kosten_screen.h"
 #include "features/kunden/presentation/kunde_formular_screen.h"
 #include "features/kunden/presentation/kunde_screen.h"
@@ -104,7 +105,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::netz:
         return new NetzPartnerInhalt;
     case Bereich::finanzen:
-        return seitePlatzhalter(ziel, "FinanzenInhalt");
+        return new FinanzenInhalt;
     case Bereich::benutzer:
         return new BenutzerInhalt;
     case Bereich::vorlagen:

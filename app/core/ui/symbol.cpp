@@ -154,6 +154,13 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
         for (const qreal x : {5.0, 12.0, 19.0})
             p.drawEllipse(QPointF(x, 12), 1.9, 1.9);
         break;
+    case Symbol::info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        p.drawEllipse(QPointF(12, 7.6), 1.3, 1.3);
+        break;
     case Symbol::liste:
         // Three lines with a dot in front of each.
         for (const qreal y : {6.0, 12.0, 18.0}) {

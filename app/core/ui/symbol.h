@@ -28,6 +28,7 @@ enum class Symbol {
     punkte, // three dots in a row: more actions
     stern,     // a filled five-pointed star: the main one of several
     liste,     // three lines with dots: choose from a list
+    info,      // an "i" in a circle: more about a value
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

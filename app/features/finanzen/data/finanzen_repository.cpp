@@ -10,9 +10,9 @@ namespace quorvel {
 namespace {
 
 // Reading a statement, booking it and making dunning documents may take the server long.
-constexpr std::chrono::milliseconds langeWartezeit{120000};
+constexpr std::chrono::milliseconds finanzWartezeit{120000};
 
-QString postenPfad(qint64 id, const char *rest)
+QString finanzPostenPfad(qint64 id, const char *rest)
 {
     return QStringLiteral("/finanzen/posten/%1%2").arg(id).arg(QLatin1String(rest));
 }
@@ -34,14 +34,14 @@ QCoro::Task<PostenListe> FinanzenRepository::posten(bool alle, QString zeit)
 
 QCoro::Task<ZahlungsVerlauf> FinanzenRepository::verlauf(qint64 id)
 {
-    const JsonWert antwort = co_await m_client->get(postenPfad(id, "/zahlungen"));
+    const JsonWert antwort = co_await m_client->get(finanzPostenPfad(id, "/zahlungen"));
     co_return ZahlungsVerlauf::fromJson(parse::asMap(antwort));
 }
 
 QCoro::Task<double> FinanzenRepository::alsBezahlt(qint64 id, QString datum)
 {
     const JsonWert koerper = JsonWert::objekt({{"datum", datum}});
-    const JsonWert antwort = co_await m_client->post(postenPfad(id, "/bezahlt"), koerper);
+    const JsonWert antwort = co_await m_client->post(finanzPostenPfad(id, "/bezahlt"), koerper);
     co_return parse::asDouble(parse::asMap(antwort)["gebucht"]).value_or(0);
 }
 
@@ -55,7 +55,7 @@ QCoro::Task<AuszugErgebnis> FinanzenRepository::auszugLesen(QString pfad)
 {
     const ApiClient::Dateien dateien{{QStringLiteral("auszug"), pfad}};
     const JsonWert antwort = co_await m_client->hochladen(QStringLiteral("/finanzen/auszug"), dateien, {}, {}, QString(),
-                                                         langeWartezeit);
+                                                         finanzWartezeit);
     co_return AuszugErgebnis::fromJson(parse::asMap(antwort));
 }
 
@@ -79,7 +79,7 @@ QCoro::Task<ZuordnungErgebnis> FinanzenRepository::zuordnen(QList<Zuordnung> zei
 {
     const JsonWert koerper = zuordnenKoerper(zeilen);
     const JsonWert antwort =
-        co_await m_client->post(QStringLiteral("/finanzen/zuordnen"), koerper, QString(), langeWartezeit);
+        co_await m_client->post(QStringLiteral("/finanzen/zuordnen"), koerper, QString(), finanzWartezeit);
     co_return ZuordnungErgebnis::fromJson(parse::asMap(antwort));
 }
 
@@ -95,7 +95,7 @@ QCoro::Task<MahnErgebnis> FinanzenRepository::mahnen(QList<qint64> rechnungen)
     for (const qint64 id : rechnungen)
         ids.append(id);
     const JsonWert koerper = JsonWert::objekt({{"rechnungen", JsonWert(std::move(ids))}});
-    const JsonWert antwort = co_await m_client->post(QStringLiteral("/finanzen/mahnen"), koerper, QString(), langeWartezeit);
+    const JsonWert antwort = co_await m_client->post(QStringLiteral("/finanzen/mahnen"), koerper, QString(), finanzWartezeit);
     co_return MahnErgebnis::fromJson(parse::asMap(antwort));
 }
 

@@ -6,24 +6,24 @@ namespace quorvel {
 
 namespace {
 
-QString text(const JsonWert &json, const QString &sonst = QString())
+QString finanzText(const JsonWert &json, const QString &sonst = QString())
 {
     return parse::asText(json).value_or(sonst);
 }
 
-double betragVon(const JsonWert &json)
+double finanzBetrag(const JsonWert &json)
 {
     return parse::asDouble(json).value_or(0);
 }
 
-int anzahl(const JsonWert &json, int sonst = 0)
+int finanzAnzahl(const JsonWert &json, int sonst = 0)
 {
     return int(parse::asInt(json).value_or(sonst));
 }
 
 // Keys with labels from a map: each key stays, labelled by its value's text or by itself;
 // `vorgabe` when the map is missing or empty.
-Beschriftungen beschriftungen(const JsonWert &json, const Beschriftungen &vorgabe)
+Beschriftungen finanzBeschriftungen(const JsonWert &json, const Beschriftungen &vorgabe)
 {
     const JsonObjekt objekt = parse::asMap(json);
     if (objekt.isEmpty())
@@ -49,9 +49,9 @@ std::optional<QString> beschriftung(const Beschriftungen &liste, const QString &
 FinanzSummen FinanzSummen::fromJson(const JsonWert &json)
 {
     FinanzSummen s;
-    s.offen = betragVon(json["offen"]);
-    s.ueberfaellig = betragVon(json["ueberfaellig"]);
-    s.anzahlUeberfaellig = anzahl(json["anzahl_ueberfaellig"]);
+    s.offen = finanzBetrag(json["offen"]);
+    s.ueberfaellig = finanzBetrag(json["ueberfaellig"]);
+    s.anzahlUeberfaellig = finanzAnzahl(json["anzahl_ueberfaellig"]);
     return s;
 }
 
@@ -59,16 +59,16 @@ OffenerPosten OffenerPosten::fromJson(const JsonWert &json)
 {
     OffenerPosten p;
     p.id = parse::requireInt(json["id"], QStringLiteral("id"));
-    p.nummer = text(json["nummer"]);
-    p.kunde = text(json["kunde"]);
-    p.projekt = text(json["projekt"]);
+    p.nummer = finanzText(json["nummer"]);
+    p.kunde = finanzText(json["kunde"]);
+    p.projekt = finanzText(json["projekt"]);
     p.faellig = parse::asText(json["faellig"]);
-    p.brutto = betragVon(json["brutto"]);
-    p.gezahlt = betragVon(json["gezahlt"]);
-    p.offen = betragVon(json["offen"]);
-    p.tage = anzahl(json["tage"]);
-    p.stand = text(json["stand"], QStringLiteral("offen"));
-    p.zahlungenAnzahl = anzahl(json["zahlungen_anzahl"]);
+    p.brutto = finanzBetrag(json["brutto"]);
+    p.gezahlt = finanzBetrag(json["gezahlt"]);
+    p.offen = finanzBetrag(json["offen"]);
+    p.tage = finanzAnzahl(json["tage"]);
+    p.stand = finanzText(json["stand"], QStringLiteral("offen"));
+    p.zahlungenAnzahl = finanzAnzahl(json["zahlungen_anzahl"]);
     p.zahlungZuletzt = parse::asText(json["zahlung_zuletzt"]);
     return p;
 }
@@ -91,7 +91,7 @@ PostenListe PostenListe::fromJson(const JsonWert &json)
     PostenListe l;
     l.posten = parse::asJedesVon<OffenerPosten>(json["posten"]);
     l.summen = FinanzSummen::fromJson(parse::asMap(json["summen"]));
-    l.zeitraeume = beschriftungen(json["zeitraeume"], standardZeitraeume());
+    l.zeitraeume = finanzBeschriftungen(json["zeitraeume"], standardZeitraeume());
     return l;
 }
 
@@ -99,14 +99,14 @@ Zahlung Zahlung::fromJson(const JsonWert &json)
 {
     Zahlung z;
     z.id = parse::requireInt(json["id"], QStringLiteral("id"));
-    z.betrag = betragVon(json["betrag"]);
-    z.wertstellung = text(json["wertstellung"]);
-    z.restDanach = betragVon(json["rest_danach"]);
-    z.zweck = text(json["zweck"]);
-    z.quelle = text(json["quelle"], QStringLiteral("hand"));
-    z.notiz = text(json["notiz"]);
-    z.eingetragenAm = text(json["eingetragen_am"]);
-    z.eingetragenVon = text(json["eingetragen_von"]);
+    z.betrag = finanzBetrag(json["betrag"]);
+    z.wertstellung = finanzText(json["wertstellung"]);
+    z.restDanach = finanzBetrag(json["rest_danach"]);
+    z.zweck = finanzText(json["zweck"]);
+    z.quelle = finanzText(json["quelle"], QStringLiteral("hand"));
+    z.notiz = finanzText(json["notiz"]);
+    z.eingetragenAm = finanzText(json["eingetragen_am"]);
+    z.eingetragenVon = finanzText(json["eingetragen_von"]);
     return z;
 }
 
@@ -132,28 +132,28 @@ ZahlungsVerlauf ZahlungsVerlauf::fromJson(const JsonWert &json)
 {
     ZahlungsVerlauf v;
     const JsonObjekt rechnung = parse::asMap(json["rechnung"]);
-    v.nummer = text(rechnung["nummer"]);
+    v.nummer = finanzText(rechnung["nummer"]);
     v.datum = parse::asText(rechnung["datum"]);
     v.faellig = parse::asText(rechnung["faellig"]);
-    v.brutto = betragVon(rechnung["brutto"]);
-    v.gezahlt = betragVon(rechnung["gezahlt"]);
-    v.offen = betragVon(rechnung["offen"]);
+    v.brutto = finanzBetrag(rechnung["brutto"]);
+    v.gezahlt = finanzBetrag(rechnung["gezahlt"]);
+    v.offen = finanzBetrag(rechnung["offen"]);
     v.zahlungen = parse::asJedesVon<Zahlung>(json["zahlungen"]);
-    v.quellen = beschriftungen(json["quellen"], standardQuellen());
+    v.quellen = finanzBeschriftungen(json["quellen"], standardQuellen());
     return v;
 }
 
 MahnPosten MahnPosten::fromJson(const JsonWert &json)
 {
-    return {text(json["was"]), betragVon(json["betrag"])};
+    return {finanzText(json["was"]), finanzBetrag(json["betrag"])};
 }
 
 MahnRechnung MahnRechnung::fromJson(const JsonWert &json)
 {
     MahnRechnung r;
     r.zeilen = parse::asJedesVon<MahnPosten>(json["zeilen"]);
-    r.summe = betragVon(json["summe"]);
-    r.zusatz = betragVon(json["zusatz"]);
+    r.summe = finanzBetrag(json["summe"]);
+    r.zusatz = finanzBetrag(json["zusatz"]);
     r.frist = parse::asText(json["frist"]);
     return r;
 }
@@ -162,15 +162,15 @@ MahnZeile MahnZeile::fromJson(const JsonWert &json)
 {
     MahnZeile z;
     z.id = parse::requireInt(json["id"], QStringLiteral("id"));
-    z.nummer = text(json["nummer"]);
-    z.kunde = text(json["kunde"]);
+    z.nummer = finanzText(json["nummer"]);
+    z.kunde = finanzText(json["kunde"]);
     z.privat = parse::asBool(json["privat"]);
-    z.offen = betragVon(json["offen"]);
-    z.tage = anzahl(json["tage"]);
-    z.bisher = text(json["bisher"]);
-    z.bisherAm = text(json["bisher_am"]);
-    z.schritt = text(json["schritt"]);
-    z.warum = text(json["warum"]);
+    z.offen = finanzBetrag(json["offen"]);
+    z.tage = finanzAnzahl(json["tage"]);
+    z.bisher = finanzText(json["bisher"]);
+    z.bisherAm = finanzText(json["bisher_am"]);
+    z.schritt = finanzText(json["schritt"]);
+    z.warum = finanzText(json["warum"]);
     const JsonWert &rechnung = json["rechnung"];
     if (!rechnung.isNull())
         z.rechnung = MahnRechnung::fromJson(parse::asMap(rechnung));
@@ -180,16 +180,16 @@ MahnZeile MahnZeile::fromJson(const JsonWert &json)
 MahnRegeln MahnRegeln::fromJson(const JsonWert &json)
 {
     MahnRegeln r;
-    r.erinnerungTage = anzahl(json["erinnerung_tage"], 7);
-    r.mahnungTage = anzahl(json["mahnung_tage"], 14);
-    r.fristTage = anzahl(json["frist_tage"], 14);
-    r.gebuehr = betragVon(json["gebuehr"]);
+    r.erinnerungTage = finanzAnzahl(json["erinnerung_tage"], 7);
+    r.mahnungTage = finanzAnzahl(json["mahnung_tage"], 14);
+    r.fristTage = finanzAnzahl(json["frist_tage"], 14);
+    r.gebuehr = finanzBetrag(json["gebuehr"]);
     r.pauschaleAn = parse::asBool(json["pauschale_an"]);
-    r.pauschale = betragVon(json["pauschale"]);
+    r.pauschale = finanzBetrag(json["pauschale"]);
     r.zinsenAn = parse::asBool(json["zinsen_an"]);
-    r.basiszins = betragVon(json["basiszins"]);
-    r.zinssatzB2b = betragVon(json["zinssatz_b2b"]);
-    r.zinssatzB2c = betragVon(json["zinssatz_b2c"]);
+    r.basiszins = finanzBetrag(json["basiszins"]);
+    r.zinssatzB2b = finanzBetrag(json["zinssatz_b2b"]);
+    r.zinssatzB2c = finanzBetrag(json["zinssatz_b2c"]);
     return r;
 }
 
@@ -213,17 +213,17 @@ Mahnlauf Mahnlauf::fromJson(const JsonWert &json)
 
 VorschlagTeil VorschlagTeil::fromJson(const JsonWert &json)
 {
-    return {parse::requireInt(json["document_id"], QStringLiteral("document_id")), betragVon(json["betrag"])};
+    return {parse::requireInt(json["document_id"], QStringLiteral("document_id")), finanzBetrag(json["betrag"])};
 }
 
 Vorschlag Vorschlag::fromJson(const JsonWert &json)
 {
     Vorschlag v;
-    v.wertstellung = text(json["wertstellung"]);
-    v.betrag = betragVon(json["betrag"]);
-    v.zweck = text(json["zweck"]);
-    v.ampel = text(json["ampel"], QStringLiteral("grau"));
-    v.grund = text(json["grund"]);
+    v.wertstellung = finanzText(json["wertstellung"]);
+    v.betrag = finanzBetrag(json["betrag"]);
+    v.zweck = finanzText(json["zweck"]);
+    v.ampel = finanzText(json["ampel"], QStringLiteral("grau"));
+    v.grund = finanzText(json["grund"]);
     v.teile = parse::asJedesVon<VorschlagTeil>(json["teile"]);
     return v;
 }
@@ -231,7 +231,7 @@ Vorschlag Vorschlag::fromJson(const JsonWert &json)
 AuszugErgebnis AuszugErgebnis::fromJson(const JsonWert &json)
 {
     AuszugErgebnis a;
-    a.format = text(json["format"]);
+    a.format = finanzText(json["format"]);
     a.von = parse::asText(json["von"]);
     a.bis = parse::asText(json["bis"]);
     for (const JsonWert &h : parse::asList(json["hinweise"])) {
@@ -244,7 +244,7 @@ AuszugErgebnis AuszugErgebnis::fromJson(const JsonWert &json)
 
 ZuordnungErgebnis ZuordnungErgebnis::fromJson(const JsonWert &json)
 {
-    return {anzahl(json["gebucht"]), betragVon(json["summe"]), anzahl(json["uebergangen"])};
+    return {finanzAnzahl(json["gebucht"]), finanzBetrag(json["summe"]), finanzAnzahl(json["uebergangen"])};
 }
 
 MahnErgebnis MahnErgebnis::fromJson(const JsonWert &json)
@@ -252,11 +252,11 @@ MahnErgebnis MahnErgebnis::fromJson(const JsonWert &json)
     MahnErgebnis e;
     for (const JsonWert &eintrag : parse::asList(json["erzeugt"])) {
         const JsonObjekt o = parse::asMap(eintrag);
-        e.erzeugt.append({parse::asInt(o["id"]).value_or(0), text(o["nummer"]), text(o["stufe"]), text(o["zu"])});
+        e.erzeugt.append({parse::asInt(o["id"]).value_or(0), finanzText(o["nummer"]), finanzText(o["stufe"]), finanzText(o["zu"])});
     }
     for (const JsonWert &eintrag : parse::asList(json["fehler"])) {
         const JsonObjekt o = parse::asMap(eintrag);
-        e.fehler.append({text(o["grund"]), text(o["nummer"])});
+        e.fehler.append({finanzText(o["grund"]), finanzText(o["nummer"])});
     }
     return e;
 }

@@ -1,0 +1,331 @@
+#include "mahnungen.h"
+
+#include "core/format.h"
+#include "core/providers/beobachten.h"
+#include "core/ui/aktion.h"
+#include "core/ui/asyncview.h"
+#include "core/ui/farben.h"
+#include "core/ui/haken.h"
+#include "core/ui/hinweis.h"
+#include "core/ui/karte.h"
+#include "core/ui/kinder.h"
+#include "core/ui/knopf.h"
+#include "core/ui/schrift.h"
+#include "core/ui/thema.h"
+#include "core/ui/trenner.h"
+#include "features/auth/presentation/auth_providers.h"
+#include "features/finanzen/presentation/finanzen_teile.h"
+#include "features/finanzen/presentation/finanzen_providers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quorvel::finanzen {
+
+namespace {
+
+constexpr int mahnHakenBreite = 24;
+constexpr int mahnNummerBreite = 120;
+constexpr int mahnBetragBreite = 120;
+constexpr int mahnTageBreite = 110;
+constexpr int mahnSchrittBreite = 280;
+
+QString mahnSchrittText(const QString &schritt)
+{
+    if (schritt == u"zahlungserinnerung")
+        return QStringLiteral("Zahlungserinnerung");
+    if (schritt == u"mahnung")
+        return QStringLiteral("Mahnung");
+    return QString();
+}
+
+QLabel *mahnFest(QLabel *label, int breite, Qt::Alignment ausrichtung = Qt::AlignLeft)
+{
+    label->setFixedWidth(breite);
+    label->setAlignment(ausrichtung | Qt::AlignTop);
+    return label;
+}
+
+QWidget *mahnRegelZeile(int index, const QString &label, const QString &wert)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("regel-%1").arg(index));
+    auto *zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 4, 0, 4);
+    zeile->addWidget(absatz(label, Schrift::text()), 1);
+    auto *rechts = absatz(wert, {thema::schrift(14, 500), farbe::c(farbe::text)}, QStringLiteral("regel-wert-%1").arg(index));
+    rechts->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    zeile->addWidget(rechts, 1);
+    return w;
+}
+
+} // namespace
+
+MahnZeileKachel::MahnZeileKachel(const MahnZeile &zeile, bool angehakt, bool darf, std::function<void(bool)> onChanged,
+                                 QWidget *parent)
+    : QWidget(parent), m_zeile(zeile), m_angehakt(angehakt), m_darf(darf), m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("mahn-zeile-%1").arg(zeile.id));
+    m_spalte = new QVBoxLayout(this);
+    m_spalte->setContentsMargins(0, 0, 0, 0);
+    baue();
+}
+
+void MahnZeileKachel::zeige(const MahnZeile &zeile, bool angehakt, bool darf)
+{
+    if (zeile == m_zeile && angehakt == m_angehakt && darf == m_darf)
+        return;
+    m_zeile = zeile;
+    m_angehakt = angehakt;
+    m_darf = darf;
+    leereLayout(m_spalte);
+    baue();
+}
+
+void MahnZeileKachel::baue()
+{
+    const MahnZeile &z = m_zeile;
+    auto *w = new QWidget;
+    auto *zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 8, 0, 8);
+    zeile->setSpacing(12);
+
+    auto *box = new QWidget;
+    box->setFixedWidth(mahnHakenBreite);
+    if (z.stehtAn() && m_darf) {
+        auto *haken = new Haken(QString(), m_angehakt, [this](bool an) {
+            m_angehakt = an;
+            if (m_onChanged)
+                m_onChanged(an);
+        });
+        haken->setObjectName(QStringLiteral("mahn-haken-%1").arg(z.id));
+        haken->setAccessibleName(QStringLiteral("%1 mahnen").arg(z.nummer));
+        auto *boxZeile = new QHBoxLayout(box);
+        boxZeile->setContentsMargins(0, 0, 0, 0);
+        boxZeile->addWidget(haken, 0, Qt::AlignTop);
+    }
+    zeile->addWidget(box, 0, Qt::AlignTop);
+    zeile->addWidget(mahnFest(textLabel(z.nummer, Schrift::nummer(farbe::c(farbe::text))), mahnNummerBreite), 0, Qt::AlignTop);
+
+    auto *kunde = new QVBoxLayout;
+    kunde->setSpacing(2);
+    auto *kopf = new QHBoxLayout;
+    kopf->setSpacing(6);
+    kopf->addWidget(textLabel(z.kunde, Schrift::text()));
+    if (z.privat)
+        kopf->addWidget(textLabel(QStringLiteral("Privatperson"), Schrift::klein()));
+    kopf->addStretch(1);
+    kunde->addLayout(kopf);
+    QString bisher = QStringLiteral("noch nichts verschickt");
+    if (!z.bisher.isEmpty())
+        bisher = z.bisherAm.isEmpty() ? z.bisher : z.bisher + QStringLiteral(" am ") + format::datum(z.bisherAm);
+    // No line of the row wraps: a row of the box layout is then as high as its highest column.
+    auto *bisherText = textLabel(bisher, Schrift::klein());
+    bisherText->setObjectName(QStringLiteral("mahn-bisher-%1").arg(z.id));
+    kunde->addWidget(bisherText);
+    zeile->addLayout(kunde, 1);
+
+    zeile->addWidget(mahnFest(textLabel(format::euro(z.offen), Schrift::nummer(farbe::c(farbe::text))), mahnBetragBreite, Qt::AlignRight),
+                     0, Qt::AlignTop);
+    auto *tage = z.tage >= 1 ? textLabel(QStringLiteral("%1 Tage").arg(z.tage), {Schrift::text().schrift, farbe::c(farbe::fehler)})
+                             : textLabel(QStringLiteral("–"), Schrift::text());
+    tage->setObjectName(QStringLiteral("mahn-tage-%1").arg(z.id));
+    zeile->addWidget(mahnFest(tage, mahnTageBreite, Qt::AlignRight), 0, Qt::AlignTop);
+
+    auto *schritt = new QWidget;
+    schritt->setObjectName(QStringLiteral("mahn-schritt-%1").arg(z.id));
+    schritt->setFixedWidth(mahnSchrittBreite);
+    auto *schrittSpalte = new QVBoxLayout(schritt);
+    schrittSpalte->setContentsMargins(0, 0, 0, 0);
+    schrittSpalte->setSpacing(2);
+    if (z.stehtAn()) {
+        QString kopfText = mahnSchrittText(z.schritt);
+        if (z.rechnung && z.rechnung->frist)
+            kopfText += QStringLiteral(" · Frist ") + format::datum(z.rechnung->frist);
+        schrittSpalte->addWidget(textLabel(kopfText, {thema::schrift(13, 600), farbe::c(farbe::text)}));
+        if (z.rechnung && z.rechnung->zusatz > 0) {
+            for (qsizetype i = 1; i < z.rechnung->zeilen.size(); ++i) {
+                const MahnPosten &p = z.rechnung->zeilen.at(i);
+                schrittSpalte->addWidget(textLabel(p.was + QStringLiteral(": ") + format::zahl(p.betrag) + QStringLiteral(" €"),
+                                                   Schrift::klein()));
+            }
+            schrittSpalte->addWidget(textLabel(QStringLiteral("Summe ") + format::euro(z.rechnung->summe), Schrift::klein()));
+        }
+    } else {
+        auto *warum = textLabel(z.warum, Schrift::klein());
+        warum->setToolTip(z.warum);
+        schrittSpalte->addWidget(warum);
+    }
+    zeile->addWidget(schritt);
+    m_spalte->addWidget(w);
+}
+
+Karte *regelnKarte(const MahnRegeln &r)
+{
+    auto *karte = new Karte({.titel = QStringLiteral("Was gerade gilt")});
+    karte->setObjectName(QStringLiteral("regeln-karte"));
+    const QList<std::pair<QString, QString>> zeilen{
+        {QStringLiteral("Zahlungserinnerung nach"), QStringLiteral("%1 Tagen nach Fälligkeit").arg(r.erinnerungTage)},
+        {QStringLiteral("Mahnung nach"), QStringLiteral("%1 Tagen nach der Erinnerung").arg(r.mahnungTage)},
+        {QStringLiteral("Zahlungsfrist auf dem Dokument"), QStringLiteral("%1 Tage").arg(r.fristTage)},
+        {QStringLiteral("Mahngebühr"), r.gebuehr > 0 ? format::euro(r.gebuehr) : QStringLiteral("keine")},
+        {QStringLiteral("Verzugspauschale § 288 Abs. 5 BGB"),
+         r.pauschaleAn ? format::euro(r.pauschale) + QStringLiteral(" (nur gegenüber Unternehmen)") : QStringLiteral("aus")},
+        {QStringLiteral("Verzugszinsen"),
+         r.zinsenAn ? format::zahl(r.zinssatzB2b) + QStringLiteral(" % gegenüber Unternehmen, ") + format::zahl(r.zinssatzB2c)
+                          + QStringLiteral(" % gegenüber Verbrauchern")
+                    : QStringLiteral("aus")},
+        {QStringLiteral("Basiszinssatz"), format::zahl(r.basiszins) + QStringLiteral(" %")},
+    };
+    for (int i = 0; i < zeilen.size(); ++i)
+        karte->inhalt()->addWidget(mahnRegelZeile(i, zeilen.at(i).first, zeilen.at(i).second));
+    karte->inhalt()->addSpacing(8);
+    karte->inhalt()->addWidget(absatz(
+        QStringLiteral("Voreinstellung, kein Rat. Ob Gebühr, Pauschale und Zinsen berechnet werden, entscheidet ihr – alle "
+                       "Werte stehen in den Einstellungen des Portals und sind änderbar. Der Basiszinssatz ändert sich am "
+                       "1. Januar und 1. Juli; Quorvel erinnert daran, ändert ihn aber nicht von selbst."),
+        Schrift::klein(), QStringLiteral("regeln-hinweis")));
+    return karte;
+}
+
+Mahnungen::Mahnungen(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("finanzen-mahnungen"));
+    auto *spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    auto *ansicht = m_ansicht = new AsyncView<Mahnlauf>(
+        [this](const Mahnlauf &lauf, QWidget *bisher) { return zeigeLauf(lauf, bisher); },
+        QStringLiteral("Der Mahnlauf konnte nicht geladen werden."), [this] { m_container.invalidate(mahnlaufProvider); }, true);
+    ansicht->setObjectName(QStringLiteral("mahnlauf-ansicht"));
+    ansicht->beobachte(mahnlaufProvider, m_container);
+    spalte->addWidget(ansicht);
+    beobachte(this, darfProvider(finanzen::rechtAendern()), [this](bool) { neuZeigen(); }, m_container);
+}
+
+void Mahnungen::neuZeigen()
+{
+    m_ansicht->setzeWert(m_container.read(mahnlaufProvider));
+}
+
+QWidget *Mahnungen::zeigeLauf(const Mahnlauf &lauf, QWidget *bisher)
+{
+    const bool darf = m_container.read(darfProvider(finanzen::rechtAendern()));
+    if (bisher && m_gezeigt == lauf && m_gezeigtDarf == darf && m_gezeigtBeschaeftigt == m_beschaeftigt)
+        return bisher;
+    m_gezeigt = lauf;
+    m_gezeigtDarf = darf;
+    m_gezeigtBeschaeftigt = m_beschaeftigt;
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("mahnlauf"));
+    auto *spalte = new QVBoxLayout(w);
+    spalte->setContentsMargins(20, 12, 20, 20);
+    spalte->setSpacing(0);
+
+    auto *karte = new Karte({.titel = QStringLiteral("Mahnlauf"), .untertitel = QStringLiteral("zwei Stufen")});
+    karte->setObjectName(QStringLiteral("mahnlauf-karte"));
+    if (lauf.rechnungen.isEmpty()) {
+        auto *leer = new LeerHinweis(QStringLiteral("Nichts offen – es gibt nichts zu mahnen."));
+        leer->setObjectName(QStringLiteral("mahn-leer"));
+        karte->inhalt()->addWidget(leer);
+    }
+    for (qsizetype i = 0; i < lauf.rechnungen.size(); ++i) {
+        const MahnZeile &z = lauf.rechnungen.at(i);
+        if (i > 0)
+            karte->inhalt()->addWidget(new Trenner(1));
+        const qint64 id = z.id;
+        karte->inhalt()->addWidget(new MahnZeileKachel(z, z.stehtAn() && !m_ausgeschlossen.contains(id), darf, [this, id](bool an) {
+            if (an)
+                m_ausgeschlossen.remove(id);
+            else
+                m_ausgeschlossen.insert(id);
+        }));
+    }
+    const QList<MahnZeile> faellige = lauf.faellige();
+    if (darf && !faellige.isEmpty()) {
+        karte->inhalt()->addSpacing(12);
+        auto *knopf = new Knopf({.text = QStringLiteral("Dokumente erzeugen"),
+                                 .onPressed = m_beschaeftigt ? std::function<void()>()
+                                                             : [this, faellige] { erzeugen(faellige); },
+                                 .art = KnopfArt::primaer});
+        knopf->setObjectName(QStringLiteral("mahnen-erzeugen"));
+        auto *knopfZeile = new QHBoxLayout;
+        knopfZeile->addWidget(knopf);
+        knopfZeile->addStretch(1);
+        karte->inhalt()->addLayout(knopfZeile);
+        karte->inhalt()->addSpacing(8);
+        karte->inhalt()->addWidget(absatz(
+            QStringLiteral("Jede Stufe wird ein Dokument mit eigener Nummer und eingefrorenem Stand – wie Angebot und Rechnung. "
+                           "Versendet wird erst von der Dokumentseite aus. Mahngebühr und Verzugszinsen kommen aus den "
+                           "Einstellungen des Portals."),
+            Schrift::klein()));
+    }
+    spalte->addWidget(karte);
+    spalte->addWidget(regelnKarte(lauf.regeln));
+    spalte->addStretch(1);
+    return w;
+}
+
+void Mahnungen::erzeugen(const QList<MahnZeile> &faellige)
+{
+    if (m_beschaeftigt)
+        return;
+    QList<qint64> ids;
+    for (const MahnZeile &z : faellige) {
+        if (!m_ausgeschlossen.contains(z.id))
+            ids.append(z.id);
+    }
+    if (ids.isEmpty()) {
+        aktion::melde(this, QStringLiteral("Nichts angehakt."));
+        return;
+    }
+    QPointer<Mahnungen> selbst(this);
+    ProviderContainer *container = &m_container;
+    const std::weak_ptr<bool> lebt = m_container.lebenszeichen();
+    laufScope().starte(
+        [selbst, ids, container, lebt]() -> QCoro::Task<> {
+            const QString frage = QStringLiteral("%1 %2 mit eigener Nummer und eingefrorenem Stand erzeugt. Versendet wird dabei "
+                                                 "nichts – das geschieht von der Dokumentseite aus.")
+                                      .arg(ids.size())
+                                      .arg(ids.size() == 1 ? QStringLiteral("Dokument wird") : QStringLiteral("Dokumente werden"));
+            const bool ja = co_await aktion::frageNach(selbst.data(), QStringLiteral("Erzeugen"), frage,
+                                                       QStringLiteral("Dokumente erzeugen"));
+            if (!ja || !selbst || selbst->m_beschaeftigt || lebt.expired())
+                co_return;
+            selbst->m_beschaeftigt = true;
+            selbst->neuZeigen();
+            const auto repository = container->read(finanzenRepositoryProvider);
+            const std::optional<MahnErgebnis> e = co_await aktion::mitFehleranzeige(selbst.data(), repository->mahnen(ids));
+            if (selbst) {
+                selbst->m_beschaeftigt = false;
+                selbst->neuZeigen();
+            }
+            if (!e || lebt.expired())
+                co_return;
+            container->invalidate(mahnlaufProvider);
+            container->invalidate(postenListeProvider);
+            if (!selbst)
+                co_return;
+            QString text = QStringLiteral("Nichts erzeugt.");
+            if (!e->erzeugt.isEmpty()) {
+                QStringList nummern;
+                for (const MahnErgebnis::Erzeugt &d : e->erzeugt)
+                    nummern << d.nummer;
+                text = QStringLiteral("%1 %2 erzeugt: %3.")
+                           .arg(e->erzeugt.size())
+                           .arg(e->erzeugt.size() == 1 ? QStringLiteral("Dokument") : QStringLiteral("Dokumente"))
+                           .arg(nummern.join(QStringLiteral(", ")));
+                if (!e->fehler.isEmpty()) {
+                    QStringList uebergangen;
+                    for (const MahnErgebnis::Fehler &f : e->fehler)
+                        uebergangen << f.nummer + QStringLiteral(" (") + f.grund + QStringLiteral(")");
+                    text += QStringLiteral(" Übergangen: ") + uebergangen.join(QStringLiteral(", ")) + QStringLiteral(".");
+                }
+            }
+            aktion::melde(selbst, text);
+        },
+        QStringLiteral("Mahndokumente nicht erzeugt"));
+}
+
+} // namespace quorvel::finanzen
