@@ -17,7 +17,7 @@ namespace quorvel::test {
 
 namespace {
 
-constexpr qint64 galaId = 1014;
+constexpr qint64 personalGalaId = 1014;
 
 struct DemoPersonalDaten
 {
@@ -39,7 +39,7 @@ JsonObjekt demoBedarf(qint64 id, const char *titel, const char *status, std::opt
                  {"date_from", "2026-03-19"},
                  {"date_to", "2026-03-21"},
                  {"days", 3},
-                 {"project_id", galaId},
+                 {"project_id", personalGalaId},
                  {"project_number", "P-2026-014"},
                  {"project_name", "Frühjahrsgala Stadtwerke"},
                  {"location", "Kongresshalle am Zoo"},
@@ -209,7 +209,7 @@ void demoPersonalRouten(FakeServer &server)
 
     server.route("GET", "/api/v1/projekte/{id}/personal", [daten](const FakeServer::Anfrage &a) {
         JsonListe liste;
-        if (a.platzhalter.at(0).toLongLong() == galaId) {
+        if (a.platzhalter.at(0).toLongLong() == personalGalaId) {
             for (const auto &[id, b] : daten->bedarfe)
                 liste.append(b);
         }
@@ -457,7 +457,7 @@ void demoPersonalRouten(FakeServer &server)
     });
 
     server.route("GET", "/api/v1/projekte/{id}/dispo", [](const FakeServer::Anfrage &a) {
-        if (a.platzhalter.at(0).toLongLong() != galaId)
+        if (a.platzhalter.at(0).toLongLong() != personalGalaId)
             return demoPersonalJson(JsonWert::objekt({{"dispo", JsonObjekt{{"tage", JsonListe{}}}}}));
         return demoPersonalJson(demoDispo());
     });
