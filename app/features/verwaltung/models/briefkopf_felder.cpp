@@ -87,6 +87,16 @@ QString BriefkopfFelder::seite1Von(const QString &schluessel)
     return s;
 }
 
+double BriefkopfFelder::seite1Wirksam(const QString &schluessel, const RaenderVorgabe &vorgabe) const
+{
+    const QString seite1 = seite1Von(schluessel);
+    if (const std::optional<double> wert = briefkopf::randWert((*this)[seite1]))
+        return *wert;
+    const std::array<double, 4> vorgaben{vorgabe.links, vorgabe.rechts, vorgabe.oben, vorgabe.unten};
+    const qsizetype seite = seite1Raender.indexOf(seite1);
+    return seite >= 0 ? vorgaben.at(seite) : 0;
+}
+
 BriefkopfFelder BriefkopfFelder::aus(const Briefkopf &b)
 {
     BriefkopfFelder f;

@@ -23,6 +23,9 @@ public:
     static const QStringList &signaturTextNamen();
     // The page-1 key of a following-page key ("margin2_left" → "margin_left").
     static QString seite1Von(const QString &schluessel);
+    // The page-1 margin in effect for a following-page key: the page-1 text when it reads as
+    // millimetres, else the rule's default of that side.
+    double seite1Wirksam(const QString &schluessel, const RaenderVorgabe &vorgabe) const;
 
     // The values as loaded.
     static BriefkopfFelder aus(const Briefkopf &briefkopf);

@@ -15,8 +15,10 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/formular_knoepfe.h"
 #include "core/ui/formularseite.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/meldungsleiste.h"
+#include "core/ui/zweispalten.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QVBoxLayout>
@@ -27,7 +29,10 @@ namespace quorvel {
 
 namespace {
 
-constexpr int briefkopfFormularBreite = 760;
+constexpr int briefkopfFormularBreite = 1400;
+constexpr int zweiSpaltenAb = 900;
+constexpr int rechteSpalte = 340;
+constexpr int loeschenAbstand = 18;
 constexpr qint64 meldungKurz = 4000;
 constexpr qint64 meldungMitHinweisen = 15000;
 
@@ -65,17 +70,23 @@ BriefkopfFormular::BriefkopfFormular(Briefkopf briefkopf, BriefkopfDateiWahl wae
     spalte->addWidget(m_fehlerkasten);
     if (m_briefkopf.kenntSchalter())
         spalte->addWidget(_schalterKarte());
-    spalte->addWidget(absenderKarte());
-    spalte->addWidget(steuerKarte());
-    spalte->addWidget(logoKarte());
+    const QList<QWidget *> links{absenderKarte(), steuerKarte()};
+    QList<QWidget *> rechts{logoKarte()};
     if (m_briefkopf.kenntBoegen())
-        spalte->addWidget(bogenKarte());
+        rechts.append(bogenKarte());
     if (m_briefkopf.kenntRaender())
-        spalte->addWidget(raenderKarte());
-    spalte->addWidget(versandKarte());
+        rechts.append(raenderKarte());
+    rechts.append(versandKarte());
     if (m_briefkopf.kenntSignatur())
-        spalte->addWidget(_signaturKarte());
-    spalte->addWidget(knopfLeiste());
+        rechts.append(_signaturKarte());
+    rechts.append(knopfLeiste());
+    spalte->addWidget(new ZweiSpalten(untereinander(links), untereinander(rechts), zweiSpaltenAb, rechteSpalte));
+    if (!_neu()) {
+        spalte->addSpacing(loeschenAbstand);
+        m_loeschen = new Knopf({.text = QStringLiteral("Briefkopf löschen"), .art = KnopfArt::gefahr});
+        m_loeschen->setObjectName(QStringLiteral("briefkopf-loeschen"));
+        spalte->addWidget(m_loeschen, 0, Qt::AlignLeft);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,6 +98,7 @@ BriefkopfFormular::BriefkopfFormular(Briefkopf briefkopf, BriefkopfDateiWahl wae
             m_container);
     }
     zeigeZustand();
+    zeigeRaender();
 }
 
 BriefkopfFormular::~BriefkopfFormular() = default;
@@ -145,6 +157,15 @@ QStringList BriefkopfFormular::_randFehler(const BriefkopfFelder &werte) const
 void BriefkopfFormular::_randGeaendert()
 {
     m_fehlerkasten->setzeFehler({});
+    zeigeRaender();
+}
+
+void BriefkopfFormular::zeigeRaender()
+{
+    if (!m_raender)
+        return;
+    const BriefkopfFelder werte = _jetzt();
+    m_raender->zeige(werte, _randFehler(werte));
 }
 
 void BriefkopfFormular::setzeBeschaeftigt(bool an)
@@ -182,6 +203,29 @@ void BriefkopfFormular::_bogenWaehlen(int nummer)
         neueBoegen.insert(nummer, *pfad);
         zeigeZustand();
     });
+}
+
+QCoro::Task<> BriefkopfFormular::_logoEntfernen()
+{
+    if (_neu())
+        co_return;
+    const bool ja = co_await aktion::frageNach(this, QStringLiteral("Logo entfernen"), QStringLiteral("Logo entfernen?"),
+                                               QStringLiteral("Logo entfernen"), true);
+    if (!ja || beschaeftigt)
+        co_return;
+    const qint64 id = *m_briefkopf.id;
+    setzeBeschaeftigt(true);
+    const auto repository = m_container.read(verwaltungRepositoryProvider);
+    const std::optional<Briefkopf> antwort = co_await aktion::mitFehleranzeige(this, repository->logoEntfernen(id));
+    if (antwort)
+        _hatLogo = antwort->hatLogo();
+    setzeBeschaeftigt(false);
+    if (!antwort)
+        co_return;
+    m_container.invalidate(briefkoepfeProvider);
+    m_container.invalidate(briefkopfLogoProvider(LogoSchluessel{false, id}));
+    m_container.invalidate(briefkopfLogoProvider(LogoSchluessel{true, id}));
+    aktion::melde(this, QStringLiteral("Logo entfernt – es erscheint wieder der Markenname als Text."));
 }
 
 QCoro::Task<> BriefkopfFormular::_speichern()

@@ -21,6 +21,7 @@ class QLabel;
 
 namespace quorvel {
 
+class Beschriftung;
 class Fehlerkasten;
 class FormularKnoepfe;
 class FormularSeite;
@@ -30,6 +31,7 @@ class Knopf;
 class Meldung;
 class MusterKnopf;
 class Optionspunkt;
+class RaenderKarte;
 class TextKnopf;
 
 // The open panel the form asks for a logo or a sheet: label and extensions, the chosen path or
@@ -88,10 +90,12 @@ private:
     void zeigeZustand();
     void setzeBeschaeftigt(bool an);
     void _randGeaendert();
+    void zeigeRaender();
     void zeigeHinweise(const QHash<qint64, QStringList> &alle);
     void zurListe();
 
     void _logoWaehlen();
+    QCoro::Task<> _logoEntfernen();
     void _bogenWaehlen(int nummer);
     QCoro::Task<> _speichern();
     QCoro::Task<> _loeschen();
@@ -125,6 +129,9 @@ private:
     QWidget *m_satzAus = nullptr;
     QWidget *m_satzBogenBleibt = nullptr;
     QWidget *m_bogenKarte = nullptr;
+    QWidget *m_logoGespeichert = nullptr;
+    Knopf *m_logoEntfernen = nullptr;
+    Beschriftung *m_logoTitel = nullptr;
     QLabel *m_logoName = nullptr;
     TextKnopf *m_logoVerwerfen = nullptr;
     Knopf *m_logoWaehlen = nullptr;
@@ -137,6 +144,7 @@ private:
     std::array<BogenTeile, 2> m_bogenTeile;
     QList<Optionspunkt *> m_sigArtPunkte;
     Meldung *m_sigBericht = nullptr;
+    RaenderKarte *m_raender = nullptr;
     FormularKnoepfe *m_knoepfe = nullptr;
     MusterKnopf *m_muster = nullptr;
     Knopf *m_loeschen = nullptr;

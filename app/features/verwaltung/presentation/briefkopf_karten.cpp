@@ -3,6 +3,7 @@
 #include "briefkopf_bilder.h"
 #include "briefkopf_formular.h"
 #include "briefkopf_teile.h"
+#include "raender_karte.h"
 
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
@@ -158,13 +159,21 @@ QWidget *BriefkopfFormular::logoKarte()
     karte->setObjectName(QStringLiteral("karte-logo"));
     QVBoxLayout *l = karte->inhalt();
     if (_hatLogo && m_briefkopf.id) {
+        m_logoGespeichert = new QWidget;
+        auto *gespeichert = new QVBoxLayout(m_logoGespeichert);
+        gespeichert->setContentsMargins(0, 0, 0, 12);
+        gespeichert->setSpacing(8);
         auto *logo = new LogoBild(*m_briefkopf.id, logoBoxBreite, logoBoxHoehe, true, nullptr, m_container);
         logo->setzeRahmen(logoInnen);
         logo->setAccessibleName(QStringLiteral("Gespeichertes Logo"));
-        l->addWidget(logo, 0, Qt::AlignLeft);
-        l->addSpacing(12);
+        gespeichert->addWidget(logo, 0, Qt::AlignLeft);
+        m_logoEntfernen = new Knopf({.text = QStringLiteral("Logo entfernen"), .art = KnopfArt::gefahr});
+        m_logoEntfernen->setObjectName(QStringLiteral("logo-entfernen"));
+        gespeichert->addWidget(m_logoEntfernen, 0, Qt::AlignLeft);
+        l->addWidget(m_logoGespeichert);
     }
-    l->addWidget(new Beschriftung(_hatLogo ? QStringLiteral("Logo ersetzen") : QStringLiteral("Logo hochladen"), false));
+    m_logoTitel = new Beschriftung(QString(), false);
+    l->addWidget(m_logoTitel);
     m_logoWaehlen = new Knopf({.text = QStringLiteral("Datei wählen"), .ende = KnopfEnde::dialog});
     m_logoWaehlen->setObjectName(QStringLiteral("logo-waehlen"));
     auto *name = textLabel(QString(), Schrift::klein());
@@ -240,26 +249,8 @@ QWidget *BriefkopfFormular::bogenZeile(int nummer)
 
 QWidget *BriefkopfFormular::raenderKarte()
 {
-    auto *karte = new Karte({.titel = QStringLiteral("Seitenränder")});
-    karte->setObjectName(QStringLiteral("karte-raender"));
-    QVBoxLayout *l = karte->inhalt();
-    const auto mm = [this](const char *schluessel, const char *label) {
-        return _f(QString::fromLatin1(schluessel), {.label = QString::fromUtf8(label), .zahl = true});
-    };
-    l->addWidget(new Reihe({mm("margin_left", "Links (mm)"), mm("margin_right", "Rechts (mm)")}));
-    l->addWidget(new Reihe({mm("margin_top", "Oben (mm)"), mm("margin_bottom", "Unten (mm)")}));
-    if (m_briefkopf.kenntSchrift() || m_briefkopf.kenntAnschriftLinks()) {
-        QWidget *oben = m_briefkopf.kenntSchrift() ? mm("address_top", "Anschrift: Abstand von oben (mm)") : new QWidget;
-        QWidget *links = m_briefkopf.kenntAnschriftLinks() ? mm("address_left", "Anschrift: Abstand von links (mm)") : new QWidget;
-        l->addWidget(new Reihe({oben, links}));
-    }
-    if (m_briefkopf.kenntFolge()) {
-        l->addWidget(new Reihe({mm("margin2_left", "Folgeseiten: Links (mm)"), mm("margin2_right", "Folgeseiten: Rechts (mm)"),
-                                mm("margin2_top", "Folgeseiten: Oben (mm)"), mm("margin2_bottom", "Folgeseiten: Unten (mm)")}));
-    }
-    if (m_briefkopf.kenntSchrift())
-        l->addWidget(new Reihe({mm("table_font_pct", "Tabellenschrift (%)"), new QWidget}));
-    return karte;
+    m_raender = new RaenderKarte(m_briefkopf, [this](const QString &schluessel, FeldParameter p) { return _f(schluessel, std::move(p)); });
+    return m_raender;
 }
 
 QWidget *BriefkopfFormular::versandKarte()
@@ -405,11 +396,6 @@ QWidget *BriefkopfFormular::knopfLeiste()
                                      .speichernText = _neu() ? QStringLiteral("Anlegen") : QStringLiteral("Speichern"),
                                      .mitte = mitte});
     l->addWidget(m_knoepfe);
-    if (!_neu()) {
-        m_loeschen = new Knopf({.text = QStringLiteral("Briefkopf löschen"), .art = KnopfArt::gefahr});
-        m_loeschen->setObjectName(QStringLiteral("briefkopf-loeschen"));
-        l->addWidget(m_loeschen, 0, Qt::AlignLeft);
-    }
     return leiste;
 }
 
@@ -424,6 +410,12 @@ void BriefkopfFormular::zeigeZustand()
     if (m_bogenKarte)
         m_bogenKarte->setVisible(_bogenKarte());
 
+    if (m_logoGespeichert)
+        m_logoGespeichert->setVisible(_hatLogo);
+    if (m_logoEntfernen)
+        m_logoEntfernen->setzeAktion(beschaeftigt ? std::function<void()>()
+                                                  : [this] { m_scope.starte([this] { return _logoEntfernen(); }); });
+    m_logoTitel->setze(_hatLogo ? QStringLiteral("Logo ersetzen") : QStringLiteral("Logo hochladen"), false);
     m_logoName->setText(logoDatei ? briefkopf_teile::dateiname(*logoDatei) : QStringLiteral("Keine Datei ausgewählt."));
     m_logoVerwerfen->setVisible(logoDatei.has_value());
     m_logoWaehlen->setzeAktion(beschaeftigt ? std::function<void()>() : [this] { _logoWaehlen(); });
