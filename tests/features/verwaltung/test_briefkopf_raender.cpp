@@ -242,7 +242,7 @@ private Q_SLOTS:
     void neuOhneGespeichertesLogo()
     {
         BriefkopfUmgebung u;
-        QVERIFY(u.oeffne(abgewandelt(briefkopfObjekt(), {}, {"id"})));
+        QVERIFY(u.oeffne(abgewandelt(briefkopfObjekt(), {{QStringLiteral("hat_logo"), false}}, {"id"})));
         QVERIFY(!u.sichtbar(QStringLiteral("logo-bild")));
         QVERIFY(!u.sichtbar(QStringLiteral("logo-entfernen")));
         QVERIFY(texteIn(u.fenster.get()).contains(QStringLiteral("Logo hochladen")));
@@ -264,9 +264,13 @@ private Q_SLOTS:
         QWidget *speichern = finde(QStringLiteral("formular-speichern"), u.fenster.get());
         QWidget *muster = finde(QStringLiteral("muster-knopf"), u.fenster.get());
         QWidget *abbrechen = finde(QStringLiteral("formular-abbrechen"), u.fenster.get());
-        const auto x = [&u](QWidget *w) { return w->mapTo(u.fenster.get(), QPoint()).x(); };
-        QVERIFY(x(speichern) < x(muster));
-        QVERIFY(x(muster) < x(abbrechen));
+        // In reading order: the row wraps in the narrow right column.
+        const auto stelle = [&u](QWidget *w) {
+            const QPoint p = w->mapTo(u.fenster.get(), QPoint());
+            return std::pair(p.y(), p.x());
+        };
+        QVERIFY(stelle(speichern) < stelle(muster));
+        QVERIFY(stelle(muster) < stelle(abbrechen));
         klicke(muster);
         QVERIFY(!muster->isEnabled());
         QVERIFY(speichern->isEnabled());

@@ -3,6 +3,7 @@
 #include "briefkopf_providers.h"
 #include "briefkopf_teile.h"
 #include "brotkrumen.h"
+#include "raender_karte.h"
 #include "mitrecht.h"
 #include "verwaltung_formular.h"
 #include "verwaltung_providers.h"
