@@ -1,6 +1,8 @@
 // The demo firm's letterheads: "Nordlicht Veranstaltungstechnik" (the standard, with a logo and
 // its own letter paper: sheet 1 converted, sheet 2 still converting for a few reads), "Nordlicht
-// Verleih Süd" (no logo, no VAT id) and "Messe-Marke" (its sheet failed); complete margin, address
+// Verleih Süd" (no logo, no VAT id, an older letterhead without the own-paper switch and the rules
+// of the address from the left), "Messe-Marke" (its sheet failed) and "Alt" (eight of nine margin
+// rules, so no margins offered); otherwise complete margin, address
 // and font rules, the e-mail signature with own HTML. Saves take the values (files too) and echo
 // the letterhead; signature HTML with a script comes back cleaned, with the server's notes.
 
@@ -15,6 +17,9 @@
 #include <QMap>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
 
 #include <memory>
 
@@ -40,6 +45,16 @@ JsonWert demoRaenderVorgabe()
                              {QStringLiteral("schrift_vorgabe"), 100}, {QStringLiteral("schrift_min"), 80},
                              {QStringLiteral("schrift_max"), 100}, {QStringLiteral("anschrift_links"), 20},
                              {QStringLiteral("anschrift_links_min"), 15}, {QStringLiteral("anschrift_links_max"), 30}});
+}
+
+JsonObjekt ohne(const JsonObjekt &objekt, std::initializer_list<const char *> weg)
+{
+    JsonObjekt rest;
+    for (const JsonMitglied &m : objekt) {
+        if (std::none_of(weg.begin(), weg.end(), [&m](const char *s) { return m.schluessel == QLatin1String(s); }))
+            rest.setze(m.schluessel, m.wert);
+    }
+    return rest;
 }
 
 JsonObjekt demoBogen(const char *status, const char *name, const char *hinweis = "")
@@ -217,12 +232,17 @@ void demoBriefkopfRouten(FakeServer &server)
                                     {{QStringLiteral("street"), QStringLiteral("Landsberger Str. 302")},
                                      {QStringLiteral("zip"), QStringLiteral("80687")},
                                      {QStringLiteral("city"), QStringLiteral("München")}});
+    // An older letterhead: no VAT id, no own-paper switch and no rules of the address from the left.
     JsonObjekt ohneUst;
     for (const JsonMitglied &m : sued) {
-        if (m.schluessel != QLatin1String("vat_id"))
+        if (m.schluessel != QLatin1String("vat_id") && m.schluessel != QLatin1String("own_letterhead"))
             ohneUst.setze(m.schluessel, m.wert);
     }
+    ohneUst.setze(QStringLiteral("raender_vorgabe"), ohne(demoRaenderVorgabe().toMap(), {"anschrift_links", "anschrift_links_min", "anschrift_links_max"}));
     stand->briefkoepfe.insert(2, ohneUst);
+    // "Alt": eight of the nine margin rules, so no margins are offered; the address rules complete.
+    stand->briefkoepfe.insert(4, demoBriefkopf(4, "Alt", "NORDLICHT ALT",
+                                               {{QStringLiteral("raender_vorgabe"), ohne(demoRaenderVorgabe().toMap(), {"min_unten"})}}));
     stand->briefkoepfe.insert(
         3, demoBriefkopf(3, "Messe-Marke", "MESSEBAU NORD",
                          {{QStringLiteral("hat_logo"), true},
