@@ -6,6 +6,7 @@
 #include "core/ui/reihe.h"
 #include "core/ui/schrift.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
