@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,7 +33,54 @@ QCoro::Task<> betroffenDialog(QWidget *fenster, QString text)
     co_await zeigeDialog(dialog);
 }
 
+bool zeitplanLeer(const std::optional<QString> &text)
+{
+    return !text || text->isEmpty();
+}
+
 } // namespace
+
+std::optional<QString> uhrzeitNormal(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?(?::\\d{1,2})?$"));
+    const QString getrimmt = text.trimmed();
+    if (getrimmt.isEmpty())
+        return QString();
+    const QRegularExpressionMatch treffer = form.match(getrimmt);
+    if (!treffer.hasMatch())
+        return std::nullopt;
+    const int stunde = treffer.captured(1).toInt();
+    const int minute = treffer.captured(2).isEmpty() ? 0 : treffer.captured(2).toInt();
+    if (stunde > 23 || minute > 59)
+        return std::nullopt;
+    return QStringLiteral("%1:%2").arg(stunde, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+QStringList pruefePhase(const QString &name, const std::optional<QString> &von, const std::optional<QString> &bis)
+{
+    QStringList meldungen;
+    if (name.trimmed().isEmpty())
+        meldungen.append(QStringLiteral("Der Phase fehlt die Bezeichnung."));
+    if (zeitplanLeer(von))
+        meldungen.append(QStringLiteral("Der Phase fehlt der Anfang."));
+    if (zeitplanLeer(bis))
+        meldungen.append(QStringLiteral("Der Phase fehlt das Ende."));
+    if (meldungen.isEmpty() && *bis < *von)
+        meldungen.append(QStringLiteral("Das Ende der Phase liegt vor ihrem Anfang."));
+    return meldungen;
+}
+
+QStringList pruefeMeilenstein(const QString &name, const std::optional<QString> &datum, const QString &uhrzeit)
+{
+    QStringList meldungen;
+    if (name.trimmed().isEmpty())
+        meldungen.append(QStringLiteral("Dem Meilenstein fehlt die Bezeichnung."));
+    if (zeitplanLeer(datum))
+        meldungen.append(QStringLiteral("Dem Meilenstein fehlt das Datum."));
+    if (!uhrzeitNormal(uhrzeit))
+        meldungen.append(QStringLiteral("Die Uhrzeit ist ungültig – bitte etwa 08:30 eingeben."));
+    return meldungen;
+}
 
 QString betroffenText(const QString &erfolgText, const QStringList &plaetze)
 {

@@ -5,9 +5,20 @@
 #include <QCoro/QCoroTask>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace quorvel::zeitplan_inhalt {
+
+// "HH:MM" of a typed time ("8" → "08:00", "8:5" → "08:05", seconds dropped), the empty text for
+// none, nothing when it is no time of day.
+std::optional<QString> uhrzeitNormal(const QString &text);
+
+// The messages that keep a new or changed phase from being sent; empty when it may go.
+QStringList pruefePhase(const QString &name, const std::optional<QString> &von, const std::optional<QString> &bis);
+// The same for a milestone.
+QStringList pruefeMeilenstein(const QString &name, const std::optional<QString> &datum, const QString &uhrzeit);
 
 // The text of the dialog "Besetzte Bedarfe verschoben": the success text, then who moved.
 QString betroffenText(const QString &erfolgText, const QStringList &plaetze);
