@@ -29,8 +29,8 @@ AufgabenKarte::AufgabenKarte(qint64 projektId, QWidget *parent, ProviderContaine
     inhalt()->addWidget(m_ansicht);
     beobachte(this, darfProvider(QStringLiteral("projects.edit")), [this](bool darf) {
         m_darf = darf;
-        if (m_eingabe)
-            m_eingabe->setVisible(darf);
+        if (m_eingabeRahmen)
+            m_eingabeRahmen->setVisible(darf);
     }, m_container);
     m_ansicht->beobachte(aufgabenProvider(projektId), m_container);
 }
@@ -53,12 +53,13 @@ QWidget *AufgabenKarte::zeige(const AufgabenStand &stand, QWidget *bisher)
         spalte->setContentsMargins(0, 0, 0, 0);
         spalte->setSpacing(0);
         m_eingabe = new AufgabenEingabe(m_projektId, m_container);
-        m_eingabe->setVisible(m_darf);
-        auto *eingabeMitAbstand = new QWidget;
-        auto *eingabeLayout = new QVBoxLayout(eingabeMitAbstand);
+        // The form and the 12 px under it, for editors only.
+        m_eingabeRahmen = new QWidget;
+        auto *eingabeLayout = new QVBoxLayout(m_eingabeRahmen);
         eingabeLayout->setContentsMargins(0, 0, 0, 12);
         eingabeLayout->addWidget(m_eingabe);
-        spalte->addWidget(eingabeMitAbstand);
+        m_eingabeRahmen->setVisible(m_darf);
+        spalte->addWidget(m_eingabeRahmen);
         m_leer = textLabel(QStringLiteral("Keine Aufgaben. Das ist erlaubt."), Schrift::klein());
         m_leer->setObjectName(QStringLiteral("aufgaben-leer"));
         spalte->addWidget(m_leer);

@@ -40,6 +40,7 @@ private:
     bool m_darf = false;
     AsyncView<AufgabenStand> *m_ansicht;
     AufgabenEingabe *m_eingabe = nullptr;
+    QWidget *m_eingabeRahmen = nullptr;
     QWidget *m_leer = nullptr;
     std::unique_ptr<GeschluesselteKinder<Eintrag, AufgabeZeile, QString>> m_zeilen;
 };
