@@ -6,6 +6,10 @@
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 #include "features/projekte/presentation/positionen_zeilenarten.h"
+#include "features/zeitplan/presentation/kalender_diagramm.h"
+#include "features/zeitplan/presentation/kalender_rahmen.h"
+#include "features/zeitplan/presentation/kalender_uebersicht.h"
+#include "features/zeitplan/presentation/projekt_kalender.h"
 #include "support/testmain.h"
 
 #include <QAbstractButton>
@@ -475,5 +479,37 @@ private Q_SLOTS:
     }
 };
 
+// The project overview above the positions: a click on a phase switches to the tab "Zeitplan".
+class PositionenKalenderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void phaseWechseltZumZeitplan()
+    {
+        EditorUmgebung u;
+        QVERIFY(u.ok);
+        u.server.route("GET", QStringLiteral("/api/v1/projekte/%1/zeitplan/kalender").arg(PositionenServer::projekt),
+                       FakeServer::Antwort::json(R"({"projekt":{"von":"2026-03-01","bis":"2026-03-31","heute":"2026-03-02",
+                           "phasen":[{"id":1,"name":"Aufbau","von":"2026-03-05","bis":"2026-03-09","art":"aufbau"}]}})"));
+        auto &nav = u.container.read(navigationProvider.notifier());
+        nav.zeigeProjekt(PositionenServer::projekt, Reiter::positionen);
+        u.zeige();
+        auto *kalender = finde<ProjektKalender>(QStringLiteral("projekt-kalender"), u.fenster.get());
+        QVERIFY(kalender && !kalender->voll());
+        QVERIFY(warteBis([&] { return kalender->diagramm(); }));
+        klicke(kalender->diagramm()->streifen()->kopf());
+        QCoreApplication::processEvents();
+        UebersichtFeld *feld = kalender->diagramm()->uebersichtFeld();
+        QVERIFY(feld->isVisible());
+        QTest::mouseClick(feld, Qt::LeftButton, {}, feld->plan().phasen[0].rechteck.center().toPoint());
+        const NavigationsStand stand = u.container.read(navigationProvider);
+        const auto *ziel = std::get_if<ProjektZiel>(&stand.aktuell);
+        QVERIFY(ziel);
+        QCOMPARE(ziel->reiter, Reiter::zeitplan);
+    }
+};
+
 QUORVEL_TEST(PositionenEditorTest)
+QUORVEL_TEST(PositionenKalenderTest)
 #include "test_positionen_editor.moc"

@@ -93,7 +93,9 @@ struct DemoZpStand
                   {103, "Show", demoZeitplanTag(0), demoZeitplanTag(1), "durch", "Zwei Bühnen, Einlass 16 Uhr"},
                   {104, "Abbau", demoZeitplanTag(2), demoZeitplanTag(2), "abbau", ""}};
         meilensteine = {{201, "Load-in", demoZeitplanTag(-1), "07:00", true, "Anlieferung über die Treppenstraße"},
-                        {202, "Abnahme", demoZeitplanTag(0), "", false, ""}};
+                        {202, "Abnahme", demoZeitplanTag(0), "", false, ""},
+                        {203, "Soundcheck", demoZeitplanTag(0), "14:00", false, ""},
+                        {204, "Einlass", demoZeitplanTag(0), "16:00", true, "Zwei Eingänge, Taschenkontrolle"}};
         positionen = {{301, "Mischpult 48 Kanäle", 1, 0, 102, false, {}, {}},
                       {302, "Moving Head Spot", 24, 4, 0, true, demoZeitplanTag(-1), demoZeitplanTag(1)},
                       {303, "Traverse 3 m", 40, 0, 0, false, {}, {}},

@@ -61,6 +61,32 @@ QCoro::Task<bool> zeitplanRundgang(DemoKontext &demo)
     zeitplanImFenster(zeitraum);
     co_await schlafe(300);
     demo.speichere(QStringLiteral("zeitplan-zeitraeume"));
+
+    // The calendar at the end of the tab, at two weeks and at one.
+    QWidget *kalender = co_await demo.warteAufSchluessel(QStringLiteral("kalender-1043-true"));
+    if (!kalender)
+        co_return demo.fehlt(QStringLiteral("der Kalender des Stadtfests"));
+    co_await schlafe(300);
+    zeitplanImFenster(test::finde(QStringLiteral("kalender-legende"), kalender));
+    co_await schlafe(200);
+    demo.speichere(QStringLiteral("zeitplan-kalender-zwei-wochen"));
+    auto *woche = test::finde(QStringLiteral("kalender-zoom-7"), kalender);
+    if (!woche)
+        co_return demo.fehlt(QStringLiteral("die Wahl der Zoomstufe"));
+    test::klicke(woche);
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("zeitplan-kalender-eine-woche"));
+
+    // The strip above the positions, closed and open.
+    navigation.zeigeProjekt(zeitplanStadtfest, Reiter::positionen);
+    QWidget *streifen = co_await demo.warteAufSchluessel(QStringLiteral("kalender-streifen-kopf"));
+    if (!streifen)
+        co_return demo.fehlt(QStringLiteral("die Projektübersicht über den Positionen"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("positionen-kalender-zu"));
+    test::klicke(streifen);
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("positionen-kalender-offen"));
     co_return true;
 }
 

@@ -63,10 +63,10 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     m_gesperrtPlatz = mitAbstand(m_gesperrt);
     if (!q.nachtrag) {
         ProviderContainer *c = &m_container;
-        m_kalender = new ProjektKalender(q.projekt, false, [c] {
-            c->read(navigationProvider.notifier()).waehleReiter(Reiter::zeitplan);
-        });
-        mitAbstand(m_kalender)->setVisible(!m_kalender->isHidden());
+        m_kalender = new ProjektKalender(
+            q.projekt, false, [c] { c->read(navigationProvider.notifier()).waehleReiter(Reiter::zeitplan); }, nullptr,
+            m_container);
+        mitAbstand(m_kalender);
     }
 
     auto *koerper = new QWidget;

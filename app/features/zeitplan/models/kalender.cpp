@@ -171,6 +171,26 @@ int wochentagVon(const QString &datum)
     return d ? d->dayOfWeek() % 7 : 1;
 }
 
+std::optional<QDate> datum(const QString &text)
+{
+    return kalenderDatum(text);
+}
+
+QString monatLang(int monat)
+{
+    return QString::fromUtf8(kalenderLangeMonate[(monat + 11) % 12]);
+}
+
+QString monatKurz(int monat)
+{
+    return QString::fromUtf8(kalenderKurzeMonate[(monat + 11) % 12]);
+}
+
+QString wochentagKurz(int tag)
+{
+    return QString::fromUtf8(kalenderWochentage[((tag % 7) + 7) % 7]);
+}
+
 QString balkenArt(const KalenderZeile &zeile, const Einsatz &einsatz)
 {
     if (zeile.typ == u"personal")

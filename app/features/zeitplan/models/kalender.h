@@ -2,6 +2,7 @@
 
 #include "core/json/jsonwert.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -103,6 +104,8 @@ struct Kalender
 
     // The days of the project period, both ends counted; 1 when a date is unreadable.
     int gesamt() const;
+
+    friend bool operator==(const Kalender &, const Kalender &) = default;
 };
 
 // The chart's rules on dates and bars. A date text is exactly "YYYY-MM-DD"; anything else (a
@@ -119,6 +122,13 @@ QString kurzDatum(const QString &datum);
 QString langDatum(const QString &datum);
 // 0 for Sunday … 6 for Saturday; 1 when unreadable.
 int wochentagVon(const QString &datum);
+// The date of a date text in the exact form, nothing otherwise.
+std::optional<QDate> datum(const QString &text);
+// "März" and "Mär" of the month 1 … 12.
+QString monatLang(int monat);
+QString monatKurz(int monat);
+// "So" … "Sa" of 0 for Sunday … 6 for Saturday.
+QString wochentagKurz(int tag);
 
 // The kind of a bar, which the chart colours: "crew", "offen", "weg", "knapp", "frei", "miete".
 QString balkenArt(const KalenderZeile &zeile, const Einsatz &einsatz);

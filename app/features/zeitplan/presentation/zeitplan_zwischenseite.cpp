@@ -1,6 +1,7 @@
 #include "zeitplan_zwischenseite.h"
 
 #include "aufgaben_karten.h"
+#include "projekt_kalender.h"
 #include "zeitraeume_karte.h"
 
 #include "core/ui/rollseite.h"
@@ -19,6 +20,7 @@ ZeitplanZwischenseite::ZeitplanZwischenseite(qint64 projektId, QWidget *parent, 
     spalte->setSpacing(0);
     spalte->addWidget(new AufgabenKarte(projektId, nullptr, container));
     spalte->addWidget(new ZeitraeumeKarte(projektId, nullptr, container));
+    spalte->addWidget(new ProjektKalender(projektId, true, {}, nullptr, container));
     spalte->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
