@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -162,24 +163,33 @@ Dialogfenster::Dialogfenster(const QString &titel, QWidget *parent) : QDialog(pa
     setWindowTitle(titel);
     setMinimumWidth(480);
     setProperty("quorvelFlaeche", farbe::c(farbe::flaeche));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setContentsMargins(24, 24, 24, 24);
-    haupt->setSpacing(0);
-    m_titel = textLabel(titel, Schrift::titelGross(), this);
+    m_haupt = new QVBoxLayout(this);
+    m_haupt->setSpacing(0);
+    m_titel = textLabel(titel, TextStil{}, this);
     m_titel->setObjectName(QStringLiteral("dialog-titel"));
     m_titel->setWordWrap(true);
-    // The gap below the title goes with it: a dialog without a title starts with its content.
-    m_titel->setContentsMargins(0, 0, 0, 16);
     m_titel->setVisible(!titel.isEmpty());
-    haupt->addWidget(m_titel);
+    m_haupt->addWidget(m_titel);
     m_inhalt = new QVBoxLayout;
     m_inhalt->setSpacing(10);
-    haupt->addLayout(m_inhalt, 1);
-    haupt->addSpacing(24);
+    m_haupt->addLayout(m_inhalt, 1);
+    m_ueberKnoepfen = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_haupt->addSpacerItem(m_ueberKnoepfen);
     m_knoepfe = new QHBoxLayout;
     m_knoepfe->setSpacing(8);
     m_knoepfe->addStretch(1);
-    haupt->addLayout(m_knoepfe);
+    m_haupt->addLayout(m_knoepfe);
+    setzeRahmen({});
+}
+
+void Dialogfenster::setzeRahmen(const DialogRahmen &rahmen)
+{
+    m_haupt->setContentsMargins(rahmen.rand);
+    rahmen.titel.wendeAn(m_titel);
+    // The gap below the title goes with it: a dialog without a title starts with its content.
+    m_titel->setContentsMargins(0, 0, 0, rahmen.unterTitel);
+    m_ueberKnoepfen->changeSize(0, rahmen.ueberKnoepfen, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_haupt->invalidate();
 }
 
 void Dialogfenster::setzeTitel(const QString &titel)
@@ -196,7 +206,9 @@ QVBoxLayout *Dialogfenster::rollInhalt(int breite, int maxHoehe)
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
     m_inhalt->addWidget(new DialogRollbereich(inhalt, breite, maxHoehe));
-    setMinimumWidth(0);
+    // No minimum of its own (setMinimumWidth(0) would keep the 480 as one, so that Qt caps the
+    // dialog at two thirds of a small screen and squeezes the area): the layout's holds.
+    setMinimumSize(0, 0);
     return spalte;
 }
 

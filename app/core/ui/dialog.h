@@ -1,12 +1,16 @@
 #pragma once
 
+#include "schrift.h"
+
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <QScrollArea>
 
 class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -41,8 +45,19 @@ struct DialogWeg
     }
 };
 
+// The frame of a Dialogfenster: the sheet's inner margins, the title's style, the gap below the
+// title and the gap above the row of actions. Every dialog has the standard one; a dialog whose
+// look asks for another sets it once (setzeRahmen).
+struct DialogRahmen
+{
+    QMargins rand{24, 24, 24, 24};
+    TextStil titel = Schrift::titelGross();
+    int unterTitel = 16;
+    int ueberKnoepfen = 24;
+};
+
 // A dialog in the theme's look: a white sheet with its title, the content, and a row of
-// actions at the bottom right. At least 480 wide. Escape closes it with Rejected.
+// actions at the bottom right, 8 apart. At least 480 wide. Escape closes it with Rejected.
 class Dialogfenster : public QDialog
 {
     Q_OBJECT
@@ -54,6 +69,7 @@ public:
     QHBoxLayout *knoepfe() const { return m_knoepfe; }
 
     void setzeTitel(const QString &titel);
+    void setzeRahmen(const DialogRahmen &rahmen);
 
     // A column for the content inside a DialogRollbereich (no margins, no spacing); the dialog
     // then takes the width of that area and follows its height.
@@ -86,8 +102,10 @@ protected:
 private:
     void entsorgeWennFrei();
 
+    QVBoxLayout *m_haupt;
     QLabel *m_titel;
     QVBoxLayout *m_inhalt;
+    QSpacerItem *m_ueberKnoepfen;
     QHBoxLayout *m_knoepfe;
     int m_arbeiten = 0;
     bool m_entsorgen = false;

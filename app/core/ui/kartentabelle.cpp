@@ -125,19 +125,19 @@ private:
 };
 
 KartenTabelle::KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen, QWidget *parent)
-    : KartenTabelle(std::move(spalten), false, parent)
+    : KartenTabelle(std::move(spalten), false, std::nullopt, parent)
 {
     if (!zeilen.isEmpty())
         m_zeilen->setzeZeilen(zeilen);
 }
 
-KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, QWidget *parent)
-    : QWidget(parent), m_spalten(std::move(spalten))
+KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::optional<double> mindestBreite, QWidget *parent)
+    : QWidget(parent), m_spalten(std::move(spalten)), m_mindestBreite(mindestBreite.value_or(tabelle::mindestTabellenBreite(m_spalten)))
 {
     m_kopf = new TabellenKopf(m_spalten, kompakterKopf);
     m_zeilen = new ZeilenStapel;
     m_flaeche = new Flaeche(m_kopf, m_zeilen);
-    m_roller = new QuerRoller(m_flaeche, int(std::ceil(mindestBreite())), 0, false);
+    m_roller = new QuerRoller(m_flaeche, int(std::ceil(m_mindestBreite)), 0, false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -150,11 +150,6 @@ KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, QWidget 
 int KartenTabelle::kopfVersatz() const
 {
     return m_flaeche->versatz();
-}
-
-double KartenTabelle::mindestBreite() const
-{
-    return tabelle::mindestTabellenBreite(m_spalten);
 }
 
 TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder, QWidget *parent)

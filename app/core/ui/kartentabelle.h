@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QAbstractScrollArea;
 class QScrollArea;
 class QVBoxLayout;
@@ -29,7 +31,10 @@ class KartenTabelle : public QWidget
 public:
     explicit KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen = {}, QWidget *parent = nullptr);
     // With the compact header (smaller titles, 5 px cell spacing), for tables of input cells.
-    KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, QWidget *parent = nullptr);
+    // `mindestBreite` replaces the kit's count of the width below which the table scrolls
+    // sideways (tabelle::mindestTabellenBreite of its columns), for a table whose rows use the
+    // compact spacing too and so need less.
+    KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::optional<double> mindestBreite = {}, QWidget *parent = nullptr);
 
     const QList<Spalte> &spalten() const { return m_spalten; }
     TabellenKopf *kopf() const { return m_kopf; }
@@ -37,12 +42,13 @@ public:
     QuerRoller *roller() const { return m_roller; }
     // How far the header is moved down from the table's top right now.
     int kopfVersatz() const;
-    double mindestBreite() const;
+    double mindestBreite() const { return m_mindestBreite; }
 
 private:
     class Flaeche;
 
     QList<Spalte> m_spalten;
+    double m_mindestBreite;
     TabellenKopf *m_kopf;
     ZeilenStapel *m_zeilen;
     Flaeche *m_flaeche;

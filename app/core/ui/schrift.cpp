@@ -30,6 +30,11 @@ TextStil Schrift::beschriftung()
     return {thema::schrift(14, 500), farbe::c(farbe::text)};
 }
 
+TextStil Schrift::titelMittel()
+{
+    return {thema::schrift(14, 500), farbe::c(farbe::text)};
+}
+
 TextStil Schrift::titel()
 {
     return {thema::schrift(15, 600), farbe::c(farbe::text)};

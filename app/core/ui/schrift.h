@@ -27,6 +27,7 @@ struct Schrift
     static TextStil text();          // body text, 14
     static TextStil klein();         // small body text and hints, 12.5, secondary colour
     static TextStil beschriftung();  // labels, 14 weight 500
+    static TextStil titelMittel();   // medium titles, 14 weight 500
     static TextStil titel();         // small titles, 15 weight 600
     static TextStil titelGross();    // large titles (dialogs), 17 weight 600
 

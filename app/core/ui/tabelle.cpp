@@ -13,11 +13,11 @@ namespace quorvel {
 
 namespace tabelle {
 
-double mindestTabellenBreite(const QList<Spalte> &spalten)
+double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH)
 {
     double summe = 0;
     for (const Spalte &s : spalten)
-        summe += s.breite.value_or(120.0) + 24 + s.abstand;
+        summe += s.breite.value_or(s.mindest.value_or(120.0)) + 2 * innenH + s.abstand;
     return summe;
 }
 

@@ -24,6 +24,9 @@ struct Spalte
     bool rechts = false; // the header title and the cells' widgets right-aligned
     bool mitte = false;  // the header title centred
     double abstand = 0; // extra space at the right of every cell of the column
+    // The least width of a share column, where its content needs more than the 120 counted
+    // for it otherwise.
+    std::optional<double> mindest = {};
 };
 
 // The state of a body row; every row of the client is `normal`, without a coloured edge.
@@ -31,9 +34,10 @@ enum class ZeilenZustand { normal };
 
 namespace tabelle {
 
-// The width below which a table scrolls sideways: per column its fixed width (120 for a share
-// column), 24 for the cell's inner spacing, and its `abstand`.
-double mindestTabellenBreite(const QList<Spalte> &spalten);
+// The width below which a table scrolls sideways: per column its fixed width (for a share
+// column its `mindest`, else 120), the cell's inner spacing `innenH` on both sides (12 unless
+// the table's cells use less), and its `abstand`.
+double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH = 12);
 
 // Where the cell of each column lies in a row `breite` wide, with `innenH` inner spacing left
 // and right: a fixed column takes `breite` + 2 × `innenH` (its `abstand` inside that), the share

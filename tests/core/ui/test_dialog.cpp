@@ -1,4 +1,5 @@
 #include "core/ui/dialog.h"
+#include "core/ui/schrift.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/widgets.h"
@@ -87,6 +88,46 @@ private Q_SLOTS:
         QCOMPARE(warteAuf(lauf), int(QDialog::Rejected));
         QTest::keyClicks(f.eingabe, QStringLiteral("abc"));
         QCOMPARE(f.eingabe->text(), QStringLiteral("abc"));
+    }
+
+    // The standard frame, and a frame of its own that one dialog sets: margins, the gap below the
+    // title and above the buttons, which stand at the right edge.
+    void rahmen_data()
+    {
+        QTest::addColumn<bool>("eigener");
+        QTest::addColumn<QMargins>("rand");
+        QTest::addColumn<int>("unterTitel");
+        QTest::addColumn<int>("ueberKnoepfen");
+        QTest::newRow("Standard") << false << QMargins(24, 24, 24, 24) << 16 << 24;
+        QTest::newRow("eigener Rahmen") << true << QMargins(22, 18, 22, 14) << 14 << 12;
+    }
+    void rahmen()
+    {
+        QFETCH(bool, eigener);
+        QFETCH(QMargins, rand);
+        QFETCH(int, unterTitel);
+        QFETCH(int, ueberKnoepfen);
+        FensterMitDialog f;
+        auto *text = new QLabel(QStringLiteral("Inhalt"));
+        f.dialog->inhalt()->addWidget(text);
+        if (eigener)
+            f.dialog->setzeRahmen({.rand = rand, .titel = Schrift::titelMittel(), .unterTitel = unterTitel, .ueberKnoepfen = ueberKnoepfen});
+        auto lauf = starte(zeigeDialog(f.dialog));
+        QVERIFY(findeDialog(QStringLiteral("probe")));
+        auto *titel = finde<QLabel>(QStringLiteral("dialog-titel"), f.dialog);
+        QWidget *ok = finde(QStringLiteral("probe-ok"), f.dialog);
+        const auto lage = [&](QWidget *w) { return QRect(w->mapTo(f.dialog, QPoint(0, 0)), w->size()); };
+        QCOMPARE(lage(titel).topLeft(), QPoint(rand.left(), rand.top()));
+        const QFont schrift = (eigener ? Schrift::titelMittel() : Schrift::titelGross()).schrift;
+        QCOMPARE(titel->font().pointSizeF(), schrift.pointSizeF());
+        QCOMPARE(titel->font().weight(), schrift.weight());
+        QCOMPARE(lage(text).top() - (lage(titel).top() + titel->contentsRect().height()), unterTitel);
+        QCOMPARE(lage(text).left(), rand.left());
+        QCOMPARE(lage(ok).top() - (lage(text).bottom() + 1), ueberKnoepfen);
+        QCOMPARE(f.dialog->width() - (lage(ok).right() + 1), rand.right());
+        QCOMPARE(f.dialog->height() - (lage(ok).bottom() + 1), rand.bottom());
+        f.dialog->accept();
+        QCOMPARE(warteAuf(lauf), int(QDialog::Accepted));
     }
 };
 

@@ -119,17 +119,22 @@ private Q_SLOTS:
     void mindestBreite_data()
     {
         QTest::addColumn<QList<Spalte>>("spalten");
+        QTest::addColumn<int>("innen"); // 0: the kit's count
         QTest::addColumn<double>("breite");
-        QTest::newRow("fest, Anteil, Abstand")
-            << QList<Spalte>{{.breite = 120}, {.flex = 3}, {.breite = 90, .abstand = 10}} << 412.0;
-        QTest::newRow("Projektliste") << projektSpalten << 710.0;
-        QTest::newRow("leer") << QList<Spalte>{} << 0.0;
+        const QList<Spalte> gemischt{{.breite = 120}, {.flex = 3}, {.breite = 90, .abstand = 10}};
+        QTest::newRow("fest, Anteil, Abstand") << gemischt << 0 << 412.0;
+        QTest::newRow("Projektliste") << projektSpalten << 0 << 710.0;
+        QTest::newRow("leer") << QList<Spalte>{} << 0 << 0.0;
+        QTest::newRow("kompakte Zellen") << gemischt << 5 << 370.0;
+        QTest::newRow("Anteil mit Mindestbreite")
+            << QList<Spalte>{{.breite = 120}, {.flex = 3, .mindest = 170}, {.breite = 90, .abstand = 10}} << 5 << 420.0;
     }
     void mindestBreite()
     {
         QFETCH(QList<Spalte>, spalten);
+        QFETCH(int, innen);
         QFETCH(double, breite);
-        QCOMPARE(tabelle::mindestTabellenBreite(spalten), breite);
+        QCOMPARE(innen ? tabelle::mindestTabellenBreite(spalten, innen) : tabelle::mindestTabellenBreite(spalten), breite);
     }
 
     void zellenFestUndAnteilig()

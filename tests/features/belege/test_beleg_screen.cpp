@@ -362,10 +362,11 @@ private Q_SLOTS:
         auto *seite = u.oeffne(600);
         auto *tabelle = finde<KartenTabelle>(QStringLiteral("positionen-tabelle"), seite);
         QVERIFY(tabelle);
-        QVERIFY(tabelle->mindestBreite() >= 686.0);
+        QCOMPARE(tabelle->mindestBreite(), 686.0);
         QVERIFY(tabelle->zeilen()->gebauteZeilen().isEmpty());
         QVERIFY(tabelle->kopf()->isVisible());
         QVERIFY(warteBis([&] { return tabelle->roller()->rolltQuer(); }));
+        QCOMPARE(tabelle->kopf()->width(), 686);
     }
 
     void vermerk_data()

@@ -205,7 +205,14 @@ private Q_SLOTS:
         QCOMPARE(angezeigterText(finde(QStringLiteral("dialog-titel"), d)), "Dokument versenden");
         QVERIFY(!angezeigterText(finde(QStringLiteral("versand-fehler"), d)).isEmpty());
         QVERIFY(!finde(QStringLiteral("versand-absenden"), d));
-        klicke(finde(QStringLiteral("versand-schliessen"), d));
+        // The dialog's own frame: 22 at the sides, 18 above, 14 below; its one button at the right edge.
+        QWidget *titel = finde(QStringLiteral("dialog-titel"), d);
+        QWidget *schliessen = finde(QStringLiteral("versand-schliessen"), d);
+        QCOMPARE(titel->mapTo(d, QPoint(0, 0)), QPoint(22, 18));
+        const QRect lage(schliessen->mapTo(d, QPoint(0, 0)), schliessen->size());
+        QCOMPARE(d->width() - (lage.right() + 1), 22);
+        QCOMPARE(d->height() - (lage.bottom() + 1), 14);
+        klicke(schliessen);
         QVERIFY(warteBis([&] { return u.lauf->fertig(); }));
     }
 

@@ -1,3 +1,4 @@
+#include "core/ui/dialog.h"
 #include "core/ui/farben.h"
 #include "features/finanzen/presentation/finanzen_providers.h"
 #include "support/frage.h"
@@ -75,6 +76,9 @@ private Q_SLOTS:
         QCOMPARE(offen->palette().color(QPalette::WindowText).rgba(), farbe::text);
         QVERIFY(texteIn(dialog).contains(u"steht offen"));
         SeitenUmgebung::ruhe(200);
+        // The history keeps its 720 px also on a screen of 800 (Qt's cap of a window at two
+        // thirds of the screen does not squeeze it).
+        QCOMPARE(dialog->findChild<DialogRollbereich *>()->width(), 720);
         speichereBild(dialog, QStringLiteral("zahlungen-dialog"));
         klicke(finde(QStringLiteral("zahlungen-schliessen"), dialog));
         QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("zahlungen-dialog")); }));

@@ -235,6 +235,45 @@ private Q_SLOTS:
         QVERIFY(u.haken(seite, 0)->an());
     }
 
+    // Typing into one line's amount leaves the other lines as the user left them: their
+    // fields, choices and ticks, the very controls (nothing is built anew), and the focus stays
+    // in the field being typed into.
+    void tippenLaesstAndereZeilen()
+    {
+        AuszugUmgebung u;
+        QVERIFY(u.ok);
+        FinanzenInhalt *seite = u.liesAuszug();
+        klicke(u.haken(seite, 1));
+        klicke(u.haken(seite, 2));
+        ersetze(u.betrag(seite, 2), QStringLiteral("250"));
+        waehle(u.rechnung(seite, 3), QStringLiteral("RE-1 · Müller GmbH · offen 12,50 €"));
+        const auto stand = [&](int i) {
+            return QStringList{u.rechnung(seite, i)->currentText(), u.betrag(seite, i)->text(),
+                               u.haken(seite, i)->an() ? QStringLiteral("an") : QStringLiteral("aus"),
+                               u.haken(seite, i)->isEnabled() ? QStringLiteral("frei") : QStringLiteral("gesperrt")};
+        };
+        const QList<QStringList> vorher{stand(1), stand(2), stand(3)};
+        QCOMPARE(vorher.at(0), QStringList({"RE-2 ·  · offen 190,00 €", "190,00", "aus", "frei"}));
+        QCOMPARE(vorher.at(1), QStringList({"RE-4 · Nordbank AG · offen 0,01 €", "250", "an", "frei"}));
+        QCOMPARE(vorher.at(2), QStringList({"RE-1 · Müller GmbH · offen 12,50 €", "1.234,50", "aus", "frei"}));
+        const QList<QWidget *> felder{u.betrag(seite, 1), u.betrag(seite, 2), u.betrag(seite, 3), u.rechnung(seite, 1)};
+
+        KleinFeld *feld = u.betrag(seite, 0);
+        feld->setFocus();
+        feld->selectAll();
+        for (const QString &zeichen : {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral(","), QStringLiteral("5")}) {
+            tippe(feld, zeichen);
+            SeitenUmgebung::ruhe(20);
+        }
+        QCOMPARE(u.betrag(seite, 0), feld);
+        QCOMPARE(feld->text(), "10,5");
+        QVERIFY(feld->hasFocus());
+        QCOMPARE(u.rechnung(seite, 0)->currentText(), "RE-1 · Müller GmbH · offen 12,50 €");
+        QVERIFY(u.haken(seite, 0)->an());
+        QCOMPARE((QList<QStringList>{stand(1), stand(2), stand(3)}), vorher);
+        QCOMPARE((QList<QWidget *>{u.betrag(seite, 1), u.betrag(seite, 2), u.betrag(seite, 3), u.rechnung(seite, 1)}), felder);
+    }
+
     void ohneRechtOhneZiel()
     {
         AuszugUmgebung u(finanzLeser);

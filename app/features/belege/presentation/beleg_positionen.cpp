@@ -32,12 +32,14 @@ constexpr int vermerkKurz = 2; // addresses shown of a long line
 constexpr int vermerkLang = 4; // from this many the line is shortened
 
 // The columns by the width each takes in the row (the 5 px inner spacing of the compact header
-// on either side included); the name takes the rest.
+// on either side included); the name takes the rest, at least 180, so that the table needs 686
+// and scrolls sideways below that.
 constexpr int zellRand = 5;
+constexpr int bezeichnungMindest = 180;
 const QList<Spalte> &positionsSpalten()
 {
     static const QList<Spalte> spalten{
-        {.titel = QStringLiteral("BEZEICHNUNG"), .flex = 1},
+        {.titel = QStringLiteral("BEZEICHNUNG"), .flex = 1, .mindest = bezeichnungMindest - 2 * zellRand},
         {.titel = QStringLiteral("MENGE"), .breite = 56 - 2 * zellRand, .rechts = true},
         {.titel = QStringLiteral("EINHEIT"), .breite = 64 - 2 * zellRand},
         {.titel = QStringLiteral("TAGE"), .breite = 56 - 2 * zellRand, .rechts = true},
@@ -141,7 +143,9 @@ QWidget *positionsZeile(const BelegPosition &p)
 
 QWidget *positionenKarte(const Beleg &b)
 {
-    auto *tabelle = new KartenTabelle(positionsSpalten(), true);
+    // The rows use the compact header's spacing too, so the table needs only what its cells take.
+    const double mindestBreite = tabelle::mindestTabellenBreite(positionsSpalten(), zellRand);
+    auto *tabelle = new KartenTabelle(positionsSpalten(), true, mindestBreite);
     tabelle->setObjectName(QStringLiteral("positionen-tabelle"));
     QList<QWidget *> zeilen;
     for (const BelegPosition &p : b.lines)

@@ -42,6 +42,12 @@ constexpr int versandSeitenBreite = 300;
 constexpr int versandLadeHoehe = 160;
 constexpr QRgb versandGrundRot = 0xFFB23427;
 
+// The send dialog's frame is tighter than the standard one, so that the form has room.
+DialogRahmen versandRahmen()
+{
+    return {.rand = QMargins(22, 18, 22, 14), .titel = Schrift::titelMittel(), .unterTitel = 14, .ueberKnoepfen = 12};
+}
+
 QScrollArea *versandRollbereich()
 {
     auto *r = new QScrollArea;
@@ -185,6 +191,7 @@ BelegVersand::BelegVersand(Beleg beleg, bool storno, QWidget *parent, ProviderCo
     : Dialogfenster(QString(), parent), m_beleg(std::move(beleg)), m_storno(storno), m_container(container)
 {
     setObjectName(QStringLiteral("beleg-versand"));
+    setzeRahmen(versandRahmen());
     m_antwortAn = new AntwortAnWahl(this);
     m_laden = ladeFlaeche(0);
     m_laden->setFixedHeight(versandLadeHoehe);
