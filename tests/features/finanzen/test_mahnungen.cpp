@@ -85,7 +85,10 @@ private Q_SLOTS:
         QCOMPARE(mahnText(seite, QStringLiteral("regel-wert-3")), "keine");
         QCOMPARE(mahnText(seite, QStringLiteral("regel-wert-4")), "aus");
         QCOMPARE(mahnText(seite, QStringLiteral("regel-wert-5")), "aus");
-        QVERIFY(mahnText(seite, QStringLiteral("regeln-hinweis")).startsWith(u"Voreinstellung, kein Rat."));
+        QCOMPARE(mahnText(seite, QStringLiteral("regeln-hinweis")),
+                 "Voreinstellung, kein Rat. Ob Gebühr, Pauschale und Zinsen berechnet werden, entscheidet ihr – alle Werte "
+                 "stehen in den Einstellungen des Portals und sind änderbar. Der Basiszinssatz ändert sich am 1. Januar und "
+                 "1. Juli; Quorvel erinnert daran, ändert ihn aber nicht von selbst.");
     }
 
     void ohneFaelligeKeinKnopf_data()
