@@ -1,6 +1,6 @@
 // The firm's settings: the page loaded from the server with the company data, the rate scale and
 // the number ranges with their notices, the tab "E-Mail" with the sending way and the encryption
-// as stored, the files and their pick-up, and the import as its last tab.
+// as stored, the files and their pick-up, and the import as its last tab (after "Netz").
 
 #include "rundgang.h"
 
@@ -21,7 +21,8 @@ QCoro::Task<bool> einstellungenRundgang(DemoKontext &demo)
         {"einstellungen-versandweg", false, "einstellungen-email"},
         {"reiter-5", true, nullptr},
         {"photo_sync_token", false, "einstellungen-dateien"},
-        {"reiter-6", true, nullptr},
+        // "Netz" stands before "Import" while the demo's server offers the network.
+        {"reiter-7", true, nullptr},
         {"import-inhalt", false, "einstellungen-import"},
     };
     const bool gezeigt = co_await demo.gehe(schritte);

@@ -91,7 +91,8 @@ QCoro::Task<bool> importRundgang(DemoKontext &demo)
 {
     QWidget *fenster = demo.fenster();
     test::klicke(test::finde(QStringLiteral("seitenleiste-einstellungen"), fenster));
-    QWidget *reiter = co_await demo.warteAufSchluessel(QStringLiteral("reiter-6"));
+    // "Import" is the last tab, after "Netz", which the demo's server offers.
+    QWidget *reiter = co_await demo.warteAufSchluessel(QStringLiteral("reiter-7"));
     if (!reiter)
         co_return demo.fehlt(QStringLiteral("der Reiter «Import»"));
     test::klicke(reiter);

@@ -7,7 +7,10 @@
 #include "core/ui/reiterleiste.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
+#include "core/providers/beobachten.h"
 #include "features/datenimport/presentation/import_inhalt.h"
+#include "features/netz/presentation/netz_inhalt.h"
+#include "features/netz/presentation/netz_providers.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -74,6 +77,21 @@ EinstellungenFormular::EinstellungenFormular(Einstellungen einstellungen, QWidge
     for (qsizetype i = 0; i < eigeneReiter.size(); ++i)
         m_eigene.append(nullptr);
     zeigeReiter();
+
+    // "Netz" is offered while the network state is known (also while it reloads, and after a
+    // failed reload that kept one); watching it loads it.
+    beobachte(
+        this, netzProvider,
+        [this](const AsyncValue<std::optional<NetzStand>> &wert) {
+            const auto *stand = wert.valueOrNull();
+            const bool netz = stand && stand->has_value();
+            if (netz == m_netz)
+                return;
+            m_netz = netz;
+            m_leiste->setze(this->titel(), {}, gezeigt());
+            zeigeReiter();
+        },
+        m_container);
 }
 
 EinstellungenFelder EinstellungenFormular::_jetzt() const
@@ -92,8 +110,11 @@ EinstellungenFelder EinstellungenFormular::_jetzt() const
 
 QStringList EinstellungenFormular::titel() const
 {
-    // "Netz" comes before "Import" once the partner network is there.
-    return eigeneReiter + QStringList{QStringLiteral("Import")};
+    QStringList alle = eigeneReiter;
+    if (m_netz)
+        alle.append(QStringLiteral("Netz"));
+    alle.append(QStringLiteral("Import"));
+    return alle;
 }
 
 int EinstellungenFormular::gezeigt() const
@@ -118,6 +139,7 @@ void EinstellungenFormular::zeigeReiter()
     m_leiste->setzeAktiv(index);
     const bool import = index == int(titel().size()) - 1;
     if (import) {
+        delete m_netzInhalt;
         if (!m_import) {
             m_import = new ImportInhalt(nullptr, m_container);
             m_flaeche->addWidget(m_import);
@@ -125,9 +147,19 @@ void EinstellungenFormular::zeigeReiter()
         m_flaeche->setCurrentWidget(m_import);
         return;
     }
-    m_flaeche->setCurrentWidget(eigenerReiter(index));
     // The import page goes with everything it held (the click came from the tab bar, not from it).
     delete m_import;
+    if (m_netz && index == netzReiter) {
+        if (!m_netzInhalt) {
+            m_netzInhalt = new NetzInhalt(nullptr, m_container);
+            m_flaeche->addWidget(m_netzInhalt);
+        }
+        m_flaeche->setCurrentWidget(m_netzInhalt);
+        return;
+    }
+    m_flaeche->setCurrentWidget(eigenerReiter(index));
+    // The network tab, too, starts afresh from the provider's state when it is chosen again.
+    delete m_netzInhalt;
 }
 
 QWidget *EinstellungenFormular::eigenerReiter(int index)

@@ -34,8 +34,9 @@ struct EinstellungsFeldArt
 // The settings form for one loaded `Einstellungen`: the title "Einstellungen", the tab bar
 // ("reiter-0", "reiter-1", …) and the shown tab below, filling the rest. The firm's six own tabs
 // come first; each is built when first shown and then kept, and all of them edit one set of
-// values that starts from the loaded settings. "Import" is always the last tab and shows the
-// import page without a save button of this page; another tab removes it, and with it its state.
+// values that starts from the loaded settings. "Netz" follows while the network state is known,
+// and "Import" is always the last tab; both show their feature's page without a save button of
+// this page, and another tab removes them with their state.
 //
 // Every text field carries its setting's key as its key; the choices are
 // "einstellungen-versandweg" and "einstellungen-verschluesselung", the switches
@@ -47,6 +48,8 @@ public:
     // Stands for "Import" in the chosen tab, so that it stays chosen when tabs before it come
     // or go.
     static constexpr int importReiter = 1048576;
+    // The place of "Netz", right after the six own tabs, while it is offered.
+    static constexpr int netzReiter = 6;
 
     EinstellungenFormular(Einstellungen einstellungen, QWidget *parent = nullptr,
                           ProviderContainer &container = ProviderContainer::aktuell());
@@ -101,6 +104,8 @@ private:
     QStackedLayout *m_flaeche;
     QList<QPointer<QWidget>> m_eigene;
     QPointer<QWidget> m_import;
+    bool m_netz = false; // the network state is known: the tab "Netz" is offered
+    QPointer<QWidget> m_netzInhalt;
     QPointer<GeheimFeld> m_tokenFeld;
 };
 
