@@ -209,6 +209,49 @@ QStringList uebernimmDemoBenutzer(JsonObjekt &b, const JsonObjekt &k, bool neu)
     return {};
 }
 
+// Saves the settings as sent: the texts and switches into "werte" and "schalter", the secrets as
+// flags only. A VAT rate that is no number is refused together with a second message.
+FakeServer::Antwort speichereDemoEinstellungen(JsonObjekt &einstellungen, const JsonObjekt &k)
+{
+    if (!parse::asDouble(k["vat_percent"]))
+        return verwaltungUngueltig({QStringLiteral("Bei «Mehrwertsteuer» bitte eine Zahl eintragen."),
+                                    QStringLiteral("Ohne gültigen Steuersatz lassen sich keine Rechnungen schreiben.")});
+    JsonObjekt werte = parse::asMap(einstellungen["werte"]);
+    JsonObjekt schalter = parse::asMap(einstellungen["schalter"]);
+    for (const JsonMitglied &eintrag : k) {
+        if (eintrag.schluessel == u"smtp_pass" || eintrag.schluessel == u"photo_sync_token")
+            continue; // secrets are kept, never sent back
+        if (eintrag.wert.isBool())
+            schalter.setze(eintrag.schluessel, eintrag.wert);
+        else if (eintrag.wert.isText())
+            werte.setze(eintrag.schluessel, eintrag.wert);
+    }
+    einstellungen.setze(QStringLiteral("werte"), werte);
+    einstellungen.setze(QStringLiteral("schalter"), schalter);
+    if (k.enthaelt("smtp_pass"))
+        einstellungen.setze(QStringLiteral("hat_smtp_pass"), true);
+    if (k.enthaelt("photo_sync_token_aus"))
+        einstellungen.setze(QStringLiteral("hat_photo_sync_token"), false);
+    else if (k.enthaelt("photo_sync_token"))
+        einstellungen.setze(QStringLiteral("hat_photo_sync_token"), true);
+    return verwaltungAntwort(einstellungen);
+}
+
+// The test mail goes out unless the SMTP user is "falsch", whom the mail server refuses.
+FakeServer::Antwort demoTestmail(const JsonObjekt &k)
+{
+    if (verwaltungFeld(k, "smtp_user") == u"falsch")
+        return verwaltungAntwort({{QStringLiteral("ok"), false},
+                                  {QStringLiteral("meldung"), QStringLiteral("Anmeldung abgelehnt")},
+                                  {QStringLiteral("server"), JsonWert::liste({"535 5.7.8 Authentication failed"})}});
+    const QString host = verwaltungFeld(k, "smtp_host");
+    return verwaltungAntwort(
+        {{QStringLiteral("ok"), true},
+         {QStringLiteral("meldung"), QStringLiteral("Test-Mail an demo@quorvel.example verschickt.")},
+         {QStringLiteral("server"), JsonWert::liste({QStringLiteral("220 ") + host + QStringLiteral(" ESMTP ready"),
+                                                     QStringLiteral("250 2.0.0 Ok: queued as 4F2A1C")})}});
+}
+
 void demoVerwaltungRouten(FakeServer &server)
 {
     auto stand = std::make_shared<DemoVerwaltung>();
@@ -365,6 +408,11 @@ void demoVerwaltungRouten(FakeServer &server)
 
     server.route("GET", "/api/v1/einstellungen",
                  [stand](const FakeServer::Anfrage &) { return verwaltungAntwort(stand->einstellungen); });
+    server.route("POST", "/api/v1/einstellungen", [stand](const FakeServer::Anfrage &a) {
+        return speichereDemoEinstellungen(stand->einstellungen, verwaltungKoerper(a));
+    });
+    server.route("POST", "/api/v1/einstellungen/testmail",
+                 [](const FakeServer::Anfrage &a) { return demoTestmail(verwaltungKoerper(a)); });
 }
 
 } // namespace

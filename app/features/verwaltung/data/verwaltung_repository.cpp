@@ -92,6 +92,36 @@ QCoro::Task<Einstellungen> VerwaltungRepository::einstellungen()
     co_return Einstellungen::fromJson(antwort);
 }
 
+QCoro::Task<Einstellungen> VerwaltungRepository::einstellungenSpeichern(EinstellungenFelder werte)
+{
+    const JsonWert koerper(werte.nutzlast());
+    const JsonWert antwort = co_await m_client->post(QStringLiteral("/einstellungen"), koerper);
+    co_return Einstellungen::fromJson(antwort);
+}
+
+TestmailErgebnis TestmailErgebnis::fromJson(const JsonWert &json)
+{
+    TestmailErgebnis e;
+    e.ok = parse::asBool(json["ok"]);
+    e.meldung = parse::asText(json["meldung"]).value_or(QString());
+    for (const JsonWert &zeile : parse::asList(json["server"]))
+        e.server.append(parse::asText(zeile).value_or(QString()));
+    return e;
+}
+
+QCoro::Task<TestmailErgebnis> VerwaltungRepository::testmail(EinstellungenFelder werte)
+{
+    // Only the mail values leave: the rest of the settings has no business in a test.
+    JsonWert koerper = JsonWert::objekt();
+    for (const JsonMitglied &eintrag : werte.nutzlast()) {
+        if (eintrag.schluessel.startsWith(QStringLiteral("mail_")) || eintrag.schluessel.startsWith(QStringLiteral("smtp_")))
+            koerper.setze(eintrag.schluessel, eintrag.wert);
+    }
+    const JsonWert antwort =
+        co_await m_client->post(QStringLiteral("/einstellungen/testmail"), koerper, QString(), testmailWartezeit);
+    co_return TestmailErgebnis::fromJson(antwort);
+}
+
 QCoro::Task<VorlagenListe> VerwaltungRepository::vorlagen()
 {
     return lies<VorlagenListe>(m_client, QStringLiteral("/vorlagen"));

@@ -4,6 +4,7 @@
 #include "features/verwaltung/models/briefkopf.h"
 #include "features/verwaltung/models/briefkopf_felder.h"
 #include "features/verwaltung/models/einstellungen.h"
+#include "features/verwaltung/models/einstellungen_felder.h"
 #include "features/verwaltung/models/vorlage.h"
 
 #include <QByteArray>
@@ -11,7 +12,9 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 #include <memory>
@@ -19,6 +22,17 @@
 namespace quorvel {
 
 class ApiClient;
+
+// The answer to a test mail: whether it went out, the server's sentence and the mail server's
+// own lines.
+struct TestmailErgebnis
+{
+    bool ok = false;
+    QString meldung;
+    QStringList server;
+
+    static TestmailErgebnis fromJson(const JsonWert &json);
+};
 
 // The administration on the server: users ("/benutzer"), mail templates ("/vorlagen"), the
 // firm's settings ("/einstellungen") and letterheads ("/briefkoepfe"). Every call asks the client once with its default time limits and no idempotency key, and hands its
@@ -46,6 +60,13 @@ public:
     QCoro::Task<> vorlageLoeschen(qint64 id);
 
     QCoro::Task<Einstellungen> einstellungen();
+    // Saves every setting (POST "/einstellungen" with `werte.nutzlast()`); the settings of the
+    // answer.
+    QCoro::Task<Einstellungen> einstellungenSpeichern(EinstellungenFelder werte);
+    // Sends a test mail with the mail values of `werte` as typed, saved or not: of the whole
+    // body only the keys beginning with "mail_" or "smtp_". Waits up to 45 s for the answer.
+    QCoro::Task<TestmailErgebnis> testmail(EinstellungenFelder werte);
+    static constexpr std::chrono::milliseconds testmailWartezeit{45000};
 
     // Letterheads ("/briefkoepfe"): the list (an entry that is no object reads as a letterhead
     // without id), the template of a new one and one letterhead.

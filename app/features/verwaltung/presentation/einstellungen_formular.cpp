@@ -1,8 +1,10 @@
 #include "einstellungen_formular.h"
 
+#include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/geheimfeld.h"
 #include "core/ui/haken.h"
+#include "core/ui/knopf.h"
 #include "core/ui/reihe.h"
 #include "core/ui/reiterleiste.h"
 #include "core/ui/rollseite.h"
@@ -11,8 +13,10 @@
 #include "features/datenimport/presentation/import_inhalt.h"
 #include "features/netz/presentation/netz_inhalt.h"
 #include "features/netz/presentation/netz_providers.h"
+#include "verwaltung_providers.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -92,6 +96,13 @@ EinstellungenFormular::EinstellungenFormular(Einstellungen einstellungen, QWidge
             zeigeReiter();
         },
         m_container);
+
+    // After a save the settings load anew: a new reading replaces this form, a failed one
+    // leaves it standing, which then takes input again.
+    beobachte(
+        this, einstellungenProvider, [this](const AsyncValue<Einstellungen> &wert) { folgeNeuLaden(wert); },
+        m_container);
+    meldeSchutz();
 }
 
 EinstellungenFelder EinstellungenFormular::_jetzt() const
@@ -131,6 +142,11 @@ void EinstellungenFormular::waehle(int index)
         return;
     _reiter = neu;
     zeigeReiter();
+    // The own tabs start again at their top.
+    for (const QPointer<QWidget> &reiter : std::as_const(m_eigene)) {
+        if (auto *rolle = qobject_cast<RollSeite *>(reiter.data()))
+            rolle->verticalScrollBar()->setValue(0);
+    }
 }
 
 void EinstellungenFormular::zeigeReiter()
@@ -170,6 +186,10 @@ QWidget *EinstellungenFormular::eigenerReiter(int index)
     auto *spalte = new QVBoxLayout(inhalt);
     spalte->setContentsMargins(20, 16, 20, 32);
     spalte->setSpacing(0);
+    auto *fehler = new Fehlerkasten(_fehler);
+    fehler->setObjectName(QStringLiteral("einstellungen-fehler"));
+    m_fehlerKaesten.append(fehler);
+    spalte->addWidget(fehler);
     switch (index) {
     case 0:
         baueFirma(spalte);
@@ -190,11 +210,17 @@ QWidget *EinstellungenFormular::eigenerReiter(int index)
         baueDateien(spalte);
         break;
     }
+    auto *speichern = new Knopf({.text = QStringLiteral("Einstellungen speichern"), .art = KnopfArt::primaer});
+    speichern->setObjectName(QStringLiteral("einstellungen-speichern"));
+    m_speicherKnoepfe.append(speichern);
+    spalte->addSpacing(6);
+    spalte->addWidget(speichern, 0, Qt::AlignLeft);
     spalte->addStretch(1);
     auto *seite = new RollSeite(inhalt);
     seite->setObjectName(QStringLiteral("einstellungen-reiter-%1").arg(index));
     m_eigene[index] = seite;
     m_flaeche->addWidget(seite);
+    zeigeStand();
     return seite;
 }
 

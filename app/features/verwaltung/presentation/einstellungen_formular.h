@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "features/verwaltung/data/verwaltung_repository.h"
 #include "features/verwaltung/models/einstellungen.h"
 #include "features/verwaltung/models/einstellungen_felder.h"
+#include "navigation/verlassenschutz.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QHash>
 #include <QList>
@@ -11,16 +16,21 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace quorvel {
 
 class Feld;
+class Fehlerkasten;
 class GeheimFeld;
 class Haken;
 class Karte;
+class Knopf;
 class ReiterLeiste;
+class RollSeite;
 
 // What a field of the settings form shows besides its label.
 struct EinstellungsFeldArt
@@ -37,6 +47,11 @@ struct EinstellungsFeldArt
 // values that starts from the loaded settings. "Netz" follows while the network state is known,
 // and "Import" is always the last tab; both show their feature's page without a save button of
 // this page, and another tab removes them with their state.
+//
+// Every own tab ends with "Einstellungen speichern" ("einstellungen-speichern"), which saves all
+// of them at once (asking first when the pick-up token changes) and has the settings loaded
+// anew; "E-Mail" sends a test mail with the values as typed ("testmail"). Leaving the page with
+// typed changes asks first; switching tabs keeps every value.
 //
 // Every text field carries its setting's key as its key; the choices are
 // "einstellungen-versandweg" and "einstellungen-verschluesselung", the switches
@@ -65,6 +80,10 @@ public:
     const EinstellungenFelder &vorher() const { return _vorher; }
     EinstellungenFelder _jetzt() const;
 
+    bool speichert() const { return _speichert; }
+    bool testLaeuft() const { return _testLaeuft; }
+    QStringList fehler() const { return _fehler; }
+
 private:
     QStringList titel() const;
     void waehle(int index);
@@ -87,6 +106,19 @@ private:
     Karte *mietstaffelKarte();
     Karte *nummernKarte();
     Karte *ampelKarte();
+    QWidget *testmailZeile();
+
+    // Saving, the test mail and the leave check (einstellungen_speichern.cpp).
+    void _speichern();
+    QCoro::Task<> speichereLauf();
+    void _testmail();
+    QCoro::Task<> testmailLauf();
+    QCoro::Task<bool> _darfGehen();
+    void meldeSchutz();
+    void folgeNeuLaden(const AsyncValue<Einstellungen> &wert);
+    // Shows the busy state, the error box of every own tab and the test's result.
+    void zeigeStand();
+    void nachOben();
 
     ProviderContainer &m_container;
     const Einstellungen m_einstellungen;
@@ -99,14 +131,27 @@ private:
     QString _abholToken;
     bool _tokenLoeschen = false;
 
+    bool _speichert = false;
+    QStringList _fehler;
+    bool _testLaeuft = false;
+    std::optional<TestmailErgebnis> _testErgebnis;
+    bool m_wartetAufNeuLaden = false; // saved: the settings load anew
+    VerlassenSchutz::Anmeldung m_schutz;
+
     int _reiter = 0;
     ReiterLeiste *m_leiste;
     QStackedLayout *m_flaeche;
     QList<QPointer<QWidget>> m_eigene;
+    QList<QPointer<Fehlerkasten>> m_fehlerKaesten;
+    QList<QPointer<Knopf>> m_speicherKnoepfe;
+    QPointer<Knopf> m_testKnopf;
+    QPointer<QWidget> m_testErgebnis;
     QPointer<QWidget> m_import;
     bool m_netz = false; // the network state is known: the tab "Netz" is offered
     QPointer<QWidget> m_netzInhalt;
     QPointer<GeheimFeld> m_tokenFeld;
+
+    TaskScope m_scope{QStringLiteral("Einstellungen")};
 };
 
 } // namespace quorvel

@@ -260,7 +260,8 @@ void EinstellungenFormular::baueEmail(QVBoxLayout *spalte)
                     _f(QStringLiteral("smtp_port"), QStringLiteral("Port"), {.zahl = true})}),
          new Reihe({_f(QStringLiteral("smtp_user"), QStringLiteral("Benutzer")), passwort}), verschluesselung,
          new FeldHinweis(QStringLiteral("Auf Quorvel-Servern geht nur Port 587 mit STARTTLS – die Ports 25 und 465 sind "
-                                        "beim Rechenzentrum gesperrt."))}));
+                                        "beim Rechenzentrum gesperrt.")),
+         testmailZeile()}));
 }
 
 void EinstellungenFormular::baueVerfuegbarkeit(QVBoxLayout *spalte)
