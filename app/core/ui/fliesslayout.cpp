@@ -90,6 +90,7 @@ int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
     {
         QList<std::pair<QLayoutItem *, QSize>> items;
         int hoehe = 0;
+        int breite = 0;
     };
     QList<Zeile> zeilen(1);
     int x = 0;
@@ -103,13 +104,14 @@ int FliessLayout::ordne(const QRect &rechteck, bool nurMessen) const
         }
         zeilen.last().items.append({item, g});
         zeilen.last().hoehe = std::max(zeilen.last().hoehe, g.height());
+        zeilen.last().breite = x + g.width();
         x += g.width() + m_waagrecht;
     }
     int y = innen.y();
     for (const Zeile &zeile : zeilen) {
         if (zeile.items.isEmpty())
             continue;
-        int links = innen.x();
+        int links = m_rechts ? innen.x() + innen.width() - zeile.breite : innen.x();
         for (const auto &[item, g] : zeile.items) {
             if (!nurMessen) {
                 int oben = (zeile.hoehe - g.height()) / 2;

@@ -8,6 +8,7 @@ namespace quorvel {
 // A row that wraps: items left to right, a new line when the width is used up, each line's
 // items centred vertically (or standing on the line's bottom edge, for fields with a label
 // beside controls without one). An item aligned to the top or bottom (setAlignment) stands there.
+// Right-aligned, each line ends at the right edge (a row's buttons).
 class FliessLayout : public QLayout
 {
 public:
@@ -15,6 +16,7 @@ public:
     ~FliessLayout() override;
 
     void setzeUntenBuendig(bool unten) { m_unten = unten; }
+    void setzeRechtsBuendig(bool rechts) { m_rechts = rechts; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -34,6 +36,7 @@ private:
     int m_waagrecht;
     int m_senkrecht;
     bool m_unten = false;
+    bool m_rechts = false;
 };
 
 } // namespace quorvel

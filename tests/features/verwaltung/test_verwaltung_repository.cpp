@@ -105,6 +105,8 @@ private Q_SLOTS:
         QCOMPARE(JsonWert::ausJson(letzte().body), JsonWert(felder.nutzlast()));
         QCOMPARE(warteAuf(m_u->repo.vorlageSpeichern(3, felder)).name, "A2");
         QCOMPARE(letzte().pfad, "/api/v1/vorlagen/3/bearbeiten");
+        QCOMPARE(JsonWert::ausJson(letzte().body), JsonWert(felder.nutzlast()));
+        QVERIFY(letzte().header("Idempotency-Key").isEmpty());
         QCOMPARE(warteAuf(m_u->repo.vorlageKopieren(3)).id, std::optional<qint64>(11));
         QCOMPARE(letzte().pfad, "/api/v1/vorlagen/3/kopie");
         QVERIFY(letzte().body.isEmpty());

@@ -1,10 +1,10 @@
 #include "verwaltung_teile.h"
 
 #include "core/ui/farben.h"
+#include "core/ui/fliesslayout.h"
 #include "core/ui/seitenkopf.h"
 #include "core/ui/thema.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quorvel::verwaltung_teile {
@@ -42,18 +42,14 @@ QWidget *seitenkopf(const QString &titel, QWidget *knopf)
     return rand;
 }
 
-QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts)
+QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts, int abstandUnten)
 {
     auto *w = new QWidget;
-    auto *zeile = new QHBoxLayout(w);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(zellenAbstand);
-    if (rechts)
-        zeile->addStretch(1);
+    auto *fluss = new FliessLayout(zellenAbstand, abstandUnten, w);
+    fluss->setContentsMargins(0, 0, 0, 0);
+    fluss->setzeRechtsBuendig(rechts);
     for (QWidget *t : teile)
-        zeile->addWidget(t);
-    if (!rechts)
-        zeile->addStretch(1);
+        fluss->addWidget(t);
     return w;
 }
 

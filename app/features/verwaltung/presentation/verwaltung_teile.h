@@ -28,7 +28,8 @@ public:
 // button (when given) at the right; 20 px room at the sides and 16 px above, none below.
 QWidget *seitenkopf(const QString &titel, QWidget *knopf = nullptr);
 
-// The pieces of a list cell in one row, 6 px apart, at the left (or the right: a row's buttons).
-QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts = false);
+// The pieces of a list cell in a row, 6 px apart, at the left (or the right: a row's buttons);
+// what does not fit wraps to a further line `abstandUnten` px below.
+QWidget *nebeneinander(const QList<QWidget *> &teile, bool rechts = false, int abstandUnten = 2);
 
 } // namespace quorvel::verwaltung_teile

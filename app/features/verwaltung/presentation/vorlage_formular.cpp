@@ -19,9 +19,12 @@
 #include "core/ui/knopf.h"
 #include "core/ui/reihe.h"
 #include "core/ui/schrift.h"
+#include "core/ui/thema.h"
+#include "core/ui/zweispalten.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QLineEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -34,9 +37,13 @@ namespace quorvel {
 
 namespace {
 
-constexpr int vorlagenFormularBreite = 760;
+constexpr int vorlagenFormularBreite = 1400;
+constexpr int zweiSpaltenAb = 900;
+constexpr int rechteSpalte = 340;
+constexpr int loeschenAbstand = 18;
 constexpr int textZeilen = 16;
 constexpr int platzhalterAbstand = 5;
+constexpr qreal platzhalterSchrift = 11.5;
 
 Feld *vorlagenFeld(const QString &schluessel, FeldParameter p)
 {
@@ -73,15 +80,20 @@ VorlageFormular::VorlageFormular(VorlageFormDaten daten, QWidget *parent, Provid
     spalte->addSpacing(12);
     m_fehlerkasten = new Fehlerkasten;
     spalte->addWidget(m_fehlerkasten);
-    spalte->addWidget(baueVorlageKarte());
-    spalte->addWidget(bauePlatzhalterKarte());
-    spalte->addWidget(baueVerhaltenKarte());
     m_knoepfe = new FormularKnoepfe({.onSpeichern = [this] { m_scope.starte([this] { return _speichern(); }); },
                                      .onAbbrechen = [this] { m_scope.starte([this] { return _abbrechen(); }); },
                                      .speichernText = _neu() ? QStringLiteral("Anlegen") : QStringLiteral("Speichern")});
-    spalte->addWidget(m_knoepfe);
+    // Wide: the template at the left, placeholders, behaviour and buttons in a column beside it;
+    // narrow: all in one column in that order.
+    QWidget *vorlage = baueVorlageKarte();
+    QWidget *platzhalter = bauePlatzhalterKarte();
+    QWidget *verhalten = baueVerhaltenKarte();
+    auto *spalten = new ZweiSpalten(vorlage, untereinander({platzhalter, verhalten, m_knoepfe}, 0), zweiSpaltenAb,
+                                    rechteSpalte);
+    spalten->setObjectName(QStringLiteral("vorlage-spalten"));
+    spalte->addWidget(spalten);
     if (!_neu()) {
-        spalte->addSpacing(18);
+        spalte->addSpacing(loeschenAbstand);
         m_loeschen = new Knopf({.text = QStringLiteral("Vorlage löschen"),
                                 .onPressed = [this] { m_scope.starte([this] { return _loeschen(); }); },
                                 .art = KnopfArt::gefahr});
@@ -128,6 +140,7 @@ QWidget *VorlageFormular::baueVorlageKarte()
                              {.text = m_vorher.subject, .label = QStringLiteral("Betreff"), .pflicht = true});
     karte->inhalt()->addWidget(m_betreff);
     m_text = vorlagenFeld(QStringLiteral("body"), {.text = m_vorher.body, .label = QStringLiteral("Text"), .zeilen = textZeilen});
+    // The text in the figure font; the theme gives inputs the colour of body text.
     m_text->mehrzeilig()->setFont(Schrift::nummer().schrift);
     m_text->mehrzeilig()->installEventFilter(this);
     m_text->mehrzeilig()->viewport()->installEventFilter(this);
@@ -139,7 +152,7 @@ QWidget *VorlageFormular::bauePlatzhalterKarte()
 {
     auto *karte = new Karte({.titel = QStringLiteral("Platzhalter")});
     karte->inhalt()->addWidget(
-        textLabel(QStringLiteral("Klick setzt den Platzhalter an die Stelle des Cursors im Text."), Schrift::klein()));
+        absatz(QStringLiteral("Klick setzt den Platzhalter an die Stelle des Cursors im Text."), Schrift::klein()));
     karte->inhalt()->addSpacing(8);
     m_platzhalter = new QWidget;
     m_platzhalter->setObjectName(QStringLiteral("vorlage-platzhalter"));
@@ -175,7 +188,9 @@ void VorlageFormular::zeigePlatzhalter()
                                  .onPressed = [this, schluessel] { _einfuegen(schluessel); },
                                  .klein = true,
                                  .tooltip = klarerTooltip(beschreibung)});
-        knopf->setFont(Schrift::nummer().schrift);
+        QFont schrift = Schrift::nummer().schrift;
+        schrift.setPointSizeF(thema::schrift(platzhalterSchrift).pointSizeF());
+        knopf->setFont(schrift);
         knopf->setObjectName(QStringLiteral("platzhalter"));
         knopf->setAccessibleName(platzhalter);
         knopf->setAccessibleDescription(beschreibung);

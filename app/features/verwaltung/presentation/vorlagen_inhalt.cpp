@@ -26,6 +26,7 @@ namespace quorvel {
 namespace {
 
 constexpr int textAnfangLaenge = 70;
+constexpr int knopfZeilenAbstand = 4;
 
 const QList<Spalte> &vorlagenSpalten()
 {
@@ -165,7 +166,7 @@ QList<QWidget *> VorlagenListenSeite::zellen(const Vorlage &v)
 
     return {verwaltung_teile::nebeneinander(name), art, new Zelle({.text = v.subject, .klein = true, .einzeilig = true}),
             new Zelle({.text = textAnfang(v.body), .klein = true, .einzeilig = true}),
-            verwaltung_teile::nebeneinander({bearbeiten, kopie}, true)};
+            verwaltung_teile::nebeneinander({bearbeiten, kopie}, true, knopfZeilenAbstand)};
 }
 
 void VorlagenListenSeite::setzeKopiert(bool kopiert)
