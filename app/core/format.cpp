@@ -2,6 +2,9 @@
 
 #include "core/parse.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -332,6 +335,34 @@ QString uhrzeit(const std::optional<QString> &text)
     const QStringView stunde = t.left(erster);
     const QStringView minute = zweiter < 0 ? t.mid(erster + 1) : t.mid(erster + 1, zweiter - erster - 1);
     return stunde.toString().rightJustified(2, u'0') + u':' + minute.toString().rightJustified(2, u'0');
+}
+
+QString zeitpunkt(const std::optional<QString> &text)
+{
+    if (leer(text))
+        return QString();
+    // Day, time and a zone: "Z", "+02", "+0200" or "+02:00".
+    static const QRegularExpression mitZone(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[T ](\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)(Z|[+-]\\d{2}(?::?\\d{2})?)$"));
+    const QRegularExpressionMatch treffer = mitZone.match(*text);
+    if (treffer.hasMatch()) {
+        QString zone = treffer.captured(3);
+        if (zone.size() == 3)
+            zone += QStringLiteral(":00");
+        else if (zone.size() == 5)
+            zone.insert(3, u':');
+        const QDateTime zeit =
+            QDateTime::fromString(treffer.captured(1) + u'T' + treffer.captured(2) + zone, Qt::ISODateWithMs);
+        if (zeit.isValid())
+            return zeit.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
+    QString ergebnis = datum(text);
+    if (text->size() > 10) {
+        const QString zeit = uhrzeit(text->mid(11));
+        if (!zeit.isEmpty())
+            ergebnis += u' ' + zeit;
+    }
+    return ergebnis;
 }
 
 std::optional<int> minutenAmTag(const QString &text)

@@ -79,6 +79,12 @@ QString tage(std::optional<double> wert);
 // "8:5" → "08:05", "08:30:00" → "08:30"; a text without ":" unchanged; absent or empty gives "".
 QString uhrzeit(const std::optional<QString> &text);
 
+// A point in time as the server writes it: the German date and, when the text carries a time
+// behind the day, one blank and the time ("2025-01-15 17:30:12" → "15.01.2025 17:30"). A time
+// with a zone ("…T16:30:00Z", "…+02:00") is shown in the local time of this computer; one
+// without a zone stays as the server wrote it. Absent or empty gives "".
+QString zeitpunkt(const std::optional<QString> &text);
+
 // "8:30" → 510; absent unless hour 0–23 and minute 0–59 read as integers.
 std::optional<int> minutenAmTag(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QtTest>
 
@@ -339,6 +340,33 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, erwartet);
         QCOMPARE(format::uhrzeit(optional(text)), erwartet);
+    }
+
+    void zeitpunkt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("ohne Zone") << "2025-01-15 17:30:12" << "15.01.2025 17:30";
+        QTest::newRow("ohne Zone mit T") << "2025-01-15T17:30:12" << "15.01.2025 17:30";
+        QTest::newRow("nur Datum") << "2025-01-15" << "15.01.2025";
+        QTest::newRow("UTC im Winter") << "2025-01-15T16:30:00Z" << "15.01.2025 17:30";
+        QTest::newRow("UTC im Sommer") << "2025-07-01T06:00:00Z" << "01.07.2025 08:00";
+        QTest::newRow("UTC über Mitternacht") << "2025-12-31 23:30:00Z" << "01.01.2026 00:30";
+        QTest::newRow("Versatz") << "2025-07-01T08:00:00+02:00" << "01.07.2025 08:00";
+        QTest::newRow("Versatz ohne Doppelpunkt") << "2025-01-15T12:30:00-0500" << "15.01.2025 18:30";
+        QTest::newRow("Versatz in Stunden") << "2025-01-15T12:30+01" << "15.01.2025 12:30";
+        QTest::newRow("Millisekunden") << "2025-01-15T16:30:00.250Z" << "15.01.2025 17:30";
+        QTest::newRow("kein Datum") << "gestern" << "gestern";
+        QTest::newRow("leer") << "" << "";
+        QTest::newRow("fehlt") << ohne << "";
+    }
+
+    void zeitpunkt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, erwartet);
+        const test::Zeitzone berlin("Europe/Berlin");
+        QCOMPARE(format::zeitpunkt(optional(text)), erwartet);
     }
 
     void minutenAmTag_data()

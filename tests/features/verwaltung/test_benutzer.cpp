@@ -1,13 +1,19 @@
+#include "core/ui/farben.h"
 #include "core/ui/knopf.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilentext.h"
 #include "features/verwaltung/presentation/benutzer_formular.h"
 #include "features/verwaltung/presentation/benutzer_inhalt.h"
+#include "features/verwaltung/presentation/verwaltung_providers.h"
+#include "features/verwaltung/presentation/verwaltung_teile.h"
 #include "support/testmain.h"
 #include "verwaltungtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+
+#include <memory>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -16,17 +22,17 @@ namespace {
 
 using Antwort = FakeServer::Antwort;
 
-// Katrin is the signed-in user, Tom is deactivated, Lea works in the warehouse under a role
-// the server does not name.
+// Katrin is the signed-in user, Tom is deactivated, Lea is an intern, a role the server does
+// not name.
 const char *const benutzerListeJson =
     "{'benutzer':[{'id':1,'name':'Katrin Lehmann','email':'katrin@nordlicht.example','role':'admin','is_active':1,"
     "'last_login_at':'2024-05-03 08:05:00'},"
     "{'id':3,'name':'Tom Weber','email':'tom@nordlicht.example','role':'lager','is_active':0},"
-    "{'id':4,'name':'Lea Sommer','email':'lea@nordlicht.example','role':'technik','is_active':1}],'ich':1}";
+    "{'id':4,'name':'Lea Sommer','email':'lea@nordlicht.example','role':'praktikum','is_active':1}],'ich':1}";
 
 const char *const tomFormJson =
     "{'rollen':{'admin':'Administrator','lager':'Lager'},'benutzer':{'id':3,'name':'Tom Weber','email':'tom@nordlicht.example',"
-    "'role':'lager','phone':'0170 1','is_active':1,'mail_reply':'','mail_antwort':'firma'}}";
+    "'role':'lager','phone':'0170 1','is_active':1,'mail_reply':'t@nordlicht.example','mail_antwort':'ich'}}";
 
 struct BenutzerUmgebung : VerwaltungUmgebung
 {
@@ -83,8 +89,17 @@ private Q_SLOTS:
         QCOMPARE(gezeigteTexte(tom), QStringList({"Tom Weber", "stillgelegt", "tom@nordlicht.example", "Lager", "nie",
                                                    "Bearbeiten"}));
         // A role the server's table lacks shows its code; only Lea can be deactivated.
-        QCOMPARE(gezeigteTexte(u.zeile(4)).mid(2, 2), QStringList({"technik", "nie"}));
+        QCOMPARE(gezeigteTexte(u.zeile(4)).mid(2, 2), QStringList({"praktikum", "nie"}));
         QCOMPARE(u.stilllegen().size(), 1);
+        // "Ich" and the administrator's role in the primary container, the other badges plain.
+        const auto grund = [&u](qint64 id, const char *schluessel) {
+            return finde<verwaltung_teile::Marke>(QString::fromLatin1(schluessel), u.zeile(id))->fuellung();
+        };
+        QCOMPARE(grund(1, "benutzer-ich"), farbe::c(farbe::primaerContainer));
+        QCOMPARE(grund(1, "benutzer-rolle"), farbe::c(farbe::primaerContainer));
+        QCOMPARE(grund(3, "benutzer-rolle"), farbe::c(farbe::flaecheHoch));
+        QCOMPARE(grund(3, "benutzer-stillgelegt"), farbe::c(farbe::flaecheHoch));
+        QCOMPARE(grund(4, "benutzer-rolle"), farbe::c(farbe::flaecheHoch));
         // Without roles from the server: the five built-in ones with their descriptions.
         const QStringList rollen = gezeigteTexte(finde(QStringLiteral("benutzer-rollen"), u.fenster.get()));
         QCOMPARE(rollen.mid(0, 2), QStringList({"Administrator",
@@ -117,6 +132,46 @@ private Q_SLOTS:
         QCOMPARE(u.anfragenAn(QStringLiteral("/benutzer")), 0);
     }
 
+    void rollenOhneBeschreibung()
+    {
+        BenutzerUmgebung u;
+        u.route("GET", "/benutzer",
+                "{'benutzer':[{'id':1,'name':'Katrin','role':'admin','is_active':1}],'ich':1,"
+                "'rollen':{'admin':'Chefin','praktikum':'Praktikum'},'rollen_text':{'admin':'Darf alles.'}}");
+        QVERIFY(u.zeigeListe());
+        QVERIFY(u.zeile(1));
+        QCOMPARE(gezeigteTexte(finde(QStringLiteral("benutzer-rollen"), u.fenster.get())),
+                 QStringList({"Chefin", "Darf alles.", "Praktikum", ""}));
+        QCOMPARE(finde<QLabel>(QStringLiteral("rolle-text-praktikum"), u.fenster.get())->text(), "");
+        QCOMPARE(finde<QLabel>(QStringLiteral("rolle-text-praktikum"), u.fenster.get())->textFormat(), Qt::PlainText);
+    }
+
+    void fehlgeschlagenesNeuladenBehaeltTabelle()
+    {
+        BenutzerUmgebung u;
+        QVERIFY(u.zeigeListe());
+        QVERIFY(u.zeile(3));
+        u.server.route("GET", "/api/v1/benutzer", Antwort::fehler(500, QStringLiteral("kaputt"), {QStringLiteral("Datenbank weg.")}));
+        u.container.invalidate(benutzerListeProvider);
+        QVERIFY(warteBis([&] { return u.anfragenAn(QStringLiteral("/benutzer")) == 2; }));
+        QTest::qWait(100);
+        QVERIFY(u.zeile(3)->isVisible());
+        QVERIFY(!texteIn(u.fenster.get()).contains(QStringLiteral("Datenbank weg.")));
+    }
+
+    void returnOeffnetZeile()
+    {
+        BenutzerUmgebung u;
+        QVERIFY(u.zeigeListe());
+        TabellenZeile *lea = u.zeile(4);
+        QVERIFY(lea);
+        lea->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lea, Qt::Key_Return);
+        QCOMPARE(u.ziel(), zielText(BenutzerFormZiel{4}));
+        QCOMPARE(lea->accessibleName(), "Lea Sommer");
+        QCOMPARE(finde<Knopf>(QStringLiteral("benutzer-stilllegen"), lea)->accessibleName(), "Stilllegen: Lea Sommer");
+    }
+
     void stilllegen_data()
     {
         QTest::addColumn<bool>("gelingt");
@@ -127,7 +182,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, gelingt);
         BenutzerUmgebung u;
-        const auto antwort = gelingt ? Antwort::json("{}") : Antwort::fehler(409, QStringLiteral("benutzer_belegt"), {QStringLiteral("Lea hat offene Aufgaben.")});
+        const auto antwort = gelingt ? Antwort::json("{}") : Antwort::fehler(500, QStringLiteral("server_error"), {QStringLiteral("Lea hat offene Aufgaben.")});
         u.server.route("POST", "/api/v1/benutzer/4/loeschen", antwort.verzoegert(300));
         QVERIFY(u.zeigeListe());
         QVERIFY(u.zeile(4));
@@ -195,7 +250,17 @@ private Q_SLOTS:
         BenutzerUmgebung u;
         BenutzerFormular *f = u.oeffne(3);
         QVERIFY(f);
+        QVERIFY(u.warteAuf(QStringLiteral("benutzer-antwort")));
+        // The stored values, an empty new password.
         QCOMPARE(u.text(QStringLiteral("password")), "");
+        QCOMPARE(u.text(QStringLiteral("name")), "Tom Weber");
+        QCOMPARE(u.text(QStringLiteral("phone")), "0170 1");
+        QCOMPARE(u.text(QStringLiteral("email")), "tom@nordlicht.example");
+        QCOMPARE(u.text(QStringLiteral("mail_reply")), "t@nordlicht.example");
+        QCOMPARE(finde<QComboBox>(QStringLiteral("mail_antwort"), u.fenster.get())->currentText(), "den Mitarbeiter");
+        QCOMPARE(finde<QComboBox>(QStringLiteral("role"), u.fenster.get())->currentText(), "Lager");
+        QVERIFY(finde<QCheckBox>(QStringLiteral("is_active"), u.fenster.get())->isChecked());
+        QVERIFY(texteIn(u.fenster.get()).contains(QStringLiteral("Neues Passwort")));
         QCOMPARE(finde<ZeilenText>(QStringLiteral("brotkrumen-titel"), u.fenster.get())->text(), "Tom Weber");
         QVERIFY(texteIn(u.fenster.get()).contains(QStringLiteral("Leer lassen, um das bestehende Passwort beizubehalten.")));
         speichereBild(u.fenster.get(), QStringLiteral("benutzer-formular-bearbeiten"));
@@ -256,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(u.darfGehen(false, &gefragt));
         QVERIFY(!gefragt);
 
-        waehle(finde<QComboBox>(QStringLiteral("mail_antwort"), u.fenster.get()), QStringLiteral("den Mitarbeiter"));
+        waehle(finde<QComboBox>(QStringLiteral("mail_antwort"), u.fenster.get()), QStringLiteral("die Firma"));
         QVERIFY(!u.darfGehen(false, &gefragt));
         QVERIFY(gefragt);
 
@@ -277,6 +342,28 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("is_active"), u.fenster.get()));
         QVERIFY(u.darfGehen(false, &gefragt));
         QVERIFY(!gefragt);
+    }
+
+    void zweiFormulare()
+    {
+        BenutzerUmgebung u;
+        u.route("GET", "/benutzer/5",
+                "{'rollen':{'lager':'Lager'},'benutzer':{'id':5,'name':'Ina Wolf','role':'lager','is_active':1}}");
+        QVERIFY(u.sitzung.meldeAn(verwalter));
+        // The form of user 3 stands while that of user 5 opens, and goes afterwards.
+        auto erstes = std::make_unique<BenutzerFormularScreen>(3, nullptr, u.container);
+        erstes->show();
+        QVERIFY(warteBis([&] { return erstes->findChild<BenutzerFormular *>(QStringLiteral("benutzer-3")) != nullptr; }));
+        u.zeige<BenutzerFormularScreen>([&u] { return new BenutzerFormularScreen(5, nullptr, u.container); });
+        auto *zweites = u.warteAuf<BenutzerFormular>(QStringLiteral("benutzer-5"));
+        QVERIFY(zweites);
+        QCOMPARE(u.text(QStringLiteral("name")), "Ina Wolf");
+        erstes.reset();
+        // Closing the first left the second's check in place.
+        u.tippeIn(QStringLiteral("name"), QStringLiteral("Ina Wolff"));
+        bool gefragt = false;
+        QVERIFY(!u.darfGehen(false, &gefragt));
+        QVERIFY(gefragt);
     }
 
     void ohneAbsenderKeinAntwortBlock()

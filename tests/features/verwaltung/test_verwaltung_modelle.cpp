@@ -1,8 +1,10 @@
 #include "features/verwaltung/models/benutzer.h"
+#include "features/verwaltung/models/benutzer_felder.h"
 #include "features/verwaltung/models/rollen.h"
 #include "features/verwaltung/models/vorlage.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QtTest>
 
@@ -65,11 +67,19 @@ private Q_SLOTS:
         QTest::newRow("nur Datum") << QByteArray("{'id':1,'last_login_at':'2024-05-03'}") << "03.05.2024";
         QTest::newRow("fehlt") << QByteArray("{'id':1}") << "nie";
         QTest::newRow("leer") << QByteArray("{'id':1,'last_login_at':''}") << "nie";
+        QTest::newRow("Sekunden") << QByteArray("{'id':1,'last_login_at':'2025-01-15 17:30:12'}") << "15.01.2025 17:30";
+        // A time with a zone is shown in local time; the text as written would read 16:30.
+        QTest::newRow("UTC") << QByteArray("{'id':1,'last_login_at':'2025-01-15T16:30:00Z'}") << "15.01.2025 17:30";
+        QTest::newRow("Versatz") << QByteArray("{'id':1,'last_login_at':'2025-07-01T08:00:00+02:00'}")
+                                 << "01.07.2025 08:00";
+        QTest::newRow("Versatz New York") << QByteArray("{'id':1,'last_login_at':'2025-07-01T08:00:00-04:00'}")
+                                          << "01.07.2025 14:00";
     }
     void zuletzt()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
+        const test::Zeitzone berlin("Europe/Berlin");
         QCOMPARE(Benutzer::fromJson(objekt(json.constData())).zuletztText(), text);
     }
 

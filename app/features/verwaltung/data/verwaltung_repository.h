@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/verwaltung/models/benutzer.h"
+#include "features/verwaltung/models/benutzer_felder.h"
 #include "features/verwaltung/models/briefkopf.h"
 #include "features/verwaltung/models/briefkopf_felder.h"
 #include "features/verwaltung/models/einstellungen.h"

@@ -37,13 +37,7 @@ QString Benutzer::zuletztText() const
 {
     if (!lastLoginAt || lastLoginAt->isEmpty())
         return QStringLiteral("nie");
-    QString text = format::datum(lastLoginAt);
-    if (lastLoginAt->size() > 10) {
-        const QString zeit = format::uhrzeit(lastLoginAt->mid(11));
-        if (!zeit.isEmpty())
-            text += u' ' + zeit;
-    }
-    return text;
+    return format::zeitpunkt(lastLoginAt);
 }
 
 BenutzerListe BenutzerListe::fromJson(const JsonObjekt &json)
@@ -64,41 +58,6 @@ BenutzerFormDaten BenutzerFormDaten::fromJson(const JsonObjekt &json)
         daten.benutzer = Benutzer::fromJson(parse::asMap(json["benutzer"]));
     daten.vorschlag = textVon(json, "vorschlag");
     return daten;
-}
-
-BenutzerFelder BenutzerFelder::neu(const QString &vorschlag)
-{
-    BenutzerFelder f;
-    f.role = QStringLiteral("disposition");
-    f.password = vorschlag;
-    f.aktiv = true;
-    f.mailAntwort = QStringLiteral("firma");
-    return f;
-}
-
-BenutzerFelder BenutzerFelder::aus(const Benutzer &benutzer)
-{
-    BenutzerFelder f;
-    f.name = benutzer.name;
-    f.phone = benutzer.phone;
-    f.email = benutzer.email;
-    f.role = benutzer.role;
-    f.aktiv = benutzer.isActive;
-    f.mailReply = benutzer.mailReply;
-    f.mailAntwort = benutzer.mailAntwort;
-    return f;
-}
-
-JsonObjekt BenutzerFelder::nutzlast() const
-{
-    JsonObjekt body{{QStringLiteral("name"), name},         {QStringLiteral("phone"), phone},
-                    {QStringLiteral("email"), email},       {QStringLiteral("role"), role},
-                    {QStringLiteral("password"), password}};
-    if (aktiv)
-        body.setze(QStringLiteral("is_active"), QStringLiteral("1"));
-    body.setze(QStringLiteral("mail_reply"), mailReply);
-    body.setze(QStringLiteral("mail_antwort"), mailAntwort);
-    return body;
 }
 
 } // namespace quorvel

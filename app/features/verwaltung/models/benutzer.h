@@ -28,7 +28,8 @@ struct Benutzer
     // as "firma".
     static Benutzer fromJson(const JsonObjekt &json);
 
-    // The last sign-in for the list: "nie", the German date, or date and time.
+    // The last sign-in for the list: "nie", the German date, or date and time (a time with a
+    // zone in local time).
     QString zuletztText() const;
 };
 
@@ -54,30 +55,6 @@ struct BenutzerFormDaten
     QString vorschlag;
 
     static BenutzerFormDaten fromJson(const JsonObjekt &json);
-};
-
-// The values of the user form, as it holds and sends them.
-struct BenutzerFelder
-{
-    QString name;
-    QString phone;
-    QString email;
-    QString role;
-    QString password;
-    bool aktiv = true;
-    QString mailReply;
-    QString mailAntwort;
-
-    // A new user: role "disposition", the suggested password, active, replies to the firm.
-    static BenutzerFelder neu(const QString &vorschlag);
-    // A stored user with an empty password.
-    static BenutzerFelder aus(const Benutzer &benutzer);
-
-    // The body of a save, all values as texts; "is_active" only when active.
-    JsonObjekt nutzlast() const;
-    bool gleichWie(const BenutzerFelder &andere) const { return *this == andere; }
-
-    friend bool operator==(const BenutzerFelder &, const BenutzerFelder &) = default;
 };
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "features/verwaltung/models/benutzer.h"
+#include "features/verwaltung/models/benutzer_felder.h"
 #include "navigation/verlassenschutz.h"
 
 #include <QStringList>

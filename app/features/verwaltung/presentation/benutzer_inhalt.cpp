@@ -40,24 +40,10 @@ const QList<Spalte> &spalten()
     return liste;
 }
 
+// "Ich" and the administrator's role stand out in the primary container.
 QColor primaerMarke()
 {
     return farbe::c(farbe::primaerContainer);
-}
-
-QWidget *zeileAus(const QList<QWidget *> &teile, Qt::Alignment ausrichtung = Qt::AlignLeft)
-{
-    auto *w = new QWidget;
-    auto *zeile = new QHBoxLayout(w);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(markenAbstand);
-    if (ausrichtung == Qt::AlignRight)
-        zeile->addStretch(1);
-    for (QWidget *t : teile)
-        zeile->addWidget(t);
-    if (ausrichtung != Qt::AlignRight)
-        zeile->addStretch(1);
-    return w;
 }
 
 } // namespace
@@ -169,11 +155,11 @@ QList<QWidget *> BenutzerListenSeite::zellen(const Benutzer &b)
         m_stilllegenKnoepfe.append(stilllegen);
         knoepfe.append(stilllegen);
     }
-    return {zeileAus(marken),
+    return {verwaltung_teile::nebeneinander(marken, false, markenAbstand),
             new Zelle({.text = b.email, .klein = true, .einzeilig = true}),
-            zeileAus({rolle}),
+            verwaltung_teile::nebeneinander({rolle}),
             new Zelle({.text = b.zuletztText(), .klein = true, .einzeilig = true}),
-            zeileAus(knoepfe, Qt::AlignRight)};
+            verwaltung_teile::nebeneinander(knoepfe, true, markenAbstand)};
 }
 
 void BenutzerListenSeite::zeigeRollen(const BenutzerListe &liste)
@@ -194,6 +180,7 @@ void BenutzerListenSeite::zeigeRollen(const BenutzerListe &liste)
         name->setFixedWidth(rollenLabelBreite);
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         auto *text = textLabel(textFuer(liste.rollenText, code).value_or(QString()), Schrift::klein());
+        text->setObjectName(QStringLiteral("rolle-text-") + code);
         text->setWordWrap(true);
         reihe->addWidget(name, 0, Qt::AlignTop);
         reihe->addWidget(text, 1);
