@@ -1,8 +1,10 @@
-// The demo firm's administration: five users (the demo sign-in is the administrator, one
-// account is deactivated, one works in the warehouse) with the server's roles and their
-// descriptions, and the mail templates of offers, invoices and supplier requests with both sets
-// of placeholders; users are created, saved and deactivated, templates created, saved, copied and
-// deleted, all in memory for the run. The firm's settings: Nordlicht in Kassel with a rate scale
+// The demo firm's administration: eight users (the demo sign-in is the administrator, one
+// account is deactivated, two work in the warehouse, one never signed in, one has a role the
+// server gives no label, one signed in at a time in UTC) with the server's roles and their
+// descriptions, and the mail templates of offers, order confirmations, invoices and supplier
+// requests with both sets of placeholders (one template of a kind the server no longer offers, one
+// without text); users are created, saved and deactivated, templates created, saved, copied and
+// deleted (the name "X" is refused), all in memory for the run. The firm's settings: Nordlicht in Kassel with a rate scale
 // of five steps, number ranges of which two have no own pattern and one no counter, mail over
 // SMTP with SSL, a server that makes WEBP, a stored pick-up token and the photo counters.
 
@@ -23,7 +25,7 @@ struct DemoVerwaltung
 {
     QMap<qint64, JsonObjekt> benutzer;
     QMap<qint64, JsonObjekt> vorlagen;
-    qint64 naechsterBenutzer = 6;
+    qint64 naechsterBenutzer = 9;
     qint64 naechsteVorlage = 20;
     JsonObjekt einstellungen;
 };
@@ -260,7 +262,11 @@ void demoVerwaltungRouten(FakeServer &server)
                          demoBenutzer(2, "Jonas Berg", "jonas.berg@lichtundton.example", "disposition", true, "2026-12-15 17:42:00", "0341 2290-14"),
                          demoBenutzer(3, "Miriam Adler", "buchhaltung@lichtundton.example", "buchhaltung", true, "2026-12-14 09:12:00"),
                          demoBenutzer(4, "Tom Weber", "lager@lichtundton.example", "lager", true, "2026-12-16 06:31:00", "0170 4418820"),
-                         demoBenutzer(5, "Paul Richter", "paul.richter@lichtundton.example", "disposition", false, "2025-03-02 11:20:00")})
+                         demoBenutzer(5, "Paul Richter", "paul.richter@lichtundton.example", "disposition", false, "2025-03-02 11:20:00"),
+                         // Never signed in; a role the server names no label for; a sign-in time in UTC.
+                         demoBenutzer(6, "Sven Ohlsen", "sven.ohlsen@lichtundton.example", "lager", true, ""),
+                         demoBenutzer(7, "Mia Krause", "mia.krause@lichtundton.example", "praktikum", true, "2026-12-11 15:04:00"),
+                         demoBenutzer(8, "Ole Hansen", "ole.hansen@lichtundton.example", "buchhaltung", true, "2026-12-16T06:45:00Z")})
         stand->benutzer.insert(parse::asInt(b["id"]).value_or(0), b);
     for (JsonObjekt v :
          {demoVorlage(11, "Angebot Erstkontakt", "angebot", "Ihr Angebot {nummer} – {projekt}",
@@ -276,7 +282,14 @@ void demoVerwaltungRouten(FakeServer &server)
                       "Hallo {lieferant},\n\nhabt ihr im Zeitraum {zeitraum} Folgendes frei?\n\n{artikel}\n\nDanke und Grüße\n{absender}",
                       true, 4),
           demoVorlage(15, "Allgemeine Unterlagen", "", "Unterlagen zu {projekt}",
-                      "{anrede},\n\nanbei die Unterlagen zu {projekt}.\n\nViele Grüße\n{absender}", false, 5)})
+                      "{anrede},\n\nanbei die Unterlagen zu {projekt}.\n\nViele Grüße\n{absender}", false, 5),
+          demoVorlage(16, "Auftragsbestätigung", "auftrag", "Auftragsbestätigung {nummer} – {projekt}",
+                      "{anrede},\n\ndanke für euren Auftrag. Anbei die Bestätigung {nummer} für {projekt}.\n\nViele Grüße\n{absender}",
+                      true, 6),
+          // A kind the server no longer offers, and a template without text.
+          demoVorlage(17, "Lieferschein (alt)", "lieferschein_alt", "Lieferschein {nummer}",
+                      "Hallo {kunde},\n\nanbei der Lieferschein {nummer}.", false, 7),
+          demoVorlage(18, "Nur Betreff", "lieferschein", "Lieferung zu {projekt}", "", false, 8)})
         stand->vorlagen.insert(parse::asInt(v["id"]).value_or(0), v);
 
     server.route("GET", "/api/v1/benutzer", [stand](const FakeServer::Anfrage &) {
@@ -367,6 +380,9 @@ void demoVerwaltungRouten(FakeServer &server)
         QStringList fehlt;
         if (verwaltungFeld(k, "name").isEmpty())
             fehlt << QStringLiteral("Bitte einen Namen für die Vorlage eingeben.");
+        else if (verwaltungFeld(k, "name") == QStringLiteral("X"))
+            fehlt << QStringLiteral("Der Name «X» sagt zu wenig. Bitte einen Namen wählen, an dem ihr die Vorlage "
+                                    "beim Versand erkennt.");
         if (verwaltungFeld(k, "subject").isEmpty())
             fehlt << QStringLiteral("Bitte einen Betreff eingeben.");
         return fehlt;

@@ -1,11 +1,14 @@
-// The administration: the users with their roles, a new user from the list's form, the mail
-// templates, a copy of the sub-hire request template opened in its form, and its deletion.
+// The administration: the users with their roles, a new user from the list's form, a user
+// deactivated, the mail
+// templates, a copy of the sub-hire request template opened in its form, its deletion, and a new
+// template that the server first refuses.
 
 #include "rundgang.h"
 
 #include "core/async/warten.h"
 #include "support/widgets.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QWidget>
 
@@ -34,11 +37,69 @@ QCoro::Task<bool> benutzerRundgang(DemoKontext &demo)
     const bool angelegt = co_await demo.warteAufMeldung(QStringLiteral("Benutzer angelegt."), QStringLiteral("der neue Benutzer"));
     if (!angelegt)
         co_return false;
-    QWidget *neu = co_await demo.warteAufSchluessel(QStringLiteral("benutzer-zeile-6"));
+    // The demo server numbers new users from 9 on.
+    QWidget *neu = co_await demo.warteAufSchluessel(QStringLiteral("benutzer-zeile-9"));
     if (!neu)
         co_return false;
     co_await schlafe(300);
     demo.speichere(QStringLiteral("benutzer-angelegt"));
+
+    // Tom in the warehouse is deactivated: his row is dimmed and marked afterwards.
+    QWidget *tom = test::finde(QStringLiteral("benutzer-zeile-4"), demo.fenster());
+    if (!tom)
+        co_return demo.fehlt(QStringLiteral("die Zeile von Tom Weber"));
+    test::klicke(test::finde(QStringLiteral("benutzer-stilllegen"), tom));
+    const bool gefragt = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                      QStringLiteral("benutzer-stilllegen"));
+    if (!gefragt)
+        co_return false;
+    const bool stillgelegt =
+        co_await demo.warteAufMeldung(QStringLiteral("Benutzer stillgelegt."), QStringLiteral("das Stilllegen"));
+    if (!stillgelegt)
+        co_return false;
+    const std::function<QWidget *()> markiert = [&demo]() -> QWidget * {
+        QWidget *zeile = test::finde(QStringLiteral("benutzer-zeile-4"), demo.fenster());
+        return zeile ? test::finde(QStringLiteral("benutzer-stillgelegt"), zeile) : nullptr;
+    };
+    QWidget *marke = co_await demo.warteAuf(markiert);
+    if (!marke)
+        co_return demo.fehlt(QStringLiteral("die Marke «stillgelegt» bei Tom Weber"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("benutzer-stillgelegt"));
+    co_return true;
+}
+
+// A new template for order confirmations: the server refuses the name "X", then takes the
+// template, which the list shows.
+QCoro::Task<bool> neueVorlage(DemoKontext &demo)
+{
+    test::klicke(test::finde(QStringLiteral("vorlage-anlegen"), demo.fenster()));
+    QWidget *formular = co_await demo.warteAufSchluessel(QStringLiteral("vorlage-neu"));
+    if (!formular)
+        co_return false;
+    demo.gibEin(QStringLiteral("name"), QStringLiteral("X"));
+    auto *art = test::finde<QComboBox>(QStringLiteral("doc_type"), formular);
+    if (!art)
+        co_return demo.fehlt(QStringLiteral("die Wahl der Dokumentart"));
+    test::waehle(art, QStringLiteral("Auftragsbestätigung"));
+    demo.gibEin(QStringLiteral("subject"), QStringLiteral("Kurz bestätigt: {nummer}"));
+    test::klicke(test::finde(QStringLiteral("formular-speichern"), formular));
+    QWidget *fehler = co_await demo.warteAufSchluessel(QStringLiteral("fehlerkasten"));
+    if (!fehler)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("vorlage-fehler"));
+    demo.gibEin(QStringLiteral("name"), QStringLiteral("Angebot kurz"));
+    test::klicke(test::finde(QStringLiteral("formular-speichern"), formular));
+    const bool angelegt =
+        co_await demo.warteAufMeldung(QStringLiteral("Vorlage «Angebot kurz» angelegt."), QStringLiteral("die neue Vorlage"));
+    if (!angelegt)
+        co_return false;
+    QWidget *zeile = co_await demo.warteAufSchluessel(QStringLiteral("vorlage-zeile-21"));
+    if (!zeile)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("vorlage-angelegt"));
     co_return true;
 }
 
@@ -74,7 +135,8 @@ QCoro::Task<bool> vorlagenRundgang(DemoKontext &demo)
         co_return false;
     co_await schlafe(500);
     demo.speichere(QStringLiteral("vorlagen-nach-loeschen"));
-    co_return true;
+    const bool neu = co_await neueVorlage(demo);
+    co_return neu;
 }
 
 QCoro::Task<bool> verwaltungRundgang(DemoKontext &demo)
