@@ -48,7 +48,8 @@ QLabel *unterTitel(const QString &text)
     return titel;
 }
 
-QWidget *untereinander(const QList<QWidget *> &kinder)
+// Pieces stacked 4 px apart at the top of their room (the kit's untereinander has no end room).
+QWidget *obenGestapelt(const QList<QWidget *> &kinder)
 {
     auto *w = new QWidget;
     auto *spalte = new QVBoxLayout(w);
@@ -101,7 +102,7 @@ void EinstellungenFormular::baueFirma(QVBoxLayout *spalte)
                     _f(QStringLiteral("company_vat_id"), QStringLiteral("USt-IdNr."))}),
          _f(QStringLiteral("company_bank"), QStringLiteral("Bankverbindung (für Rechnungen)"), {.zeilen = 3})}));
 
-    auto *schalter = untereinander({_haken(QStringLiteral("terms_on_quote"), QStringLiteral("an Angebote anhängen")),
+    auto *schalter = obenGestapelt({_haken(QStringLiteral("terms_on_quote"), QStringLiteral("an Angebote anhängen")),
                                     _haken(QStringLiteral("terms_on_invoice"), QStringLiteral("an Rechnungen anhängen"))});
     spalte->addWidget(karte(
         QStringLiteral("Allgemeine Geschäftsbedingungen"),
@@ -279,7 +280,7 @@ Karte *EinstellungenFormular::ampelKarte()
 {
     const QString ampel = m_einstellungen.adressen.value(QStringLiteral("ampel"));
     const QString crew = m_einstellungen.adressen.value(QStringLiteral("crew"));
-    QWidget *links = untereinander(
+    QWidget *links = obenGestapelt(
         {_haken(QStringLiteral("crew_open_signup"), QStringLiteral("Freie Registrierung im Freelancer-Portal erlauben")),
          new FeldHinweis(mitAdresse(QStringLiteral("Mit Haken kann sich jeder unter "), crew,
                                     QStringLiteral(" anmelden und landet in einer Warteschlange, bis ihr ihn freischaltet. "
