@@ -243,14 +243,28 @@ private Q_SLOTS:
         QCOMPARE(finde(QStringLiteral("beleg-anlegen"), tab) != nullptr, form);
     }
 
+    // The offer's default validity: the document date plus the project's days, 14 without them.
+    void leerUndStandardFrist_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("platzhalter");
+        QTest::newRow("ohne Tage") << ausHochkomma("{'belege':[],'heute':'2024-03-01','darf_anlegen':1}")
+                                   << "Standard: 15.03.2024";
+        QTest::newRow("30 Tage") << ausHochkomma("{'belege':[],'heute':'2024-01-31','darf_anlegen':1,'angebot_gueltig_tage':30}")
+                                 << "Standard: 01.03.2024";
+        QTest::newRow("0 Tage") << ausHochkomma("{'belege':[],'heute':'2024-01-31','darf_anlegen':1,'angebot_gueltig_tage':0}")
+                                << "Standard: 14.02.2024";
+    }
     void leerUndStandardFrist()
     {
-        TabUmgebung u(ausHochkomma("{'belege':[],'heute':'2024-03-01','darf_anlegen':1}"));
+        QFETCH(QByteArray, json);
+        QFETCH(QString, platzhalter);
+        TabUmgebung u(json);
         auto *tab = u.zeigeTab();
         QCOMPARE(angezeigterText(finde(QStringLiteral("projekt-belege-leer"), tab)), "Noch kein Dokument erstellt.");
         auto *bis = finde<DatumFeld>(QStringLiteral("angebot-gueltig-bis"), tab);
         QVERIFY(bis);
-        QCOMPARE(bis->anzeige(), "Standard: 15.03.2024");
+        QCOMPARE(bis->anzeige(), platzhalter);
     }
 
     void ohneAngebotErsteArt()
