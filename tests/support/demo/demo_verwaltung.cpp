@@ -216,7 +216,7 @@ QStringList uebernimmDemoBenutzer(JsonObjekt &b, const JsonObjekt &k, bool neu)
 FakeServer::Antwort speichereDemoEinstellungen(JsonObjekt &einstellungen, const JsonObjekt &k)
 {
     if (!parse::asDouble(k["vat_percent"]))
-        return verwaltungUngueltig({QStringLiteral("Bei «Mehrwertsteuer» bitte eine Zahl eintragen."),
+        return verwaltungUngueltig({QStringLiteral("Bei «MwSt. % (Vorgabe)» bitte eine Zahl eintragen."),
                                     QStringLiteral("Ohne gültigen Steuersatz lassen sich keine Rechnungen schreiben.")});
     JsonObjekt werte = parse::asMap(einstellungen["werte"]);
     JsonObjekt schalter = parse::asMap(einstellungen["schalter"]);

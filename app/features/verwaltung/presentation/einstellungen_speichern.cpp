@@ -51,8 +51,9 @@ QWidget *EinstellungenFormular::testmailZeile()
     m_testKnopf = new Knopf({.text = QStringLiteral("Test-Mail senden")});
     m_testKnopf->setObjectName(QStringLiteral("testmail"));
     fluss->addWidget(m_testKnopf);
-    fluss->addWidget(absatz(QStringLiteral("An eure Anmelde-Adresse, mit den Werten oben – speichern nicht vergessen."),
-                            Schrift::klein()));
+    // One line beside the button; the row puts it under the button when it does not fit.
+    fluss->addWidget(textLabel(QStringLiteral("An eure Anmelde-Adresse, mit den Werten oben – speichern nicht vergessen."),
+                               Schrift::klein()));
     spalte->addWidget(zeile);
     m_testErgebnis = new QWidget;
     auto *ergebnis = new QVBoxLayout(m_testErgebnis);
