@@ -1,5 +1,6 @@
 #include "briefkopf_formular.h"
 
+#include "bogen_karte.h"
 #include "briefkopf_providers.h"
 #include "briefkopf_teile.h"
 #include "brotkrumen.h"
@@ -59,7 +60,6 @@ BriefkopfFormular::BriefkopfFormular(Briefkopf briefkopf, BriefkopfDateiWahl wae
     _sigAn = m_briefkopf.signaturAn();
     _sigLogo = m_briefkopf.signaturLogo();
     _sigArt = m_briefkopf.signaturArt() == QLatin1String("html") ? QStringLiteral("html") : QStringLiteral("felder");
-    boegen = {m_briefkopf.bogen(1), m_briefkopf.bogen(2)};
     schutz = m_container.read(verlassenSchutzProvider)->melde([this] { return _darfGehen(); });
 
     m_seite = new FormularSeite(briefkopfFormularBreite);
@@ -135,9 +135,14 @@ bool BriefkopfFormular::_bogenKarte() const
     return m_briefkopf.kenntSchalter() ? _eigenes : true;
 }
 
+QMap<int, QString> BriefkopfFormular::gewaehlteBoegen() const
+{
+    return m_bogenKarte ? m_bogenKarte->gewaehlt() : QMap<int, QString>();
+}
+
 bool BriefkopfFormular::_geaendert() const
 {
-    return logoDatei || !neueBoegen.isEmpty() || !_jetzt().gleichWie(_vorher);
+    return logoDatei || !gewaehlteBoegen().isEmpty() || !_jetzt().gleichWie(_vorher);
 }
 
 QStringList BriefkopfFormular::_pruefe(const BriefkopfFelder &werte) const
@@ -194,18 +199,6 @@ void BriefkopfFormular::_logoWaehlen()
     });
 }
 
-void BriefkopfFormular::_bogenWaehlen(int nummer)
-{
-    m_scope.starte([this, nummer]() -> QCoro::Task<> {
-        const QStringList endungen{QStringLiteral("pdf")};
-        const std::optional<QString> pfad = co_await m_waehler(QStringLiteral("PDF"), endungen);
-        if (!pfad)
-            co_return;
-        neueBoegen.insert(nummer, *pfad);
-        zeigeZustand();
-    });
-}
-
 QCoro::Task<> BriefkopfFormular::_logoEntfernen()
 {
     if (_neu())
@@ -246,7 +239,7 @@ QCoro::Task<> BriefkopfFormular::_speichern()
         zurListe();
         co_return;
     }
-    const QMap<int, QString> gesendet = _bogenKarte() ? neueBoegen : QMap<int, QString>();
+    const QMap<int, QString> gesendet = _bogenKarte() ? gewaehlteBoegen() : QMap<int, QString>();
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     QCoro::Task<Briefkopf> schreiben = repository->briefkopfSichern(m_briefkopf.id, jetzt, _vorher, gesendet, logoDatei);

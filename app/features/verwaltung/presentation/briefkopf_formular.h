@@ -3,6 +3,7 @@
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/feld.h"
+#include "features/verwaltung/presentation/briefkopf_teile.h"
 #include "features/verwaltung/models/briefkopf.h"
 #include "features/verwaltung/models/briefkopf_felder.h"
 #include "navigation/verlassenschutz.h"
@@ -22,6 +23,7 @@ class QLabel;
 namespace quorvel {
 
 class Beschriftung;
+class BogenKarte;
 class Fehlerkasten;
 class FormularKnoepfe;
 class FormularSeite;
@@ -33,10 +35,6 @@ class MusterKnopf;
 class Optionspunkt;
 class RaenderKarte;
 class TextKnopf;
-
-// The open panel the form asks for a logo or a sheet: label and extensions, the chosen path or
-// none when cancelled.
-using BriefkopfDateiWahl = std::function<QCoro::Task<std::optional<QString>>(QString, QStringList)>;
 
 // The form of one letterhead: sender, tax and bank, logo, letter paper, margins, dispatch and
 // e-mail signature as far as the server offers them; checked before it is saved, deleted from
@@ -55,7 +53,8 @@ public:
     // A save asked for the form to start afresh from the letterhead as the server now has it.
     bool abgeloest() const { return m_abgeloest; }
     const std::optional<QString> &gewaehltesLogo() const { return logoDatei; }
-    const QMap<int, QString> &gewaehlteBoegen() const { return neueBoegen; }
+    // The sheet files chosen in the letter-paper card (none without the card).
+    QMap<int, QString> gewaehlteBoegen() const;
 
     // The current values.
     BriefkopfFelder _jetzt() const;
@@ -78,7 +77,6 @@ private:
     QWidget *steuerKarte();
     QWidget *logoKarte();
     QWidget *bogenKarte();
-    QWidget *bogenZeile(int nummer);
     QWidget *raenderKarte();
     QWidget *versandKarte();
     QWidget *_signaturKarte();
@@ -96,7 +94,6 @@ private:
 
     void _logoWaehlen();
     QCoro::Task<> _logoEntfernen();
-    void _bogenWaehlen(int nummer);
     QCoro::Task<> _speichern();
     QCoro::Task<> _loeschen();
     QCoro::Task<bool> _darfGehen();
@@ -116,8 +113,6 @@ private:
     bool _sigLogo = false;
     QString _sigArt;
     std::optional<QString> logoDatei;
-    std::array<std::optional<Briefbogen>, 2> boegen;
-    QMap<int, QString> neueBoegen;
     bool beschaeftigt = false;
     bool m_abgeloest = false;
     VerlassenSchutz::Anmeldung schutz;
@@ -128,20 +123,13 @@ private:
     QWidget *m_satzAn = nullptr;
     QWidget *m_satzAus = nullptr;
     QWidget *m_satzBogenBleibt = nullptr;
-    QWidget *m_bogenKarte = nullptr;
+    BogenKarte *m_bogenKarte = nullptr;
     QWidget *m_logoGespeichert = nullptr;
     Knopf *m_logoEntfernen = nullptr;
     Beschriftung *m_logoTitel = nullptr;
     QLabel *m_logoName = nullptr;
     TextKnopf *m_logoVerwerfen = nullptr;
     Knopf *m_logoWaehlen = nullptr;
-    struct BogenTeile
-    {
-        QLabel *datei = nullptr;
-        Knopf *waehlen = nullptr;
-        TextKnopf *verwerfen = nullptr;
-    };
-    std::array<BogenTeile, 2> m_bogenTeile;
     QList<Optionspunkt *> m_sigArtPunkte;
     Meldung *m_sigBericht = nullptr;
     RaenderKarte *m_raender = nullptr;

@@ -1,5 +1,6 @@
 // The cards of the letterhead form and how they show the form's state.
 
+#include "bogen_karte.h"
 #include "briefkopf_bilder.h"
 #include "briefkopf_formular.h"
 #include "briefkopf_teile.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int logoBoxBreite = 260;
 constexpr int logoBoxHoehe = 120;
 constexpr int logoInnen = 8;
-constexpr int bogenBildBreite = 170;
 constexpr int reihenAbstand = 10;
 constexpr int sigHtmlZeilen = 12;
 
@@ -57,11 +57,6 @@ Haken *haken(const QString &schluessel, const QString &label, bool an, std::func
     auto *h = new Haken(label, an, std::move(onChanged));
     h->setObjectName(schluessel);
     return h;
-}
-
-QString bogenLabel(int nummer)
-{
-    return nummer == 1 ? QStringLiteral("Seite 1") : QStringLiteral("Folgeseiten (darf leer bleiben)");
 }
 
 } // namespace
@@ -196,55 +191,9 @@ QWidget *BriefkopfFormular::logoKarte()
 
 QWidget *BriefkopfFormular::bogenKarte()
 {
-    auto *karte = new Karte({.titel = m_briefkopf.kenntSchalter() ? QStringLiteral("Bogen hochladen") : QStringLiteral("Briefpapier")});
-    karte->setObjectName(QStringLiteral("karte-bogen"));
-    karte->inhalt()->addWidget(hinweis(
-        QStringLiteral("Euer Briefpapier als PDF: A4 hochkant, genau eine Seite. Farben im Druckformat (CMYK) werden automatisch "
-                       "umgerechnet. Der Bogen liegt unter Angeboten, Rechnungen und Lieferscheinen. Was die Software sonst selbst "
-                       "druckt — Logo, Absenderzeile und die Fusszeile — entfällt dann, weil es schon auf dem Bogen steht.")));
-    karte->inhalt()->addWidget(bogenZeile(1));
-    karte->inhalt()->addWidget(bogenZeile(2));
-    m_bogenKarte = karte;
-    return karte;
-}
-
-QWidget *BriefkopfFormular::bogenZeile(int nummer)
-{
-    auto *zeile = new QWidget;
-    zeile->setObjectName(QStringLiteral("bogen-%1").arg(nummer));
-    auto *l = new QVBoxLayout(zeile);
-    l->setContentsMargins(0, 0, 0, 16);
-    l->setSpacing(6);
-    l->addWidget(new Beschriftung(bogenLabel(nummer), false));
-    const std::optional<Briefbogen> &bogen = boegen.at(nummer - 1);
-    if (m_briefkopf.id && bogen && bogen->status == QLatin1String("fertig") && bogen->vorschau) {
-        auto *bild = new BogenBild(*m_briefkopf.id, nummer, 0, bogenBildBreite, nullptr, m_container);
-        bild->setzeRahmen(0);
-        bild->setAccessibleName(bogenLabel(nummer) + QStringLiteral(": ") + bogen->name);
-        l->addWidget(bild, 0, Qt::AlignLeft);
-    }
-    if (bogen) {
-        TextStil fett = Schrift::klein();
-        fett.schrift.setWeight(QFont::DemiBold);
-        l->addWidget(textLabel(bogen->name, fett));
-        TextStil satzStil = Schrift::klein();
-        if (bogen->status == QLatin1String("fehler"))
-            satzStil.farbe = farbe::c(farbe::fehler);
-        QLabel *satz = absatz(bogen->zustandsSatz(), satzStil, QStringLiteral("bogen-%1-text").arg(nummer));
-        l->addWidget(satz);
-    }
-    BogenTeile &teile = m_bogenTeile.at(nummer - 1);
-    teile.datei = absatz(QString(), Schrift::klein(), QStringLiteral("bogen-%1-datei").arg(nummer));
-    l->addWidget(teile.datei);
-    teile.waehlen = new Knopf({.text = bogen ? QStringLiteral("PDF ersetzen") : QStringLiteral("PDF wählen"), .ende = KnopfEnde::dialog});
-    teile.waehlen->setObjectName(QStringLiteral("bogen-%1-waehlen").arg(nummer));
-    teile.verwerfen = new TextKnopf(QStringLiteral("Auswahl verwerfen"), [this, nummer] {
-        neueBoegen.remove(nummer);
-        zeigeZustand();
-    });
-    teile.verwerfen->setObjectName(QStringLiteral("bogen-%1-verwerfen").arg(nummer));
-    l->addWidget(fluss({teile.waehlen, teile.verwerfen}));
-    return zeile;
+    m_bogenKarte = new BogenKarte(m_briefkopf, m_waehler, nullptr, m_container);
+    connect(m_bogenKarte, &BogenKarte::geaendert, this, [this] { zeigeZustand(); });
+    return m_bogenKarte;
 }
 
 QWidget *BriefkopfFormular::raenderKarte()
@@ -402,13 +351,15 @@ QWidget *BriefkopfFormular::knopfLeiste()
 void BriefkopfFormular::zeigeZustand()
 {
     if (m_satzAn) {
-        const bool gespeichert = boegen.at(0) || boegen.at(1);
+        const bool gespeichert = m_bogenKarte && (m_bogenKarte->gehalten().at(0) || m_bogenKarte->gehalten().at(1));
         m_satzAn->setVisible(_eigenes);
         m_satzAus->setVisible(!_eigenes);
-        m_satzBogenBleibt->setVisible(!_eigenes && (gespeichert || !neueBoegen.isEmpty()));
+        m_satzBogenBleibt->setVisible(!_eigenes && (gespeichert || !gewaehlteBoegen().isEmpty()));
     }
-    if (m_bogenKarte)
+    if (m_bogenKarte) {
         m_bogenKarte->setVisible(_bogenKarte());
+        m_bogenKarte->setzeBeschaeftigt(beschaeftigt);
+    }
 
     if (m_logoGespeichert)
         m_logoGespeichert->setVisible(_hatLogo);
@@ -419,18 +370,6 @@ void BriefkopfFormular::zeigeZustand()
     m_logoName->setText(logoDatei ? briefkopf_teile::dateiname(*logoDatei) : QStringLiteral("Keine Datei ausgewählt."));
     m_logoVerwerfen->setVisible(logoDatei.has_value());
     m_logoWaehlen->setzeAktion(beschaeftigt ? std::function<void()>() : [this] { _logoWaehlen(); });
-
-    for (int nummer = 1; nummer <= 2 && m_bogenKarte; ++nummer) {
-        BogenTeile &teile = m_bogenTeile.at(nummer - 1);
-        const QString datei = neueBoegen.value(nummer);
-        teile.datei->setText(datei.isEmpty() ? QString()
-                                      : briefkopf_teile::dateiname(datei) + QStringLiteral(" – geht mit «")
-                                            + (_neu() ? QStringLiteral("Anlegen") : QStringLiteral("Speichern"))
-                                            + QStringLiteral("» hinaus; die Vorschau erscheint danach."));
-        teile.datei->setVisible(!datei.isEmpty());
-        teile.verwerfen->setVisible(!datei.isEmpty());
-        teile.waehlen->setzeAktion(beschaeftigt ? std::function<void()>() : [this, nummer] { _bogenWaehlen(nummer); });
-    }
 
     for (Optionspunkt *punkt : m_sigArtPunkte)
         punkt->setzeGewaehlt(punkt->property("art").toString() == _sigArt);

@@ -5,10 +5,20 @@
 #include "core/ui/knopf.h"
 #include "features/verwaltung/models/briefkopf.h"
 
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 // The pieces that the letterhead list and the letterhead form share.
 namespace quorvel {
+
+// The open panel the form asks for a logo or a sheet: label and extensions, the chosen path or
+// none when cancelled.
+using BriefkopfDateiWahl = std::function<QCoro::Task<std::optional<QString>>(QString, QStringList)>;
 
 // An outlined button that downloads a letterhead's sample document and opens it as
 // "Musterbeleg.pdf" with the system; disabled while it works.
