@@ -200,6 +200,14 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!form->gewaehltesLogo());
         QCOMPARE(finde<QLabel>(QStringLiteral("logo-datei"), u.fenster.get())->text(), "Keine Datei ausgewählt.");
+        // A chosen logo is a change: "Abbrechen" asks first.
+        u.waehleDatei(QStringLiteral("nordlicht.png"));
+        klicke(finde(QStringLiteral("logo-waehlen"), u.fenster.get()));
+        QVERIFY(warteBis([form] { return form->gewaehltesLogo().has_value(); }));
+        klicke(finde(QStringLiteral("formular-abbrechen"), u.fenster.get()));
+        QCOMPARE(u.beantworte(false), "Änderungen verwerfen?|Was hier eingetragen ist, wird nicht gespeichert.");
+        QCOMPARE(u.ziel(), zielText(BriefkopfFormZiel{3}));
+        klicke(finde(QStringLiteral("logo-verwerfen"), u.fenster.get()));
         klicke(finde(QStringLiteral("formular-abbrechen"), u.fenster.get()));
         QCOMPARE(u.ziel(), zielText(BereichZiel{Bereich::briefkoepfe}));
     }
