@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -12,6 +14,9 @@ constexpr int optionsHoehe = 32;
 constexpr int optionsRing = 18;
 constexpr int optionsTextAbstand = 10;
 constexpr int optionsRand = 6;
+constexpr int optionsTextMindestens = 120;
+constexpr int optionsZeilenRand = 6;
+constexpr int optionsVorText = optionsRand + optionsRing + optionsTextAbstand;
 } // namespace
 
 Optionspunkt::Optionspunkt(const QString &text, bool gewaehlt, std::function<void()> onWahl, QWidget *parent)
@@ -20,14 +25,35 @@ Optionspunkt::Optionspunkt(const QString &text, bool gewaehlt, std::function<voi
     setAccessibleName(text);
     setFont(thema::schrift(14));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Its height follows the width it gets (the wrapped label).
+    QSizePolicy politik(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
     setzeFokusRadius(6);
     setzeGewaehlt(gewaehlt);
 }
 
 QSize Optionspunkt::sizeHint() const
 {
-    return {optionsRand + optionsRing + optionsTextAbstand + fontMetrics().horizontalAdvance(m_text) + optionsRand, optionsHoehe};
+    return {optionsVorText + fontMetrics().horizontalAdvance(m_text) + optionsRand, optionsHoehe};
+}
+
+QSize Optionspunkt::minimumSizeHint() const
+{
+    const int text = std::min(fontMetrics().horizontalAdvance(m_text), optionsTextMindestens);
+    return {optionsVorText + text + optionsRand, optionsHoehe};
+}
+
+QRect Optionspunkt::textRaum(int breite) const
+{
+    return QRect(optionsVorText, 0, std::max(1, breite - optionsVorText - optionsRand), 0);
+}
+
+int Optionspunkt::heightForWidth(int breite) const
+{
+    const QRect raum = textRaum(breite);
+    const QRect noetig = fontMetrics().boundingRect(QRect(raum.left(), 0, raum.width(), 100000), Qt::TextWordWrap, m_text);
+    return std::max(optionsHoehe, noetig.height() + 2 * optionsZeilenRand);
 }
 
 void Optionspunkt::paintEvent(QPaintEvent *)
@@ -48,8 +74,8 @@ void Optionspunkt::paintEvent(QPaintEvent *)
     }
     p.setPen(farbe::c(isEnabled() ? farbe::text : farbe::textSekundaer));
     p.setFont(font());
-    const QRect raum = rect().adjusted(optionsRand + optionsRing + optionsTextAbstand, 0, -optionsRand, 0);
-    p.drawText(raum, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
+    const QRect raum = rect().adjusted(optionsVorText, 0, -optionsRand, 0);
+    p.drawText(raum, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_text);
 }
 
 } // namespace quorvel

@@ -135,6 +135,24 @@ private Q_SLOTS:
         QCOMPARE(bogenTexte(u, 2), (QStringList{"Folgeseiten (darf leer bleiben)", "PDF wählen …"}));
     }
 
+    // The right column is 340 px: every card there is as high as its content at that width
+    // (a card wider than the column made the others stretch with gaps).
+    void rechteSpalteOhneLuecken()
+    {
+        BriefkopfUmgebung u;
+        const JsonObjekt messe = abgewandelt(mitBogenListe({{QStringLiteral("1"), bogenJson("fehler", "Messe.pdf")}}),
+                                             {{QStringLiteral("sig_art"), QStringLiteral("html")}});
+        QVERIFY(u.oeffne(messe, {1260, 900}));
+        QTest::qWait(100);
+        for (const char *schluessel : {"karte-logo", "karte-bogen", "karte-raender", "karte-versand", "karte-signatur"}) {
+            QWidget *karte = finde(QString::fromLatin1(schluessel), u.fenster.get());
+            QVERIFY2(karte, schluessel);
+            QCOMPARE(karte->width(), 340);
+            QCOMPARE(karte->height(), karte->heightForWidth(340));
+        }
+        speichereBild(finde(QStringLiteral("karte-signatur"), u.fenster.get()), QStringLiteral("briefkopf-signatur-schmal"));
+    }
+
     void neuerBriefkopf()
     {
         BriefkopfUmgebung u;
@@ -264,7 +282,7 @@ private Q_SLOTS:
             {{QStringLiteral("1"), bogenJson("fertig", "Seite 1.pdf", true)}, {QStringLiteral("2"), bogenJson("fertig", "Folge.pdf", true)}});
         u.server.route("POST", "/api/v1/briefkoepfe/3/bogen/2/weg",
                        briefkopfAntwort(mitBogenListe({{QStringLiteral("1"), bogenJson("fertig", "Seite 1.pdf", true)}})));
-        QVERIFY(u.oeffne(beide));
+        QVERIFY(u.oeffne(beide, {1200, 1000}));
         QVERIFY(warteBis([&] { return bogenGets(u.server, QStringLiteral("/briefkoepfe/3/bogen/1")) == 1; }));
         QTest::qWait(100);
         speichereBild(finde(QStringLiteral("karte-bogen"), u.fenster.get()), QStringLiteral("briefkopf-bogen-beide"));
@@ -277,6 +295,8 @@ private Q_SLOTS:
         // Sheet 1's preview is fetched anew.
         QVERIFY(warteBis([&] { return bogenGets(u.server, QStringLiteral("/briefkoepfe/3/bogen/1")) == 2; }));
         QVERIFY(hatBogenVorschau(u, 1));
+        QTest::qWait(200);
+        speichereBild(u.fenster.get(), QStringLiteral("briefkopf-bogen-entfernt"));
     }
 
     void entfernenScheitert()

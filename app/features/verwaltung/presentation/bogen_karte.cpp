@@ -144,6 +144,8 @@ void BogenKarte::zeige()
             } else {
                 m_zeilen->addWidget(neu);
             }
+            // At once, not when the layout gets round to it: the row is what the user looks at.
+            neu->show();
             z.widget = neu;
             z.bogen = bogen;
             z.stand = vorschauStand;

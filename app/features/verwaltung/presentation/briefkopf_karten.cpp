@@ -68,6 +68,9 @@ Feld *BriefkopfFormular::_f(const QString &schluessel, FeldParameter p)
     p.text = _vorher[schluessel];
     const QString label = p.label;
     auto *feld = new Feld(std::move(p));
+    // The right column is narrow: a long label wraps rather than widening the column.
+    if (auto *beschriftung = feld->findChild<Beschriftung *>())
+        beschriftung->setWordWrap(true);
     feld->eingabe()->setObjectName(schluessel == QLatin1String("sig_html") ? QStringLiteral("sig-html") : schluessel);
     feld->eingabe()->setAccessibleName(label);
     eingaben.insert(schluessel, feld);
