@@ -154,6 +154,47 @@ private Q_SLOTS:
             speichereBild(u.fenster.get(), QStringLiteral("kunde-formular-neu"));
     }
 
+    // The start of a stored record's form at its edges: the discount with two decimals (none
+    // reads as 0), the language by its label, a missing "is_active" as inactive, and a missing
+    // "is_private" as not reported.
+    void gespeicherteWerte_data()
+    {
+        QTest::addColumn<QByteArray>("aenderung");
+        QTest::addColumn<QStringList>("weg");
+        QTest::addColumn<QString>("rabatt");
+        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<bool>("aktiv");
+        QTest::addColumn<bool>("privatGemeldet");
+        QTest::newRow("Rabatt 3") << QByteArray("{'discount_percent':3}") << QStringList() << "3,00" << "Deutsch" << true << true;
+        QTest::newRow("ohne Rabatt") << QByteArray("{}") << QStringList{"discount_percent"} << "0,00" << "Deutsch" << true << true;
+        QTest::newRow("Englisch") << QByteArray("{'language':'en'}") << QStringList() << "10,00" << "English" << true << true;
+        QTest::newRow("ohne Aktiv und Privat") << QByteArray("{}") << QStringList{"is_active", "is_private"} << "10,00" << "Deutsch"
+                                               << false << false;
+    }
+    void gespeicherteWerte()
+    {
+        QFETCH(QByteArray, aenderung);
+        QFETCH(QStringList, weg);
+        QFETCH(bool, aktiv);
+        QFETCH(bool, privatGemeldet);
+        KundeFormularUmgebung u;
+        JsonObjekt antwort = JsonWert::ausJson(kundeZwoelf(aenderung.constData())).toMap();
+        JsonObjekt kunde;
+        for (const auto &[schluessel, wert] : antwort["kunde"].toMap()) {
+            if (!weg.contains(schluessel))
+                kunde.setze(schluessel, wert);
+        }
+        antwort.setze(QStringLiteral("kunde"), kunde);
+        u.server.route("GET", "/api/v1/kunden/12", Antwort::json(JsonWert(antwort).alsJson()));
+        QVERIFY(u.oeffne(12));
+        QTEST(u.feld(QStringLiteral("discount_percent"))->text(), "rabatt");
+        QTEST(u.box(QStringLiteral("language"))->currentText(), "sprache");
+        QCOMPARE(u.haken("kunde-aktiv")->an(), aktiv);
+        QCOMPARE(u.haken("kunde-privat") != nullptr, privatGemeldet);
+        QCOMPARE(finde(QStringLiteral("kunde-privat-unbekannt"), u.fenster.get()) != nullptr, !privatGemeldet);
+        QVERIFY(darfOhneFrage(u.container));
+    }
+
     void pruefungen_data()
     {
         QTest::addColumn<QString>("firma");
