@@ -2,7 +2,7 @@
 // its own letter paper: sheet 1 converted, sheet 2 still converting for a few reads), "Nordlicht
 // Verleih Süd" (no logo, no VAT id, an older letterhead without the own-paper switch and the rules
 // of the address from the left), "Messe-Marke" (its sheet failed) and "Alt" (eight of nine margin
-// rules, so no margins offered); otherwise complete margin, address
+// rules, so no margins offered; own paper off, its sheets as a list); otherwise complete margin, address
 // and font rules, the e-mail signature with own HTML. Saves take the values (files too) and echo
 // the letterhead; signature HTML with a script comes back cleaned, with the server's notes.
 
@@ -67,6 +67,18 @@ JsonObjekt demoBogen(const char *status, const char *name, const char *hinweis =
     if (*hinweis)
         b.setze(QStringLiteral("hinweis"), QString::fromUtf8(hinweis));
     return b;
+}
+
+// The sheets of a letterhead keyed "1" and "2", also where they came as a list.
+JsonObjekt boegenVon(const JsonObjekt &b)
+{
+    if (!b["bogen"].isList())
+        return parse::asMap(b["bogen"]);
+    JsonObjekt boegen;
+    const JsonListe liste = b["bogen"].toList();
+    for (qsizetype i = 0; i < liste.size(); ++i)
+        boegen.setze(QString::number(i + 1), liste[i]);
+    return boegen;
 }
 
 // A letterhead with every feature key; `mehr` replaces or adds members.
@@ -208,7 +220,7 @@ QStringList uebernimmBriefkopf(JsonObjekt &b, const FakeServer::Anfrage &a)
         if (t.name == QLatin1String("logo") && !t.dateiname.isEmpty())
             b.setze(QStringLiteral("hat_logo"), true);
         if ((t.name == QLatin1String("paper1") || t.name == QLatin1String("paper2")) && !t.dateiname.isEmpty()) {
-            JsonObjekt boegen = parse::asMap(b["bogen"]);
+            JsonObjekt boegen = boegenVon(b);
             boegen.setze(t.name.right(1), demoBogen("wartet", t.dateiname.toUtf8().constData()));
             b.setze(QStringLiteral("bogen"), boegen);
         }
@@ -240,9 +252,13 @@ void demoBriefkopfRouten(FakeServer &server)
     }
     ohneUst.setze(QStringLiteral("raender_vorgabe"), ohne(demoRaenderVorgabe().toMap(), {"anschrift_links", "anschrift_links_min", "anschrift_links_max"}));
     stand->briefkoepfe.insert(2, ohneUst);
-    // "Alt": eight of the nine margin rules, so no margins are offered; the address rules complete.
+    // "Alt": eight of the nine margin rules, so no margins are offered; the address rules
+    // complete. Its own paper is switched off, its converted sheet sent as a list.
+    JsonListe altBoegen;
+    altBoegen.append(demoBogen("fertig", "Alt Briefpapier.pdf"));
     stand->briefkoepfe.insert(4, demoBriefkopf(4, "Alt", "NORDLICHT ALT",
-                                               {{QStringLiteral("raender_vorgabe"), ohne(demoRaenderVorgabe().toMap(), {"min_unten"})}}));
+                                               {{QStringLiteral("raender_vorgabe"), ohne(demoRaenderVorgabe().toMap(), {"min_unten"})},
+                                                {QStringLiteral("bogen"), altBoegen}}));
     stand->briefkoepfe.insert(
         3, demoBriefkopf(3, "Messe-Marke", "MESSEBAU NORD",
                          {{QStringLiteral("hat_logo"), true},
@@ -257,7 +273,7 @@ void demoBriefkopfRouten(FakeServer &server)
     const auto lies = [stand](qint64 id) {
         JsonObjekt b = stand->briefkoepfe.value(id);
         if (id == 1 && ++stand->lesungenBogen2 >= 3) {
-            JsonObjekt boegen = parse::asMap(b["bogen"]);
+            JsonObjekt boegen = boegenVon(b);
             if (parse::asText(parse::asMap(boegen["2"])["status"]) == QStringLiteral("wartet")) {
                 boegen.setze(QStringLiteral("2"), demoBogen("fertig", "Nordlicht Folgeseiten.pdf"));
                 b.setze(QStringLiteral("bogen"), boegen);
@@ -321,7 +337,7 @@ void demoBriefkopfRouten(FakeServer &server)
     });
     server.route("GET", "/api/v1/briefkoepfe/{id}/bogen/{nummer}", [stand](const FakeServer::Anfrage &a) {
         const JsonObjekt b = stand->briefkoepfe.value(a.platzhalter.at(0).toLongLong());
-        const JsonObjekt bogen = parse::asMap(parse::asMap(b["bogen"])[a.platzhalter.at(1)]);
+        const JsonObjekt bogen = parse::asMap(boegenVon(b)[a.platzhalter.at(1)]);
         if (parse::asText(bogen["status"]) != QStringLiteral("fertig"))
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         return FakeServer::Antwort::daten(demoBild(QSize(210, 297), QColor(0x1F, 0x6F, 0xEB), true), "image/png");
@@ -341,7 +357,7 @@ void demoBriefkopfRouten(FakeServer &server)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
         JsonObjekt b = stand->briefkoepfe.value(id);
         JsonObjekt boegen;
-        for (const JsonMitglied &m : parse::asMap(b["bogen"])) {
+        for (const JsonMitglied &m : boegenVon(b)) {
             if (m.schluessel != a.platzhalter.at(1))
                 boegen.setze(m.schluessel, m.wert);
         }

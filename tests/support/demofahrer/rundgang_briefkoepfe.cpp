@@ -1,6 +1,7 @@
 // The letterheads: the list with logos and letter paper, a new letterhead's form, the standard
-// letterhead with its own paper and signature, and a signature HTML whose script the server
-// removes, with the notes shown in the form opened again.
+// letterhead with its own paper and signature, its following-pages sheet turning converted while
+// the form is open, the margins card with a broken rule, a signature HTML whose script the server
+// removes, with the notes shown in the form opened again, and the removal of a failed sheet.
 
 #include "rundgang.h"
 
@@ -8,14 +9,29 @@
 #include "navigation/navigationcontroller.h"
 #include "support/widgets.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
 namespace quorvel::demo {
 
 namespace {
+
+// Scrolls the form so that `w` stands in view, `rand` px below its top.
+void rolleZu(QWidget *w, int rand = 40)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *rolle = qobject_cast<QScrollArea *>(p)) {
+            rolle->ensureWidgetVisible(w, 0, rand);
+            return;
+        }
+    }
+}
 
 QCoro::Task<bool> briefkoepfeRundgang(DemoKontext &demo)
 {
@@ -45,6 +61,32 @@ QCoro::Task<bool> briefkoepfeRundgang(DemoKontext &demo)
     co_await schlafe(500);
     demo.speichere(QStringLiteral("briefkopf-standard"));
 
+    // The following-pages sheet is still being converted; the form reads it again every 5 s
+    // until its preview appears.
+    const std::function<QWidget *()> vorschau = [&demo]() -> QWidget * {
+        QWidget *zeile = test::finde(QStringLiteral("bogen-2"), demo.fenster());
+        return zeile ? test::finde(QStringLiteral("bogen-bild"), zeile) : nullptr;
+    };
+    QWidget *folge = co_await demo.warteAuf(vorschau);
+    if (!folge)
+        co_return demo.fehlt(QStringLiteral("die umgerechnete Folgeseite"));
+    rolleZu(test::finde(QStringLiteral("karte-bogen"), demo.fenster()));
+    co_await schlafe(500);
+    demo.speichere(QStringLiteral("briefkopf-bogen-fertig"));
+
+    // A top and bottom margin that leave too little height for the text.
+    rolleZu(test::finde(QStringLiteral("karte-raender"), demo.fenster()));
+    demo.gibEin(QStringLiteral("margin_top"), QStringLiteral("80"));
+    demo.gibEin(QStringLiteral("margin_bottom"), QStringLiteral("25"));
+    QWidget *regel = co_await demo.warteAufSchluessel(QStringLiteral("raender-fehler"));
+    if (!regel)
+        co_return false;
+    rolleZu(regel, 160);
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("briefkopf-raender-regel"));
+    for (const char *rand : {"margin_top", "margin_bottom"})
+        test::finde<QLineEdit>(QString::fromLatin1(rand), demo.fenster())->clear();
+
     demo.container().read(navigationProvider.notifier()).zeigeBriefkopfFormular(3);
     QWidget *messe = co_await demo.warteAufSchluessel(QStringLiteral("sig-html"));
     if (!messe)
@@ -69,6 +111,24 @@ QCoro::Task<bool> briefkoepfeRundgang(DemoKontext &demo)
     }
     co_await schlafe(300);
     demo.speichere(QStringLiteral("briefkopf-hinweise"));
+
+    // Its failed sheet goes.
+    QWidget *entfernen = co_await demo.warteAufSchluessel(QStringLiteral("bogen-1-entfernen"));
+    if (!entfernen)
+        co_return false;
+    rolleZu(test::finde(QStringLiteral("karte-bogen"), demo.fenster()));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("briefkopf-bogen-fehler"));
+    test::klicke(entfernen);
+    const bool bestaetigt = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
+                                                         QStringLiteral("briefkopf-bogen-entfernen"));
+    if (!bestaetigt)
+        co_return false;
+    const bool entfernt = co_await demo.warteAufMeldung(QStringLiteral("Bogen entfernt."), QStringLiteral("das Entfernen des Bogens"));
+    if (!entfernt)
+        co_return false;
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("briefkopf-bogen-entfernt"));
     co_return true;
 }
 
