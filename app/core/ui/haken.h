@@ -9,7 +9,7 @@ namespace quorvel {
 // A check box with its label in one dense row. It switches itself on a click, Space or Return
 // and reports the new state to `onChanged`; `setzeAn` changes it without a report. While the
 // keyboard moves the focus, a ring surrounds the box. Assistive technology sees a check box
-// named by its label. In a column narrower than its row, the label wraps onto further lines.
+// named by its label.
 class Haken : public QCheckBox
 {
     Q_OBJECT
@@ -20,9 +20,7 @@ public:
     bool an() const { return isChecked(); }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int breite) const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -30,13 +28,8 @@ protected:
     bool hitButton(const QPoint &punkt) const override;
 
 private:
-    // Where the label stands beside the box in a row `breite` wide.
-    QRect textRaum(int breite) const;
-
     // Room around the box for the ring.
     static constexpr int rand = 3;
-    // The narrowest a label wraps to.
-    static constexpr int mindestText = 120;
 
     std::function<void(bool)> m_onChanged;
 };

@@ -5,8 +5,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 namespace quorvel {
 
 namespace {
@@ -14,9 +12,6 @@ constexpr int optionsHoehe = 32;
 constexpr int optionsRing = 18;
 constexpr int optionsTextAbstand = 10;
 constexpr int optionsRand = 6;
-constexpr int optionsTextMindestens = 120;
-constexpr int optionsZeilenRand = 6;
-constexpr int optionsVorText = optionsRand + optionsRing + optionsTextAbstand;
 } // namespace
 
 Optionspunkt::Optionspunkt(const QString &text, bool gewaehlt, std::function<void()> onWahl, QWidget *parent)
@@ -25,35 +20,14 @@ Optionspunkt::Optionspunkt(const QString &text, bool gewaehlt, std::function<voi
     setAccessibleName(text);
     setFont(thema::schrift(14));
     setCursor(Qt::PointingHandCursor);
-    // Its height follows the width it gets (the wrapped label).
-    QSizePolicy politik(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    politik.setHeightForWidth(true);
-    setSizePolicy(politik);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setzeFokusRadius(6);
     setzeGewaehlt(gewaehlt);
 }
 
 QSize Optionspunkt::sizeHint() const
 {
-    return {optionsVorText + fontMetrics().horizontalAdvance(m_text) + optionsRand, optionsHoehe};
-}
-
-QSize Optionspunkt::minimumSizeHint() const
-{
-    const int text = std::min(fontMetrics().horizontalAdvance(m_text), optionsTextMindestens);
-    return {optionsVorText + text + optionsRand, optionsHoehe};
-}
-
-QRect Optionspunkt::textRaum(int breite) const
-{
-    return QRect(optionsVorText, 0, std::max(1, breite - optionsVorText - optionsRand), 0);
-}
-
-int Optionspunkt::heightForWidth(int breite) const
-{
-    const QRect raum = textRaum(breite);
-    const QRect noetig = fontMetrics().boundingRect(QRect(raum.left(), 0, raum.width(), 100000), Qt::TextWordWrap, m_text);
-    return std::max(optionsHoehe, noetig.height() + 2 * optionsZeilenRand);
+    return {optionsRand + optionsRing + optionsTextAbstand + fontMetrics().horizontalAdvance(m_text) + optionsRand, optionsHoehe};
 }
 
 void Optionspunkt::paintEvent(QPaintEvent *)
@@ -74,8 +48,8 @@ void Optionspunkt::paintEvent(QPaintEvent *)
     }
     p.setPen(farbe::c(isEnabled() ? farbe::text : farbe::textSekundaer));
     p.setFont(font());
-    const QRect raum = rect().adjusted(optionsVorText, 0, -optionsRand, 0);
-    p.drawText(raum, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_text);
+    const QRect raum = rect().adjusted(optionsRand + optionsRing + optionsTextAbstand, 0, -optionsRand, 0);
+    p.drawText(raum, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
 }
 
 } // namespace quorvel

@@ -18,18 +18,13 @@ public:
     bool gewaehlt() const { return aktuell(); }
     const QString &text() const { return m_text; }
 
-    // One line where it fits; a narrow column wraps the text onto further lines.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int breite) const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QRect textRaum(int breite) const;
-
     QString m_text;
 };
 

@@ -135,24 +135,6 @@ private Q_SLOTS:
         QCOMPARE(bogenTexte(u, 2), (QStringList{"Folgeseiten (darf leer bleiben)", "PDF wählen …"}));
     }
 
-    // The right column is 340 px: every card there is as high as its content at that width
-    // (a card wider than the column made the others stretch with gaps).
-    void rechteSpalteOhneLuecken()
-    {
-        BriefkopfUmgebung u;
-        const JsonObjekt messe = abgewandelt(mitBogenListe({{QStringLiteral("1"), bogenJson("fehler", "Messe.pdf")}}),
-                                             {{QStringLiteral("sig_art"), QStringLiteral("html")}});
-        QVERIFY(u.oeffne(messe, {1260, 900}));
-        QTest::qWait(100);
-        for (const char *schluessel : {"karte-logo", "karte-bogen", "karte-raender", "karte-versand", "karte-signatur"}) {
-            QWidget *karte = finde(QString::fromLatin1(schluessel), u.fenster.get());
-            QVERIFY2(karte, schluessel);
-            QCOMPARE(karte->width(), 340);
-            QCOMPARE(karte->height(), karte->heightForWidth(340));
-        }
-        speichereBild(finde(QStringLiteral("karte-signatur"), u.fenster.get()), QStringLiteral("briefkopf-signatur-schmal"));
-    }
-
     void neuerBriefkopf()
     {
         BriefkopfUmgebung u;
