@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace quorvel::test {
 
 QStringList netzTexte(QWidget *wurzel)
@@ -32,6 +34,12 @@ QStringList netzTexte(QWidget *wurzel)
             texte << text;
     }
     return texte;
+}
+
+bool netzHatTitel(QWidget *wurzel, const QString &text)
+{
+    const QList<QWidget *> kinder = wurzel->findChildren<QWidget *>();
+    return std::any_of(kinder.cbegin(), kinder.cend(), [&text](QWidget *k) { return k->accessibleName() == text; });
 }
 
 QString netzMeldung()

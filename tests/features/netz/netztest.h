@@ -17,6 +17,10 @@ inline const QByteArray netzNutzer = R"({"id":1,"name":"Katrin","role":"admin","
 // buttons (hidden ones left out).
 QStringList netzTexte(QWidget *wurzel);
 
+// Whether a widget below `wurzel` reads as `text` to assistive technology (a card's title with
+// its subtitle).
+bool netzHatTitel(QWidget *wurzel, const QString &text);
+
 // The text of the window's snack bar, empty when none shows.
 QString netzMeldung();
 

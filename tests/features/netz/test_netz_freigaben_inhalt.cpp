@@ -58,11 +58,7 @@ class NetzFreigabenInhaltTest : public QObject
     // assistive technology).
     static bool titel(QWidget *inhalt, const char *schluessel, const QString &titel)
     {
-        for (QWidget *w : finde(QString::fromLatin1(schluessel), inhalt)->findChildren<QWidget *>()) {
-            if (w->accessibleName() == titel)
-                return true;
-        }
-        return false;
+        return netzHatTitel(finde(QString::fromLatin1(schluessel), inhalt), titel);
     }
 
     static QString fuss(QWidget *inhalt) { return finde<QLabel>(QStringLiteral("netz-freigaben-fuss-text"), inhalt)->text(); }

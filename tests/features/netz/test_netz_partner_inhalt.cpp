@@ -72,15 +72,6 @@ class NetzPartnerInhaltTest : public QObject
 
     QWidget *w(const QString &schluessel) { return finde(schluessel, m_seite); }
 
-    static bool titel(QWidget *karte, const QString &text)
-    {
-        for (QWidget *k : karte->findChildren<QWidget *>()) {
-            if (k->accessibleName() == text)
-                return true;
-        }
-        return false;
-    }
-
     // The action controls that are shown.
     QList<QWidget *> aktionen()
     {
@@ -170,7 +161,7 @@ private Q_SLOTS:
         m_u->container.read(netzReiterWunschProvider.notifier()).setze(QStringLiteral("anfragen"));
         QVERIFY(warteBis([&] { return !m_u->container.read(netzReiterWunschProvider).has_value(); }));
         QCOMPARE(m_seite->reiter(), "anfragen");
-        QVERIFY(w(QStringLiteral("netz-anfragen-platzhalter")));
+        QVERIFY(m_u->warteAuf(QStringLiteral("netz-anfragen-nicht-beigetreten")));
     }
 
     // The pre-fill asks for the search; while the server does not offer it, "Partner" is shown
@@ -216,7 +207,7 @@ private Q_SLOTS:
         zeige(standMit("\"beigetreten\":true", "\"beigetreten\":false"));
         QWidget *karte = w(QStringLiteral("netz-partner-nicht-beigetreten"));
         QVERIFY(karte);
-        QVERIFY(titel(karte, "Noch nicht im Netz"));
+        QVERIFY(netzHatTitel(karte, "Noch nicht im Netz"));
         QCOMPARE(netzTexte(karte),
                  (QStringList{"Im Quorvel-Netz verbinden sich Unternehmen als Partner und geben einzelne Technik füreinander frei.",
                               "Fehlt euch an einer Position ein Gerät, seht ihr, welcher Partner es frei hat, und fragt mit zwei "
@@ -506,7 +497,7 @@ private Q_SLOTS:
         klicke(w(QStringLiteral("netz-partner-lieferanten")));
         QVERIFY(warteBis([&] { return w(QStringLiteral("netz-partner-lieferanten-treffer")) != nullptr; }));
         QVERIFY(!w(QStringLiteral("netz-partner-eigene")));
-        QVERIFY(titel(w(QStringLiteral("netz-partner-lieferanten-treffer-karte")), "Diese Lieferanten sind im Netz"));
+        QVERIFY(netzHatTitel(w(QStringLiteral("netz-partner-lieferanten-treffer-karte")), "Diese Lieferanten sind im Netz"));
         QCOMPARE(netzTexte(finde(QStringLiteral("netz-firma-601"), m_seite)),
                  (QStringList{"Schmidt", "Bielefeld", "Schmidt KG (Nr. L-1)", "Einladen"}));
         QVERIFY(w(QStringLiteral("netz-lieferant-einladen-602")));

@@ -5,6 +5,7 @@
 #include "core/ui/absatz.h"
 #include "core/ui/aktion.h"
 #include "core/ui/fliesslayout.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/schrift.h"
@@ -80,10 +81,26 @@ NetzAnfrageKarte::NetzAnfrageKarte(const NetzAnfrageZeile &zeile, std::function<
     : QWidget(parent), m_container(container), m_zeile(zeile), m_nachAktion(std::move(nachAktion)), m_mitLinks(mitLinks)
 {
     setObjectName(QStringLiteral("netz-anfrage"));
+    m_spalte = new QVBoxLayout(this);
+    m_spalte->setContentsMargins(0, 0, 0, 0);
+    m_spalte->setSpacing(6);
+    baue();
+}
+
+void NetzAnfrageKarte::setzeZeile(const NetzAnfrageZeile &zeile)
+{
+    if (zeile == m_zeile)
+        return;
+    m_zeile = zeile;
+    baue();
+}
+
+void NetzAnfrageKarte::baue()
+{
+    leereLayout(m_spalte);
+    m_knoepfe.clear();
     const NetzAnfrageZeile &z = m_zeile;
-    auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(6);
+    QVBoxLayout *spalte = m_spalte;
     spalte->addWidget(new Trenner(9));
     spalte->addWidget(kopf());
     if (!z.satz.isEmpty())
@@ -136,6 +153,7 @@ NetzAnfrageKarte::NetzAnfrageKarte(const NetzAnfrageZeile &zeile, std::function<
         spalte->addWidget(reihe);
     }
     spalte->addStretch(1);
+    setzeLaeuft(m_laeuft);
 }
 
 QString NetzAnfrageKarte::schluessel(const QString &praefix, const NetzAnfrageZeile &zeile)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace quorvel {
 
 class Knopf;
@@ -29,6 +31,8 @@ public:
                      QWidget *parent = nullptr, ProviderContainer &container = ProviderContainer::aktuell());
 
     const NetzAnfrageZeile &zeile() const { return m_zeile; }
+    // Shows the row anew (the list was reloaded); a running action keeps its busy state.
+    void setzeZeile(const NetzAnfrageZeile &zeile);
     // Whether an action of this card runs.
     bool laeuft() const { return m_laeuft; }
 
@@ -38,6 +42,7 @@ public:
     static bool gefaehrlich(const QString &aktion);
 
 private:
+    void baue();
     QWidget *kopf();
     QWidget *verweise();
     void tun(const NetzAktion &aktion);
@@ -51,6 +56,7 @@ private:
     std::function<void()> m_nachAktion;
     bool m_mitLinks;
     bool m_laeuft = false;
+    QVBoxLayout *m_spalte;
     QList<Knopf *> m_knoepfe;
 };
 

@@ -1,9 +1,11 @@
 #include "netz_partner_inhalt.h"
 
+#include "netz_anfragen_inhalt.h"
 #include "netz_anfragen_providers.h"
 #include "netz_freigaben_inhalt.h"
 #include "netz_freigaben_providers.h"
 #include "netz_partner_reiter.h"
+#include "netz_suche_inhalt.h"
 #include "netz_suche_providers.h"
 
 #include "core/providers/beobachten.h"
@@ -21,14 +23,6 @@ const QStringList netzReiterSchluessel{QStringLiteral("partner"), QStringLiteral
                              QStringLiteral("anfragen")};
 const QStringList netzReiterTitel{QStringLiteral("Partner"), QStringLiteral("Freigaben"), QStringLiteral("Suche"),
                         QStringLiteral("Anfragen")};
-
-// The content of a tab whose page the client does not have yet: empty, but named.
-QWidget *netzPlatzhalter(const QString &schluessel)
-{
-    auto *w = new QWidget;
-    w->setObjectName(schluessel);
-    return w;
-}
 
 } // namespace
 
@@ -160,8 +154,10 @@ QWidget *NetzPartnerInhalt::inhaltFuer(const QString &reiter)
     if (!*platz) {
         if (reiter == u"freigaben")
             *platz = new NetzFreigabenInhalt(nullptr, m_container);
+        else if (reiter == u"suche")
+            *platz = new NetzSucheInhalt(nullptr, m_container);
         else
-            *platz = netzPlatzhalter(QStringLiteral("netz-") + reiter + QStringLiteral("-platzhalter"));
+            *platz = new NetzAnfragenInhalt(nullptr, m_container);
         m_stapel->addWidget(*platz);
     }
     return *platz;
