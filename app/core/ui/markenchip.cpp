@@ -23,10 +23,19 @@ MarkenChip::MarkenChip(const QString &text, MarkenArt art, std::function<void()>
     }
 }
 
+void MarkenChip::setzeMasse(qreal schrift, int innenH, int innenV)
+{
+    setFont(thema::schrift(schrift, 500));
+    m_innenH = innenH;
+    m_innenV = innenV;
+    setzeFokusRadius(sizeHint().height() / 2.0);
+    updateGeometry();
+}
+
 QSize MarkenChip::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_text) + 20, fm.height() + 8};
+    return {fm.horizontalAdvance(m_text) + 2 * m_innenH, fm.height() + 2 * m_innenV};
 }
 
 void MarkenChip::paintEvent(QPaintEvent *)
@@ -43,7 +52,7 @@ void MarkenChip::paintEvent(QPaintEvent *)
         p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
     }
     p.setPen(farbe::c(f.text));
-    p.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    p.drawText(rect().adjusted(m_innenH, 0, -m_innenH, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }
 
 } // namespace quorvel

@@ -18,6 +18,8 @@ public:
                QWidget *parent = nullptr);
 
     const QString &text() const { return m_text; }
+    // Another type size (weight 500) and inner space than the traffic light's points.
+    void setzeMasse(qreal schrift, int innenH, int innenV);
     MarkenArt art() const { return m_art; }
 
     QSize sizeHint() const override;
@@ -29,6 +31,8 @@ protected:
 private:
     QString m_text;
     MarkenArt m_art;
+    int m_innenH = 10;
+    int m_innenV = 4;
 };
 
 } // namespace quorvel

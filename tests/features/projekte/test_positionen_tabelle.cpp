@@ -182,7 +182,8 @@ private Q_SLOTS:
         u.positionen.verfuegbarkeit = JsonWert::objekt({{"20", hochkommaJson(frei)}});
         u.zeige();
         QCOMPARE(markenTexte(u.tabelle()->huelle(2)), marken);
-        // The network search stands after a shortage of own stock; it shows nothing yet.
+        // The network search mark stands after a shortage of own stock (and shows nothing here: the
+        // server does not offer the search).
         const bool netz = marken.value(0).startsWith(u"fehlt") && marken.value(0).contains(u"eigene");
         QCOMPARE(u.tabelle()->huelle(2)->findChild<QWidget *>(QStringLiteral("netz-suche-2")) != nullptr, netz);
     }

@@ -1,6 +1,7 @@
 // The search of partners' equipment in the demo: the probe (a search without words is refused
 // as input), and for "FX30" five hits of three firms over the asked days: a partner that shows
-// quantities and its price, one that shows only the light, a firm that invited us, and a set.
+// quantities and its price, one that shows only the light, a firm that invited us, and a set;
+// for "Subwoofer" (the short line of the roadshow's positions) a partner's and a stranger's.
 // Other words find nothing. QUORVEL_DEMO_NETZ_SUCHE=bremse refuses every search as too many.
 #include "demorouten.h"
 
@@ -30,15 +31,15 @@ JsonWert tagVon(const QDate &tag, int firma, int i, bool mitMenge)
 
 JsonWert trefferVon(const char *kennung, const char *name, int firma, const char *firmaName, const char *ort,
                     const char *beziehung, const char *stufe, const QList<QDate> &tage, const char *preis = nullptr,
-                    bool kombination = false)
+                    bool kombination = false, const char *hersteller = "Sony", const char *kategorie = "Kamera")
 {
     JsonListe lichter;
     for (int i = 0; i < tage.size(); ++i)
         lichter.append(tagVon(tage.at(i), firma, i, QByteArray(stufe) != "ampel"));
     JsonObjekt t = JsonWert::objekt({{"kennung", kennung},
                                      {"name", name},
-                                     {"hersteller", "Sony"},
-                                     {"kategorie", "Kamera"},
+                                     {"hersteller", hersteller},
+                                     {"kategorie", kategorie},
                                      {"kombination", kombination},
                                      {"firma_id", firma},
                                      {"firma_name", firmaName},
@@ -90,6 +91,12 @@ FakeServer::Antwort suche(const FakeServer::Anfrage &anfrage)
         treffer.append(trefferVon("n-302-40", "Sony FX30", 302, "Licht & Ton Meier", "Kassel", "verbunden", "ampel", tage));
         treffer.append(trefferVon("n-305-3", "Sony FX30 Body", 305, "Tonwerk Bremen", "Bremen", "einladung_an_uns", "ampel", tage));
         treffer.append(trefferVon("n-305-4", "Sony FX30 Cine-Kit", 305, "Tonwerk Bremen", "Bremen", "einladung_an_uns", "ampel", tage));
+    }
+    if (technik.contains(QStringLiteral("Subwoofer"), Qt::CaseInsensitive)) {
+        treffer.append(trefferVon("n-301-40", "Subwoofer 2×18\" d&b B22", 301, "Bühnenbau Nord GmbH", "Kiel", "verbunden", "preis",
+                                  tage, "38,00 €", false, "d&b audiotechnik", "Beschallung"));
+        treffer.append(trefferVon("n-306-2", "Subwoofer 2×18\" L-Acoustics KS28", 306, "Klangraum Halle", "Halle (Saale)",
+                                  "keine", "ampel", tage, nullptr, false, "L-Acoustics", "Beschallung"));
     }
     return suchAntwort(JsonWert::objekt({{"ok", true},
                                          {"treffer", treffer},

@@ -122,6 +122,11 @@ JsonObjekt demoRoh(const DemoProjekt &p)
 {
     const std::optional<DemoKunde> k = demoKundeMit(p.kundeId);
     const bool dryHire = std::strcmp(p.abrechnung, "vodedev") == 0;
+    // The roadshow's station lies in the coming days, within the reach of the partners' light,
+    // so that its short subwoofers can be searched in the network.
+    const bool bald = p.id == 1012;
+    const QByteArray von = bald ? QDate::currentDate().addDays(10).toString(Qt::ISODate).toLatin1() : QByteArray(p.von);
+    const QByteArray bis = bald ? QDate::currentDate().addDays(11).toString(Qt::ISODate).toLatin1() : QByteArray(p.bis);
     JsonWert roh = JsonWert::objekt({
         {"id", p.id},
         {"number", p.nummer},
@@ -134,12 +139,12 @@ JsonObjekt demoRoh(const DemoProjekt &p)
         {"location_city", p.stadt},
         {"location_address", p.id == 1014 ? JsonWert("Pfaffendorfer Str. 31") : JsonWert()},
         {"location_zip", p.id == 1014 ? JsonWert("04105") : JsonWert()},
-        {"reserve_start", demoTagVerschoben(p.von, -1)},
-        {"reserve_end", demoTagVerschoben(p.bis, 1)},
-        {"usage_start", p.von},
-        {"usage_end", p.bis},
-        {"service_start", dryHire ? JsonWert() : JsonWert(p.von)},
-        {"service_end", dryHire ? JsonWert() : JsonWert(p.bis)},
+        {"reserve_start", demoTagVerschoben(von.constData(), -1)},
+        {"reserve_end", demoTagVerschoben(bis.constData(), 1)},
+        {"usage_start", QString::fromLatin1(von)},
+        {"usage_end", QString::fromLatin1(bis)},
+        {"service_start", dryHire ? JsonWert() : JsonWert(QString::fromLatin1(von))},
+        {"service_end", dryHire ? JsonWert() : JsonWert(QString::fromLatin1(bis))},
         {"billing_type", p.abrechnung},
         {"discount_percent", k ? k->rabatt : 0.0},
         {"vat_percent", 19},
