@@ -22,6 +22,7 @@ namespace {
 constexpr int sucheTreffer = 20;
 constexpr int sucheTage = 62;
 constexpr int sucheBreite = 1200;
+constexpr int sucheBildHoehe = 900;
 
 // A full answer: 20 hits of partners and strangers, each with a light for 62 days.
 const NetzSucheVerlauf &sucheVerlauf()
@@ -69,12 +70,12 @@ const NetzSucheVerlauf &sucheVerlauf()
     return verlauf;
 }
 
+// Laid out at its full height, painted as far as a screen shows it (the tab scrolls).
 void zeigeUndMale(QWidget *w)
 {
     w->resize(sucheBreite, w->heightForWidth(sucheBreite) > 0 ? w->heightForWidth(sucheBreite) : 4000);
-    w->show();
     bench::beruhige();
-    const QPixmap bild = w->grab();
+    const QPixmap bild = w->grab(QRect(0, 0, sucheBreite, sucheBildHoehe));
     benchmark::DoNotOptimize(bild);
 }
 

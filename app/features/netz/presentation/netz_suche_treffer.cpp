@@ -28,6 +28,12 @@ constexpr qreal kaestchenSchrift = 11;
 constexpr int zeilenInnen = 16;
 constexpr qreal deckungRadius = 12;
 
+const QFont &kaestchenFont()
+{
+    static const QFont schrift = thema::schrift(kaestchenSchrift);
+    return schrift;
+}
+
 TextStil grau(qreal px)
 {
     return {thema::schrift(px), farbe::c(farbe::textSekundaer)};
@@ -105,6 +111,10 @@ NetzSucheKaestchen::NetzSucheKaestchen(const NetzSucheTag &tag, bool mitMenge, Q
         beschreibung += QStringLiteral(", %1 frei").arg(*tag.frei);
     setToolTip(beschreibung);
     setAccessibleName(beschreibung);
+    // Measured once: a result lays out over a thousand of these.
+    const QFontMetrics fm(kaestchenFont());
+    const int breite = std::max(fm.horizontalAdvance(m_oben), fm.horizontalAdvance(m_unten)) + 10;
+    m_groesse = {std::max(kaestchenBreite, breite), kaestchenHoehe};
 }
 
 QString NetzSucheKaestchen::bedeutung(const QString &stufe)
@@ -131,9 +141,7 @@ MarkenArt NetzSucheKaestchen::artVon(const QString &stufe)
 
 QSize NetzSucheKaestchen::sizeHint() const
 {
-    const QFontMetrics fm(thema::schrift(kaestchenSchrift));
-    const int breite = std::max(fm.horizontalAdvance(m_oben), fm.horizontalAdvance(m_unten)) + 10;
-    return {std::max(kaestchenBreite, breite), kaestchenHoehe};
+    return m_groesse;
 }
 
 void NetzSucheKaestchen::paintEvent(QPaintEvent *)
@@ -144,7 +152,7 @@ void NetzSucheKaestchen::paintEvent(QPaintEvent *)
     p.setPen(QPen(farbe::c(f.rand), 1));
     p.setBrush(farbe::c(f.hintergrund));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kaestchenRadius, kaestchenRadius);
-    p.setFont(thema::schrift(kaestchenSchrift));
+    p.setFont(kaestchenFont());
     const QRect oben(0, 3, width(), height() / 2 - 3);
     const QRect unten(0, height() / 2, width(), height() / 2 - 3);
     p.setPen(farbe::c(f.text));

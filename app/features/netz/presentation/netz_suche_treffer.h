@@ -38,6 +38,7 @@ private:
     QString m_oben;
     QString m_unten;
     MarkenArt m_art;
+    QSize m_groesse;
 };
 
 // What a hit row offers: invite the hit's firm, ask it for the hit.
