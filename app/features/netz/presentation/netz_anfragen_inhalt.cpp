@@ -22,9 +22,9 @@ namespace quorvel {
 
 namespace {
 
-const QString ladeFehler = QStringLiteral("Die Anfragen ließen sich nicht laden.");
+const QString anfragenLadeFehler = QStringLiteral("Die Anfragen ließen sich nicht laden.");
 
-QWidget *mitRand(QWidget *kind)
+QWidget *anfragenMitRand(QWidget *kind)
 {
     auto *w = new QWidget;
     auto *spalte = new QVBoxLayout(w);
@@ -56,7 +56,7 @@ NetzAnfragenInhalt::NetzAnfragenInhalt(QWidget *parent, ProviderContainer &conta
     m_karte->setObjectName(QStringLiteral("netz-anfragen-karte"));
     m_karte->inhalt()->setSpacing(10);
     m_karte->inhalt()->addWidget(m_nochmal, 0, Qt::AlignLeft);
-    m_kartenSeite = mitRand(m_karte);
+    m_kartenSeite = anfragenMitRand(m_karte);
     m_stapel->addWidget(m_kartenSeite);
 
     m_beitritt = new Karte({.titel = QStringLiteral("Noch nicht im Netz")});
@@ -68,7 +68,7 @@ NetzAnfragenInhalt::NetzAnfragenInhalt(QWidget *parent, ProviderContainer &conta
         Schrift::text()));
     m_beitritt->inhalt()->addWidget(
         absatz(QStringLiteral("Der Beitritt steht in den Einstellungen unter «Netz»."), Schrift::klein()));
-    m_stapel->addWidget(mitRand(m_beitritt));
+    m_stapel->addWidget(anfragenMitRand(m_beitritt));
 
     m_liste = new RollSeite(baueSeite());
     m_liste->setObjectName(QStringLiteral("netz-anfragen-liste"));
@@ -157,7 +157,7 @@ void NetzAnfragenInhalt::zeigeWert(const AsyncValue<std::optional<NetzAnfragenSt
     if (wert.isLoading() && m_gezeigt)
         return;
     if (wert.hasError()) {
-        QString text = ladeFehler;
+        QString text = anfragenLadeFehler;
         try {
             std::rethrow_exception(wert.error());
         } catch (const ApiException &e) {

@@ -35,21 +35,21 @@ namespace quorvel {
 
 namespace {
 
-constexpr int seitenRand = 18;
-constexpr int einzeiligAb = 760;
-constexpr int feldBreite = 150;
-constexpr int mengeBreite = 100;
-constexpr int feldLuecke = 12;
-constexpr int knopfLuecke = 8;
-constexpr int knopfTiefer = 19; // the buttons line up with the fields under their labels
-constexpr qint64 hoechsteMenge = 9999;
+constexpr int sucheRand = 18;
+constexpr int sucheEinzeiligAb = 760;
+constexpr int sucheFeldBreite = 150;
+constexpr int sucheMengeBreite = 100;
+constexpr int sucheFeldLuecke = 12;
+constexpr int sucheKnopfLuecke = 8;
+constexpr int sucheKnopfTiefer = 19; // the buttons line up with the fields under their labels
+constexpr qint64 sucheHoechsteMenge = 9999;
 
-const QString wortFehlt = QStringLiteral("Bitte ein Suchwort eingeben.");
-const QString mengeFalsch = QStringLiteral("Bitte eine ganze Zahl ab 1.");
+const QString sucheWortFehlt = QStringLiteral("Bitte ein Suchwort eingeben.");
+const QString sucheMengeFalsch = QStringLiteral("Bitte eine ganze Zahl ab 1.");
 
 // The wanted quantity of a typed text: none for an empty text, an error for anything but
 // decimal digits that read as at least 1; more than 9999 counts as 9999.
-std::optional<qint64> leseMenge(const QString &text, bool &gueltig)
+std::optional<qint64> sucheLeseMenge(const QString &text, bool &gueltig)
 {
     gueltig = true;
     if (text.isEmpty())
@@ -67,8 +67,8 @@ std::optional<qint64> leseMenge(const QString &text, bool &gueltig)
         return std::nullopt;
     }
     if (ohneNullen.size() > 4)
-        return hoechsteMenge;
-    return std::min(ohneNullen.toLongLong(), hoechsteMenge);
+        return sucheHoechsteMenge;
+    return std::min(ohneNullen.toLongLong(), sucheHoechsteMenge);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override
     {
         QWidget::resizeEvent(e);
-        ordne(e->size().width() >= einzeiligAb);
+        ordne(e->size().width() >= sucheEinzeiligAb);
     }
 
 private:
@@ -108,13 +108,13 @@ private:
         if (breit) {
             auto *zeile = new QHBoxLayout(m_rahmen);
             zeile->setContentsMargins(0, 0, 0, 0);
-            zeile->setSpacing(feldLuecke);
+            zeile->setSpacing(sucheFeldLuecke);
             zeile->addWidget(wort, 1, Qt::AlignTop);
             for (int i = 1; i < m_felder.size(); ++i) {
-                m_felder.at(i)->setFixedWidth(i == 4 ? mengeBreite : feldBreite);
+                m_felder.at(i)->setFixedWidth(i == 4 ? sucheMengeBreite : sucheFeldBreite);
                 zeile->addWidget(m_felder.at(i), 0, Qt::AlignTop);
             }
-            m_knoepfe->setContentsMargins(0, knopfTiefer, 0, 0);
+            m_knoepfe->setContentsMargins(0, sucheKnopfTiefer, 0, 0);
             zeile->addWidget(m_knoepfe, 0, Qt::AlignTop);
         } else {
             for (int i = 1; i < m_felder.size(); ++i) {
@@ -185,7 +185,7 @@ QWidget *NetzSucheInhalt::baueListe()
 {
     auto *innen = new QWidget;
     auto *spalte = new QVBoxLayout(innen);
-    spalte->setContentsMargins(seitenRand, seitenRand, seitenRand, seitenRand);
+    spalte->setContentsMargins(sucheRand, sucheRand, sucheRand, sucheRand);
     spalte->setSpacing(0);
 
     m_demoBox = new Meldung(QStringLiteral("Vorführung: Die Suche im Netz ist hier nicht verbunden. Im eigenen Portal sucht "
@@ -228,7 +228,7 @@ QWidget *NetzSucheInhalt::baueListe()
     m_neu->setObjectName(QStringLiteral("netz-suche-neu"));
     auto *knoepfe = new QWidget;
     auto *knopfZeile = new QHBoxLayout(knoepfe);
-    knopfZeile->setSpacing(knopfLuecke);
+    knopfZeile->setSpacing(sucheKnopfLuecke);
     knopfZeile->addWidget(m_los);
     knopfZeile->addWidget(m_neu);
     knopfZeile->addStretch(1);
@@ -385,10 +385,10 @@ void NetzSucheInhalt::suchen()
         return;
     const QString worte = m_wort->text().trimmed();
     bool mengeGueltig = true;
-    const std::optional<qint64> menge = leseMenge(m_menge->text().trimmed(), mengeGueltig);
+    const std::optional<qint64> menge = sucheLeseMenge(m_menge->text().trimmed(), mengeGueltig);
     if (worte.isEmpty() || !mengeGueltig) {
-        zeigeFehler(worte.isEmpty() ? std::optional(wortFehlt) : std::nullopt,
-                    mengeGueltig ? std::nullopt : std::optional(mengeFalsch));
+        zeigeFehler(worte.isEmpty() ? std::optional(sucheWortFehlt) : std::nullopt,
+                    mengeGueltig ? std::nullopt : std::optional(sucheMengeFalsch));
         return;
     }
     bool zahl = false;

@@ -25,7 +25,7 @@ constexpr int kaestchenBreite = 34;
 constexpr int kaestchenHoehe = 34;
 constexpr qreal kaestchenRadius = 5;
 constexpr qreal kaestchenSchrift = 11;
-constexpr int zeilenInnen = 16;
+constexpr int trefferInnen = 16;
 constexpr qreal deckungRadius = 12;
 
 const QFont &kaestchenFont()
@@ -34,23 +34,23 @@ const QFont &kaestchenFont()
     return schrift;
 }
 
-TextStil grau(qreal px)
+TextStil trefferGrau(qreal px)
 {
     return {thema::schrift(px), farbe::c(farbe::textSekundaer)};
 }
 
-QLabel *grauerText(const QString &text, qreal px = 13, const QString &schluessel = {})
+QLabel *trefferGrauText(const QString &text, qreal px = 13, const QString &schluessel = {})
 {
-    return absatz(text, grau(px), schluessel);
+    return absatz(text, trefferGrau(px), schluessel);
 }
 
-QLabel *fett(const QString &text)
+QLabel *trefferFett(const QString &text)
 {
     return textLabel(text, {thema::schrift(14, 600), farbe::c(farbe::text)});
 }
 
 // Parts joined by " · ", the empty ones left out.
-QString verbunden(const QStringList &teile)
+QString trefferTeile(const QStringList &teile)
 {
     QStringList da;
     for (const QString &t : teile) {
@@ -60,7 +60,7 @@ QString verbunden(const QStringList &teile)
     return da.join(QStringLiteral(" · "));
 }
 
-QWidget *nebeneinander(const QList<QWidget *> &teile, int abstand, Qt::Alignment ausrichtung = Qt::AlignLeft)
+QWidget *trefferReihe(const QList<QWidget *> &teile, int abstand, Qt::Alignment ausrichtung = Qt::AlignLeft)
 {
     auto *w = new QWidget;
     auto *zeile = new QHBoxLayout(w);
@@ -171,7 +171,7 @@ NetzSucheTrefferZeile::NetzSucheTrefferZeile(const NetzSucheTreffer &t, bool dar
     : QWidget(parent)
 {
     auto *spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(zeilenInnen, 12, zeilenInnen, 12);
+    spalte->setContentsMargins(trefferInnen, 12, trefferInnen, 12);
     spalte->setSpacing(8);
     spalte->addWidget(bloecke(t, eingeladenHier));
 
@@ -184,14 +184,14 @@ NetzSucheTrefferZeile::NetzSucheTrefferZeile(const NetzSucheTreffer &t, bool dar
     spalte->addWidget(tage);
     tage->setVisible(!t.tage.isEmpty());
     if (mitMenge)
-        spalte->addWidget(grauerText(QStringLiteral("Unter dem Tag steht die Zahl der freien Stück."), 12.5));
+        spalte->addWidget(trefferGrauText(QStringLiteral("Unter dem Tag steht die Zahl der freien Stück."), 12.5));
 
     QList<QWidget *> deckung;
     if (!t.deckung.text.isEmpty())
         deckung << new DeckungsMarke(t.deckung);
     if (t.sichtstufe == u"preis" && t.preis) {
         const TextStil stil = Schrift::text();
-        auto *preis = nebeneinander({textLabel(QStringLiteral("Netz-Preis: "), stil), fett(*t.preis),
+        auto *preis = trefferReihe({textLabel(QStringLiteral("Netz-Preis: "), stil), trefferFett(*t.preis),
                                      textLabel(QStringLiteral(" je Tag (netto)"), stil)},
                                     0);
         preis->setObjectName(QStringLiteral("netz-suche-preis"));
@@ -199,9 +199,9 @@ NetzSucheTrefferZeile::NetzSucheTrefferZeile(const NetzSucheTreffer &t, bool dar
         deckung << preis;
     }
     if (!deckung.isEmpty())
-        spalte->addWidget(nebeneinander(deckung, 12));
+        spalte->addWidget(trefferReihe(deckung, 12));
     if (!t.sichtsatz.isEmpty())
-        spalte->addWidget(grauerText(t.sichtsatz, 13, QStringLiteral("netz-suche-sichtsatz")));
+        spalte->addWidget(trefferGrauText(t.sichtsatz, 13, QStringLiteral("netz-suche-sichtsatz")));
     if (QWidget *teil = anfragen(t, darfManage, darfAnfragen, beschaeftigt, aktionen))
         spalte->addWidget(teil);
     if (darfManage && t.beziehung == u"keine" && t.firmaId > 0 && !eingeladenHier && !t.partner) {
@@ -219,16 +219,16 @@ NetzSucheTrefferZeile::NetzSucheTrefferZeile(const NetzSucheTreffer &t, bool dar
 
 QWidget *NetzSucheTrefferZeile::bloecke(const NetzSucheTreffer &t, bool eingeladenHier)
 {
-    QList<QWidget *> kopf{fett(t.name)};
+    QList<QWidget *> kopf{trefferFett(t.name)};
     if (t.kombination)
         kopf << new StatusMarke(QStringLiteral("Set"), MarkenArt::neutral, QStringLiteral("Zusammengestellt aus mehreren Teilen"));
     auto *links = new QWidget;
     auto *l = new QVBoxLayout(links);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    l->addWidget(nebeneinander(kopf, 8));
-    if (const QString art = verbunden({t.hersteller, t.kategorie}); !art.isEmpty())
-        l->addWidget(grauerText(art));
+    l->addWidget(trefferReihe(kopf, 8));
+    if (const QString art = trefferTeile({t.hersteller, t.kategorie}); !art.isEmpty())
+        l->addWidget(trefferGrauText(art));
     if (!t.inhaltText.isEmpty())
         l->addWidget(absatz(QStringLiteral("Enthält: ") + t.inhaltText, Schrift::text()));
 
@@ -236,9 +236,9 @@ QWidget *NetzSucheTrefferZeile::bloecke(const NetzSucheTreffer &t, bool eingelad
     auto *r = new QVBoxLayout(rechts);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(2);
-    r->addWidget(nebeneinander({fett(t.firmaName), netzFirmaMarke(t, eingeladenHier)}, 8, Qt::AlignRight));
-    if (const QString wo = verbunden({t.ort, t.entfernung}); !wo.isEmpty()) {
-        QLabel *ort = grauerText(wo);
+    r->addWidget(trefferReihe({trefferFett(t.firmaName), netzFirmaMarke(t, eingeladenHier)}, 8, Qt::AlignRight));
+    if (const QString wo = trefferTeile({t.ort, t.entfernung}); !wo.isEmpty()) {
+        QLabel *ort = trefferGrauText(wo);
         ort->setAlignment(Qt::AlignRight);
         r->addWidget(ort);
     }
@@ -268,20 +268,20 @@ QWidget *NetzSucheTrefferZeile::anfragen(const NetzSucheTreffer &t, bool darfMan
                 knopf->setEnabled(!beschaeftigt);
                 teile << knopf;
             } else {
-                teile << grauerText(QStringLiteral("Anfragen stellen darf, wer das Recht «Netz-Anfragen» hat "
+                teile << trefferGrauText(QStringLiteral("Anfragen stellen darf, wer das Recht «Netz-Anfragen» hat "
                                                    "(Administration und Disposition)."));
             }
         }
     } else {
         const bool zuerstEinladen = darfManage && t.beziehung == u"keine";
-        teile << grauerText(QStringLiteral("Anfragen gehen nur an Partner") +
+        teile << trefferGrauText(QStringLiteral("Anfragen gehen nur an Partner") +
                             (zuerstEinladen ? QStringLiteral(" – ladet das Unternehmen zuerst ein") : QString()) + u'.');
     }
     if (teile.isEmpty())
         return nullptr;
     if (qobject_cast<QLabel *>(teile.first()))
         return teile.first();
-    return nebeneinander(teile, 8);
+    return trefferReihe(teile, 8);
 }
 
 void NetzSucheTrefferZeile::paintEvent(QPaintEvent *)
@@ -309,13 +309,13 @@ QWidget *netzSucheLegende()
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("netz-suche-legende"));
     auto *fluss = new FliessLayout(8, 6, w);
-    fluss->setContentsMargins(zeilenInnen, 12, zeilenInnen, 12);
+    fluss->setContentsMargins(trefferInnen, 12, trefferInnen, 12);
     const std::pair<const char *, const char *> stufen[] = {
         {"gruen", "grün"}, {"gelb", "gelb"}, {"rot", "rot"}, {"", "grau"}};
     for (const auto &[stufe, wort] : stufen) {
         const QString code = QString::fromLatin1(stufe);
         fluss->addWidget(new StatusMarke(QString::fromUtf8(wort), NetzSucheKaestchen::artVon(code)));
-        fluss->addWidget(textLabel(NetzSucheKaestchen::bedeutung(code), grau(12.5)));
+        fluss->addWidget(textLabel(NetzSucheKaestchen::bedeutung(code), trefferGrau(12.5)));
     }
     return w;
 }
