@@ -31,6 +31,9 @@
 #include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
+#include "features/schaltplan/presentation/schaltplan_inhalt.h"
+#include "features/schaltplan/presentation/schaltplan_reiter_inhalt.h"
+#include "features/schaltplan/presentation/zoll_inhalt.h"
 #include "features/stammdaten/presentation/gewerke_screen.h"
 #include "features/venues/presentation/projekt_venues_inhalt.h"
 #include "features/venues/presentation/venue_neu_screen.h"
@@ -101,7 +104,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::freelancer:
         return new FreelancerInhalt;
     case Bereich::schaltplan:
-        return seitePlatzhalter(ziel, "SchaltplanInhalt");
+        return new SchaltplanInhalt;
     case Bereich::netz:
         return new NetzPartnerInhalt;
     case Bereich::finanzen:
@@ -172,14 +175,14 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
         return new ProjektBelegeInhalt(detail.projekt.id);
     case Reiter::unterlagen:
         return new UnterlagenInhalt(detail);
-    case Reiter::schaltplaene: // SchaltplanReiterInhalt(id)
-        return platzhalter("SchaltplanReiterInhalt");
+    case Reiter::schaltplaene:
+        return new SchaltplanReiterInhalt(detail.projekt.id);
     case Reiter::postfach: // PostfachInhalt(id)
         return platzhalter("PostfachInhalt");
     case Reiter::nachberechnen:
         return new NachberechnenInhalt(detail.projekt.id);
-    case Reiter::zoll: // ZollInhalt(id)
-        return platzhalter("ZollInhalt");
+    case Reiter::zoll:
+        return new ZollInhalt(detail.projekt.id);
     }
     return new QWidget;
 }

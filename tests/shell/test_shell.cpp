@@ -177,9 +177,9 @@ private Q_SLOTS:
                        FakeServer::Antwort::json(projektDetailJson(12, QStringLiteral("P-1"), QStringLiteral("Gala"))));
         u.zeigeShell();
         u.nav().zeigeProjekt(12, Reiter::zoll);
-        QVERIFY(warteBis([&] { return finde(QStringLiteral("platzhalter"), u.shell.get()) != nullptr; }));
-        auto *reiter = finde<Platzhalterseite>(QStringLiteral("platzhalter"), u.shell.get());
-        QCOMPARE(reiter->seite(), "ZollInhalt");
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("zoll-inhalt"), u.shell.get()) != nullptr; }));
+        u.nav().zeigeProjekt(12, Reiter::schaltplaene);
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("schaltplaene-inhalt"), u.shell.get()) != nullptr; }));
         u.nav().zeigeProjekt(12, Reiter::personal);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("personal-inhalt"), u.shell.get()) != nullptr; }));
         u.nav().zeigeProjekt(12, Reiter::unterlagen);

@@ -97,6 +97,7 @@ QList<QString> zeilenUmbruch(const QString &text, const QFont &schrift, qreal br
 {
     QList<QString> zeilen;
     for (const QString &absatz : text.split(QLatin1Char('\n'))) {
+        const qsizetype vorher = zeilen.size();
         QTextLayout layout(absatz, schrift);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -110,7 +111,8 @@ QList<QString> zeilenUmbruch(const QString &text, const QFont &schrift, qreal br
             zeilen.append(absatz.mid(zeile.textStart(), zeile.textLength()));
         }
         layout.endLayout();
-        if (absatz.isEmpty())
+        // An empty paragraph is one empty line (the layout may or may not have made it).
+        if (zeilen.size() == vorher)
             zeilen.append(QString());
     }
     return zeilen;

@@ -260,6 +260,18 @@ private Q_SLOTS:
         QCOMPARE(getippt, 2);
     }
 
+    // An empty cell is one line high, as a cell of one word: a row with empty cells is no higher
+    // than a full one.
+    void leereZelleEineZeile()
+    {
+        const Zelle leer({.text = QString()});
+        const Zelle wort({.text = QStringLiteral("A")});
+        QCOMPARE(leer.heightForWidth(0), wort.heightForWidth(120));
+        QCOMPARE(leer.heightForWidth(120), wort.heightForWidth(120));
+        const Zelle zwei({.text = QStringLiteral("A\n")});
+        QCOMPARE(zwei.heightForWidth(120), 2 * wort.heightForWidth(120));
+    }
+
     void gedimmtNurOhneEigeneFarbe()
     {
         auto *grau = new Zelle({.text = QStringLiteral("a")});

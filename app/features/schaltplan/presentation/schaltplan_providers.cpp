@@ -17,4 +17,13 @@ const FutureProvider<SchaltplanListe> schaltplanListeProvider{
     },
     {.autoDispose = true}};
 
+const FutureProviderFamily<SchaltplanDetail, qint64> schaltplanDetailProvider{
+    QStringLiteral("schaltplanDetail"),
+    [](Ref ref, qint64 plan) -> QCoro::Task<SchaltplanDetail> {
+        const auto repository = ref.watch(schaltplanRepositoryProvider);
+        SchaltplanDetail detail = co_await repository->detail(plan);
+        co_return detail;
+    },
+    {.autoDispose = true}};
+
 } // namespace quorvel

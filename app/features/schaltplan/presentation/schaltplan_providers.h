@@ -8,10 +8,15 @@
 
 namespace quorvel {
 
-// The one SchaltplanRepository, over the client of the run.
+// The one SchaltplanRepository, over the client of the run; a new client gives a new one.
 extern const Provider<std::shared_ptr<SchaltplanRepository>> schaltplanRepositoryProvider;
 
-// The patch plans the user may see, fetched once while watched (not on the tick).
+// The patch plans the user may see: loaded when first watched and after a page invalidates it,
+// never on a tick; released when nobody watches it. The area page, the project tab and the
+// project page's tab bar share it.
 extern const FutureProvider<SchaltplanListe> schaltplanListeProvider;
+
+// One plan with its patch list, by plan id; loaded like the list.
+extern const FutureProviderFamily<SchaltplanDetail, qint64> schaltplanDetailProvider;
 
 } // namespace quorvel
