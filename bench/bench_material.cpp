@@ -114,23 +114,7 @@ void verkaufswareDurchrollen(benchmark::State &state)
 {
     Warenseite w;
     QScrollBar *leiste = w.seite->tabelle()->bereich()->rollbereich()->verticalScrollBar();
-    int schritte = 0;
-    int hoechstens = 0;
-    for (auto _ : state) {
-        leiste->setValue(0);
-        bench::beruhige();
-        schritte = 0;
-        while (leiste->value() < leiste->maximum()) {
-            leiste->setValue(leiste->value() + 120);
-            bench::beruhige();
-            hoechstens = std::max(hoechstens, w.gebaut());
-            ++schritte;
-        }
-    }
-    state.counters["schritte"] = schritte;
-    state.counters["jeSchritt"] =
-        benchmark::Counter(double(schritte) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["hoechstensGebaut"] = hoechstens;
+    bench::rolleDurch(state, leiste, [&w] { return w.gebaut(); });
 }
 BENCHMARK(verkaufswareDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -102,23 +102,7 @@ void schaltplanDurchrollen(benchmark::State &state)
 {
     Planansicht p(plan(150));
     QScrollBar *leiste = p.leiste();
-    int schritte = 0;
-    int hoechstens = 0;
-    for (auto _ : state) {
-        leiste->setValue(0);
-        bench::beruhige();
-        schritte = 0;
-        while (leiste->value() < leiste->maximum()) {
-            leiste->setValue(leiste->value() + 120);
-            bench::beruhige();
-            hoechstens = std::max(hoechstens, p.gebaut());
-            ++schritte;
-        }
-    }
-    state.counters["schritte"] = schritte;
-    state.counters["jeSchritt"] =
-        benchmark::Counter(double(schritte) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["hoechstensGebaut"] = hoechstens;
+    bench::rolleDurch(state, leiste, [&p] { return p.gebaut(); });
 }
 BENCHMARK(schaltplanDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -129,23 +129,7 @@ void tabelleDurchrollen(benchmark::State &state)
 {
     Listenseite seite;
     QScrollBar *leiste = seite.roll.verticalScrollBar();
-    int schritte = 0;
-    int hoechstens = 0;
-    for (auto _ : state) {
-        leiste->setValue(0);
-        bench::beruhige();
-        schritte = 0;
-        while (leiste->value() < leiste->maximum()) {
-            leiste->setValue(leiste->value() + 120);
-            bench::beruhige(); // lays out, builds and drops rows, paints what changed
-            hoechstens = std::max(hoechstens, seite.gebaut());
-            ++schritte;
-        }
-    }
-    state.counters["schritte"] = schritte;
-    state.counters["jeSchritt"] =
-        benchmark::Counter(double(schritte) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["hoechstensGebaut"] = hoechstens;
+    bench::rolleDurch(state, leiste, [&seite] { return seite.gebaut(); });
 }
 BENCHMARK(tabelleDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,7 +3,6 @@
 #include "portal_oeffnen.h"
 
 #include "core/api/apiexception.h"
-#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/rollseite.h"
@@ -19,16 +18,6 @@ constexpr int zollRandSeite = 20;
 constexpr int zollRandOben = 16;
 constexpr int zollRandUnten = 28;
 constexpr int zollLuecke = 14;
-
-QWidget *zollLinks(QWidget *w)
-{
-    auto *zeile = new QWidget;
-    auto *l = new QHBoxLayout(zeile);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(w);
-    l->addStretch(1);
-    return zeile;
-}
 
 } // namespace
 
@@ -77,7 +66,10 @@ void ZollInhalt::baue()
                                     },
                                 .art = KnopfArt::primaer});
         zoll->setObjectName(QStringLiteral("zoll-oeffnen"));
-        m_knopfTeil = zollLinks(zoll);
+        m_knopfTeil = new QWidget;
+        auto *spalte = new QVBoxLayout(m_knopfTeil);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->addWidget(zoll, 0, Qt::AlignLeft);
     } else {
         auto *warnung = new Meldung(QStringLiteral("Dieser Server kennt den direkten Weg zum Zoll noch nicht. Öffnet das "
                                                    "Projekt im Browser und wechselt dort auf «Zoll»."),
@@ -88,7 +80,12 @@ void ZollInhalt::baue()
              .onPressed = [selbst, id, c] { portal_oeffnen::portalOeffnen(selbst, QStringLiteral("projekt"), id, {}, *c); },
              .art = KnopfArt::primaer});
         projekt->setObjectName(QStringLiteral("zoll-projekt-oeffnen"));
-        m_knopfTeil = untereinander({warnung, zollLinks(projekt)}, zollLuecke);
+        m_knopfTeil = new QWidget;
+        auto *spalte = new QVBoxLayout(m_knopfTeil);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(zollLuecke);
+        spalte->addWidget(warnung);
+        spalte->addWidget(projekt, 0, Qt::AlignLeft);
     }
     // Below the notice and its gap, above the stretch.
     m_spalte->insertWidget(2, m_knopfTeil);
