@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +47,23 @@ inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::f
     state.counters["jeSchritt"] =
         benchmark::Counter(double(schritte) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hoechstensGebaut"] = hoechstens;
+}
+
+// A preview picture as a server sends it: a JPEG of `breite` × `hoehe` with a gradient.
+inline QByteArray vorschauJpeg(int breite, int hoehe)
+{
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    QPainter p(&bild);
+    QLinearGradient verlauf(0, 0, breite, hoehe);
+    verlauf.setColorAt(0, QColor(0x2D, 0x6C, 0xDF));
+    verlauf.setColorAt(1, QColor(0xFD, 0xF3, 0xDD));
+    p.fillRect(bild.rect(), verlauf);
+    p.end();
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "JPEG", 85);
+    return bytes;
 }
 
 } // namespace quorvel::bench

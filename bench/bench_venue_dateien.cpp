@@ -8,9 +8,7 @@
 #include "support/fakeserver.h"
 #include "support/sitzung.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,20 +24,7 @@ constexpr int fotoAnzahl = 100;
 // A preview as the server sends it: a JPEG of 240 × 160.
 const QByteArray &vorschau()
 {
-    static const QByteArray bytes = [] {
-        QImage bild(240, 160, QImage::Format_RGB32);
-        QPainter p(&bild);
-        QLinearGradient verlauf(0, 0, 240, 160);
-        verlauf.setColorAt(0, QColor(0x2D, 0x6C, 0xDF));
-        verlauf.setColorAt(1, QColor(0xFD, 0xF3, 0xDD));
-        p.fillRect(bild.rect(), verlauf);
-        p.end();
-        QByteArray b;
-        QBuffer puffer(&b);
-        puffer.open(QIODevice::WriteOnly);
-        bild.save(&puffer, "JPEG", 85);
-        return b;
-    }();
+    static const QByteArray bytes = bench::vorschauJpeg(240, 160);
     return bytes;
 }
 

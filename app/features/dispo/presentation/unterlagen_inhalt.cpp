@@ -12,6 +12,8 @@
 #include "core/ui/schrift.h"
 #include "dispo_karte.h"
 #include "features/projekte/presentation/projekt_providers.h"
+#include "features/unterlagen/presentation/fotos_karte.h"
+#include "features/unterlagen/presentation/unterlagen_karte.h"
 #include "features/venues/presentation/dispo_orte_karte.h"
 #include "personen_karte.h"
 
@@ -29,15 +31,6 @@ constexpr qreal ortLabelSchrift = 12.5;
 QString einsatzortText(const JsonObjekt &projekt, const char *schluessel)
 {
     return parse::asText(projekt[QLatin1String(schluessel)]).value_or(QString()).trimmed();
-}
-
-// A card that is not built yet: it keeps its place in the order and takes no room.
-QWidget *leererPlatz(const char *schluessel)
-{
-    auto *platz = new QWidget;
-    platz->setObjectName(QString::fromLatin1(schluessel));
-    platz->hide();
-    return platz;
 }
 
 } // namespace
@@ -142,11 +135,11 @@ UnterlagenInhalt::UnterlagenInhalt(const ProjektDetail &detail, QWidget *parent,
     spalte->addWidget(new venues::DispoOrteKarte(projektId, nullptr, container));
     m_personen = new PersonenKarte(projektId, detail.kontakte, nullptr, container);
     spalte->addWidget(m_personen);
-    spalte->addWidget(leererPlatz("UnterlagenKarte"));
+    spalte->addWidget(new unterlagen::UnterlagenKarte(projektId, nullptr, container));
     m_einsatzort = new EinsatzortKarte;
     m_einsatzort->zeige(detail.projekt);
     spalte->addWidget(m_einsatzort);
-    spalte->addWidget(leererPlatz("FotosKarte"));
+    spalte->addWidget(new unterlagen::FotosKarte(projektId, nullptr, container));
     spalte->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

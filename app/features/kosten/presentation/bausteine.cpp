@@ -1,6 +1,5 @@
 #include "bausteine.h"
 
-#include "core/api/apiexception.h"
 #include "core/async/taskscope.h"
 #include "core/datei_waehlen.h"
 #include "core/ui/dialog.h"
@@ -29,18 +28,6 @@ constexpr int sperrKreisAbstand = 16;
 QCoro::Task<> dateiAnsehen(QWidget *kontext, std::function<QCoro::Task<QByteArray>()> laden, QString name)
 {
     co_await aktion::dateiLadenUndOeffnen(kontext, std::move(laden), std::move(name));
-}
-
-QCoro::Task<std::optional<KostenAntwort>> behalteServerfehler(QCoro::Task<KostenAntwort> schreiben,
-                                                              std::shared_ptr<std::optional<QStringList>> fehler)
-{
-    try {
-        KostenAntwort antwort = co_await std::move(schreiben);
-        co_return std::optional<KostenAntwort>(std::move(antwort));
-    } catch (const ApiException &e) {
-        *fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
-    }
-    co_return std::nullopt;
 }
 
 void zeigeMeldungen(QWidget *kontext, const QList<Meldung> &meldungen)

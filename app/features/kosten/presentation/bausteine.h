@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/apiexception.h"
 #include "core/ui/aktion.h"
 #include "core/ui/feld.h"
 #include "core/ui/marke.h"
@@ -70,8 +71,18 @@ QCoro::Task<> dateiAnsehen(QWidget *kontext, std::function<QCoro::Task<QByteArra
 // A write of a form that keeps a refusal in its own error box: an ApiException becomes the
 // form's errors (its messages, else its German text) and the write yields nothing; any other
 // failure passes on to the caller's error display.
-QCoro::Task<std::optional<KostenAntwort>> behalteServerfehler(QCoro::Task<KostenAntwort> schreiben,
-                                                              std::shared_ptr<std::optional<QStringList>> fehler);
+template<class T>
+QCoro::Task<std::optional<T>> behalteServerfehler(QCoro::Task<T> schreiben,
+                                                  std::shared_ptr<std::optional<QStringList>> fehler)
+{
+    try {
+        T antwort = co_await std::move(schreiben);
+        co_return std::optional<T>(std::move(antwort));
+    } catch (const ApiException &e) {
+        *fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
+    }
+    co_return std::nullopt;
+}
 
 // The texts of the messages in one snack bar, one per line; nothing for none.
 void zeigeMeldungen(QWidget *kontext, const QList<Meldung> &meldungen);
