@@ -110,8 +110,11 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("sammelanfrage-zeile-15"), dialog));
         // The dialog takes the height of its lines.
         QVERIFY(warteBis([&] { return dialog->height() >= dialog->sizeHint().height(); }));
-        QVERIFY(finde(QStringLiteral("sammelanfrage-zeile-12"), dialog)->visibleRegion().boundingRect().height()
-                == finde(QStringLiteral("sammelanfrage-zeile-12"), dialog)->height());
+        // The rows are laid out after the dialog has grown: wait for that, not for a fixed time.
+        QVERIFY(warteBis([&] {
+            QWidget *zeile = finde(QStringLiteral("sammelanfrage-zeile-12"), dialog);
+            return zeile && zeile->visibleRegion().boundingRect().height() == zeile->height();
+        }));
         speichereBild(dialog, QStringLiteral("kosten-sammelanfrage"));
         // A click beside it does nothing.
         QTest::mouseClick(finde(QStringLiteral("abdunkelung"), u.fenster.get()), Qt::LeftButton, {}, QPoint(5, 5));
