@@ -28,6 +28,7 @@
 #include "features/nachtraege/presentation/nachtrag_screen.h"
 #include "features/personal/presentation/bedarf_detail_screen.h"
 #include "features/personal/presentation/personal_inhalt.h"
+#include "features/postfach/presentation/postfach_inhalt.h"
 #include "features/projekte/presentation/projekt_formular_screen.h"
 #include "features/projekte/presentation/projekt_liste.h"
 #include "features/projekte/presentation/projekt_screen.h"
@@ -39,6 +40,8 @@
 #include "features/venues/presentation/venue_neu_screen.h"
 #include "features/venues/presentation/venue_screen.h"
 #include "features/venues/presentation/venues_inhalt.h"
+#include "features/uebersicht/presentation/auswertung_inhalt.h"
+#include "features/uebersicht/presentation/protokoll_inhalt.h"
 #include "features/uebersicht/presentation/uebersicht_inhalt.h"
 #include "features/verwaltung/presentation/benutzer_formular.h"
 #include "features/verwaltung/presentation/briefkoepfe_inhalt.h"
@@ -84,7 +87,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::belege:
         return new BelegeInhalt;
     case Bereich::auswertung:
-        return seitePlatzhalter(ziel, "AuswertungInhalt");
+        return new AuswertungInhalt;
     case Bereich::verfuegbarkeit:
         return new material::VerfuegbarkeitInhalt;
     case Bereich::material:
@@ -118,7 +121,7 @@ QWidget *bereichSeite(const BereichZiel &z)
     case Bereich::einstellungen:
         return new EinstellungenInhalt;
     case Bereich::protokoll:
-        return seitePlatzhalter(ziel, "ProtokollInhalt");
+        return new ProtokollInhalt;
     }
     return seitePlatzhalter(ziel, "UebersichtInhalt");
 }
@@ -177,8 +180,8 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
         return new UnterlagenInhalt(detail);
     case Reiter::schaltplaene:
         return new SchaltplanReiterInhalt(detail.projekt.id);
-    case Reiter::postfach: // PostfachInhalt(id)
-        return platzhalter("PostfachInhalt");
+    case Reiter::postfach:
+        return new PostfachInhalt(detail.projekt.id);
     case Reiter::nachberechnen:
         return new NachberechnenInhalt(detail.projekt.id);
     case Reiter::zoll:

@@ -9,10 +9,13 @@
 #include "demo_material.h"
 #include "demo_projekte.h"
 #include "demorouten.h"
+#include "core/parse.h"
 
 #include "core/json/jsonwert.h"
 
 #include <QDate>
+
+#include <QDateTime>
 
 namespace quorvel::test {
 
@@ -227,6 +230,108 @@ JsonWert demoUebersicht(bool mitProjekten, bool mitListen)
     });
 }
 
+// The evaluation of a year: 30 projects (36 with concepts and cancellations), spread over the
+// months by usage start, with sub-hire, crew and transport costs. 2026 is the default year.
+QByteArray demoAuswertung(std::optional<qint64> gefragt, bool alle)
+{
+    static const char *const namen[] = {"Stadtfest Kassel", "Frühjahrsgala", "Messestand ISE", "Sommerkonzert im Park",
+                                        "Kulturnacht", "Firmenjubiläum Nordwerk", "Neujahrsempfang", "Hochzeit Brandt",
+                                        "Open Air Rheinaue", "Tagung Medizintechnik"};
+    static const char *const stati[] = {"bestaetigt", "zurueck", "unterwegs", "abgerechnet", "konzept", "abgesagt"};
+    const qint64 jahr = gefragt.value_or(2026);
+    JsonListe zeilen;
+    JsonObjekt monate;
+    double umsatz = 0, kosten = 0, zumietung = 0, personal = 0, transport = 0;
+    const int anzahl = jahr == 2024 ? 18 : 30;
+    for (int i = 0; i < anzahl + (alle ? 6 : 0); ++i) {
+        const int monat = 1 + (i * 7) % 12;
+        const double u = 4200 + (i * 1370) % 21000;
+        const double zm = i % 3 == 0 ? 0 : 380 + (i * 410) % 2600;
+        const double ps = 900 + (i * 530) % 4200;
+        const double tr = i % 4 == 1 ? 260 : 0;
+        // One job ran at a loss, one had no revenue yet.
+        const double umsatzHier = i == 7 ? 0 : (i == 11 ? 2100 : u);
+        const double k = zm + ps + tr;
+        const double db = umsatzHier - k;
+        const QString start = QStringLiteral("%1-%2-%3").arg(jahr).arg(monat, 2, 10, QLatin1Char('0')).arg(3 + i % 20, 2, 10, QLatin1Char('0'));
+        JsonObjekt zeile{{"projekt", JsonWert::objekt({{"id", 1001 + i},
+                                                      {"number", QStringLiteral("P-%1-%2").arg(jahr).arg(100 + i, 3, 10, QLatin1Char('0'))},
+                                                      {"name", namen[i % 10]},
+                                                      {"status", i >= anzahl ? stati[4 + i % 2] : stati[i % 4]},
+                                                      {"usage_start", i % 5 == 2 ? QString() : start},
+                                                      {"reserve_start", start},
+                                                      {"usage_end", start}})},
+                         {"umsatz", umsatzHier},
+                         {"kosten", k},
+                         {"db", db},
+                         {"nach_art", JsonWert::objekt({{"zumietung", zm}, {"personal", ps}, {"transport", tr}})}};
+        if (umsatzHier > 0)
+            zeile.setze(QStringLiteral("prozent"), db / umsatzHier * 100);
+        zeilen.append(zeile);
+        const QString schluessel = QStringLiteral("%1-%2").arg(jahr).arg(monat, 2, 10, QLatin1Char('0'));
+        JsonObjekt m = monate[schluessel].isNull() ? JsonObjekt{{"anzahl", 0}, {"umsatz", 0.0}, {"kosten", 0.0}, {"db", 0.0}}
+                                                   : monate[schluessel].toMap();
+        m.setze(QStringLiteral("anzahl"), parse::asInt(m["anzahl"]).value_or(0) + 1);
+        m.setze(QStringLiteral("umsatz"), parse::asDouble(m["umsatz"]).value_or(0) + umsatzHier);
+        m.setze(QStringLiteral("kosten"), parse::asDouble(m["kosten"]).value_or(0) + k);
+        m.setze(QStringLiteral("db"), parse::asDouble(m["db"]).value_or(0) + db);
+        monate.setze(schluessel, m);
+        umsatz += umsatzHier;
+        kosten += k;
+        zumietung += zm;
+        personal += ps;
+        transport += tr;
+    }
+    JsonObjekt summe{{"umsatz", umsatz}, {"kosten", kosten}, {"db", umsatz - kosten},
+                     {"zumietung", zumietung}, {"personal", personal}, {"transport", transport}};
+    if (umsatz > 0)
+        summe.setze(QStringLiteral("prozent"), (umsatz - kosten) / umsatz * 100);
+    return JsonWert::objekt({{"jahr", jahr},
+                             {"jahre", JsonListe{2024, 2025, 2026}},
+                             {"alle", alle},
+                             {"zeilen", zeilen},
+                             {"summe", summe},
+                             {"monate", monate},
+                             {"arten", JsonWert::objekt({{"zumietung", "Zumietung"}, {"personal", "Personal"}, {"transport", "Transport"}})}})
+        .alsJson();
+}
+
+// The audit log: 96 records, 20 to a page, newest first, narrowed by "bereich".
+QByteArray demoProtokollSeite(const QString &bereich, qint64 seite)
+{
+    static const char *const bereiche[] = {"project", "document", "customer", "item", "user", "category", "settings", "project"};
+    static const char *const aktionen[] = {"update", "create", "status", "delete", "login", "update"};
+    static const char *const personen[] = {"Lena Berg", "Jonas Weber", "Katrin Lehmann", ""};
+    static const char *const einzelheiten[] = {"Status: angefragt → bestätigt", "Angebot A-2026-118 erstellt",
+                                               "Telefon geändert", "Kettenzug 500 kg stillgelegt", "Anmeldung",
+                                               "Kategorie «Rigging» umbenannt", "Nummernkreis Rechnungen: 2026-", "Position verschoben"};
+    JsonListe alle;
+    const QDateTime start(QDate(2026, 6, 14), QTime(16, 30, 12), Qt::UTC);
+    for (int i = 0; i < 96; ++i) {
+        const char *entity = bereiche[i % 8];
+        if (!bereich.isEmpty() && bereich != QLatin1String(entity))
+            continue;
+        const QDateTime zeit = start.addSecs(-qint64(i) * 37 * 60 - i * 7);
+        // Most records carry the zone, some are written without one, as older servers do.
+        const QString zeitpunkt = i % 5 == 4 ? zeit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                             : zeit.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+        alle.append(JsonWert::objekt({{"created_at", zeitpunkt},
+                                      {"user_name", personen[i % 4]},
+                                      {"entity", entity},
+                                      {"entity_id", i % 8 == 6 ? 0 : 1000 + i * 3},
+                                      {"action", aktionen[i % 6]},
+                                      {"details", einzelheiten[i % 8]},
+                                      {"ip", QStringLiteral("10.0.%1.%2").arg(i % 4).arg(20 + i % 50)}}));
+    }
+    const qint64 proSeite = 20;
+    const qint64 seiten = std::max<qint64>(1, (alle.size() + proSeite - 1) / proSeite);
+    const qint64 page = std::clamp<qint64>(seite, 1, seiten);
+    JsonListe rows;
+    for (qint64 i = (page - 1) * proSeite; i < std::min<qint64>(alle.size(), page * proSeite); ++i)
+        rows.append(alle[i]);
+    return JsonWert::objekt({{"rows", rows}, {"page", page}, {"pages", seiten}, {"total", alle.size()}}).alsJson();
+}
+
 void demoUebersichtRouten(FakeServer &server)
 {
     server.route("GET", "/api/v1/uebersicht", [](const FakeServer::Anfrage &) {
@@ -234,6 +339,17 @@ void demoUebersichtRouten(FakeServer &server)
         if (schalter == "fehler")
             return FakeServer::Antwort::fehler(500, QStringLiteral("server_error"));
         return FakeServer::Antwort::json(demoUebersicht(schalter != "leer", schalter != "alles-leer").alsJson());
+    });
+    server.route("GET", "/api/v1/auswertung", [](const FakeServer::Anfrage &a) {
+        const std::optional<qint64> jahr = a.query.hasQueryItem(QStringLiteral("jahr"))
+                                               ? std::optional<qint64>(a.query.queryItemValue(QStringLiteral("jahr")).toLongLong())
+                                               : std::nullopt;
+        return FakeServer::Antwort::json(demoAuswertung(jahr, a.query.queryItemValue(QStringLiteral("alle")) == u"1"));
+    });
+    server.route("GET", "/api/v1/protokoll", [](const FakeServer::Anfrage &a) {
+        const QString seite = a.query.queryItemValue(QStringLiteral("seite"));
+        return FakeServer::Antwort::json(
+            demoProtokollSeite(a.query.queryItemValue(QStringLiteral("bereich")), seite.isEmpty() ? 1 : seite.toLongLong()));
     });
 }
 

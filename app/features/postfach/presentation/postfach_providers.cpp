@@ -1,9 +1,20 @@
 #include "postfach_providers.h"
 
+#include "core/api/api_providers.h"
+
 namespace quorvel {
 
-const ProviderFamily<std::optional<Postfach>, qint64> postfachProvider{
-    QStringLiteral("postfach"), [](Ref &, qint64) -> std::optional<Postfach> { return std::nullopt; },
+const Provider<std::shared_ptr<PostfachRepository>> postfachRepositoryProvider{
+    QStringLiteral("postfachRepository"),
+    [](Ref &ref) { return std::make_shared<PostfachRepository>(ref.watch(apiClientProvider)); }};
+
+const FutureProviderFamily<Postfach, qint64> postfachProvider{
+    QStringLiteral("postfach"),
+    [](Ref ref, qint64 projektId) -> QCoro::Task<Postfach> {
+        const auto repository = ref.watch(postfachRepositoryProvider);
+        Postfach postfach = co_await repository->laden(projektId);
+        co_return postfach;
+    },
     {.autoDispose = true}};
 
 } // namespace quorvel

@@ -125,8 +125,8 @@ ProjektReiterleiste::ProjektReiterleiste(const ProjektDetail &detail, Reiter akt
         m_lage.nachtragLage = lage;
         aktualisiere();
     }, m_container);
-    beobachte(this, postfachProvider(id), [this](const std::optional<Postfach> &postfach) {
-        m_lage.postfachZahl = postfach ? std::optional<qint64>(postfach->anzahl) : std::nullopt;
+    beobachte(this, postfachProvider(id), [this](const AsyncValue<Postfach> &postfach) {
+        m_lage.postfachZahl = postfach.hasValue() ? std::optional<qint64>(postfach.value().anzahl) : std::nullopt;
         aktualisiere();
     }, m_container);
     aktualisiere();

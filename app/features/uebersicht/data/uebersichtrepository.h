@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/uebersicht/models/auswertung.h"
+#include "features/uebersicht/models/protokoll.h"
 #include "features/uebersicht/models/uebersicht.h"
 
 #include <QCoro/QCoroTask>
@@ -19,6 +21,11 @@ public:
     // GET "/uebersicht" without query; a body that is no object reads as an empty one. A failed
     // request passes its ApiException on unchanged.
     QCoro::Task<Uebersicht> uebersicht();
+
+    // GET "/auswertung": "jahr" only when given, "alle" "1" only when set.
+    QCoro::Task<Auswertung> auswertung(bool alle, std::optional<qint64> jahr);
+    // GET "/protokoll": "seite" only above 1, "bereich" only when set.
+    QCoro::Task<Protokollseite> protokoll(QString bereich, qint64 seite);
 
 private:
     std::shared_ptr<ApiClient> m_client;
