@@ -79,7 +79,7 @@ struct SeitenBank
     }
 };
 
-// Waits until the page shows rows of its stack, paints it, and (with `durch`) scrolls the
+// Waits until the page shows its rows, paints it, and (with `durch`) scrolls the
 // stack's scroll view to the end a screen at a time, painting each.
 template<class Seite>
 void zeigeSeite(benchmark::State &state, bool durch)
@@ -95,19 +95,21 @@ void zeigeSeite(benchmark::State &state, bool durch)
         layout->addWidget(new Seite(nullptr, b.container));
         fenster.resize(1280, 860);
         fenster.show();
-        ZeilenStapel *stapel = nullptr;
+        // Shown once a stack has built rows (audit log, evaluation) or the mails stand (mailbox).
+        QAbstractScrollArea *roll = nullptr;
         do {
             bench::beruhige();
             for (ZeilenStapel *s : fenster.findChildren<ZeilenStapel *>()) {
                 if (!s->gebauteZeilen().isEmpty())
-                    stapel = s;
+                    roll = s->rollbereich();
             }
-        } while (!stapel);
+            if (!fenster.findChildren<PostfachEintrag *>().isEmpty())
+                roll = fenster.findChild<QScrollArea *>();
+        } while (!roll);
         fenster.repaint();
         if (!durch)
             continue;
-        QAbstractScrollArea *roll = stapel->rollbereich();
-        QScrollBar *leiste = roll ? roll->verticalScrollBar() : nullptr;
+        QScrollBar *leiste = roll->verticalScrollBar();
         while (leiste && leiste->value() < leiste->maximum()) {
             leiste->setValue(leiste->value() + roll->viewport()->height());
             bench::beruhige();
