@@ -162,9 +162,6 @@ QWidget *seiteFuer(const Ziel &ziel)
 // The tabs of the project page that other features show, with the project's data.
 QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
 {
-    const auto platzhalter = [reiter](const char *seite) -> QWidget * {
-        return new Platzhalterseite(reiterLabel(reiter), QString::fromLatin1(seite));
-    };
     switch (reiter) {
     case Reiter::positionen: // the project page's own
         break;
