@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
