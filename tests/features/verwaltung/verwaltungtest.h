@@ -3,6 +3,7 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/meldungsleiste.h"
 #include "navigation/navigationcontroller.h"
+#include "navigation/verlassenschutz.h"
 #include "support/jsontest.h"
 #include "support/seitentest.h"
 
