@@ -50,7 +50,7 @@
 #include "features/verwaltung/presentation/einstellungen_inhalt.h"
 #include "features/verwaltung/presentation/vorlage_formular.h"
 #include "features/verwaltung/presentation/vorlagen_inhalt.h"
-#include "features/zeitplan/presentation/zeitplan_zwischenseite.h"
+#include "features/zeitplan/presentation/zeitplan_inhalt.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -165,8 +165,8 @@ QWidget *reiterSeiteFuer(Reiter reiter, const ProjektDetail &detail)
     switch (reiter) {
     case Reiter::positionen: // the project page's own
         break;
-    case Reiter::zeitplan: // interim until ZeitplanInhalt(id, reserve_start, reserve_end)
-        return new ZeitplanZwischenseite(detail.projekt.id);
+    case Reiter::zeitplan:
+        return new ZeitplanInhalt(detail.projekt.id, detail.projekt.reserveStart, detail.projekt.reserveEnd);
     case Reiter::venues:
         return new venues::ProjektVenuesInhalt(detail.projekt.id, detail.projekt.location);
     case Reiter::personal:

@@ -168,6 +168,10 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
             p.drawPoint(QPointF(4.5, y));
         }
         break;
+    case Symbol::uhr:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
+        break;
     case Symbol::stern: {
         // Five points, filled.
         QPolygonF stern;

@@ -29,6 +29,7 @@ enum class Symbol {
     stern,     // a filled five-pointed star: the main one of several
     liste,     // three lines with dots: choose from a list
     info,      // an "i" in a circle: more about a value
+    uhr,       // a clock face: choose a time of day
 };
 
 // Draws `symbol` into `rechteck` (a square; the drawing keeps a 24-unit grid).

@@ -62,6 +62,21 @@ QCoro::Task<bool> zeitplanRundgang(DemoKontext &demo)
     co_await schlafe(300);
     demo.speichere(QStringLiteral("zeitplan-zeitraeume"));
 
+    // The table of phases and milestones: a phase renamed in place, then saved.
+    QWidget *abbau = co_await demo.warteAufSchluessel(QStringLiteral("phase:104"));
+    auto *abbauName = abbau ? test::finde<QLineEdit>(QStringLiteral("zeile-name"), abbau) : nullptr;
+    if (!abbauName)
+        co_return demo.fehlt(QStringLiteral("die Zeile der Phase «Abbau»"));
+    zeitplanImFenster(abbau);
+    abbauName->setFocus();
+    abbauName->end(false);
+    test::tippe(abbauName, QStringLiteral(" und Verladen"));
+    co_await schlafe(300);
+    demo.speichere(QStringLiteral("zeitplan-tabelle-geaendert"));
+    test::klicke(test::finde(QStringLiteral("zeile-speichern"), abbau));
+    co_await schlafe(800);
+    demo.speichere(QStringLiteral("zeitplan-tabelle-gespeichert"));
+
     // The calendar at the end of the tab, at two weeks and at one.
     QWidget *kalender = co_await demo.warteAufSchluessel(QStringLiteral("kalender-1043-true"));
     if (!kalender)

@@ -72,12 +72,23 @@ QString ZeitplanEintrag::artText() const
     return istPhase ? zeitplan::zeitplanArtText(kind) : QStringLiteral("Meilenstein");
 }
 
+namespace {
+const std::pair<const char *, const char *> zeitplanArtenListe[] = {
+    {"vor", "Vorbereitung"}, {"prep", "Prep (Lager)"},       {"aufbau", "Aufbau"}, {"durch", "Durchführung"},
+    {"abbau", "Abbau"},      {"deprep", "De-Prep (Lager)"}, {"nach", "Nachbereitung"}, {"eigen", "Eigene"}};
+} // namespace
+
+QStringList zeitplan::zeitplanArten()
+{
+    QStringList codes;
+    for (const auto &[c, label] : zeitplanArtenListe)
+        codes.append(QString::fromLatin1(c));
+    return codes;
+}
+
 QString zeitplan::zeitplanArtText(const std::optional<QString> &code)
 {
-    static const std::pair<const char *, const char *> arten[] = {
-        {"vor", "Vorbereitung"}, {"prep", "Prep (Lager)"},       {"aufbau", "Aufbau"}, {"durch", "Durchführung"},
-        {"abbau", "Abbau"},      {"deprep", "De-Prep (Lager)"}, {"nach", "Nachbereitung"}, {"eigen", "Eigene"}};
-    for (const auto &[c, label] : arten) {
+    for (const auto &[c, label] : zeitplanArtenListe) {
         if (code && *code == QLatin1String(c))
             return QString::fromUtf8(label);
     }

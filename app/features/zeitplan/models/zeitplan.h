@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,6 +42,8 @@ struct ZeitplanEintrag
 namespace zeitplan {
 // The label of a phase kind code ("aufbau" → "Aufbau"); "Phase" for any other or none.
 QString zeitplanArtText(const std::optional<QString> &code);
+// The eight phase kind codes in their order.
+QStringList zeitplanArten();
 // Calendar days from `von` through `bis`; 1 when either is missing or unreadable.
 int tageInklusive(const std::optional<QString> &von, const std::optional<QString> &bis);
 } // namespace zeitplan

@@ -1,13 +1,58 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "features/zeitplan/models/zeitplan.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
 
 #include <optional>
 
-class QWidget;
+#include <QWidget>
+
+class QLabel;
+
+namespace quorvel {
+
+class Karte;
+class ZeitplanEintragen;
+class ZeitplanTabelle;
+struct Zeitplan;
+template<class T>
+class AsyncView;
+
+// The project's tab "Zeitplan": for editors the card with the entry form, the table of phases
+// and milestones, the tasks, the periods of the positions and the full calendar, in one
+// scrolling column. A reload updates the column in place.
+class ZeitplanInhalt : public QWidget
+{
+    Q_OBJECT
+public:
+    ZeitplanInhalt(qint64 projektId, std::optional<QString> reserveStart, std::optional<QString> reserveEnd,
+                   QWidget *parent = nullptr, ProviderContainer &container = ProviderContainer::aktuell());
+
+    ZeitplanEintragen *eintragen() const { return m_eintragen; }
+    ZeitplanTabelle *tabelle() const { return m_tabelle; }
+
+private:
+    QWidget *zeige(const Zeitplan &zeitplan, QWidget *bisher);
+    void zeigeTabelle();
+
+    ProviderContainer &m_container;
+    qint64 m_projektId;
+    std::optional<QString> m_reserveStart;
+    std::optional<QString> m_reserveEnd;
+    bool m_darf = false;
+    std::optional<QList<ZeitplanEintrag>> m_eintraege;
+    AsyncView<Zeitplan> *m_ansicht;
+    Karte *m_formKarte = nullptr;
+    ZeitplanEintragen *m_eintragen = nullptr;
+    Karte *m_tabellenKarte = nullptr;
+    QLabel *m_leer = nullptr;
+    ZeitplanTabelle *m_tabelle = nullptr;
+};
+
+} // namespace quorvel
 
 namespace quorvel::zeitplan_inhalt {
 
