@@ -230,11 +230,10 @@ private Q_SLOTS:
         ZeitplanEintragen *form = t.tab->eintragen();
         t.schreibeIn(t.in(form, "phase-name"), QStringLiteral("Aufbau"));
         klicke(finde(QStringLiteral("phase-eintragen"), form));
-        const int vorher = t.anfragenAn(QStringLiteral("/api/v1/projekte/1043/zeitplan/kalender"));
         delete t.tab;
+        // The write ends and is reported in the window.
         QVERIFY(t.warteAufMeldung(QStringLiteral("Phase eingetragen.")));
-        // The write still reloaded what hangs on the schedule.
-        QCOMPARE(t.anfragenAn(QStringLiteral("/api/v1/projekte/1043/zeitplan/kalender")), vorher);
+        QCOMPARE(t.anfragenAn(QStringLiteral("/api/v1/projekte/1043/zeitplan/phase")), 1);
     }
 
     void zeitDialog()
