@@ -6,12 +6,15 @@
 
 #include "core/async/warten.h"
 #include "core/platform/dienste.h"
+#include "core/ui/meldungsleiste.h"
 #include "core/ui/tabelle.h"
 #include "support/widgets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScrollArea>
+
+#include <functional>
 
 namespace quorvel::demo {
 
@@ -88,9 +91,14 @@ QCoro::Task<bool> mahnRundgang(DemoKontext &demo)
                                                       QStringLiteral("finanzen-mahnen-frage"));
     if (!gefragt)
         co_return false;
-    const bool erzeugt = co_await demo.warteAufMeldung(QStringLiteral("Dokumente erzeugt: M-2026-"),
-                                                       QStringLiteral("die Meldung nach dem Mahnlauf"));
-    co_return erzeugt;
+    // The message starts with the count of the documents made ("16 Dokumente erzeugt: M-2026-…").
+    QWidget *fenster = demo.fenster();
+    const std::function<QWidget *()> erzeugt = [fenster]() -> QWidget * {
+        Meldungsleiste *leiste = Meldungsleiste::von(fenster);
+        return leiste && leiste->text().contains(u" erzeugt: M-2026-") ? leiste : nullptr;
+    };
+    QWidget *meldung = co_await demo.warteAuf(erzeugt);
+    co_return meldung ? true : demo.fehlt(QStringLiteral("die Meldung nach dem Mahnlauf"));
 }
 
 QCoro::Task<bool> finanzenRundgang(DemoKontext &demo)
