@@ -69,6 +69,12 @@ QCoro::Task<bool> updateRundgang(DemoKontext &demo)
     co_await schlafe(200);
     demo.speichere(QStringLiteral("update-vorfuehrung"), vorfuehrungDialog);
     test::klicke(test::finde(QStringLiteral("update-verstanden"), vorfuehrungDialog));
+
+    // Back to an ordinary server with a newer version, so that the later walks see no demonstration
+    // server (the network search mark, for one, stays hidden on a demonstration server).
+    const JsonWert verfuegbar = JsonWert::objekt({{QStringLiteral("modus"), QStringLiteral("verfuegbar")}});
+    co_await client->post(QStringLiteral("/demo/update"), verfuegbar);
+    co_await update.pruefen();
     co_return true;
 }
 
