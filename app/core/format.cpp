@@ -337,25 +337,31 @@ QString uhrzeit(const std::optional<QString> &text)
     return stunde.toString().rightJustified(2, u'0') + u':' + minute.toString().rightJustified(2, u'0');
 }
 
+std::optional<QString> ortszeit(const QString &text, bool sekunden)
+{
+    static const QRegularExpression mitZone(QStringLiteral(
+        "^(\\d{4}-\\d{2}-\\d{2})[T ](\\d{2}:\\d{2})(:\\d{2}(?:\\.\\d+)?)?(Z|[+-]\\d{2}(?::?\\d{2})?)$"));
+    const QRegularExpressionMatch treffer = mitZone.match(text.trimmed());
+    if (!treffer.hasMatch())
+        return std::nullopt;
+    QString zone = treffer.captured(4);
+    if (zone.size() == 3)
+        zone += QStringLiteral(":00");
+    else if (zone.size() == 5)
+        zone.insert(3, u':');
+    const QString sek = treffer.captured(3).isEmpty() ? QStringLiteral(":00") : treffer.captured(3);
+    const QDateTime zeit = QDateTime::fromString(treffer.captured(1) + u'T' + treffer.captured(2) + sek + zone, Qt::ISODateWithMs);
+    if (!zeit.isValid())
+        return std::nullopt;
+    return zeit.toLocalTime().toString(sekunden ? QStringLiteral("dd.MM.yyyy HH:mm:ss") : QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
 QString zeitpunkt(const std::optional<QString> &text)
 {
     if (leer(text))
         return QString();
-    // Day, time and a zone: "Z", "+02", "+0200" or "+02:00".
-    static const QRegularExpression mitZone(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[T ](\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)(Z|[+-]\\d{2}(?::?\\d{2})?)$"));
-    const QRegularExpressionMatch treffer = mitZone.match(*text);
-    if (treffer.hasMatch()) {
-        QString zone = treffer.captured(3);
-        if (zone.size() == 3)
-            zone += QStringLiteral(":00");
-        else if (zone.size() == 5)
-            zone.insert(3, u':');
-        const QDateTime zeit =
-            QDateTime::fromString(treffer.captured(1) + u'T' + treffer.captured(2) + zone, Qt::ISODateWithMs);
-        if (zeit.isValid())
-            return zeit.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    }
+    if (const std::optional<QString> lokal = ortszeit(*text))
+        return *lokal;
     QString ergebnis = datum(text);
     if (text->size() > 10) {
         const QString zeit = uhrzeit(text->mid(11));

@@ -85,6 +85,11 @@ QString uhrzeit(const std::optional<QString> &text);
 // without a zone stays as the server wrote it. Absent or empty gives "".
 QString zeitpunkt(const std::optional<QString> &text);
 
+// A server time written with its zone ("2025-03-07T13:05:09Z", "…+01:00", "…+0100", "…+01"),
+// converted to the local time: "07.03.2025 14:05" (with `sekunden` "07.03.2025 14:05:09").
+// Absent for a text without a zone, which callers show as the server wrote it.
+std::optional<QString> ortszeit(const QString &text, bool sekunden = false);
+
 // "8:30" → 510; absent unless hour 0–23 and minute 0–59 read as integers.
 std::optional<int> minutenAmTag(const QString &text);
 

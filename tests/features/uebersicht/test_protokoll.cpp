@@ -1,4 +1,4 @@
-#include "core/ortszeit.h"
+#include "core/format.h"
 #include "core/parse.h"
 #include "core/storage/sitzungzaehler.h"
 #include "core/storage/storage_providers.h"

@@ -4,7 +4,6 @@
 
 #include "core/async/taskscope.h"
 #include "core/format.h"
-#include "core/ortszeit.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"

@@ -1,6 +1,6 @@
 #include "protokoll.h"
 
-#include "core/ortszeit.h"
+#include "core/format.h"
 #include "core/parse.h"
 #include "features/uebersicht/models/uebersicht.h"
 
