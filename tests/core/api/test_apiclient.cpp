@@ -517,6 +517,9 @@ private Q_SLOTS:
         ApiZugang zugang(stumm.adresse(), {});
         auto lauf = starte(zugang.client->post(QStringLiteral("/import/lauf"), JsonWert(), QString(), 600s));
         QVERIFY(warteBis([&] { return stumm.verbindungen() == 1; }));
+        // The server may take the connection before the client has heard that its socket started
+        // connecting (Qt reports that from its own thread): the limit runs from that report.
+        QVERIFY(warteBis([&] { return uhr.wartendeWecker() == 1; }));
         const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau"));
         QVERIFY(fehler);
         QCOMPARE(fehler->statusCode(), 0);

@@ -204,13 +204,14 @@ private Q_SLOTS:
         QCOMPARE(hatBogenVorschau(u, 1), vorschau);
         QCOMPARE(u.text(QStringLiteral("iban")), "DE99");
         QCOMPARE(form->gewaehlteBoegen().value(2), u.ordner.filePath(QStringLiteral("Folge.pdf")));
+        // The preview's own request first: moving the clock past its limit would end it.
+        if (vorschau)
+            QVERIFY(warteBis([&] { return finde<BriefkopfBild>(QStringLiteral("bogen-bild"), bogenZeile(u, 1))->hatBild(); }));
         u.uhr.vorspulen(20000);
         QTest::qWait(100);
         QCOMPARE(bogenGets(u.server, bogenDetail), start + 2);
-        if (vorschau) {
-            QVERIFY(warteBis([&] { return finde<BriefkopfBild>(QStringLiteral("bogen-bild"), bogenZeile(u, 1))->hatBild(); }));
+        if (vorschau)
             speichereBild(finde(QStringLiteral("karte-bogen"), u.fenster.get()), QStringLiteral("briefkopf-bogen-fertig"));
-        }
     }
 
     // A slow answer: ticks meanwhile send nothing; a failure shows nothing and the next tick
