@@ -36,6 +36,7 @@ class DateienTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_tmp;
+    QByteArray m_tmpVorher;
     MerkOeffner m_oeffner;
     MerkWaehler m_waehler;
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_tmp.isValid());
+        m_tmpVorher = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
         plattform::setzeOeffner(&m_oeffner);
         plattform::setzeDateiWaehler(&m_waehler);
@@ -52,7 +54,7 @@ private Q_SLOTS:
     {
         plattform::setzeOeffner(nullptr);
         plattform::setzeDateiWaehler(nullptr);
-        qunsetenv("TMPDIR");
+        qputenv("TMPDIR", m_tmpVorher);
     }
 
     void sichererName_data()
