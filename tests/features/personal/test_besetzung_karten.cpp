@@ -58,6 +58,8 @@ struct ExternUmgebung : PersonalUmgebung
         const int vorher = anfragenAn(QStringLiteral("/api/v1/personal/9"));
         container.invalidate(bedarfDetailProvider(9));
         warteBis([&] { return anfragenAn(QStringLiteral("/api/v1/personal/9")) > vorher; });
+        // The answer is in once the provider stops loading; the page then takes it over.
+        warteBis([&] { return !container.read(bedarfDetailProvider(9)).isLoading(); });
         ruhe();
     }
     bool zeigtEintrag() { return finde(QStringLiteral("extern-eintrag"), karte) != nullptr; }
