@@ -3,7 +3,6 @@
 #include "core/api/apiexception.h"
 #include "core/datei_oeffnen.h"
 #include "dialog.h"
-#include "farben.h"
 #include "knopf.h"
 #include "kuerzel.h"
 #include "meldungsleiste.h"
@@ -126,11 +125,11 @@ QCoro::Task<bool> frageNach(QWidget *kontext, QString bestaetigen, QString text,
     auto *abbrechen = new TextKnopf(QStringLiteral("Abbrechen"), [dialog] { dialog->reject(); }, dialog);
     abbrechen->setObjectName(QStringLiteral("frage-abbrechen"));
     dialog->knoepfe()->addWidget(abbrechen);
-    auto *ja = new Knopf({.text = bestaetigen, .onPressed = [dialog] { dialog->accept(); }, .art = KnopfArt::primaer},
+    auto *ja = new Knopf({.text = bestaetigen,
+                          .onPressed = [dialog] { dialog->accept(); },
+                          .art = gefaehrlich ? KnopfArt::gefahrGefuellt : KnopfArt::primaer},
                          dialog);
     ja->setObjectName(QStringLiteral("frage-bestaetigen"));
-    if (gefaehrlich)
-        ja->setzeFarben({farbe::fehler, farbe::aufFehler, farbe::fehler, farbe::fehler, farbe::fehler});
     dialog->knoepfe()->addWidget(ja);
 
     const int ergebnis = co_await zeigeDialog(dialog);

@@ -75,6 +75,8 @@ KnopfFarben knopfFarben(KnopfArt art)
                 farbe::aufPrimaerContainer};
     case KnopfArt::gefahr:
         return {farbe::flaeche, farbe::fehler, farbe::gefahrRand, farbe::fehlerContainer, farbe::gefahrRand};
+    case KnopfArt::gefahrGefuellt:
+        return {farbe::fehler, farbe::aufFehler, farbe::fehler, farbe::fehler, farbe::fehler};
     case KnopfArt::tonal:
         return {farbe::primaerContainer, farbe::aufPrimaerContainer, farbe::randInfo, farbe::randInfo, farbe::randInfo};
     }

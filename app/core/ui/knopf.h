@@ -11,8 +11,10 @@ namespace quorvel {
 
 class Ladekreis;
 
-// `tonal`: the quiet filled look (primary container) of a switch that is on.
-enum class KnopfArt { standard, primaer, gefahr, tonal };
+// `gefahr`: outlined in the error colour; `gefahrGefuellt`: filled in the error colour, the
+// confirming button of a step that cannot be undone; `tonal`: the quiet filled look (primary
+// container) of a switch that is on.
+enum class KnopfArt { standard, primaer, gefahr, gefahrGefuellt, tonal };
 
 // The suffix of a label that tells what a click leads to.
 enum class KnopfEnde {
@@ -65,7 +67,7 @@ public:
     void setzeText(const QString &text);
     // An empty action disables the button.
     void setzeAktion(std::function<void()> onPressed);
-    // Colours beyond the three kinds (the red filled button of a destructive question).
+    // Colours beyond the kinds.
     void setzeFarben(const KnopfFarben &farben);
     // A spinner in the label's colour while the button's action runs; the width stays.
     void setzeLaedt(Ladestelle stelle);

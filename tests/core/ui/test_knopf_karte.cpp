@@ -103,6 +103,7 @@ private Q_SLOTS:
         QTest::newRow("standard") << int(KnopfArt::standard) << false << 38 << farbe::flaeche;
         QTest::newRow("primaer") << int(KnopfArt::primaer) << false << 38 << farbe::primaer;
         QTest::newRow("gefahr klein") << int(KnopfArt::gefahr) << true << 32 << farbe::flaeche;
+        QTest::newRow("gefahr gefüllt") << int(KnopfArt::gefahrGefuellt) << false << 38 << farbe::fehler;
     }
     void hoeheUndFarbenJeArt()
     {

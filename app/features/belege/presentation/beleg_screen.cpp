@@ -183,12 +183,9 @@ QWidget *BelegScreen::aktionen(const Beleg &b)
     if (b.darfSenden && senden)
         fluss->addWidget(aktionsKnopf(QStringLiteral("Per E-Mail senden"), [this, b] { versenden(b, false); }, "beleg-senden",
                                       KnopfArt::primaer));
-    if (b.stornoSendbar() && senden) {
-        auto *storno = aktionsKnopf(QStringLiteral("Stornorechnung senden"), [this, b] { versenden(b, true); },
-                                    "beleg-storno-senden", KnopfArt::primaer);
-        storno->setzeFarben({farbe::fehler, farbe::aufFehler, farbe::fehler, farbe::fehler, farbe::fehler});
-        fluss->addWidget(storno);
-    }
+    if (b.stornoSendbar() && senden)
+        fluss->addWidget(aktionsKnopf(QStringLiteral("Stornorechnung senden"), [this, b] { versenden(b, true); },
+                                      "beleg-storno-senden", KnopfArt::gefahrGefuellt));
     fluss->addWidget(aktionsKnopf(QStringLiteral("PDF ansehen"), pdfAktion(false), "beleg-pdf-ansehen"));
     fluss->addWidget(aktionsKnopf(QStringLiteral("Herunterladen"), pdfAktion(true), "beleg-herunterladen"));
     if (b.loeschbar() && darf(m_container, "documents.create")) {

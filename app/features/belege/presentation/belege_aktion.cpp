@@ -5,7 +5,6 @@
 #include "core/platform/dienste.h"
 #include "core/ui/aktion.h"
 #include "core/ui/dialog.h"
-#include "core/ui/farben.h"
 #include "core/ui/knopf.h"
 #include "core/ui/ladekreis.h"
 #include "core/ui/meldungsleiste.h"
@@ -103,10 +102,11 @@ QCoro::Task<bool> bestaetigen(QWidget *kontext, QString frage, QString ja, bool 
     auto *abbrechen = new TextKnopf(QStringLiteral("Abbrechen"), [dialog] { dialog->reject(); }, dialog);
     abbrechen->setObjectName(QStringLiteral("bestaetigen-abbrechen"));
     dialog->knoepfe()->addWidget(abbrechen);
-    auto *knopf = new Knopf({.text = ja, .onPressed = [dialog] { dialog->accept(); }, .art = KnopfArt::primaer}, dialog);
+    auto *knopf = new Knopf({.text = ja,
+                             .onPressed = [dialog] { dialog->accept(); },
+                             .art = gefaehrlich ? KnopfArt::gefahrGefuellt : KnopfArt::primaer},
+                            dialog);
     knopf->setObjectName(QStringLiteral("bestaetigen-ja"));
-    if (gefaehrlich)
-        knopf->setzeFarben({farbe::fehler, farbe::aufFehler, farbe::fehler, farbe::fehler, farbe::fehler});
     dialog->knoepfe()->addWidget(knopf);
 
     const int ergebnis = co_await zeigeDialog(dialog, KlickDaneben::bleibt);
