@@ -30,6 +30,13 @@ void meldeFehler(QWidget *kontext, const QString &text)
     Meldungsleiste::von(kontext)->zeige(std::move(nachricht));
 }
 
+void meldeZeilen(QWidget *kontext, const QStringList &texte)
+{
+    if (texte.isEmpty())
+        return;
+    melde(kontext, texte.join(u'\n'));
+}
+
 void meldeMitRueckweg(QWidget *kontext, const QString &text, std::function<void()> onUndo)
 {
     auto *leiste = Meldungsleiste::von(kontext);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/apiexception.h"
 #include "core/async/taskscope.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -22,6 +24,8 @@ namespace quorvel::aktion {
 void melde(QWidget *kontext, const QString &text);
 // A failure for the usual time, in the snack bar's red form.
 void meldeFehler(QWidget *kontext, const QString &text);
+// Several messages in one snack bar, one per line; nothing for none.
+void meldeZeilen(QWidget *kontext, const QStringList &texte);
 
 // Removes every message shown or waiting and shows `text` until it is closed or replaced, with
 // the action "Rückgängig  Strg+Z" that runs `onUndo`.
@@ -104,6 +108,22 @@ QCoro::Task<Ausgang<T>> speichereFormular(QWidget *form, QCoro::Task<T> schreibe
         if (steht)
             gescheitert(zeigeFormularFehler(steht, fehler, protokoll, unerwartet));
     });
+}
+
+// A write of a form that keeps a refusal in the form's own error box: an ApiException becomes
+// the form's errors (its messages, else its German text) and the write yields nothing; any other
+// failure passes on to the caller's error display.
+template<class T>
+QCoro::Task<std::optional<T>> behalteServerfehler(QCoro::Task<T> schreiben,
+                                                  std::shared_ptr<std::optional<QStringList>> fehler)
+{
+    try {
+        T antwort = co_await std::move(schreiben);
+        co_return std::optional<T>(std::move(antwort));
+    } catch (const ApiException &e) {
+        *fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
+    }
+    co_return std::nullopt;
 }
 
 // Downloads a file and opens it with the system: the loader runs under mitFehleranzeige (a

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace quorvel {
 
 AuswahlPfeil::AuswahlPfeil(QWidget *parent) : QWidget(parent)
@@ -81,6 +83,18 @@ void AuswahlFeld::setzeOptionen(const QList<AuswahlOption> &optionen)
     baueEintraege();
 }
 
+void AuswahlFeld::setzeOptionenUndWert(const QList<AuswahlOption> &optionen, const QString &wert)
+{
+    const bool gleich = std::equal(optionen.begin(), optionen.end(), m_p.optionen.begin(), m_p.optionen.end(),
+                                   [](const AuswahlOption &a, const AuswahlOption &b) {
+                                       return a.wert == b.wert && a.text == b.text;
+                                   });
+    if (!gleich)
+        setzeOptionen(optionen);
+    if (m_p.wert != wert)
+        setzeWert(wert);
+}
+
 void AuswahlFeld::setzeUnbekanntText(const QString &text)
 {
     m_p.unbekanntText = text;
@@ -106,6 +120,14 @@ void AuswahlFeld::baueEintraege()
     for (const AuswahlOption &o : std::as_const(m_p.optionen))
         m_box->addItem(o.text, o.wert);
     m_box->setCurrentIndex(bekannt ? m_box->findData(m_p.wert) : m_p.unbekanntLeer ? -1 : 0);
+}
+
+AuswahlFeld *auswahlMitBreite(const QString &label, const QString &wert, const QList<AuswahlOption> &optionen,
+                              std::function<void(const QString &)> onChanged, int breite)
+{
+    auto *feld = new AuswahlFeld({.label = label, .wert = wert, .optionen = optionen, .onChanged = std::move(onChanged)});
+    feld->setFixedWidth(breite);
+    return feld;
 }
 
 KleinAuswahl::KleinAuswahl(KleinAuswahlParameter p, QWidget *parent) : Auswahlbox(parent), m_p(std::move(p))

@@ -65,6 +65,9 @@ public:
 
     void setzeWert(const QString &wert);
     void setzeOptionen(const QList<AuswahlOption> &optionen);
+    // Gives other options and value, each only when it differs, so that an open list stays open
+    // when a reload brings the same.
+    void setzeOptionenUndWert(const QList<AuswahlOption> &optionen, const QString &wert);
     // The text of a stored value that no option has.
     void setzeUnbekanntText(const QString &text);
     QString wert() const { return m_p.wert; }
@@ -80,6 +83,11 @@ private:
     Auswahlbox *m_box;
     FokusRing *m_ring;
 };
+
+// A labelled dropdown `breite` px wide over values and texts in their order (the filters above
+// lists); a choice reports its value, the empty text for none.
+AuswahlFeld *auswahlMitBreite(const QString &label, const QString &wert, const QList<AuswahlOption> &optionen,
+                              std::function<void(const QString &)> onChanged, int breite = 220);
 
 // One entry of a compact dropdown.
 struct KleinOption

@@ -5,6 +5,7 @@
 #include "schrift.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace quorvel {
 
@@ -110,6 +111,17 @@ void Seitenkopf::ordne()
         m_titel->setGeometry(0, 0, breite, titel.height());
         m_leiste->setGeometry(0, titel.height() + zeilenAbstand, breite, m_knoepfe->heightForWidth(breite));
     }
+}
+
+QWidget *seitenkopfMitRand(const QString &titel, QWidget *knopf)
+{
+    auto *rand = new QWidget;
+    auto *layout = new QVBoxLayout(rand);
+    layout->setContentsMargins(20, 16, 20, 0);
+    auto *kopf = new Seitenkopf(titel, knopf ? QList<QWidget *>{knopf} : QList<QWidget *>{});
+    kopf->setObjectName(QStringLiteral("seitenkopf"));
+    layout->addWidget(kopf);
+    return rand;
 }
 
 } // namespace quorvel

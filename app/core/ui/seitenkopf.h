@@ -40,4 +40,8 @@ private:
     FliessLayout *m_knoepfe;
 };
 
+// The head of a list page that fills its area: a Seitenkopf (key "seitenkopf") with the page's
+// filled button (when given) at the right, 20 px room at the sides and 16 px above, none below.
+QWidget *seitenkopfMitRand(const QString &titel, QWidget *knopf = nullptr);
+
 } // namespace quorvel

@@ -3,15 +3,19 @@
 #include "core/ui/farben.h"
 #include "core/ui/formular_knoepfe.h"
 #include "core/ui/knopf.h"
+#include "core/platform/dienste.h"
 #include "core/ui/meldungsleiste.h"
 #include "support/fakeuhr.h"
+#include "support/merkoeffner.h"
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/widgets.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(std::exception_ptr)
@@ -27,6 +31,24 @@ QString gezeigterText()
 {
     auto *leiste = finde<Meldungsleiste>(QStringLiteral("meldungsleiste"));
     return leiste ? finde<QLabel>(QStringLiteral("meldungsleiste-text"), leiste)->text() : QString();
+}
+
+QCoro::Task<QByteArray> bytes(QByteArray daten)
+{
+    co_return daten;
+}
+
+QCoro::Task<QByteArray> fehlschlag()
+{
+    throw ApiException(404, QStringLiteral("kein_angebot"), {QStringLiteral("Kein Angebot gespeichert.")}, JsonWert());
+    co_return QByteArray();
+}
+
+QCoro::Task<int> schreibt(std::exception_ptr fehler)
+{
+    if (fehler)
+        std::rethrow_exception(fehler);
+    co_return 7;
 }
 
 } // namespace
@@ -282,8 +304,97 @@ private Q_SLOTS:
     }
 };
 
+class AktionRoutinenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void meldeZeilen_data()
+    {
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<QString>("gezeigt");
+        QTest::newRow("keine") << QStringList() << "";
+        QTest::newRow("eine") << QStringList{"Anfrage gespeichert."} << "Anfrage gespeichert.";
+        QTest::newRow("zwei") << QStringList{"Anfrage gespeichert.", "Preis übernommen."}
+                              << "Anfrage gespeichert.\nPreis übernommen.";
+    }
+    void meldeZeilen()
+    {
+        QFETCH(QStringList, texte);
+        QFETCH(QString, gezeigt);
+        TestFenster f;
+        aktion::meldeZeilen(f.knopf, texte);
+        QCOMPARE(Meldungsleiste::von(f.knopf)->text(), gezeigt);
+    }
+
+    void dateiLadenUndOeffnen()
+    {
+        MerkOeffner oeffner;
+        plattform::setzeOeffner(&oeffner);
+        TestFenster f;
+        warteAuf(aktion::dateiLadenUndOeffnen(f.knopf, [] { return bytes("%PDF angebot"); }, QStringLiteral("Angebot.pdf")));
+        QCOMPARE(oeffner.geoeffnet.size(), 1);
+        QVERIFY(QFileInfo(oeffner.geoeffnet.at(0).toLocalFile()).fileName().endsWith(u"-Angebot.pdf"));
+        QVERIFY(Meldungsleiste::von(f.knopf)->text().isEmpty());
+
+        oeffner.antwort = false;
+        warteAuf(aktion::dateiLadenUndOeffnen(f.knopf, [] { return bytes("%PDF"); }, QStringLiteral("Bestellung-9.pdf")));
+        QCOMPARE(Meldungsleiste::von(f.knopf)->text(), "Die Datei liess sich nicht öffnen.");
+
+        Meldungsleiste::von(f.knopf)->leere();
+        warteAuf(aktion::dateiLadenUndOeffnen(f.knopf, [] { return fehlschlag(); }, QStringLiteral("Angebot.pdf")));
+        QCOMPARE(oeffner.geoeffnet.size(), 2);
+        QCOMPARE(Meldungsleiste::von(f.knopf)->text(), "Kein Angebot gespeichert.");
+        plattform::setzeOeffner(nullptr);
+    }
+
+    // A refusal stays with the form: its messages, else its German text; the write yields nothing.
+    void behalteServerfehler_data()
+    {
+        const ApiException ohneMeldungen(409, QStringLiteral("konflikt"));
+        QTest::addColumn<std::exception_ptr>("fehler");
+        QTest::addColumn<QStringList>("formular");
+        QTest::newRow("geschrieben") << std::exception_ptr() << QStringList();
+        QTest::newRow("mit Meldungen")
+            << std::make_exception_ptr(ApiException(422, QStringLiteral("validation"),
+                                                    {QStringLiteral("Betrag fehlt."), QStringLiteral("Datum fehlt.")}))
+            << QStringList{"Betrag fehlt.", "Datum fehlt."};
+        QTest::newRow("ohne Meldungen") << std::make_exception_ptr(ohneMeldungen)
+                                        << QStringList{ohneMeldungen.displayMessage()};
+    }
+    void behalteServerfehler()
+    {
+        QFETCH(std::exception_ptr, fehler);
+        QFETCH(QStringList, formular);
+        auto kasten = std::make_shared<std::optional<QStringList>>();
+        const std::optional<int> antwort = warteAuf(aktion::behalteServerfehler(schreibt(fehler), kasten));
+        QCOMPARE(antwort.has_value(), !fehler);
+        if (!fehler) {
+            QCOMPARE(*antwort, 7);
+            QVERIFY(!kasten->has_value());
+            return;
+        }
+        QCOMPARE(kasten->value_or(QStringList{"nichts"}), formular);
+    }
+
+    // Any other failure is not the form's: it passes on to the caller's error display.
+    void behalteServerfehlerReichtAnderesWeiter()
+    {
+        auto kasten = std::make_shared<std::optional<QStringList>>();
+        bool weitergereicht = false;
+        try {
+            warteAuf(aktion::behalteServerfehler(schreibt(std::make_exception_ptr(std::runtime_error("kaputt"))), kasten));
+        } catch (const std::runtime_error &) {
+            weitergereicht = true;
+        }
+        QVERIFY(weitergereicht);
+        QVERIFY(!kasten->has_value());
+    }
+};
+
 QUORVEL_TEST(MeldungTest)
 QUORVEL_TEST(FormularFehlerTest)
 QUORVEL_TEST(FrageTest)
 QUORVEL_TEST(FormularKnoepfeTest)
+QUORVEL_TEST(AktionRoutinenTest)
 #include "test_aktion.moc"

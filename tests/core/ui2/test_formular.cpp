@@ -12,8 +12,10 @@
 #include "core/ui/symbol.h"
 #include "bildpunkt.h"
 #include "support/testmain.h"
+#include "support/warte.h"
 #include "support/widgets.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTextEdit>
@@ -336,6 +338,35 @@ private Q_SLOTS:
         // The stored value is gone from the list once a real one is chosen.
         QCOMPARE(feld->box()->count(), 2);
         QCOMPARE(feld->wert(), QString());
+    }
+
+    // A filter above a list gets its options and value anew with every reload: the same ones
+    // leave an open list open, others replace them.
+    void optionenUndWertNurWennAnders()
+    {
+        const QList<AuswahlOption> optionen{{QStringLiteral("offen"), QStringLiteral("offene")},
+                                            {QStringLiteral("alle"), QStringLiteral("alle")}};
+        QStringList gemeldet;
+        auto *feld = auswahlMitBreite(QStringLiteral("Zeigen"), QStringLiteral("offen"), optionen,
+                                      [&](const QString &w) { gemeldet.append(w); }, 170);
+        auto fenster = formular({feld});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        QCOMPARE(feld->width(), 170);
+        static_cast<QComboBox *>(feld->box())->showPopup();
+        QVERIFY(warteBis([&] { return feld->box()->view()->isVisible(); }));
+        feld->setzeOptionenUndWert(optionen, QStringLiteral("offen"));
+        QVERIFY(feld->box()->view()->isVisible());
+        feld->box()->hidePopup();
+
+        feld->setzeOptionenUndWert({{QStringLiteral("offen"), QStringLiteral("offene")},
+                                    {QStringLiteral("alle"), QStringLiteral("alle")},
+                                    {QStringLiteral("bezahlt"), QStringLiteral("bezahlte")}},
+                                   QStringLiteral("bezahlt"));
+        QCOMPARE(eintraege(feld->box()), (QStringList{"offene", "alle", "bezahlte"}));
+        QCOMPARE(feld->box()->currentText(), QStringLiteral("bezahlte"));
+        QCOMPARE(feld->wert(), QStringLiteral("bezahlt"));
+        QVERIFY(gemeldet.isEmpty());
     }
 };
 

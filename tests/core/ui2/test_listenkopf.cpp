@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -162,6 +163,27 @@ private Q_SLOTS:
             weg << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(weg, QStringList({"neu", "suche", "davor"}));
+    }
+
+    // Without a button the title takes the whole row (20 px at each side).
+    void seitenkopfMitRandOhneKnopf()
+    {
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget *kopf = seitenkopfMitRand(QStringLiteral("Benutzer"));
+        layout->addWidget(kopf);
+        layout->addStretch(1);
+        fenster.resize(600, 200);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        auto *zeile = kopf->findChild<Seitenkopf *>(QStringLiteral("seitenkopf"));
+        QVERIFY(zeile);
+        QCOMPARE(zeile->mapTo(&fenster, QPoint()), QPoint(20, 16));
+        QCOMPARE(zeile->width(), 560);
+        auto *titel = zeile->findChild<QLabel *>();
+        QCOMPARE(titel->text(), QStringLiteral("Benutzer"));
+        QVERIFY(titel->width() >= 500);
     }
 
     void knoepfeImSichtbarenKopf()

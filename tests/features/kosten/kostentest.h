@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/kosten/presentation/bausteine.h"
+#include "core/ui/kompaktfelder.h"
 #include "features/kosten/presentation/kosten_screen.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"
@@ -45,7 +45,7 @@ inline QString kostenDatei(QTemporaryDir &ordner, const QString &name, const QBy
 // Types `text` over what a compact field holds, as the user would.
 inline void ersetze(QWidget *feld, const QString &text)
 {
-    auto *zeile = static_cast<kosten::KleinesFeld *>(feld)->einzeilig();
+    auto *zeile = static_cast<KleinesFeld *>(feld)->einzeilig();
     zeile->setFocus();
     zeile->selectAll();
     QTest::keyClick(zeile, Qt::Key_Backspace);

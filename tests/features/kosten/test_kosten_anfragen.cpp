@@ -1,11 +1,12 @@
 #include "core/platform/dienste.h"
 #include "core/ui/auswahlfeld.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/kosten/presentation/anfrage_zeile.h"
 #include "features/kosten/presentation/anfragen_karte.h"
-#include "features/kosten/presentation/bausteine.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "kostentest.h"
 #include "navigation/navigationcontroller.h"
@@ -105,13 +106,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("art");
-        QTest::newRow("zugesagt") << "zugesagt" << int(bausteine::MarkenArt::ok);
-        QTest::newRow("bestaetigt") << "bestaetigt" << int(bausteine::MarkenArt::ok);
-        QTest::newRow("abgelehnt") << "abgelehnt" << int(bausteine::MarkenArt::fehler);
-        QTest::newRow("abgesagt") << "abgesagt" << int(bausteine::MarkenArt::fehler);
-        QTest::newRow("zurueckgezogen") << "zurueckgezogen" << int(bausteine::MarkenArt::fehler);
-        QTest::newRow("neu") << "neu" << int(bausteine::MarkenArt::neutral);
-        QTest::newRow("leer") << "" << int(bausteine::MarkenArt::neutral);
+        QTest::newRow("zugesagt") << "zugesagt" << int(MarkenArt::ok);
+        QTest::newRow("bestaetigt") << "bestaetigt" << int(MarkenArt::ok);
+        QTest::newRow("abgelehnt") << "abgelehnt" << int(MarkenArt::fehler);
+        QTest::newRow("abgesagt") << "abgesagt" << int(MarkenArt::fehler);
+        QTest::newRow("zurueckgezogen") << "zurueckgezogen" << int(MarkenArt::fehler);
+        QTest::newRow("neu") << "neu" << int(MarkenArt::neutral);
+        QTest::newRow("leer") << "" << int(MarkenArt::neutral);
     }
     void statusMarke()
     {
@@ -135,11 +136,11 @@ private Q_SLOTS:
         QCOMPARE(text(u, "anfrage-gefragt-5"), "gefragt 20.02.2026");
         QCOMPARE(text(u, "anfrage-gefragt-7"), "gefragt –");
         QCOMPARE(text(u, "anfrage-bestellnummer-6"), "Bestellung B-2026-7 (noch nicht verschickt)");
-        QCOMPARE(static_cast<bausteine::Marke *>(w(u, "anfrage-status-6"))->text(), "Bestätigt");
-        QCOMPARE(int(static_cast<bausteine::Marke *>(w(u, "anfrage-status-6"))->art()), int(bausteine::MarkenArt::ok));
-        QCOMPARE(int(static_cast<bausteine::Marke *>(w(u, "anfrage-status-7"))->art()), int(bausteine::MarkenArt::fehler));
-        QCOMPARE(int(static_cast<bausteine::Marke *>(w(u, "anfrage-status-5"))->art()), int(bausteine::MarkenArt::neutral));
-        QCOMPARE(static_cast<bausteine::Marke *>(w(u, "anfrage-bietet-6"))->text(), "bietet 2");
+        QCOMPARE(static_cast<KleineMarke *>(w(u, "anfrage-status-6"))->text(), "Bestätigt");
+        QCOMPARE(int(static_cast<KleineMarke *>(w(u, "anfrage-status-6"))->art()), int(MarkenArt::ok));
+        QCOMPARE(int(static_cast<KleineMarke *>(w(u, "anfrage-status-7"))->art()), int(MarkenArt::fehler));
+        QCOMPARE(int(static_cast<KleineMarke *>(w(u, "anfrage-status-5"))->art()), int(MarkenArt::neutral));
+        QCOMPARE(static_cast<KleineMarke *>(w(u, "anfrage-bietet-6"))->text(), "bietet 2");
         QVERIFY(!w(u, "anfrage-bietet-7"));
         QVERIFY(!w(u, "anfrage-bietet-5"));
         QCOMPARE(text(u, "anfrage-rabatt-6"), "−3,00 % → 970,00 €");

@@ -3,6 +3,7 @@
 #include "core/storage/tokenstorage.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/haken.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/kosten/data/kosten_repository.h"
 #include "features/kosten/presentation/kosten_providers.h"

@@ -1,5 +1,7 @@
+#include "core/ui/flaechenmarken.h"
+#include "core/ui/hinweiskasten.h"
+#include "core/ui/marke.h"
 #include "core/ui/optionspunkt.h"
-#include "features/kosten/presentation/bausteine.h"
 #include "features/kosten/presentation/rueckfrage_dialog.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
@@ -117,13 +119,13 @@ private Q_SLOTS:
         QCOMPARE(kasten != nullptr, !hinweis.isEmpty());
         if (kasten) {
             QCOMPARE(kasten->text(), hinweis);
-            QCOMPARE(int(kasten->art()), int(bausteine::MarkenArt::ok));
+            QCOMPARE(int(kasten->art()), int(MarkenArt::ok));
         }
         QCOMPARE(angezeigterText(finde(QStringLiteral("rueckfrage-5-firma"), dialog)), "Licht & Ton GmbH");
-        auto *marke = finde<bausteine::Marke>(QStringLiteral("rueckfrage-5-dazu"), dialog);
+        auto *marke = finde<KleineMarke>(QStringLiteral("rueckfrage-5-dazu"), dialog);
         QVERIFY(marke);
         QCOMPARE(marke->text(), "läuft noch zu dieser Position");
-        QCOMPARE(int(marke->art()), int(bausteine::MarkenArt::neutral));
+        QCOMPARE(int(marke->art()), int(MarkenArt::neutral));
         QVERIFY(!finde(QStringLiteral("rueckfrage-6-dazu"), dialog));
         QCOMPARE(angezeigterText(finde(QStringLiteral("rueckfrage-5-aenderung"), dialog)),
                  "Neu eingetragen ist 3 × Truss statt 2 × Truss. Beim Schicken wird die Anfrage darauf geändert.");

@@ -3,6 +3,7 @@
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/kosten/presentation/kosten_felder.h"
 #include "features/kosten/presentation/kosten_zeile.h"

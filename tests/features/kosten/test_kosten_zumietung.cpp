@@ -1,7 +1,10 @@
 #include "core/platform/dienste.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
+#include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/kosten/presentation/zumietung_karte.h"
 #include "kostentest.h"
@@ -96,8 +99,8 @@ private Q_SLOTS:
                  "Tag × Faktor. Habt ihr vom Vermieter einen Pauschalpreis, tragt ihn unter «Gesamt» ein – der schlägt "
                  "die Rechnung.");
         QCOMPARE(ztext(u, "zumiet-name-7"), "Truss F34, 3 m");
-        QCOMPARE(static_cast<bausteine::Marke *>(zw(u, "zumiet-marke-7"))->text(), "Zumietung");
-        QCOMPARE(int(static_cast<bausteine::Marke *>(zw(u, "zumiet-marke-7"))->art()), int(bausteine::MarkenArt::warnung));
+        QCOMPARE(static_cast<KleineMarke *>(zw(u, "zumiet-marke-7"))->text(), "Zumietung");
+        QCOMPARE(int(static_cast<KleineMarke *>(zw(u, "zumiet-marke-7"))->art()), int(MarkenArt::warn));
         QCOMPARE(ztext(u, "zumiet-faktor-7"), "Faktor 1,50");
         QCOMPARE(ztext(u, "zumiet-kosten-7"), "Menge 12 · Kosten 540,00 €");
         QCOMPARE(zfeld(u, "zumiet-menge-7")->text(), "6");

@@ -3,6 +3,7 @@
 #include "core/api/apiclient.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/blaetterleiste.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
 #include "core/ui/listenkoerper.h"
@@ -11,7 +12,6 @@
 #include "core/ui/zeilenstapel.h"
 #include "features/kunden/presentation/kunden_inhalt.h"
 #include "features/kunden/presentation/kunden_providers.h"
-#include "features/verwaltung/presentation/verwaltung_teile.h"
 #include "navigation/navigationcontroller.h"
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(zeile);
         QCOMPARE(gezeigteTexte(zeile), texte);
         QCOMPARE(zeile->gedimmt(), gedimmt);
-        for (auto *marke : zeile->findChildren<verwaltung_teile::Marke *>())
+        for (auto *marke : zeile->findChildren<ListenMarke *>())
             QCOMPARE(marke->fuellung(), QColor::fromRgba(0xFFEDF0F5));
     }
 

@@ -1,6 +1,7 @@
 #include "artikeltest.h"
 
 #include "core/ui/feld.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/knopf.h"
 #include "core/ui/verweis.h"
 #include "features/material/presentation/bestandteile_karte.h"
@@ -64,7 +65,7 @@ QStringList sichtbareTexte(QWidget *wurzel)
         if (!w->isVisibleTo(wurzel))
             continue;
         const qsizetype vorher = texte.size();
-        if (auto *m = qobject_cast<material::Marke *>(w))
+        if (auto *m = qobject_cast<ArtMarke *>(w))
             texte << m->text();
         else if (auto *wirkung = qobject_cast<material::Wirkung *>(w))
             texte << wirkung->text();

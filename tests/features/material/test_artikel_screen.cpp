@@ -2,6 +2,7 @@
 
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/reiterleiste.h"
 #include "features/material/presentation/artikel_verfuegbarkeit.h"
 #include "features/material/presentation/material_providers.h"
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(finde<AuswahlFeld>(QStringLiteral("netz-artikel-freigabe"), m_u->seite)->box()->itemText(0),
                  "Wie die Kategorie (Nicht im Netz)");
         QVERIFY(warteBis([&] { return !m_u->container.read(artikelStartReiterProvider); }));
-        QCOMPARE(finde<Marke>(QStringLiteral("marke-netz"), m_u->seite)->text(), "im Netz (Partner)");
+        QCOMPARE(finde<ArtMarke>(QStringLiteral("marke-netz"), m_u->seite)->text(), "im Netz (Partner)");
 
         auto *naechste = new ArtikelScreen(7, m_u->fenster.get(), m_u->container);
         QVERIFY(warteBis([&] { return naechste->inhalt() != nullptr; }));
@@ -316,7 +317,7 @@ private Q_SLOTS:
         m_u->zeigeArtikel(voll);
         QStringList gezeigt;
         for (const char *schluessel : {"marke-zumietung", "marke-stillgelegt", "marke-netz"}) {
-            if (auto *m = finde<Marke>(QString::fromLatin1(schluessel), m_u->seite))
+            if (auto *m = finde<ArtMarke>(QString::fromLatin1(schluessel), m_u->seite))
                 gezeigt << m->text();
         }
         QCOMPARE(gezeigt, marken);

@@ -2,6 +2,7 @@
 
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/feld.h"
+#include "core/ui/flaechenmarken.h"
 #include "features/material/presentation/geraete_karte.h"
 #include "features/material/presentation/material_providers.h"
 #include "support/testmain.h"
@@ -71,8 +72,8 @@ private Q_SLOTS:
         auto *karte = zeigeKarte(mitGeraeten(geraet));
         QWidget *zeile = finde(QStringLiteral("geraet-1"), karte);
         QVERIFY(sichtbareTexte(zeile).contains(text));
-        Marke *marke = nullptr;
-        for (Marke *m : zeile->findChildren<Marke *>()) {
+        ArtMarke *marke = nullptr;
+        for (ArtMarke *m : zeile->findChildren<ArtMarke *>()) {
             if (m->text() == text)
                 marke = m;
         }
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(finde<KleinAuswahl>(QStringLiteral("status-1"), karte)->currentText(), "Wartung");
         QCOMPARE(finde(QStringLiteral("geprueft-1"), karte)->toolTip(), "Heute geprüft – nächste Prüfung in 24 Monaten");
         // An unknown status reads as itself, red.
-        auto *unbekannt = finde(QStringLiteral("geraet-2"), karte)->findChild<Marke *>();
+        auto *unbekannt = finde(QStringLiteral("geraet-2"), karte)->findChild<ArtMarke *>();
         QCOMPARE(unbekannt->text(), "kaputtgemacht");
         QCOMPARE(unbekannt->art(), "err");
         QCOMPARE(finde<KleinAuswahl>(QStringLiteral("status-2"), karte)->currentText(), "kaputtgemacht");

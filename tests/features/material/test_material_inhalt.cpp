@@ -1,6 +1,7 @@
 #include "materialtest.h"
 
 #include "core/api/apiexception.h"
+#include "core/ui/flaechenmarken.h"
 #include "navigation/navigationcontroller.h"
 #include "core/ui/blaetterleiste.h"
 #include "core/ui/kartentabelle.h"
@@ -139,7 +140,7 @@ private Q_SLOTS:
         auto *seite = zeigeSeite({artikel});
         auto *zelle = finde(QStringLiteral("artikel-frei"), seite);
         QVERIFY(zelle);
-        auto *marke = finde<Marke>(QStringLiteral("frei-marke"), zelle);
+        auto *marke = finde<ArtMarke>(QStringLiteral("frei-marke"), zelle);
         QCOMPARE(marke->text(), zahl);
         QCOMPARE(marke->art(), art);
         QCOMPARE(gezeigteTexte(zelle).contains("Lieferant"), lieferant);

@@ -3,6 +3,7 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/feld.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/knopf.h"
 #include "features/material/presentation/material_providers.h"
 #include "features/material/presentation/pruef_eintrag.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(kopf ? sichtbareTexte(kopf) : QStringList(), marken);
         if (kopf) {
             QStringList kinds;
-            for (Marke *m : kopf->findChildren<Marke *>())
+            for (ArtMarke *m : kopf->findChildren<ArtMarke *>())
                 kinds << m->art();
             QCOMPARE(kinds.constLast(), marken.constLast().contains(QStringLiteral("fällig")) ? "warn" : "err");
         }
@@ -126,7 +127,7 @@ private Q_SLOTS:
                  QStringList({"–", "Gerät entfernt", "DGUV V3", "10.01.2024", "durchgefallen", "nächste 02.04.2026", "Nachweis"}));
         QStringList kinds;
         for (const char *id : {"31", "32", "33"}) {
-            for (Marke *m : finde(QStringLiteral("nachweis-zeile-") + QLatin1String(id), karte)->findChildren<Marke *>())
+            for (ArtMarke *m : finde(QStringLiteral("nachweis-zeile-") + QLatin1String(id), karte)->findChildren<ArtMarke *>())
                 kinds << m->art();
         }
         QCOMPARE(kinds, QStringList({"ok", "err", "warn", "warn", "err"}));

@@ -81,29 +81,6 @@ private Q_SLOTS:
         QCOMPARE(material::bytesLesbar(bytes), text);
     }
 
-    void markenFarben_data()
-    {
-        QTest::addColumn<QString>("art");
-        QTest::addColumn<QColor>("fuellung");
-        QTest::newRow("ok") << "ok" << QColor(0xE6, 0xF5, 0xED);
-        QTest::newRow("warn") << "warn" << QColor(0xFD, 0xF3, 0xDD);
-        QTest::newRow("err") << "err" << QColor(0xFD, 0xEC, 0xEB);
-        QTest::newRow("info") << "info" << QColor(0xED, 0xF0, 0xF5);
-        QTest::newRow("ohne") << "" << QColor(0xED, 0xF0, 0xF5);
-    }
-    void markenFarben()
-    {
-        QFETCH(QString, art);
-        QFETCH(QColor, fuellung);
-        Marke marke(QStringLiteral("Zumietung"), art);
-        marke.resize(marke.sizeHint());
-        QCOMPARE(marke.fuellung(), fuellung);
-        // No border: the edge's middle has the fill's colour.
-        const QImage bild = marke.grab().toImage();
-        QCOMPARE(bild.pixelColor(marke.width() / 2, 0), fuellung);
-        QCOMPARE(marke.sizeHint().height(), QFontMetrics(marke.font()).height() + 4);
-    }
-
     void platzhalterSymbol_data()
     {
         QTest::addColumn<double>("breite");

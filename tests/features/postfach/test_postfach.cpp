@@ -1,8 +1,8 @@
 #include "core/formatfehler.h"
 #include "core/parse.h"
 #include "core/platform/dienste.h"
+#include "core/ui/hinweiskasten.h"
 #include "core/ui/knopf.h"
-#include "features/kosten/presentation/bausteine.h"
 #include "features/postfach/data/postfach_repository.h"
 #include "features/postfach/presentation/postfach_inhalt.h"
 #include "features/postfach/presentation/postfach_providers.h"
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(u.text(QStringLiteral("mail-knopf-5")), "Knopf «Angebot ansehen»: https://portal.example/a/1");
         klicke(finde(QStringLiteral("mail-kopf-6"), u.fenster.get()));
         QVERIFY(u.warteAuf(QStringLiteral("mail-fehler-6")));
-        QCOMPARE(finde<kosten::Hinweiskasten>(QStringLiteral("mail-fehler-6"), u.fenster.get())->text(), "Postfach voll");
+        QCOMPARE(finde<Hinweiskasten>(QStringLiteral("mail-fehler-6"), u.fenster.get())->text(), "Postfach voll");
         QVERIFY(!finde(QStringLiteral("mail-bcc-6"), u.fenster.get()));
         QVERIFY(!finde(QStringLiteral("mail-knopf-6"), u.fenster.get()));
         klicke(finde(QStringLiteral("mail-kopf-7"), u.fenster.get()));

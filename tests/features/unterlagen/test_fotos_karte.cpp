@@ -5,7 +5,6 @@
 #include "core/ui/knopf.h"
 #include "core/ui/meldungsleiste.h"
 #include "core/ui/zeilenstapel.h"
-#include "features/kosten/presentation/bausteine.h"
 #include "features/unterlagen/presentation/foto_kachel.h"
 #include "features/unterlagen/presentation/unterlagen_karten.h"
 #include "support/frage.h"

@@ -3,8 +3,8 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/meldungsleiste.h"
-#include "features/kosten/presentation/bausteine.h"
 #include "features/unterlagen/presentation/unterlagen_karten.h"
 #include "support/frage.h"
 #include "support/merkoeffner.h"
@@ -39,12 +39,12 @@ QWidget *zeile(UnterlagenTest &u, qint64 id)
 
 QString feldText(UnterlagenTest &u, const QString &schluessel)
 {
-    return finde<kosten::KleinesFeld>(schluessel, u.fenster.get())->text();
+    return finde<KleinesFeld>(schluessel, u.fenster.get())->text();
 }
 
 void ersetze(UnterlagenTest &u, const QString &schluessel, const QString &text)
 {
-    auto *zeile = finde<kosten::KleinesFeld>(schluessel, u.fenster.get())->einzeilig();
+    auto *zeile = finde<KleinesFeld>(schluessel, u.fenster.get())->einzeilig();
     zeile->setFocus();
     zeile->selectAll();
     QTest::keyClick(zeile, Qt::Key_Backspace);
@@ -53,7 +53,7 @@ void ersetze(UnterlagenTest &u, const QString &schluessel, const QString &text)
 
 QString gewaehlteArt(UnterlagenTest &u, const QString &schluessel)
 {
-    return finde<kosten::KleineAuswahlBasis>(schluessel, u.fenster.get())->feld()->box()->currentText();
+    return finde<KleineAuswahlBasis>(schluessel, u.fenster.get())->feld()->box()->currentText();
 }
 
 const QByteArray standMitMeldung = ausHochkomma("{'darf_bearbeiten':true,'unterlagen':[],'fotos':[],"
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(angezeigterText(finde(QStringLiteral("unterlage-crew-10"), u.fenster.get())), "Für die Crew: intern");
         QCOMPARE(angezeigterText(finde(QStringLiteral("unterlage-groesse-10"), u.fenster.get())), "2,1 MB");
         // A kind that is not among the kinds: none selected.
-        QCOMPARE(finde<kosten::KleineAuswahlBasis>(QStringLiteral("unterlage-art-11"), u.fenster.get())->feld()->box()->currentIndex(), -1);
+        QCOMPARE(finde<KleineAuswahlBasis>(QStringLiteral("unterlage-art-11"), u.fenster.get())->feld()->box()->currentIndex(), -1);
         QVERIFY(!finde(QStringLiteral("unterlagen-leer"), u.fenster.get()));
         QCOMPARE(finde(QStringLiteral("unterlage-loeschen-9"), u.fenster.get())->toolTip(), "Unterlage löschen");
         QCOMPARE(angezeigterText(finde(QStringLiteral("unterlage-hochladen-hinweis"), u.fenster.get())),
@@ -141,7 +141,7 @@ private Q_SLOTS:
         UnterlagenTest u;
         QVERIFY(u.zeigeKarten(UnterlagenTest::stand("'unterlagen':[],'fotos':[]")));
         u.server.route("POST", "/api/v1/projekte/1043/unterlagen", Antwort::json(standMitMeldung).verzoegert(300));
-        waehle(finde<kosten::KleineAuswahlBasis>(QStringLiteral("unterlage-hochladen-art"), u.fenster.get())->feld()->box(),
+        waehle(finde<KleineAuswahlBasis>(QStringLiteral("unterlage-hochladen-art"), u.fenster.get())->feld()->box(),
                QStringLiteral("Dispo"));
         ersetze(u, "unterlage-hochladen-titel", QStringLiteral("  Dispo Freitag  "));
         ersetze(u, "unterlage-hochladen-notiz", QStringLiteral(" Stand Mittwoch "));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         UnterlagenTest u;
         QVERIFY(u.zeigeKarten(UnterlagenTest::stand("'unterlagen':[],'fotos':[]", true, "")));
         u.server.route("POST", "/api/v1/projekte/1043/unterlagen", Antwort::json(UnterlagenTest::stand("'unterlagen':[]")));
-        QVERIFY(eintraege(finde<kosten::KleineAuswahlBasis>(QStringLiteral("unterlage-hochladen-art"), u.fenster.get())->feld()->box()).isEmpty());
+        QVERIFY(eintraege(finde<KleineAuswahlBasis>(QStringLiteral("unterlage-hochladen-art"), u.fenster.get())->feld()->box()).isEmpty());
         klicke(finde(QStringLiteral("unterlage-hochladen-datei"), u.fenster.get()));
         QVERIFY(warteBis([&] { return angezeigterText(finde(QStringLiteral("unterlage-hochladen-datei"), u.fenster.get())) == u"plan.pdf"; }));
         klicke(finde(QStringLiteral("unterlage-hochladen-los"), u.fenster.get()));
@@ -328,8 +328,8 @@ private Q_SLOTS:
         for (const char *weg : {"unterlage-speichern-9", "unterlage-loeschen-9", "unterlage-hochladen"})
             QVERIFY2(!finde(QString::fromLatin1(weg), u.fenster.get()) || !finde(QString::fromLatin1(weg), u.fenster.get())->isVisible(), weg);
         QVERIFY(!finde(QStringLiteral("unterlage-crew-9"), u.fenster.get())->isEnabled());
-        QVERIFY(!finde<kosten::KleinesFeld>(QStringLiteral("unterlage-titel-9"), u.fenster.get())->einzeilig()->isEnabled()
-                || finde<kosten::KleinesFeld>(QStringLiteral("unterlage-titel-9"), u.fenster.get())->einzeilig()->isReadOnly());
+        QVERIFY(!finde<KleinesFeld>(QStringLiteral("unterlage-titel-9"), u.fenster.get())->einzeilig()->isEnabled()
+                || finde<KleinesFeld>(QStringLiteral("unterlage-titel-9"), u.fenster.get())->einzeilig()->isReadOnly());
         klicke(finde(QStringLiteral("unterlage-datei-9"), u.fenster.get()));
         QVERIFY(warteBis([&] { return oeffner.geoeffnet.size() == 1; }));
         QVERIFY(oeffner.geoeffnet.at(0).toLocalFile().endsWith(QStringLiteral("Anfahrt-Stadthalle.pdf")));

@@ -1,11 +1,11 @@
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/knopf.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilentext.h"
 #include "features/verwaltung/presentation/benutzer_formular.h"
 #include "features/verwaltung/presentation/benutzer_inhalt.h"
 #include "features/verwaltung/presentation/verwaltung_providers.h"
-#include "features/verwaltung/presentation/verwaltung_teile.h"
 #include "support/testmain.h"
 #include "verwaltungtest.h"
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(u.stilllegen().size(), 1);
         // "Ich" and the administrator's role in the primary container, the other badges plain.
         const auto grund = [&u](qint64 id, const char *schluessel) {
-            return finde<verwaltung_teile::Marke>(QString::fromLatin1(schluessel), u.zeile(id))->fuellung();
+            return finde<ListenMarke>(QString::fromLatin1(schluessel), u.zeile(id))->fuellung();
         };
         QCOMPARE(grund(1, "benutzer-ich"), farbe::c(farbe::primaerContainer));
         QCOMPARE(grund(1, "benutzer-rolle"), farbe::c(farbe::primaerContainer));

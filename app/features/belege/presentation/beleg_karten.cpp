@@ -1,6 +1,7 @@
 #include "beleg_karten.h"
 
 #include "core/format.h"
+#include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
@@ -285,7 +286,7 @@ QWidget *statusKarte(const Beleg &b, const QString &wahl, bool beschaeftigt, con
     QList<AuswahlOption> optionen;
     for (const auto &[code, text] : statusWahl())
         optionen.append({code, text});
-    auto *feld = belege::auswahl(QString(), wahl, optionen, h.waehleStatus, 220);
+    auto *feld = auswahlMitBreite(QString(), wahl, optionen, h.waehleStatus, 220);
     feld->setMinimumWidth(0);
     feld->setMaximumWidth(QWIDGETSIZE_MAX);
     feld->setObjectName(QStringLiteral("status-wahl"));

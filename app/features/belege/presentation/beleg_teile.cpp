@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QVariant>
 
 namespace quorvel::belege {
 
@@ -42,31 +41,6 @@ StatusMarke::StatusMarke(const QString &status, const QString &text, bool versen
     : FlaechenMarke(text.isEmpty() ? status : text, aussehenFuer(status, versendetHervorheben), parent)
 {
     setObjectName(QStringLiteral("beleg-status"));
-}
-
-AuswahlFeld *auswahl(const QString &label, const QString &wert, const QList<AuswahlOption> &optionen,
-                     std::function<void(const QString &)> onChanged, int breite)
-{
-    auto *feld = new AuswahlFeld({.label = label,
-                                  .wert = wert,
-                                  .optionen = optionen,
-                                  .onChanged = std::move(onChanged)});
-    feld->setFixedWidth(breite);
-    return feld;
-}
-
-void setzeAuswahl(AuswahlFeld *feld, const QList<AuswahlOption> &optionen, const QString &wert)
-{
-    const QVariant alt = feld->property("quorvelOptionen");
-    QStringList neu;
-    for (const AuswahlOption &o : optionen)
-        neu << o.wert << o.text;
-    if (alt.toStringList() != neu) {
-        feld->setProperty("quorvelOptionen", neu);
-        feld->setzeOptionen(optionen);
-    }
-    if (feld->wert() != wert)
-        feld->setzeWert(wert);
 }
 
 PdfKnopf::PdfKnopf(qint64 id, QString dateiname, QWidget *parent, ProviderContainer &container)

@@ -2,15 +2,10 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
-#include "core/ui/auswahlfeld.h"
 #include "core/ui/marke.h"
 
-#include <QList>
 #include <QString>
 #include <QWidget>
-
-#include <functional>
-#include <utility>
 
 class QLabel;
 
@@ -26,15 +21,6 @@ public:
     StatusMarke(const QString &status, const QString &text = {}, bool versendetHervorheben = false,
                 QWidget *parent = nullptr);
 };
-
-// A labelled dropdown of the document screens, 220 px wide, over values and texts in their
-// order. A value that is not among the options stays in force and shows as such, as a first
-// entry "(gespeicherter Wert: …)" that cannot be chosen, so a list never looks unfiltered while
-// it is filtered. A choice reports its value, the empty text for none.
-AuswahlFeld *auswahl(const QString &label, const QString &wert, const QList<AuswahlOption> &optionen,
-                     std::function<void(const QString &)> onChanged, int breite = 220);
-// Gives the dropdown other options and value, only when they differ (an open list stays open).
-void setzeAuswahl(AuswahlFeld *feld, const QList<AuswahlOption> &optionen, const QString &wert);
 
 // The compact outlined "PDF" button of a document: opens its PDF at once; disabled while it
 // loads.

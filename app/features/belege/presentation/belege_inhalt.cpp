@@ -190,25 +190,25 @@ void BelegeInhalt::zeigeFilter(const BelegListe *liste)
     const BelegFilter filter = m_container.read(belegFilterProvider);
     const auto setze = [this](BelegFilter neu) { m_container.read(belegFilterProvider.notifier()).setze(std::move(neu)); };
     if (!m_art) {
-        m_art = belege::auswahl(QStringLiteral("Dokumentart"), filter.art, artOptionen(l.arten), [this, setze](const QString &art) {
+        m_art = auswahlMitBreite(QStringLiteral("Dokumentart"), filter.art, artOptionen(l.arten), [this, setze](const QString &art) {
             BelegFilter neu = m_container.read(belegFilterProvider);
             neu.art = art;
             setze(neu);
         });
         m_art->setObjectName(QStringLiteral("belege-filter-art"));
         m_filter->insertWidget(0, m_art);
-        m_status = belege::auswahl(QStringLiteral("Status"), filter.status, statusOptionen(l.statusFilter),
-                                   [this, setze](const QString &status) {
-                                       BelegFilter neu = m_container.read(belegFilterProvider);
-                                       neu.status = status;
-                                       setze(neu);
-                                   });
+        m_status = auswahlMitBreite(QStringLiteral("Status"), filter.status, statusOptionen(l.statusFilter),
+                                    [this, setze](const QString &status) {
+                                        BelegFilter neu = m_container.read(belegFilterProvider);
+                                        neu.status = status;
+                                        setze(neu);
+                                    });
         m_status->setObjectName(QStringLiteral("belege-filter-status"));
         m_filter->insertWidget(1, m_status);
         return;
     }
-    belege::setzeAuswahl(m_art, artOptionen(l.arten), filter.art);
-    belege::setzeAuswahl(m_status, statusOptionen(l.statusFilter), filter.status);
+    m_art->setzeOptionenUndWert(artOptionen(l.arten), filter.art);
+    m_status->setzeOptionenUndWert(statusOptionen(l.statusFilter), filter.status);
 }
 
 } // namespace quorvel

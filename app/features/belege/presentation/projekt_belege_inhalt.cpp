@@ -160,7 +160,7 @@ void BelegAnlegen::baue()
 
     auto *felder = new QWidget;
     auto *fluss = new FliessLayout(12, 12, felder);
-    m_artFeld = belege::auswahl(QStringLiteral("Dokumentart"), m_art, artOptionen(m_belege), [this](const QString &w) {
+    m_artFeld = auswahlMitBreite(QStringLiteral("Dokumentart"), m_art, artOptionen(m_belege), [this](const QString &w) {
         m_art = w;
         zeigeWerte();
     }, 210);
@@ -185,13 +185,13 @@ void BelegAnlegen::baue()
     m_gueltigFeld->setObjectName(QStringLiteral("angebot-gueltig-bis"));
     m_gueltigFeld->setFixedWidth(200);
     fluss->addWidget(m_gueltigFeld);
-    m_bezugFeld = belege::auswahl(QStringLiteral("Bezug"), m_bezug, bezugOptionen(m_belege), [this](const QString &w) {
+    m_bezugFeld = auswahlMitBreite(QStringLiteral("Bezug"), m_bezug, bezugOptionen(m_belege), [this](const QString &w) {
         m_bezug = w;
         zeigeWerte();
     }, 210);
     m_bezugFeld->setObjectName(QStringLiteral("beleg-bezug"));
     fluss->addWidget(m_bezugFeld);
-    m_spracheFeld = belege::auswahl(QStringLiteral("Sprache"), m_sprache, sprachOptionen(m_belege), [this](const QString &w) {
+    m_spracheFeld = auswahlMitBreite(QStringLiteral("Sprache"), m_sprache, sprachOptionen(m_belege), [this](const QString &w) {
         m_sprache = w;
         zeigeWerte();
     }, 170);
@@ -229,7 +229,7 @@ void BelegAnlegen::baue()
 void BelegAnlegen::zeigeWerte()
 {
     const bool frei = !m_beschaeftigt;
-    belege::setzeAuswahl(m_artFeld, artOptionen(m_belege), m_art);
+    m_artFeld->setzeOptionenUndWert(artOptionen(m_belege), m_art);
     m_artFeld->setEnabled(frei);
     m_datumFeld->setzeWert(m_datum);
     m_datumFeld->setzeAktiv(frei);
@@ -240,9 +240,9 @@ void BelegAnlegen::zeigeWerte()
     m_gueltigFeld->setzePlatzhalter(
         QStringLiteral("Standard: ")
         + format::datum(beleg::angebotStandardFrist(m_datum, m_belege.angebotGueltigTage)));
-    belege::setzeAuswahl(m_bezugFeld, bezugOptionen(m_belege), m_bezug);
+    m_bezugFeld->setzeOptionenUndWert(bezugOptionen(m_belege), m_bezug);
     m_bezugFeld->setEnabled(frei);
-    belege::setzeAuswahl(m_spracheFeld, sprachOptionen(m_belege), m_sprache);
+    m_spracheFeld->setzeOptionenUndWert(sprachOptionen(m_belege), m_sprache);
     m_spracheFeld->setEnabled(frei);
     m_vergeben->setzeAktion(frei ? std::function<void()>([this] { m_scope.starte([this] { return festschreiben(); }); })
                                  : std::function<void()>());

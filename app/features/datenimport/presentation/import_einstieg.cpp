@@ -3,6 +3,7 @@
 #include "core/ui/asyncview.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/feldrandknopf.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/geheimfeld.h"
 #include "core/ui/hinweis.h"
@@ -16,7 +17,6 @@
 #include "core/ui/zeilentext.h"
 #include "core/format.h"
 #include "features/datenimport/presentation/import_providers.h"
-#include "features/material/presentation/technik_bausteine.h"
 #include "import_teile.h"
 #include "import_texte.h"
 
@@ -103,7 +103,7 @@ public:
         m_zurueck->setVisible(steht && lauf.zuruecknehmbar);
         delete m_marke;
         if (!steht) {
-            m_marke = new material::Marke(QStringLiteral("zurückgenommen ") + format::datum(lauf.undoneAt));
+            m_marke = new ArtMarke(QStringLiteral("zurückgenommen ") + format::datum(lauf.undoneAt));
             m_marke->setObjectName(QStringLiteral("import-zurueckgenommen-%1").arg(lauf.id));
             m_marke->setToolTip(lauf.undoNote.value_or(QString()));
             m_fluss->addWidget(m_marke);

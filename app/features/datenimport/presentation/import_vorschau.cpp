@@ -1,6 +1,7 @@
 #include "import_vorschau.h"
 
 #include "core/ui/fehlerkasten.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
@@ -9,7 +10,6 @@
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
 #include "core/ui/zeilenstapel.h"
-#include "features/material/presentation/technik_bausteine.h"
 #include "import_texte.h"
 
 #include <QHBoxLayout>
@@ -63,7 +63,7 @@ QWidget *vorschauZeile(const ImportZeile &z)
     text->setSpacing(2);
     auto *kopf = new QHBoxLayout;
     kopf->setSpacing(8);
-    kopf->addWidget(new material::Marke(import_inhalt::aktionText(z.aktion), import_inhalt::aktionArt(z.aktion)));
+    kopf->addWidget(new ArtMarke(import_inhalt::aktionText(z.aktion), import_inhalt::aktionArt(z.aktion)));
     QLabel *titel = textLabel(z.titel, TextStil{thema::schrift(14, 600), farbe::c(farbe::text)});
     titel->setWordWrap(true);
     kopf->addWidget(titel, 1);

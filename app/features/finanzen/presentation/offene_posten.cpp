@@ -14,7 +14,6 @@
 #include "core/ui/schrift.h"
 #include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/belege/presentation/beleg_teile.h"
 #include "features/finanzen/presentation/finanzen_providers.h"
 #include "features/finanzen/presentation/finanzen_teile.h"
 #include "features/finanzen/presentation/zahlungen_dialog.h"
@@ -304,7 +303,7 @@ OffenePosten::OffenePosten(ProviderContainer &container, QWidget *parent) : QWid
     filter->setSpacing(12);
     const PostenFilter f = m_container.read(postenFilterProvider);
     const auto setze = [this](PostenFilter neu) { m_container.read(postenFilterProvider.notifier()).setze(std::move(neu)); };
-    m_zeigen = belege::auswahl(
+    m_zeigen = auswahlMitBreite(
         QStringLiteral("Zeigen"), f.alle ? QStringLiteral("alle") : QStringLiteral("offen"), postenZeigenOptionen(),
         [this, setze](const QString &wert) {
             PostenFilter neu = m_container.read(postenFilterProvider);
@@ -313,7 +312,7 @@ OffenePosten::OffenePosten(ProviderContainer &container, QWidget *parent) : QWid
         },
         postenAuswahlBreite);
     m_zeigen->setObjectName(QStringLiteral("posten-zeigen"));
-    m_zeit = belege::auswahl(
+    m_zeit = auswahlMitBreite(
         QStringLiteral("Rechnungsdatum"), f.zeit, postenZeitOptionen(PostenListe::standardZeitraeume()),
         [this, setze](const QString &wert) {
             PostenFilter neu = m_container.read(postenFilterProvider);
@@ -359,8 +358,8 @@ QWidget *OffenePosten::zeigeListe(const PostenListe &liste, QWidget *bisher)
 void OffenePosten::zeigeFilter()
 {
     const PostenFilter f = m_container.read(postenFilterProvider);
-    belege::setzeAuswahl(m_zeigen, postenZeigenOptionen(), f.alle ? QStringLiteral("alle") : QStringLiteral("offen"));
-    belege::setzeAuswahl(m_zeit, postenZeitOptionen(m_zeitraeume), f.zeit);
+    m_zeigen->setzeOptionenUndWert(postenZeigenOptionen(), f.alle ? QStringLiteral("alle") : QStringLiteral("offen"));
+    m_zeit->setzeOptionenUndWert(postenZeitOptionen(m_zeitraeume), f.zeit);
     m_zuruecksetzen->setVisible(f.alle || !f.zeit.isEmpty());
 }
 

@@ -71,6 +71,14 @@ QList<Meldung> meldungenAus(const JsonWert &wert)
     return meldungen;
 }
 
+QStringList meldungsTexte(const QList<Meldung> &meldungen)
+{
+    QStringList texte;
+    for (const Meldung &m : meldungen)
+        texte.append(m.text);
+    return texte;
+}
+
 ZumietPosition ZumietPosition::fromJson(const JsonObjekt &json)
 {
     ZumietPosition p;

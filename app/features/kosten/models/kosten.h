@@ -280,6 +280,9 @@ struct KostenAntwort
 // The messages of a value: one per object entry, an absent text giving "".
 QList<Meldung> meldungenAus(const JsonWert &wert);
 
+// The texts of messages, in order (for aktion::meldeZeilen).
+QStringList meldungsTexte(const QList<Meldung> &meldungen);
+
 // The objects of a list (or of an object's values), in order; other entries are skipped.
 QList<JsonObjekt> _maps(const JsonWert &wert);
 

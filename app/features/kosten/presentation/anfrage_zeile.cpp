@@ -10,10 +10,15 @@
 #include "core/format.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
+#include "core/ui/feldraster.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
+#include "core/ui/marke.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
 #include "features/netz/presentation/netz_anfrage_karte.h"
@@ -189,7 +194,7 @@ void AnfrageZeile::baueOben()
     if (a.remindedAt)
         links->addWidget(anfrageKlein(QStringLiteral("erinnert ") + format::datum(a.remindedAt)));
     kopf->addLayout(links, 1);
-    auto *status = new bausteine::Marke(a.statusLabel, anfragen_karte::statusMarke(a.status));
+    auto *status = new KleineMarke(a.statusLabel, anfragen_karte::statusMarke(a.status));
     status->setObjectName(QStringLiteral("anfrage-status-%1").arg(id));
     kopf->addWidget(status, 0, Qt::AlignTop);
     auto *kopfWidget = new QWidget;
@@ -199,8 +204,7 @@ void AnfrageZeile::baueOben()
 
     QList<QWidget *> menge{textLabel(QString::number(a.quantity) + QStringLiteral(" × ") + a.title, Schrift::text())};
     if (a.offeredQty && *a.offeredQty != a.quantity) {
-        auto *bietet = new bausteine::Marke(QStringLiteral("bietet ") + QString::number(*a.offeredQty),
-                                            bausteine::MarkenArt::warnung);
+        auto *bietet = new KleineMarke(QStringLiteral("bietet ") + QString::number(*a.offeredQty), MarkenArt::warn);
         bietet->setObjectName(QStringLiteral("anfrage-bietet-%1").arg(id));
         menge.append(bietet);
     }
@@ -238,7 +242,7 @@ QWidget *AnfrageZeile::_angebot()
             QPointer<AnfrageZeile> zeile(this);
             std::function<QCoro::Task<QByteArray>()> laden = [repository, pid, id] { return repository->angebot(pid, id); };
             anfragen_karte::schreibScope().starte([zeile, laden, name]() -> QCoro::Task<> {
-                co_await bausteine::dateiAnsehen(zeile, laden, name);
+                co_await aktion::dateiLadenUndOeffnen(zeile, laden, name);
             });
         }, KnopfEnde::ohne, 12.5);
         ansehen->setObjectName(QStringLiteral("anfrage-angebot-%1").arg(id));
@@ -290,7 +294,7 @@ QWidget *AnfrageZeile::knoepfe()
             QPointer<AnfrageZeile> zeile(this);
             std::function<QCoro::Task<QByteArray>()> laden = [repository, pid, id] { return repository->bestellPdf(pid, id); };
             anfragen_karte::schreibScope().starte([zeile, laden, name]() -> QCoro::Task<> {
-                co_await bausteine::dateiAnsehen(zeile, laden, name);
+                co_await aktion::dateiLadenUndOeffnen(zeile, laden, name);
             });
         }, .klein = true});
         bestellung->setObjectName(QStringLiteral("anfrage-bestellung-%1").arg(id));
@@ -399,7 +403,7 @@ void AnfrageZeile::_tu(std::function<QCoro::Task<KostenAntwort>()> aktion, QStri
         if (sperre.isEmpty())
             antwort = co_await aktion::mitFehleranzeige(kontext, std::move(schreiben));
         else
-            antwort = co_await bausteine::mitSperre(kontext, sperre, std::move(schreiben));
+            antwort = co_await aktion::mitSperre(kontext, sperre, std::move(schreiben));
         if (!zeile)
             co_return;
         zeile->m_beschaeftigt = false;

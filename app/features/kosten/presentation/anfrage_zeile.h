@@ -13,12 +13,11 @@
 class QVBoxLayout;
 
 namespace quorvel {
+class KleinesFeld;
 class NetzAnfrageKarte;
-}
+} // namespace quorvel
 
 namespace quorvel::kosten {
-
-class KleinesFeld;
 
 // One supplier request on the cost page ("anfrage-<id>"): firm, addresses and dates with the
 // status badge, quantity and title, the reply, the fields "Satz" and "Gesamt", the discount, the

@@ -9,7 +9,9 @@
 
 #include "core/api/einmalig.h"
 #include "core/ui/aktion.h"
+#include "core/ui/marke.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/trenner.h"
 
 #include <QLabel>
@@ -96,13 +98,13 @@ void AnfragenKarte::zeige(const KostenSeite &seite)
 
 namespace anfragen_karte {
 
-bausteine::MarkenArt statusMarke(const QString &status)
+MarkenArt statusMarke(const QString &status)
 {
     if (status == u"zugesagt" || status == u"bestaetigt")
-        return bausteine::MarkenArt::ok;
+        return MarkenArt::ok;
     if (status == u"abgelehnt" || status == u"abgesagt" || status == u"zurueckgezogen")
-        return bausteine::MarkenArt::fehler;
-    return bausteine::MarkenArt::neutral;
+        return MarkenArt::fehler;
+    return MarkenArt::neutral;
 }
 
 TaskScope &schreibScope()
@@ -123,7 +125,7 @@ QCoro::Task<> antwortVerarbeiten(QWidget *kontext, ProviderContainer &container,
         co_return;
     }
     if (fenster)
-        bausteine::zeigeMeldungen(fenster, antwort.meldungen);
+        aktion::meldeZeilen(fenster, meldungsTexte(antwort.meldungen));
 }
 
 QCoro::Task<> zeigeRueckfrage(QWidget *kontext, ProviderContainer &container, qint64 pid, Rueckfrage frage)
@@ -151,12 +153,12 @@ QCoro::Task<> zeigeRueckfrage(QWidget *kontext, ProviderContainer &container, qi
     };
     QCoro::Task<KostenAntwort> schreiben = einmalig::einmalig(fenster.data(), vorgang);
     const std::optional<KostenAntwort> antwort
-        = co_await bausteine::mitSperre(fenster.data(), QStringLiteral("Wird verschickt …"), std::move(schreiben));
+        = co_await aktion::mitSperre(fenster.data(), QStringLiteral("Wird verschickt …"), std::move(schreiben));
     if (!antwort || !fenster)
         co_return;
     // A further follow-up in this answer is not followed.
     kosten_screen::kostenNeuLadenIn(container, pid);
-    bausteine::zeigeMeldungen(fenster, antwort->meldungen);
+    aktion::meldeZeilen(fenster, meldungsTexte(antwort->meldungen));
 }
 
 QCoro::Task<> zeigeAuftrag(QWidget *kontext, ProviderContainer &container, qint64 pid, Auftrag auftrag)
@@ -165,7 +167,7 @@ QCoro::Task<> zeigeAuftrag(QWidget *kontext, ProviderContainer &container, qint6
     const std::optional<QList<Meldung>> meldungen = co_await AuftragDialog::zeige(kontext, pid, auftrag, container);
     kosten_screen::kostenNeuLadenIn(container, pid);
     if (meldungen && fenster)
-        bausteine::zeigeMeldungen(fenster, *meldungen);
+        aktion::meldeZeilen(fenster, meldungsTexte(*meldungen));
 }
 
 } // namespace anfragen_karte

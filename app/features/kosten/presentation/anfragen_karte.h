@@ -4,6 +4,7 @@
 #include "core/providers/provider.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
+#include "core/ui/marke.h"
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/bausteine.h"
 
@@ -55,7 +56,7 @@ private:
 namespace anfragen_karte {
 
 // The badge kind of a request status.
-bausteine::MarkenArt statusMarke(const QString &status);
+MarkenArt statusMarke(const QString &status);
 
 // Where the writes of the cost page run: they outlive the row or form that started them, which
 // each check after every wait whether they are still shown.

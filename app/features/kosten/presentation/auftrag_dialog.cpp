@@ -1,7 +1,6 @@
 #include "auftrag_dialog.h"
 
 #include "anfragen_karte.h"
-#include "bausteine.h"
 #include "kosten_providers.h"
 
 #include "core/api/einmalig.h"
@@ -10,8 +9,11 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/haken.h"
+#include "core/ui/hinweiskasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/marke.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "features/auth/presentation/antwort_an.h"
 
 #include <QHBoxLayout>
@@ -37,7 +39,7 @@ const QString auftragAbsageText = QStringLiteral(
 const QString auftragSchluss = QStringLiteral(
     "Die Bestätigung steht schon. «Ohne Mail abschliessen» lässt einfach alles, wie es ist – niemand bekommt etwas.");
 
-QWidget *kastenMit(const QString &text, bausteine::MarkenArt art, const QString &schluessel)
+QWidget *kastenMit(const QString &text, MarkenArt art, const QString &schluessel)
 {
     auto *kasten = new Hinweiskasten(text, art);
     kasten->setObjectName(schluessel);
@@ -66,18 +68,18 @@ AuftragDialog::AuftragDialog(qint64 projektId, const Auftrag &auftrag, QWidget *
         m_absagen.insert(a.anfrageId);
     QVBoxLayout *spalte = rollInhalt(auftragBreite, auftragMaxHoehe);
     spalte->addWidget(kastenMit(QStringLiteral("Bestätigt – der Einkauf steht jetzt in der Position. Jetzt fehlt nur noch die Nachricht."),
-                                bausteine::MarkenArt::ok, QStringLiteral("auftrag-bestaetigt")));
+                                MarkenArt::ok, QStringLiteral("auftrag-bestaetigt")));
     if (auftrag.lueckeGedeckt)
         spalte->addWidget(kastenMit(QStringLiteral("Diese Firma liefert %1 von %2 Stück. Die übrigen Anfragen zu der Position "
                                                    "bleiben deshalb offen – ihr könnt eine zweite Firma dazu bestätigen, die "
                                                    "Mengen addieren sich.")
                                         .arg(*auftrag.lueckeGedeckt)
                                         .arg(auftrag.lueckeGesamt.value_or(0)),
-                                    bausteine::MarkenArt::warnung, QStringLiteral("auftrag-luecke")));
+                                    MarkenArt::warn, QStringLiteral("auftrag-luecke")));
     if (!auftrag.hatVorlage)
         spalte->addWidget(kastenMit(QStringLiteral("Es gibt noch keine Vorlage für Bestellungen. Legt sie unter E-Mail-Vorlagen "
                                                    "an, oder schreibt den Text hier von Hand."),
-                                    bausteine::MarkenArt::warnung, QStringLiteral("auftrag-ohne-vorlage")));
+                                    MarkenArt::warn, QStringLiteral("auftrag-ohne-vorlage")));
     m_fehlerkasten = new Fehlerkasten;
     m_fehlerkasten->setObjectName(QStringLiteral("auftrag-fehler"));
     spalte->addWidget(m_fehlerkasten);
@@ -231,7 +233,7 @@ QWidget *AuftragDialog::pdfBlock()
     if (a.preis == u"noch offen")
         spalte->addWidget(kastenMit(QStringLiteral("Es ist kein Preis hinterlegt. Auf dem PDF steht dann 0,00 € – tragt erst "
                                                    "Tagessatz oder Gesamtpreis ein."),
-                                    bausteine::MarkenArt::warnung, QStringLiteral("auftrag-preis-warnung")));
+                                    MarkenArt::warn, QStringLiteral("auftrag-preis-warnung")));
     auto *ansehen = new Knopf({.text = QStringLiteral("PDF ansehen"), .onPressed = [this] { _pdfAnsehen(); }, .klein = true});
     ansehen->setObjectName(QStringLiteral("auftrag-pdf"));
     auto *zeile = new QHBoxLayout;
@@ -256,7 +258,7 @@ void AuftragDialog::_pdfAnsehen()
     const qint64 rid = m_auftrag.anfrageId;
     const QString name = pdfName(m_auftrag);
     std::function<QCoro::Task<QByteArray>()> laden = [repository, pid, rid] { return repository->bestellPdf(pid, rid); };
-    m_scope.starte([this, laden, name] { return bausteine::dateiAnsehen(this, laden, name); });
+    m_scope.starte([this, laden, name] { return aktion::dateiLadenUndOeffnen(this, laden, name); });
 }
 
 void AuftragDialog::_schicken()
@@ -286,9 +288,9 @@ void AuftragDialog::_schicken()
         QWidget *kontext = ich.data();
         QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang);
         const auto serverfehler = std::make_shared<std::optional<QStringList>>();
-        QCoro::Task<std::optional<KostenAntwort>> schreiben = bausteine::behalteServerfehler(std::move(einmal), serverfehler);
+        QCoro::Task<std::optional<KostenAntwort>> schreiben = aktion::behalteServerfehler(std::move(einmal), serverfehler);
         const std::optional<std::optional<KostenAntwort>> ausgang
-            = co_await bausteine::mitSperre(kontext, QStringLiteral("Bestellung wird verschickt …"), std::move(schreiben));
+            = co_await aktion::mitSperre(kontext, QStringLiteral("Bestellung wird verschickt …"), std::move(schreiben));
         if (!ich)
             co_return;
         ich->setzeBeschaeftigt(false);

@@ -8,10 +8,13 @@
 #include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/feldraster.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
 #include "core/ui/verweis.h"
@@ -155,7 +158,7 @@ void KostenZeileAnsicht::zeigeUnten()
             const QPointer<KostenZeileAnsicht> ich(this);
             std::function<QCoro::Task<QByteArray>()> laden = [repository, pid, id] { return repository->kostenBeleg(pid, id); };
             anfragen_karte::schreibScope().starte([ich, laden, name]() -> QCoro::Task<> {
-                co_await bausteine::dateiAnsehen(ich, laden, name);
+                co_await aktion::dateiLadenUndOeffnen(ich, laden, name);
             });
         }, KnopfEnde::ohne, kostenVerweisSchrift);
         ansehen->setObjectName(QStringLiteral("kosten-beleg-%1").arg(id));
@@ -234,7 +237,7 @@ void KostenZeileAnsicht::_speichern()
             co_return;
         if (ich->m_melde)
             ich->m_melde(ich.data(), false);
-        bausteine::zeigeMeldungen(ich, antwort->meldungen);
+        aktion::meldeZeilen(ich, meldungsTexte(antwort->meldungen));
         kosten_screen::kostenNeuLadenIn(*container, pid);
     });
 }
@@ -263,7 +266,7 @@ void KostenZeileAnsicht::_loeschen()
             co_return;
         if (ich->m_melde)
             ich->m_melde(ich.data(), false);
-        bausteine::zeigeMeldungen(ich, antwort->meldungen);
+        aktion::meldeZeilen(ich, meldungsTexte(antwort->meldungen));
         kosten_screen::kostenNeuLadenIn(*container, pid);
     });
 }
@@ -291,7 +294,7 @@ QCoro::Task<std::optional<KostenAntwort>> schreibe(QWidget *kontext, QCoro::Task
 {
     std::optional<KostenAntwort> antwort;
     if (mitBeleg)
-        antwort = co_await bausteine::mitSperre(kontext, sperre, std::move(schreiben));
+        antwort = co_await aktion::mitSperre(kontext, sperre, std::move(schreiben));
     else
         antwort = co_await aktion::mitFehleranzeige(kontext, std::move(schreiben));
     co_return antwort;

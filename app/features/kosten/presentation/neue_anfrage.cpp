@@ -11,8 +11,10 @@
 #include "core/ui/haken.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/reihe.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
 #include "features/auth/presentation/antwort_an.h"
@@ -315,9 +317,9 @@ void NeueAnfrage::_verschicken()
         QWidget *kontext = ich.data();
         QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang);
         const auto serverfehler = std::make_shared<std::optional<QStringList>>();
-        QCoro::Task<std::optional<KostenAntwort>> schreiben = bausteine::behalteServerfehler(std::move(einmal), serverfehler);
+        QCoro::Task<std::optional<KostenAntwort>> schreiben = aktion::behalteServerfehler(std::move(einmal), serverfehler);
         const std::optional<std::optional<KostenAntwort>> ausgang
-            = co_await bausteine::mitSperre(kontext, QStringLiteral("Anfragen werden verschickt …"), std::move(schreiben));
+            = co_await aktion::mitSperre(kontext, QStringLiteral("Anfragen werden verschickt …"), std::move(schreiben));
         // Left meanwhile: the answer is dropped.
         if (!ich)
             co_return;

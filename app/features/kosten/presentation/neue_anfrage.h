@@ -18,14 +18,13 @@ namespace quorvel {
 class AntwortAnFeld;
 class AntwortAnWahl;
 class Fehlerkasten;
+template<class T>
+class KleineAuswahl;
+class KleinesFeld;
 class Knopf;
 } // namespace quorvel
 
 namespace quorvel::kosten {
-
-template<class T>
-class KleineAuswahl;
-class KleinesFeld;
 
 // The form for new supplier requests below the rows ("neue-anfrage"): position ("Wofür"),
 // "Bezeichnung" and "Menge", the suppliers with their contacts ("An wen"), template and free

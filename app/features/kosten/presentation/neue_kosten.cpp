@@ -12,6 +12,7 @@
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/symbol.h"
 
 #include <QHBoxLayout>
@@ -167,10 +168,10 @@ void NeueKosten::_anlegen()
     anfragen_karte::schreibScope().starte([ich, container, repository, pid, nutzlast, beleg]() -> QCoro::Task<> {
         const auto serverfehler = std::make_shared<std::optional<QStringList>>();
         QCoro::Task<std::optional<KostenAntwort>> schreiben
-            = bausteine::behalteServerfehler(repository->kostenAnlegen(pid, nutzlast, beleg), serverfehler);
+            = aktion::behalteServerfehler(repository->kostenAnlegen(pid, nutzlast, beleg), serverfehler);
         std::optional<std::optional<KostenAntwort>> ausgang;
         if (beleg)
-            ausgang = co_await bausteine::mitSperre(ich.data(), QStringLiteral("Wird angelegt …"), std::move(schreiben));
+            ausgang = co_await aktion::mitSperre(ich.data(), QStringLiteral("Wird angelegt …"), std::move(schreiben));
         else
             ausgang = co_await aktion::mitFehleranzeige(ich.data(), std::move(schreiben));
         if (!ich)
@@ -190,7 +191,7 @@ void NeueKosten::_anlegen()
         ich->m_fehlerkasten->setzeFehler({});
         if (ich->m_melde)
             ich->m_melde(ich.data(), false);
-        bausteine::zeigeMeldungen(ich, (*ausgang)->meldungen);
+        aktion::meldeZeilen(ich, meldungsTexte((*ausgang)->meldungen));
         kosten_screen::kostenNeuLadenIn(*container, pid);
     });
 }

@@ -1,11 +1,13 @@
 #include "rueckfrage_dialog.h"
 
-#include "bausteine.h"
 
 #include "core/format.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
+#include "core/ui/hinweiskasten.h"
 #include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/marke.h"
 #include "core/ui/optionspunkt.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
@@ -58,7 +60,7 @@ RueckfrageDialog::RueckfrageDialog(const Rueckfrage &frage, QWidget *parent)
     setObjectName(QStringLiteral("rueckfrage"));
     QVBoxLayout *spalte = rollInhalt(rueckfrageBreite, rueckfrageMaxHoehe);
     if (!frage.hinweis.isEmpty()) {
-        auto *hinweis = new Hinweiskasten(frage.hinweis, bausteine::MarkenArt::ok);
+        auto *hinweis = new Hinweiskasten(frage.hinweis, MarkenArt::ok);
         hinweis->setObjectName(QStringLiteral("rueckfrage-hinweis"));
         spalte->addWidget(hinweis);
     }
@@ -119,7 +121,7 @@ QWidget *RueckfrageDialog::eintrag(const Rueckfrage &frage, const SchonGefragt &
     name->setObjectName(schluessel + QStringLiteral("-firma"));
     kopf->addWidget(name);
     if (firma.dazu) {
-        auto *marke = new bausteine::Marke(QStringLiteral("läuft noch zu dieser Position"), bausteine::MarkenArt::neutral);
+        auto *marke = new KleineMarke(QStringLiteral("läuft noch zu dieser Position"), MarkenArt::neutral);
         marke->setObjectName(schluessel + QStringLiteral("-dazu"));
         kopf->addWidget(marke);
     }

@@ -1,7 +1,6 @@
 #include "sammelanfrage.h"
 
 #include "anfragen_karte.h"
-#include "bausteine.h"
 #include "kosten_providers.h"
 
 #include "core/api/einmalig.h"
@@ -9,6 +8,7 @@
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -144,7 +144,7 @@ QCoro::Task<> zeigeSammelanfrage(QWidget *kontext, ProviderContainer &container,
         return repository->ausPositionen(projektId, zeilen, schluessel);
     };
     QCoro::Task<kosten::KostenAntwort> schreiben = einmalig::einmalig(bildschirm.data(), vorgang);
-    const std::optional<kosten::KostenAntwort> antwort = co_await kosten::bausteine::mitSperre(
+    const std::optional<kosten::KostenAntwort> antwort = co_await aktion::mitSperre(
         bildschirm.data(), QStringLiteral("Anfragen werden verschickt …"), std::move(schreiben));
     if (!antwort || !bildschirm)
         co_return;

@@ -3,9 +3,13 @@
 #include "core/format.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/feldraster.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
+#include "core/ui/marke.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
@@ -54,7 +58,7 @@ ZumietZeile::ZumietZeile(ZumietungKarte &karte, const ZumietPosition &position, 
     m_name->setWordWrap(true);
     kopf->addWidget(m_name, 0, Qt::AlignVCenter);
     if (position.subhireQty > 0) {
-        auto *marke = new bausteine::Marke(QStringLiteral("Zumietung"), bausteine::MarkenArt::warnung);
+        auto *marke = new KleineMarke(QStringLiteral("Zumietung"), MarkenArt::warn);
         marke->setObjectName(zumietSchluessel("marke", id));
         kopf->addWidget(marke, 0, Qt::AlignVCenter);
     }

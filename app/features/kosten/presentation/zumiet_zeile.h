@@ -10,9 +10,11 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace quorvel::kosten {
-
+namespace quorvel {
 class KleinesFeld;
+}
+
+namespace quorvel::kosten {
 
 // One article position of the sub-hire card ("zumiet-<id>"): its name with the badge
 // "Zumietung" while pieces are hired, the factor, quantity and purchase costs; the inputs

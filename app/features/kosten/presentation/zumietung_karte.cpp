@@ -10,7 +10,9 @@
 #include "core/ui/aktion.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/trenner.h"
 
 #include <QHBoxLayout>
@@ -39,10 +41,10 @@ QString zumietSumme(const KostenSeite &seite)
 QCoro::Task<> zumietAngebotSchreiben(QPointer<ZumietungKarte> karte, ProviderContainer *container, qint64 pid,
                                      QString sperre, QCoro::Task<KostenAntwort> schreiben)
 {
-    const std::optional<KostenAntwort> antwort = co_await bausteine::mitSperre(karte.data(), sperre, std::move(schreiben));
+    const std::optional<KostenAntwort> antwort = co_await aktion::mitSperre(karte.data(), sperre, std::move(schreiben));
     if (!antwort || !karte)
         co_return;
-    bausteine::zeigeMeldungen(karte, antwort->meldungen);
+    aktion::meldeZeilen(karte, meldungsTexte(antwort->meldungen));
     kosten_screen::kostenNeuLadenIn(*container, pid);
 }
 
@@ -166,7 +168,7 @@ void ZumietungKarte::_speichern()
             co_return;
         if (karte->m_melde)
             karte->m_melde(karte.data(), false);
-        bausteine::zeigeMeldungen(karte, antwort->meldungen);
+        aktion::meldeZeilen(karte, meldungsTexte(antwort->meldungen));
         kosten_screen::kostenNeuLadenIn(*container, pid);
     });
 }
@@ -216,7 +218,7 @@ void ZumietungKarte::_angebotAnsehen(qint64 posId, QString name)
         return repository->positionsAngebot(pid, posId);
     };
     anfragen_karte::schreibScope().starte([karte, laden, name]() -> QCoro::Task<> {
-        co_await bausteine::dateiAnsehen(karte, laden, name);
+        co_await aktion::dateiLadenUndOeffnen(karte, laden, name);
     });
 }
 

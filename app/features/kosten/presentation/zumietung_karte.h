@@ -2,6 +2,7 @@
 
 #include "core/providers/provider.h"
 #include "core/ui/karte.h"
+#include "core/ui/kompaktfelder.h"
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/bausteine.h"
 

@@ -7,6 +7,7 @@
 #include "core/async/taskscope.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
@@ -16,7 +17,6 @@
 #include "core/ui/zweispalten.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/projekte/presentation/projekt_oeffnen.h"
-#include "features/verwaltung/presentation/verwaltung_teile.h"
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 
@@ -59,7 +59,7 @@ public:
         m_firma = textLabel(QString(), Schrift::titelGross());
         m_firma->setObjectName(QStringLiteral("kunde-titel"));
         titelFluss->addWidget(m_firma);
-        m_stillgelegt = new verwaltung_teile::Marke(QStringLiteral("stillgelegt"));
+        m_stillgelegt = new ListenMarke(QStringLiteral("stillgelegt"));
         m_stillgelegt->setObjectName(QStringLiteral("kunde-stillgelegt"));
         titelFluss->addWidget(m_stillgelegt);
         kopf->addWidget(titelGruppe, 1);

@@ -1,9 +1,9 @@
 #include "kunden_tabelle.h"
 
 #include "core/format.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/listenkoerper.h"
 #include "core/ui/tabellenzeile.h"
-#include "features/verwaltung/presentation/verwaltung_teile.h"
 
 #include <QHBoxLayout>
 #include <QStringList>
@@ -75,9 +75,9 @@ QWidget *firmaZelle(const Kunde &k, std::function<void()> oeffne)
         name->setAccessibleName(QStringLiteral("Ohne Firmenname"));
     zeile->addWidget(name);
     if (!k.aktiv())
-        zeile->addWidget(new verwaltung_teile::Marke(QStringLiteral("stillgelegt")));
+        zeile->addWidget(new ListenMarke(QStringLiteral("stillgelegt")));
     if (k.lieferant())
-        zeile->addWidget(new verwaltung_teile::Marke(QStringLiteral("Lieferant")));
+        zeile->addWidget(new ListenMarke(QStringLiteral("Lieferant")));
     zeile->addStretch(1);
     return zelle;
 }

@@ -10,6 +10,7 @@
 #include "technik_bausteine.h"
 #include "zubehoer_karte.h"
 
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/karte.h"
 #include "core/ui/knopf.h"
@@ -81,11 +82,11 @@ ArtikelInhalt::ArtikelInhalt(std::function<void(const QString &)> onReiter, Verf
     kopf->setContentsMargins(0, 0, 0, 14);
     m_titel = textLabel(QString(), TextStil{thema::schrift(22, 600), farbe::c(farbe::text)});
     m_titel->setObjectName(QStringLiteral("artikel-titel"));
-    m_zumietung = new Marke(QStringLiteral("Zumietung"), QStringLiteral("warn"));
+    m_zumietung = new ArtMarke(QStringLiteral("Zumietung"), QStringLiteral("warn"));
     m_zumietung->setObjectName(QStringLiteral("marke-zumietung"));
-    m_stillgelegt = new Marke(QStringLiteral("stillgelegt"));
+    m_stillgelegt = new ArtMarke(QStringLiteral("stillgelegt"));
     m_stillgelegt->setObjectName(QStringLiteral("marke-stillgelegt"));
-    m_netz = new Marke(QStringLiteral("im Netz"), QStringLiteral("info"));
+    m_netz = new ArtMarke(QStringLiteral("im Netz"), QStringLiteral("info"));
     m_netz->setObjectName(QStringLiteral("marke-netz"));
     m_bearbeiten = new Knopf({.text = QStringLiteral("Bearbeiten"), .art = KnopfArt::primaer});
     m_bearbeiten->setObjectName(QStringLiteral("artikel-bearbeiten"));

@@ -21,6 +21,7 @@ class QLabel;
 class QVBoxLayout;
 
 namespace quorvel {
+class ArtMarke;
 class Karte;
 class Knopf;
 } // namespace quorvel
@@ -28,7 +29,6 @@ class Knopf;
 namespace quorvel::material {
 
 class ArtikelBild;
-class Marke;
 class StammdatenKarte;
 class TechnikKrumen;
 
@@ -86,9 +86,9 @@ private:
     TechnikKrumen *m_krumen = nullptr;
     QWidget *m_kopf;
     QLabel *m_titel;
-    Marke *m_zumietung;
-    Marke *m_stillgelegt;
-    Marke *m_netz;
+    ArtMarke *m_zumietung;
+    ArtMarke *m_stillgelegt;
+    ArtMarke *m_netz;
     Knopf *m_bearbeiten;
     QBoxLayout *m_koerper;
     QWidget *m_links;

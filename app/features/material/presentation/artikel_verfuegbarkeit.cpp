@@ -4,6 +4,7 @@
 #include "core/parse.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
@@ -92,7 +93,7 @@ VerbautHinweis::VerbautHinweis(const ArtikelVoll &voll, ProviderContainer &conta
     const qint64 n = voll.verbaut();
     auto *l = new FliessLayout(8, 4, this);
     l->setContentsMargins(0, 0, 0, 12);
-    l->addWidget(new Marke(QString::number(n) + QStringLiteral(" verbaut"), QStringLiteral("err")));
+    l->addWidget(new ArtMarke(QString::number(n) + QStringLiteral(" verbaut"), QStringLiteral("err")));
     l->addWidget(artikel_karten::klein(
         n == 1 ? QStringLiteral("– darum steht ein Stück nicht mehr einzeln zur Verfügung:")
                : QStringLiteral("– darum stehen ") + QString::number(n) + QStringLiteral(" Stück nicht mehr einzeln zur Verfügung:")));
@@ -138,7 +139,7 @@ BelegtZeile::BelegtZeile(const Belegung &b, ProviderContainer &container, QWidge
     kunde->setMinimumWidth(140);
     menge->setMinimumWidth(90);
     for (QWidget *teil : {projekt, static_cast<QWidget *>(kunde), menge, static_cast<QWidget *>(textLabel(format::zeitraum(b.von, b.bis), Schrift::klein())),
-                          static_cast<QWidget *>(new Marke(format::statusText(b.status)))}) {
+                          static_cast<QWidget *>(new ArtMarke(format::statusText(b.status)))}) {
         teil->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(teil);
     }
@@ -256,7 +257,7 @@ QWidget *VerfuegbarkeitKarte::bestandKoerper(const Verfuegbarkeit &v)
         QList<QWidget *> mindest{textLabel(QStringLiteral("Mindestbestand ") + QString::number(voll.mindestbestand().value_or(0)),
                                            Schrift::klein())};
         if (voll.unterMindestbestand())
-            mindest.append(new Marke(QStringLiteral("unterschritten"), QStringLiteral("warn")));
+            mindest.append(new ArtMarke(QStringLiteral("unterschritten"), QStringLiteral("warn")));
         bestand.append(artikel_karten::fliesszeile(mindest, 6, 4));
     }
     QWidget *zahlen = artikel_karten::fliesszeile({kennzahl(QStringLiteral("Bestand"), bestand),

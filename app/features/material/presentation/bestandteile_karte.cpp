@@ -1,5 +1,6 @@
 #include "bestandteile_karte.h"
 
+#include "core/ui/flaechenmarken.h"
 #include "features/material/data/technikrepository.h"
 
 #include "core/ui/aktion.h"
@@ -82,7 +83,7 @@ void Wirkung::paintEvent(QPaintEvent *)
     if (!isEnabled())
         p.setOpacity(0.5);
     p.setPen(underMouse() && isEnabled() ? QPen(farbe::c(farbe::textSekundaer), 1) : Qt::NoPen);
-    p.setBrush(Marke::fuellungFuer(m_art));
+    p.setBrush(ArtMarke::fuellungFuer(m_art));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p.setPen(farbe::c(farbe::text));
     p.setFont(font());
@@ -183,7 +184,7 @@ QWidget *BestandteileKarte::teilZeile(const SetTeil &teil, bool bearbeiten)
     if (wirkung.umstellbar && bearbeiten)
         marke = sperrbar(new Wirkung(teil, [this, teil] { umstellen(teil); }));
     else
-        marke = new Marke(wirkung.text, wirkung.art);
+        marke = new ArtMarke(wirkung.text, wirkung.art);
 
     auto *zeile = new QWidget;
     zeile->setObjectName(QStringLiteral("teil-") + QString::number(teil.id));

@@ -5,6 +5,7 @@
 #include "technik_bausteine.h"
 
 #include "core/format.h"
+#include "core/ui/flaechenmarken.h"
 #include "navigation/navigationcontroller.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
@@ -57,7 +58,7 @@ QWidget *bezeichnung(const Dienstleistung &d, std::function<void()> oeffne)
     name->setObjectName(QStringLiteral("dienst-name"));
     zeile->addWidget(name, 1);
     if (!d.isActive)
-        zeile->addWidget(new Marke(QStringLiteral("stillgelegt")));
+        zeile->addWidget(new ArtMarke(QStringLiteral("stillgelegt")));
     zeile->addStretch(0);
     spalte->addLayout(zeile);
     if (d.shortDesc && !d.shortDesc->trimmed().isEmpty())

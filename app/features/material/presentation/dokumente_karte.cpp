@@ -9,6 +9,7 @@
 #include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/feld.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
@@ -144,10 +145,10 @@ QWidget *DokumenteKarte::dokumentZeile(const ArtikelDokument &d, bool bearbeiten
     const QString nummer = QString::number(d.id);
     auto *link = new Verweis(d.title.isEmpty() ? d.fileName : d.title, [this, d] { oeffnen(d); }, KnopfEnde::ohne, 13);
     link->setObjectName(QStringLiteral("dokument-oeffnen-") + nummer);
-    QList<QWidget *> teile{new Marke(d.kindLabel), link, artikel_karten::klein(bytesLesbar(d.fileBytes))};
+    QList<QWidget *> teile{new ArtMarke(d.kindLabel), link, artikel_karten::klein(bytesLesbar(d.fileBytes))};
     if (bearbeiten) {
         if (d.intern()) {
-            teile.append(new Marke(QStringLiteral("nur intern")));
+            teile.append(new ArtMarke(QStringLiteral("nur intern")));
         } else {
             auto *sicht = sperrbar(new Knopf(
                 {.text = d.showProjects ? QStringLiteral("in Projekten") : QStringLiteral("nur hier"),

@@ -1,5 +1,6 @@
 #include "geraete_karte.h"
 
+#include "core/ui/flaechenmarken.h"
 #include "features/material/data/technikrepository.h"
 
 #include "core/async/uhr.h"
@@ -115,9 +116,9 @@ QList<QWidget *> GeraeteKarte::pruefung(const Geraet &g) const
         const QString datum = format::datum(g.nextInspection);
         const std::optional<QString> stufe = g.pruefStufe(Uhr::aktuell().jetzt(), voll().pruefFristTage);
         if (stufe == u"faellig")
-            teile.append(new Marke(QStringLiteral("Prüfung überfällig seit ") + datum, QStringLiteral("err")));
+            teile.append(new ArtMarke(QStringLiteral("Prüfung überfällig seit ") + datum, QStringLiteral("err")));
         else if (stufe == u"bald")
-            teile.append(new Marke(QStringLiteral("Prüfung fällig ") + datum, QStringLiteral("warn")));
+            teile.append(new ArtMarke(QStringLiteral("Prüfung fällig ") + datum, QStringLiteral("warn")));
         else
             teile.append(artikel_karten::klein(QStringLiteral("Prüfung ") + datum));
     }
@@ -134,7 +135,7 @@ QWidget *GeraeteKarte::baueZeile(const Geraet &g, bool bestand)
     QList<QWidget *> teile{serial};
     if (g.inventoryNo)
         teile.append(artikel_karten::klein(*g.inventoryNo));
-    teile.append(new Marke(geraetStatusText(g.status), geraetStatusArt(g.status)));
+    teile.append(new ArtMarke(geraetStatusText(g.status), geraetStatusArt(g.status)));
     teile.append(pruefung(g));
     if (g.notes)
         teile.append(artikel_karten::klein(*g.notes));

@@ -9,6 +9,7 @@
 #include "core/ui/aktion.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/karte.h"
 #include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
@@ -180,7 +181,7 @@ void BaumZeile::zeige(const KategorieZeile &eintrag, const KategorienVerwaltung 
         m_marke = nullptr;
     }
     if (marke && !m_marke) {
-        m_marke = new Marke(*marke, QStringLiteral("info"));
+        m_marke = new ArtMarke(*marke, QStringLiteral("info"));
         m_marke->setObjectName(QStringLiteral("kategorie-marke"));
         m_nameSpalte->addWidget(m_marke, 0, Qt::AlignLeft);
     }

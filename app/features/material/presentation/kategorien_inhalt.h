@@ -15,6 +15,7 @@ class QLabel;
 class QVBoxLayout;
 
 namespace quorvel {
+class ArtMarke;
 class Karte;
 class Knopf;
 class Verweis;
@@ -22,8 +23,6 @@ class ZweiSpalten;
 } // namespace quorvel
 
 namespace quorvel::material {
-
-class Marke;
 
 // The text of a category's network badge: the label the server offers for its release, else the
 // fixed label of "aus", "partner" and "alle", else nothing. None when the server offers no
@@ -50,7 +49,7 @@ public:
     KategorieFormular *formular() const { return m_formular; }
     int einzug() const;
     Verweis *name() const { return m_name; }
-    Marke *marke() const { return m_marke; }
+    ArtMarke *marke() const { return m_marke; }
     // Asks, then deletes the category.
     void loeschen();
     // The equipment list filtered by this category.
@@ -69,7 +68,7 @@ private:
     QWidget *m_einzug;
     QLabel *m_haken;
     Verweis *m_name;
-    Marke *m_marke = nullptr;
+    ArtMarke *m_marke = nullptr;
     QVBoxLayout *m_nameSpalte;
     QLabel *m_anzahl;
     QLabel *m_sortierung;

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
@@ -98,9 +99,9 @@ void PruefungenKarte::zeige()
     leereLayout(m_kopf);
     QList<QWidget *> marken;
     if (v.pruefStand.ueberfaellig > 0)
-        marken.append(new Marke(QString::number(v.pruefStand.ueberfaellig) + QStringLiteral(" überfällig"), QStringLiteral("err")));
+        marken.append(new ArtMarke(QString::number(v.pruefStand.ueberfaellig) + QStringLiteral(" überfällig"), QStringLiteral("err")));
     if (v.pruefStand.faellig > 0)
-        marken.append(new Marke(QString::number(v.pruefStand.faellig) + QStringLiteral(" in den nächsten ")
+        marken.append(new ArtMarke(QString::number(v.pruefStand.faellig) + QStringLiteral(" in den nächsten ")
                                     + QString::number(v.pruefFristTage) + QStringLiteral(" Tagen fällig"),
                                 QStringLiteral("warn")));
     if (!marken.isEmpty()) {
@@ -137,15 +138,15 @@ QWidget *PruefungenKarte::nachweisZeile(const Pruefnachweis &p, bool pruefen)
         spalte(wer, ohneGeraet ? std::optional<QString>(QStringLiteral("Gerät entfernt")) : std::nullopt, 110),
         spalte(textLabel(p.pruefart, Schrift::text()), p.regelwerk),
         spalte(textLabel(format::datum(p.geprueftAm), Schrift::text()), p.pruefer),
-        new Marke(p.ergebnisText, pruefErgebnisArt(p.ergebnis)),
+        new ArtMarke(p.ergebnisText, pruefErgebnisArt(p.ergebnis)),
     };
     if (p.naechstePruefung) {
         const QString datum = format::datum(p.naechstePruefung);
         const std::optional<QString> stufe = p.stufe(Uhr::aktuell().jetzt(), voll().pruefFristTage);
         if (stufe == u"faellig")
-            teile.append(new Marke(QStringLiteral("überfällig seit ") + datum, QStringLiteral("err")));
+            teile.append(new ArtMarke(QStringLiteral("überfällig seit ") + datum, QStringLiteral("err")));
         else if (stufe == u"bald")
-            teile.append(new Marke(QStringLiteral("fällig ") + datum, QStringLiteral("warn")));
+            teile.append(new ArtMarke(QStringLiteral("fällig ") + datum, QStringLiteral("warn")));
         else
             teile.append(textLabel(QStringLiteral("nächste ") + datum, Schrift::text()));
     }

@@ -7,7 +7,6 @@
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
 #include "core/ui/symbol.h"
-#include "core/ui/thema.h"
 #include "core/ui/verweis.h"
 
 #include <QCache>
@@ -20,9 +19,6 @@ namespace quorvel::material {
 
 namespace {
 
-constexpr qreal markenRadius = 8;
-constexpr int markenInnenH = 7;
-constexpr int markenInnenV = 2;
 constexpr qreal bildRadius = 6;
 
 // Decoded pictures by their bytes, variant and size, so that rows built again as the list
@@ -57,32 +53,6 @@ QPixmap zuschnitt(const QImage &bild, QSize groesse, qreal dichte, bool fuellen)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- Marke
-
-QColor Marke::fuellungFuer(const QString &art)
-{
-    if (art == u"ok")
-        return farbe::c(farbe::sekundaerContainer);
-    if (art == u"warn")
-        return farbe::c(farbe::tertiaerContainer);
-    if (art == u"err")
-        return farbe::c(farbe::fehlerContainer);
-    return farbe::c(farbe::flaecheHoch);
-}
-
-Marke::Marke(const QString &text, const QString &art, QWidget *parent)
-    : FlaechenMarke(text,
-                    {.schrift = thema::schrift(12),
-                     .innenH = markenInnenH,
-                     .innenV = markenInnenV,
-                     .radius = markenRadius,
-                     .fuellung = fuellungFuer(art),
-                     .textFarbe = farbe::c(farbe::text)},
-                    parent),
-      m_art(art)
-{
-}
 
 // ---------------------------------------------------------------- ArtikelBild
 

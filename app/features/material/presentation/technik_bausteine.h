@@ -3,7 +3,6 @@
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/krumen.h"
-#include "core/ui/marke.h"
 #include "features/material/models/artikelvoll.h"
 
 #include <QCoro/QCoroTask>
@@ -17,23 +16,6 @@
 namespace quorvel::material {
 
 class TechnikRepository;
-
-// The catalogue's badge: a short text on a rounded fill of its kind, without border and in the
-// normal text colour. "ok" light green, "warn" light amber, "err" light red; any other kind
-// ("info") and none light grey. Also the badge of the import preview.
-class Marke : public FlaechenMarke
-{
-    Q_OBJECT
-public:
-    explicit Marke(const QString &text, const QString &art = {}, QWidget *parent = nullptr);
-
-    const QString &art() const { return m_art; }
-    // The fill of a kind.
-    static QColor fuellungFuer(const QString &art);
-
-private:
-    QString m_art;
-};
 
 // An article's picture, small (lists: the whole box filled, cropped) or large (shown whole), on
 // a light grey placeholder while it loads, without a picture and when the bytes are no picture.

@@ -4,6 +4,7 @@
 #include "technik_bausteine.h"
 
 #include "core/format.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/listenkoerper.h"
 #include "core/ui/schrift.h"
@@ -124,7 +125,7 @@ QWidget *freiZelle(const Artikel &a)
         zelle = gestapelt({grau(format::strich.toString(), true)}, Qt::AlignRight);
     } else {
         const QString art = *frei <= 0 ? QStringLiteral("err") : *frei <= 2 ? QStringLiteral("warn") : QStringLiteral("ok");
-        auto *marke = new Marke(QString::number(*frei), art);
+        auto *marke = new ArtMarke(QString::number(*frei), art);
         marke->setFont(thema::schrift(12.5));
         marke->setObjectName(QStringLiteral("frei-marke"));
         QList<QWidget *> teile{marke};
@@ -145,27 +146,27 @@ QWidget *unterzeile(const Artikel &a)
         teile.append(textLabel(info, Schrift::klein()));
     const auto warn = QStringLiteral("warn");
     if (a.nichtEinsatzbereit() > 0)
-        teile.append(new Marke(QStringLiteral("%1 nicht einsatzbereit").arg(a.nichtEinsatzbereit()), warn));
+        teile.append(new ArtMarke(QStringLiteral("%1 nicht einsatzbereit").arg(a.nichtEinsatzbereit()), warn));
     if (a.isSubhire)
-        teile.append(new Marke(QStringLiteral("Zumietung"), warn));
+        teile.append(new ArtMarke(QStringLiteral("Zumietung"), warn));
     if (a.unterMindestbestand())
-        teile.append(new Marke(QStringLiteral("unter Mindestbestand (%1)").arg(a.mindestbestand().value_or(0)), warn));
+        teile.append(new ArtMarke(QStringLiteral("unter Mindestbestand (%1)").arg(a.mindestbestand().value_or(0)), warn));
     if (a.pruefungFaellig() > 0)
-        teile.append(new Marke(QStringLiteral("%1 Prüfung fällig").arg(a.pruefungFaellig()), warn));
+        teile.append(new ArtMarke(QStringLiteral("%1 Prüfung fällig").arg(a.pruefungFaellig()), warn));
     if (a.verbaut() > 0)
-        teile.append(new Marke(QStringLiteral("%1 verbaut").arg(a.verbaut()), QStringLiteral("err")));
+        teile.append(new ArtMarke(QStringLiteral("%1 verbaut").arg(a.verbaut()), QStringLiteral("err")));
     if (a.kind == u"kit") {
         QString text = a.zusammengebaut() ? QStringLiteral("zusammengebaut") : QStringLiteral("wird aufgelöst");
         if (a.teile() >= 1)
             text += QStringLiteral(" · %1 Teile").arg(a.teile());
-        teile.append(new Marke(text));
+        teile.append(new ArtMarke(text));
     }
     if (!a.aktiv())
-        teile.append(new Marke(QStringLiteral("stillgelegt")));
+        teile.append(new ArtMarke(QStringLiteral("stillgelegt")));
     if (a.netz == u"alle")
-        teile.append(new Marke(QStringLiteral("im Netz"), QStringLiteral("info")));
+        teile.append(new ArtMarke(QStringLiteral("im Netz"), QStringLiteral("info")));
     else if (a.netz == u"partner")
-        teile.append(new Marke(QStringLiteral("im Netz (Partner)"), QStringLiteral("info")));
+        teile.append(new ArtMarke(QStringLiteral("im Netz (Partner)"), QStringLiteral("info")));
     if (teile.isEmpty())
         return nullptr;
     auto *zeile = new QWidget;

@@ -5,6 +5,7 @@
 #include "technik_bausteine.h"
 
 #include "core/format.h"
+#include "core/ui/flaechenmarken.h"
 #include "navigation/navigationcontroller.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
@@ -50,9 +51,9 @@ QWidget *artikelZelle(const Artikel &a, std::function<void()> oeffne)
     if (const QString info = a.kurzinfo(); !info.isEmpty())
         marken.append(textLabel(info, Schrift::klein()));
     if (a.unterMindestbestand())
-        marken.append(new Marke(QStringLiteral("unter Mindestbestand (%1)").arg(a.mindestbestand().value_or(0)), QStringLiteral("warn")));
+        marken.append(new ArtMarke(QStringLiteral("unter Mindestbestand (%1)").arg(a.mindestbestand().value_or(0)), QStringLiteral("warn")));
     if (!a.aktiv())
-        marken.append(new Marke(QStringLiteral("stillgelegt")));
+        marken.append(new ArtMarke(QStringLiteral("stillgelegt")));
     if (!marken.isEmpty()) {
         auto *zeile = new QWidget;
         auto *fluss = new FliessLayout(6, 4, zeile);

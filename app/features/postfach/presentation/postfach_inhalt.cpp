@@ -5,29 +5,29 @@
 #include "core/async/taskscope.h"
 #include "core/format.h"
 #include "core/providers/beobachten.h"
+#include "core/ui/aktion.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/fliesslayout.h"
+#include "core/ui/hinweiskasten.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
 #include "core/ui/kasten.h"
 #include "core/ui/klickflaeche.h"
 #include "core/ui/knopf.h"
+#include "core/ui/marke.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/trenner.h"
-#include "features/kosten/presentation/bausteine.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-
 namespace quorvel {
 
 namespace {
-
-using PostfachArt = kosten::bausteine::MarkenArt;
 
 QLabel *postfachKlein(const QString &text, const QString &schluessel = {})
 {
@@ -80,13 +80,12 @@ PostfachEintrag::PostfachEintrag(qint64 projektId, const PostfachMail &mail, boo
     betreff->setObjectName(QStringLiteral("mail-betreff-%1").arg(mail.id));
     fluss->addWidget(betreff);
     if (!mail.ok) {
-        auto *marke = new kosten::bausteine::Marke(QStringLiteral("nicht zugestellt"), PostfachArt::fehler);
+        auto *marke = new KleineMarke(QStringLiteral("nicht zugestellt"), MarkenArt::fehler);
         marke->setObjectName(QStringLiteral("mail-fehlgeschlagen-%1").arg(mail.id));
         fluss->addWidget(marke);
     }
     if (!mail.anhang.isEmpty()) {
-        auto *marke = new kosten::bausteine::Marke(QString::number(mail.anhang.size()) + QStringLiteral(" Anhang"),
-                                                   PostfachArt::neutral);
+        auto *marke = new KleineMarke(QString::number(mail.anhang.size()) + QStringLiteral(" Anhang"), MarkenArt::neutral);
         marke->setObjectName(QStringLiteral("mail-anhaenge-%1").arg(mail.id));
         fluss->addWidget(marke);
     }
@@ -148,7 +147,7 @@ QWidget *PostfachEintrag::baueDetails()
         l->addWidget(bcc);
     }
     if (!m.ok && m.error && !m.error->isEmpty()) {
-        auto *fehler = new kosten::Hinweiskasten(*m.error, PostfachArt::fehler);
+        auto *fehler = new Hinweiskasten(*m.error, MarkenArt::fehler);
         fehler->setObjectName(QStringLiteral("mail-fehler-%1").arg(m.id));
         l->addWidget(fehler);
     }
@@ -178,7 +177,7 @@ void PostfachEintrag::oeffneAnhang(const PostfachAnhang &anhang)
 {
     const auto repository = m_container.read(postfachRepositoryProvider);
     laufScope().starte([kontext = QPointer<QWidget>(this), repository, pid = m_projektId, mid = m_mail.id, anhang] {
-        return kosten::bausteine::dateiAnsehen(
+        return aktion::dateiLadenUndOeffnen(
             kontext, [repository, pid, mid, datei = anhang.datei] { return repository->anhang(pid, mid, datei); }, anhang.name);
     }, QStringLiteral("Anhang nicht geöffnet"));
 }

@@ -13,8 +13,8 @@
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/farben.h"
+#include "core/ui/seitenkopf.h"
 #include "features/verwaltung/presentation/mitrecht.h"
-#include "features/verwaltung/presentation/verwaltung_teile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +59,7 @@ SchaltplanSeite::SchaltplanSeite(ProviderContainer &container)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(verwaltung_teile::seitenkopf(QStringLiteral("Schaltplan")));
+    layout->addWidget(seitenkopfMitRand(QStringLiteral("Schaltplan")));
 
     auto *zeile = new QHBoxLayout;
     zeile->setContentsMargins(bereichRandSeite, 8, bereichRandSeite, 12);

@@ -11,7 +11,6 @@
 #include "core/ui/ladekreis.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
-#include "features/kosten/presentation/bausteine.h"
 
 #include <QImage>
 #include <QLabel>
@@ -117,8 +116,8 @@ FotoKachel::FotoKachel(qint64 projektId, const Foto &foto, bool bear, ProviderCo
         const auto repository = m_container.read(unterlagenRepositoryProvider);
         laufScope().starte([kontext = QPointer<QWidget>(this), repository, pid = m_projektId, fid = m_foto.id,
                             name = m_foto.fileName] {
-            return kosten::bausteine::dateiAnsehen(kontext, [repository, pid, fid] { return repository->foto(pid, fid, true); },
-                                                   name);
+            return aktion::dateiLadenUndOeffnen(kontext, [repository, pid, fid] { return repository->foto(pid, fid, true); },
+                                                name);
         }, QStringLiteral("Foto nicht geöffnet"));
     }, ohne);
     m_bild->setObjectName(kachelKey("bild", id));

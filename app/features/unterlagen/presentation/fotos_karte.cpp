@@ -15,12 +15,14 @@
 #include "core/ui/karte.h"
 #include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
 #include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/kosten/presentation/bausteine.h"
+#include "features/kosten/models/kosten.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,7 +144,7 @@ FotosHochladen::FotosHochladen(qint64 projektId, const UnterlagenStand &stand, P
     layout->addWidget(absatz(QStringLiteral("Mehrere auf einmal. JPG, PNG, WEBP, HEIC, in voller Grösse (bis ") + stand.maxUpload
                                  + QStringLiteral(" je Bild). ") + stand.fotoHinweis,
                              Schrift::klein(), QStringLiteral("fotos-hinweis")));
-    m_notiz = new kosten::KleinesFeld({.label = QStringLiteral("Notiz"), .platzhalter = QStringLiteral("optional, z.B. Aufbau Donnerstag")});
+    m_notiz = new KleinesFeld({.label = QStringLiteral("Notiz"), .platzhalter = QStringLiteral("optional, z.B. Aufbau Donnerstag")});
     m_notiz->setObjectName(QStringLiteral("fotos-notiz"));
     layout->addWidget(m_notiz);
     m_rechteHaken = new Haken(QStringLiteral("Die Nutzungsrechte liegen vor"), false, [this](bool an) { m_rechte = an; });
@@ -193,11 +195,11 @@ QCoro::Task<> FotosHochladen::_hochladen(QPointer<FotosHochladen> form)
     QCoro::Task<UnterlagenStand> schreiben =
         repository->fotosHochladen(form->m_projektId, form->m_notiz->text().trimmed(), form->m_dateien, form->m_rechte);
     QCoro::Task<std::optional<UnterlagenStand>> behalten =
-        kosten::bausteine::behalteServerfehler(std::move(schreiben), fehler);
+        aktion::behalteServerfehler(std::move(schreiben), fehler);
     ProviderContainer &container = form->m_container;
     const qint64 projektId = form->m_projektId;
     const aktion::Ausgang<std::optional<UnterlagenStand>> ausgang =
-        co_await kosten::bausteine::mitSperre(form, sperre, std::move(behalten));
+        co_await aktion::mitSperre(form, sperre, std::move(behalten));
     if (!form)
         co_return;
     form->m_beschaeftigt = false;
@@ -205,7 +207,7 @@ QCoro::Task<> FotosHochladen::_hochladen(QPointer<FotosHochladen> form)
     form->m_fehler->setzeFehler(fehler->value_or(QStringList()));
     if (!ausgang || !*ausgang)
         co_return;
-    kosten::bausteine::zeigeMeldungen(form, (*ausgang)->meldungen);
+    aktion::meldeZeilen(form, kosten::meldungsTexte((*ausgang)->meldungen));
     container.invalidate(unterlagenProvider(projektId));
 }
 

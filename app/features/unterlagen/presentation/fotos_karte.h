@@ -17,11 +17,9 @@ namespace quorvel {
 class Fehlerkasten;
 class Haken;
 class Karte;
+class KleinesFeld;
 class Knopf;
 class ZeilenStapel;
-namespace kosten {
-class KleinesFeld;
-}
 } // namespace quorvel
 
 namespace quorvel::unterlagen {
@@ -78,7 +76,7 @@ private:
     bool m_beschaeftigt = false;
     Fehlerkasten *m_fehler;
     Knopf *m_waehlen;
-    kosten::KleinesFeld *m_notiz;
+    KleinesFeld *m_notiz;
     Haken *m_rechteHaken;
     Knopf *m_hochladen;
 };

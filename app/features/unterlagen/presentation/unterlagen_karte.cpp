@@ -9,15 +9,18 @@
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
+#include "core/ui/feldraster.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/haken.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
+#include "core/ui/kompaktfelder.h"
 #include "core/ui/schrift.h"
+#include "core/ui/sperrdialog.h"
 #include "core/ui/trenner.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/kosten/presentation/bausteine.h"
+#include "features/kosten/models/kosten.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,9 +32,6 @@
 namespace quorvel::unterlagen {
 
 using namespace unterlagen_karten;
-using kosten::FeldRaster;
-using kosten::KleineAuswahl;
-using kosten::KleinesFeld;
 
 namespace {
 
@@ -40,9 +40,9 @@ constexpr int unterlagenFeldLuecke = 8;
 constexpr int unterlagenZeilenRand = 10;
 constexpr int unterlagenTrenner = 28;
 
-QList<kosten::AuswahlEintrag<QString>> unterlagenArten(const UnterlagenStand &stand)
+QList<AuswahlEintrag<QString>> unterlagenArten(const UnterlagenStand &stand)
 {
-    QList<kosten::AuswahlEintrag<QString>> eintraege;
+    QList<AuswahlEintrag<QString>> eintraege;
     for (const Art &art : stand.arten)
         eintraege.append({art.wert, art.text});
     return eintraege;
@@ -106,8 +106,8 @@ UnterlageZeile::UnterlageZeile(qint64 projektId, const UnterlagenStand &stand, c
         const qint64 pid = m_projektId;
         const qint64 uid = m_unterlage.id;
         laufScope().starte([kontext = QPointer<QWidget>(this), repository, pid, uid, name = m_unterlage.fileName] {
-            return kosten::bausteine::dateiAnsehen(kontext, [repository, pid, uid] { return repository->datei(pid, uid); },
-                                                   name);
+            return aktion::dateiLadenUndOeffnen(kontext, [repository, pid, uid] { return repository->datei(pid, uid); },
+                                                name);
         }, QStringLiteral("Unterlage nicht geöffnet"));
     });
     datei->setObjectName(unterlagenKey("datei", id));
@@ -295,9 +295,9 @@ QCoro::Task<> UnterlageHochladen::_hochladen(QPointer<UnterlageHochladen> form)
         repository->hochladen(form->m_projektId, form->m_kind, form->m_crew, form->m_notiz->text().trimmed(),
                               *form->m_datei, form->m_titel->text().trimmed());
     QCoro::Task<std::optional<UnterlagenStand>> behalten =
-        kosten::bausteine::behalteServerfehler(std::move(schreiben), fehler);
+        aktion::behalteServerfehler(std::move(schreiben), fehler);
     const aktion::Ausgang<std::optional<UnterlagenStand>> ausgang =
-        co_await kosten::bausteine::mitSperre(form, QStringLiteral("Wird hochgeladen …"), std::move(behalten));
+        co_await aktion::mitSperre(form, QStringLiteral("Wird hochgeladen …"), std::move(behalten));
     if (!form)
         co_return;
     form->setzeBeschaeftigt(false);
@@ -310,7 +310,7 @@ QCoro::Task<> UnterlageHochladen::_hochladen(QPointer<UnterlageHochladen> form)
     form->zeigeDatei();
     form->m_crew = false;
     form->m_crewHaken->setzeAn(false);
-    kosten::bausteine::zeigeMeldungen(form, (*ausgang)->meldungen);
+    aktion::meldeZeilen(form, kosten::meldungsTexte((*ausgang)->meldungen));
     form->m_container.invalidate(unterlagenProvider(form->m_projektId));
 }
 

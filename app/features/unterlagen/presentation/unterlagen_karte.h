@@ -15,16 +15,14 @@ class QVBoxLayout;
 namespace quorvel {
 class Fehlerkasten;
 class Haken;
+template<class T>
+class KleineAuswahl;
+class KleinesFeld;
 class Knopf;
 class TextKnopf;
 class Trenner;
 template<class T, class W, class K>
 class GeschluesselteKinder;
-namespace kosten {
-class KleinesFeld;
-template<class T>
-class KleineAuswahl;
-} // namespace kosten
 } // namespace quorvel
 
 namespace quorvel::unterlagen {
@@ -63,9 +61,9 @@ private:
     QString m_kind;
     bool m_crew;
     bool m_beschaeftigt = false;
-    kosten::KleineAuswahl<QString> *m_art;
-    kosten::KleinesFeld *m_titel;
-    kosten::KleinesFeld *m_notiz;
+    KleineAuswahl<QString> *m_art;
+    KleinesFeld *m_titel;
+    KleinesFeld *m_notiz;
     Knopf *m_speichern = nullptr;
     TextKnopf *m_loeschen = nullptr;
 };
@@ -96,9 +94,9 @@ private:
     bool m_crew = false;
     bool m_beschaeftigt = false;
     Fehlerkasten *m_fehler;
-    kosten::KleineAuswahl<QString> *m_art;
-    kosten::KleinesFeld *m_titel;
-    kosten::KleinesFeld *m_notiz;
+    KleineAuswahl<QString> *m_art;
+    KleinesFeld *m_titel;
+    KleinesFeld *m_notiz;
     Knopf *m_dateiKnopf;
     QLabel *m_groesseHinweis;
     Haken *m_crewHaken;

@@ -2,7 +2,8 @@
 
 #include "core/api/api_providers.h"
 #include "core/ui/aktion.h"
-#include "features/kosten/presentation/bausteine.h"
+#include "core/ui/sperrdialog.h"
+#include "features/kosten/models/kosten.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,12 +57,12 @@ QCoro::Task<bool> _ausfuehren(QWidget *kontext, ProviderContainer &container, qi
     const QPointer<QWidget> steht(kontext);
     std::optional<UnterlagenStand> antwort;
     if (sperre)
-        antwort = co_await kosten::bausteine::mitSperre(kontext, *sperre, std::move(aktion));
+        antwort = co_await aktion::mitSperre(kontext, *sperre, std::move(aktion));
     else
         antwort = co_await aktion::mitFehleranzeige(kontext, std::move(aktion));
     if (!antwort || !steht)
         co_return false;
-    kosten::bausteine::zeigeMeldungen(steht, antwort->meldungen);
+    aktion::meldeZeilen(steht, kosten::meldungsTexte(antwort->meldungen));
     container.invalidate(unterlagenProvider(projektId));
     co_return true;
 }

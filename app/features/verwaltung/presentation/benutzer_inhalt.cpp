@@ -7,10 +7,12 @@
 #include "core/ui/aktion.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/seitenkopf.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/thema.h"
 #include "core/ui/zeilenstapel.h"
@@ -75,7 +77,7 @@ BenutzerListenSeite::BenutzerListenSeite(ProviderContainer &container) : m_conta
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(verwaltung_teile::seitenkopf(QStringLiteral("Benutzer"), neu));
+    layout->addWidget(seitenkopfMitRand(QStringLiteral("Benutzer"), neu));
     layout->addSpacing(12);
     layout->addWidget(ansicht, 1);
     ansicht->beobachte(benutzerListeProvider, m_container);
@@ -121,17 +123,17 @@ QList<QWidget *> BenutzerListenSeite::zellen(const Benutzer &b)
 {
     QList<QWidget *> marken{new Zelle({.text = b.name, .fett = true, .einzeilig = true})};
     if (b.id == m_liste.ich) {
-        auto *ich = new verwaltung_teile::Marke(QStringLiteral("Ich"), primaerMarke());
+        auto *ich = new ListenMarke(QStringLiteral("Ich"), primaerMarke());
         ich->setObjectName(QStringLiteral("benutzer-ich"));
         marken.append(ich);
     }
     if (!b.isActive) {
-        auto *still = new verwaltung_teile::Marke(QStringLiteral("stillgelegt"));
+        auto *still = new ListenMarke(QStringLiteral("stillgelegt"));
         still->setObjectName(QStringLiteral("benutzer-stillgelegt"));
         marken.append(still);
     }
     const QString rollenText = textFuer(m_liste.rollen, b.role).value_or(b.role);
-    auto *rolle = new verwaltung_teile::Marke(
+    auto *rolle = new ListenMarke(
         rollenText, b.role == QLatin1String("admin") ? std::optional<QColor>(primaerMarke()) : std::nullopt);
     rolle->setObjectName(QStringLiteral("benutzer-rolle"));
 

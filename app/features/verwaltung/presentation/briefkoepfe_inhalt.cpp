@@ -8,10 +8,12 @@
 
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/seitenkopf.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
 #include "navigation/navigationcontroller.h"
@@ -89,7 +91,7 @@ BriefkopfListe::BriefkopfListe(ProviderContainer &container) : m_container(conta
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(verwaltung_teile::seitenkopf(QStringLiteral("Briefköpfe"), neu));
+    layout->addWidget(seitenkopfMitRand(QStringLiteral("Briefköpfe"), neu));
     layout->addWidget(erklaerung);
     layout->addWidget(ansicht, 1);
     ansicht->beobachte(briefkoepfeProvider, m_container);
@@ -133,11 +135,11 @@ QList<QWidget *> BriefkopfListe::zellen(const Briefkopf &b)
     if (b.hatLogo() && b.id)
         logo = new LogoBild(*b.id, logoBreite, logoHoehe, false, nullptr, m_container);
     else
-        logo = verwaltung_teile::nebeneinander({new verwaltung_teile::Marke(QStringLiteral("Text"))});
+        logo = verwaltung_teile::nebeneinander({new ListenMarke(QStringLiteral("Text"))});
 
     QList<QWidget *> name{new Zelle({.text = b.name(), .fett = true, .einzeilig = true})};
     if (b.istStandard()) {
-        auto *standard = new verwaltung_teile::Marke(QStringLiteral("Standard"), farbe::c(farbe::primaerContainer));
+        auto *standard = new ListenMarke(QStringLiteral("Standard"), farbe::c(farbe::primaerContainer));
         standard->setObjectName(QStringLiteral("briefkopf-standard"));
         name.append(standard);
     }
@@ -157,7 +159,7 @@ QList<QWidget *> BriefkopfListe::zellen(const Briefkopf &b)
     if (!b.t("vat_id").isEmpty()) {
         steuer.append(new Zelle({.text = QStringLiteral("USt-IdNr. ") + b.t("vat_id")}));
     } else {
-        auto *warnung = new verwaltung_teile::Marke(QStringLiteral("keine USt-IdNr."), farbe::c(farbe::fehlerContainer));
+        auto *warnung = new ListenMarke(QStringLiteral("keine USt-IdNr."), farbe::c(farbe::fehlerContainer));
         warnung->setObjectName(QStringLiteral("briefkopf-ohne-ust"));
         steuer.append(verwaltung_teile::nebeneinander({warnung}));
     }

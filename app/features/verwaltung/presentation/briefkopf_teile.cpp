@@ -7,6 +7,7 @@
 #include "core/datei_oeffnen.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/tabellenzeile.h"
 
 #include <QHBoxLayout>
@@ -68,10 +69,10 @@ BogenZelle::BogenZelle(const Briefkopf &b, QWidget *parent, ProviderContainer &c
         bild->setAccessibleName(QStringLiteral("Briefpapier, Seite 1: ") + b.name());
         setze(QStringLiteral("vorschau"), bild);
     } else if (bogen && bogen->status == QLatin1String("wartet")) {
-        setze(QStringLiteral("wartet"), new verwaltung_teile::Marke(QStringLiteral("wird umgerechnet")));
+        setze(QStringLiteral("wartet"), new ListenMarke(QStringLiteral("wird umgerechnet")));
     } else if (bogen && bogen->status == QLatin1String("fehler")) {
         setze(QStringLiteral("fehler"),
-              new verwaltung_teile::Marke(QStringLiteral("Umrechnung fehlgeschlagen"), farbe::c(farbe::fehlerContainer)));
+              new ListenMarke(QStringLiteral("Umrechnung fehlgeschlagen"), farbe::c(farbe::fehlerContainer)));
     } else {
         setze(bogen ? QStringLiteral("ohne-vorschau") : QStringLiteral("ohne"),
               new Zelle({.text = bogen ? QStringLiteral("keine Vorschau") : QStringLiteral("kein Bogen"), .klein = true}));

@@ -10,10 +10,11 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/formular_knoepfe.h"
+#include "core/ui/hinweiskasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/marke.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
-#include "features/kosten/presentation/bausteine.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -88,7 +89,7 @@ void EinstellungenFormular::zeigeStand()
     if (!_testErgebnis)
         return;
     if (_testErgebnis->ok) {
-        auto *ok = new kosten::Hinweiskasten(_testErgebnis->meldung, kosten::bausteine::MarkenArt::ok, m_testErgebnis);
+        auto *ok = new Hinweiskasten(_testErgebnis->meldung, MarkenArt::ok, m_testErgebnis);
         ok->setObjectName(QStringLiteral("testmail-ergebnis"));
         platz->addWidget(ok);
         return;

@@ -7,10 +7,12 @@
 #include "core/ui/aktion.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/farben.h"
+#include "core/ui/flaechenmarken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/seitenkopf.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
 #include "navigation/navigationcontroller.h"
@@ -90,7 +92,7 @@ VorlagenListenSeite::VorlagenListenSeite(ProviderContainer &container) : m_conta
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(verwaltung_teile::seitenkopf(QStringLiteral("E-Mail-Vorlagen"), neu));
+    layout->addWidget(seitenkopfMitRand(QStringLiteral("E-Mail-Vorlagen"), neu));
     layout->addWidget(erklaerung);
     layout->addWidget(ansicht, 1);
     ansicht->beobachte(vorlagenListeProvider, m_container);
@@ -138,7 +140,7 @@ QList<QWidget *> VorlagenListenSeite::zellen(const Vorlage &v)
 {
     QList<QWidget *> name{new Zelle({.text = v.name, .fett = true, .einzeilig = true})};
     if (v.isDefault) {
-        auto *marke = new verwaltung_teile::Marke(QStringLiteral("vorausgewählt"), farbe::c(farbe::tertiaerContainer));
+        auto *marke = new ListenMarke(QStringLiteral("vorausgewählt"), farbe::c(farbe::tertiaerContainer));
         marke->setObjectName(QStringLiteral("vorlage-vorausgewaehlt"));
         name.append(marke);
     }
