@@ -222,6 +222,9 @@ void ReiterLeiste::setze(QStringList titel, QStringList schluessel, int aktiv, Q
         m_reiter[i]->zahl()->setObjectName(QStringLiteral("reiter-zahl-") + schluessel);
         m_reiter[i]->setze(m_titel.at(i), i == aktiv, i < m_plaketten.size() ? m_plaketten.at(i) : std::nullopt);
     }
+    // The tabs take their new widths now rather than one turn of the event loop later: a count
+    // that came meanwhile would stand beyond its tab's edge, cut, in the frame painted first.
+    m_layout->activate();
     if (aktiv >= 0 && aktiv < m_reiter.size())
         m_bereich->ensureWidgetVisible(m_reiter[aktiv], 0, 0);
     m_bereich->setFixedHeight(m_zeile->sizeHint().height());

@@ -83,6 +83,53 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("reiter-zahl-1"), &leiste));
     }
 
+    // A count stands whole beside its title on the active tab and on the others, also when the
+    // counts come after the bar was shown (as the pages hand them over).
+    void plaketteGanz_data()
+    {
+        QTest::addColumn<int>("aktiv");
+        QTest::newRow("erster aktiv") << 0;
+        QTest::newRow("mittlerer aktiv") << 1;
+        QTest::newRow("letzter aktiv") << 2;
+    }
+    void plaketteGanz()
+    {
+        QFETCH(int, aktiv);
+        const QStringList schluessel{QStringLiteral("posten"), QStringLiteral("zahlungen"), QStringLiteral("mahnungen")};
+        QWidget seite;
+        auto *layout = new QVBoxLayout(&seite);
+        auto *leiste = new ReiterLeiste({QStringLiteral("Offene Posten"), QStringLiteral("Zahlungen zuordnen"),
+                                         QStringLiteral("Mahnungen")},
+                                        schluessel, aktiv, {});
+        layout->addWidget(leiste);
+        layout->addStretch(1);
+        seite.resize(700, 120);
+        seite.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&seite));
+        leiste->setzePlaketten({Plakette{true, QStringLiteral("2")}, Plakette{false, QStringLiteral("12")},
+                                Plakette{false, QStringLiteral("1")}});
+        // Seen at once, as the next frame (or a picture taken right away) shows it.
+        const QImage bild = leiste->grab().toImage();
+        speichereBild(leiste, QStringLiteral("reiter-plaketten-") + QString::number(aktiv));
+        for (const QString &s : schluessel) {
+            QWidget *reiter = finde(QStringLiteral("reiter-") + s, leiste);
+            QWidget *zahl = finde(QStringLiteral("reiter-zahl-") + s, leiste);
+            QVERIFY(reiter && zahl);
+            QCOMPARE(zahl->size(), zahl->sizeHint());
+            // 15 of the tab's inset stay right of the count, and the bar shows the tab whole.
+            QCOMPARE(reiter->width() - 1 - zahl->geometry().right(), 15);
+            QCOMPARE(reiter->size(), reiter->sizeHint());
+            const QRect gezeigt(reiter->mapTo(leiste, QPoint(0, 0)), reiter->size());
+            QVERIFY2(leiste->rect().contains(gezeigt), qPrintable(s));
+            // The pill's right end is painted in its colour.
+            const QPoint rechts = zahl->mapTo(leiste, QPoint(zahl->width() - 3, zahl->height() / 2));
+            const QRgb grund = s == schluessel.first() ? farbe::fehlerContainer
+                : s == schluessel.at(aktiv)            ? QRgb(0xFFE7EEFB)
+                                                       : farbe::flaecheHoch;
+            QCOMPARE(bild.pixelColor(rechts).rgba(), grund);
+        }
+    }
+
     void ueberlaufBlendetAus()
     {
         QStringList titel;
