@@ -26,6 +26,19 @@ QWidget *fensterFuer(QWidget *kontext)
         fenster = fenster->parentWidget()->window();
     return fenster;
 }
+
+// The strip lies above the page's widgets and, as part of the page, under an open dialog's
+// dimmed layer, also with a message that arrives while the dialog is open; it shows when the
+// dialog closes.
+void nachVorn(QWidget *leiste)
+{
+    leiste->raise();
+    for (QObject *kind : leiste->parent()->children()) {
+        auto *w = qobject_cast<QWidget *>(kind);
+        if (w && w->isVisible() && w->objectName() == QLatin1String("abdunkelung"))
+            w->raise();
+    }
+}
 } // namespace
 
 Meldungsleiste *Meldungsleiste::von(QWidget *kontext)
@@ -127,7 +140,7 @@ void Meldungsleiste::zeigeNaechste()
     }
     platziere();
     show();
-    raise();
+    nachVorn(this);
 }
 
 void Meldungsleiste::platziere()
@@ -149,19 +162,7 @@ bool Meldungsleiste::eventFilter(QObject *o, QEvent *e)
         if (e->type() == QEvent::Resize && m_aktuell)
             platziere();
         else if (e->type() == QEvent::ChildAdded && m_aktuell)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    raise();
-                    // A dialog's dimmed layer stays above the strip: the page's message is
-                    // no part of the dialog.
-                    for (QObject *kind : parent()->children()) {
-                        auto *w = qobject_cast<QWidget *>(kind);
-                        if (w && w->isVisible() && w->objectName() == QLatin1String("abdunkelung"))
-                            w->raise();
-                    }
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { nachVorn(this); }, Qt::QueuedConnection);
     }
     return false;
 }

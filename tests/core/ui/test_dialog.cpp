@@ -1,4 +1,5 @@
 #include "core/ui/dialog.h"
+#include "core/ui/meldungsleiste.h"
 #include "core/ui/schrift.h"
 #include "support/testmain.h"
 #include "support/warte.h"
@@ -88,6 +89,45 @@ private Q_SLOTS:
         QCOMPARE(warteAuf(lauf), int(QDialog::Rejected));
         QTest::keyClicks(f.eingabe, QStringLiteral("abc"));
         QCOMPARE(f.eingabe->text(), QStringLiteral("abc"));
+    }
+
+    // A message of the page lies on the page: an open dialog's dimmed layer covers it, whether
+    // it was shown before the dialog opened or while it is open; it stands free once the
+    // dialog has closed.
+    void meldungLiegtUnterDerAbdunkelung_data()
+    {
+        QTest::addColumn<bool>("vorher");
+        QTest::newRow("vor dem Dialog gezeigt") << true;
+        QTest::newRow("bei offenem Dialog gezeigt") << false;
+    }
+    void meldungLiegtUnterDerAbdunkelung()
+    {
+        QFETCH(bool, vorher);
+        FensterMitDialog f;
+        Meldungsleiste *leiste = Meldungsleiste::von(f.eingabe);
+        const Nachricht nachricht{.text = QStringLiteral("Angebot AN-2026-040 festgeschrieben."), .dauerMs = 0};
+        if (vorher)
+            leiste->zeige(nachricht);
+        auto lauf = starte(zeigeDialog(f.dialog));
+        QVERIFY(findeDialog(QStringLiteral("probe")));
+        QWidget *sperre = finde(QStringLiteral("abdunkelung"), &f.fenster);
+        QVERIFY(sperre);
+        if (!vorher)
+            leiste->zeige(nachricht);
+        QVERIFY(leiste->isVisible());
+        const QPoint mitte = leiste->geometry().center();
+        // At once (the next frame) and after the window's later children came.
+        QCOMPARE(f.fenster.childAt(mitte), sperre);
+        new QWidget(&f.fenster);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.fenster.childAt(mitte), sperre);
+        speichereBild(&f.fenster, vorher ? QStringLiteral("meldung-unter-dialog-vorher") : QStringLiteral("meldung-unter-dialog-dabei"));
+        QTest::keyClick(f.dialog, Qt::Key_Escape);
+        QCOMPARE(warteAuf(lauf), int(QDialog::Rejected));
+        QCoreApplication::processEvents();
+        QWidget *oben = f.fenster.childAt(mitte);
+        QVERIFY(oben == leiste || leiste->isAncestorOf(oben));
+        QCOMPARE(leiste->text(), nachricht.text);
     }
 
     // The standard frame, and a frame of its own that one dialog sets: margins, the gap below the
