@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -25,9 +27,46 @@ Optionspunkt::Optionspunkt(const QString &text, bool gewaehlt, std::function<voi
     setzeGewaehlt(gewaehlt);
 }
 
+void Optionspunkt::setzeUmbruch(bool umbrechen)
+{
+    if (umbrechen == m_umbruch)
+        return;
+    m_umbruch = umbrechen;
+    setSizePolicy(umbrechen ? QSizePolicy::Preferred : QSizePolicy::Fixed, umbrechen ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
 QSize Optionspunkt::sizeHint() const
 {
     return {optionsRand + optionsRing + optionsTextAbstand + fontMetrics().horizontalAdvance(m_text) + optionsRand, optionsHoehe};
+}
+
+QSize Optionspunkt::minimumSizeHint() const
+{
+    if (!m_umbruch)
+        return sizeHint();
+    // Narrow down to the longest word.
+    int wort = 0;
+    for (const QString &teil : m_text.split(u' ', Qt::SkipEmptyParts))
+        wort = std::max(wort, fontMetrics().horizontalAdvance(teil));
+    return {optionsRand + optionsRing + optionsTextAbstand + wort + optionsRand, optionsHoehe};
+}
+
+QRect Optionspunkt::textRaum(int breite, int hoehe) const
+{
+    return QRect(0, 0, breite, hoehe).adjusted(optionsRand + optionsRing + optionsTextAbstand, 0, -optionsRand, 0);
+}
+
+int Optionspunkt::heightForWidth(int breite) const
+{
+    if (!m_umbruch)
+        return optionsHoehe;
+    // One line stands in the middle of the row as without wrapping; more lines add their height.
+    const QFontMetrics fm(font());
+    const QRect raum = textRaum(breite, 0);
+    const auto hoeheBei = [&](int b) { return fm.boundingRect(QRect(0, 0, b, 100000), Qt::TextWordWrap, m_text).height(); };
+    return optionsHoehe + std::max(0, hoeheBei(std::max(1, raum.width())) - hoeheBei(100000));
 }
 
 void Optionspunkt::paintEvent(QPaintEvent *)
@@ -37,7 +76,9 @@ void Optionspunkt::paintEvent(QPaintEvent *)
     if (hervorgehoben())
         malHoverGrund(p, farbe::hoverZeile);
     const bool an = gewaehlt();
-    const QRectF kreis(optionsRand + 0.75, (height() - optionsRing) / 2.0 + 0.75, optionsRing - 1.5, optionsRing - 1.5);
+    // Wrapped, the ring stands beside the first line.
+    const qreal ringOben = m_umbruch ? (optionsHoehe - optionsRing) / 2.0 : (height() - optionsRing) / 2.0;
+    const QRectF kreis(optionsRand + 0.75, ringOben + 0.75, optionsRing - 1.5, optionsRing - 1.5);
     p.setPen(QPen(farbe::c(an ? farbe::primaer : farbe::eingabeRand), 1.5));
     p.setBrush(farbe::c(farbe::flaeche));
     p.drawEllipse(kreis);
@@ -48,8 +89,14 @@ void Optionspunkt::paintEvent(QPaintEvent *)
     }
     p.setPen(farbe::c(isEnabled() ? farbe::text : farbe::textSekundaer));
     p.setFont(font());
-    const QRect raum = rect().adjusted(optionsRand + optionsRing + optionsTextAbstand, 0, -optionsRand, 0);
-    p.drawText(raum, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
+    if (m_umbruch) {
+        // The first line where a single one stands, further lines below it.
+        const qreal oben = (optionsHoehe - QFontMetricsF(font()).height()) / 2;
+        p.drawText(QRectF(textRaum(width(), height())).adjusted(0, oben, 0, 0), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
+                   m_text);
+        return;
+    }
+    p.drawText(textRaum(width(), height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
 }
 
 } // namespace quorvel

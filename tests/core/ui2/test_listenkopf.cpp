@@ -1,5 +1,6 @@
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/optionspunkt.h"
 #include "core/ui/seitenkopf.h"
 #include "core/ui/suchfeld.h"
 #include "support/fakeuhr.h"
@@ -201,6 +202,71 @@ private Q_SLOTS:
         QCOMPARE(neu->mapTo(kopf, QPoint(neu->width(), 0)), QPoint(700, 0));
     }
 };
+// A check box and a choice keep their label on one line (as in table cells) unless the screen
+// lets them wrap in a narrow column.
+class UmbruchTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void nurAufWunsch_data()
+    {
+        QTest::addColumn<bool>("punkt");
+        QTest::newRow("Haken") << false;
+        QTest::newRow("Optionspunkt") << true;
+    }
+    void nurAufWunsch()
+    {
+        QFETCH(bool, punkt);
+        const QString text = QStringLiteral("Logo dieses Briefkopfs in der Signatur zeigen & mitsenden");
+        const auto neu = [&](QWidget *eltern) -> QWidget * {
+            if (punkt)
+                return new Optionspunkt(text, false, [] {}, eltern);
+            return new Haken(text, false, {}, eltern);
+        };
+        const auto umbrechen = [&](QWidget *w) {
+            if (auto *h = qobject_cast<Haken *>(w))
+                h->setzeUmbruch(true);
+            else
+                qobject_cast<Optionspunkt *>(w)->setzeUmbruch(true);
+        };
+        // Without it: one line, never narrower than its label, as high as ever.
+        QWidget *einfach = neu(nullptr);
+        QVERIFY(!einfach->hasHeightForWidth());
+        QCOMPARE(einfach->minimumSizeHint(), einfach->sizeHint());
+        QCOMPARE(einfach->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        const QSize eineZeile = einfach->sizeHint();
+        delete einfach;
+
+        for (const int breite : {200, 600}) {
+            QWidget spalte;
+            auto *layout = new QVBoxLayout(&spalte);
+            layout->setContentsMargins(0, 40, 0, 0); // away from the pointer's corner
+            QWidget *w = neu(&spalte);
+            umbrechen(w);
+            layout->addWidget(w);
+            layout->addStretch(1);
+            spalte.resize(breite, 300);
+            spalte.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&spalte));
+            QCOMPARE(w->sizeHint(), eineZeile);
+            QCOMPARE(w->width(), breite);
+            QCOMPARE(w->height(), w->heightForWidth(breite));
+            if (breite == 600) {
+                // It fits: it looks as without wrapping.
+                QCOMPARE(w->height(), eineZeile.height());
+                QWidget *vergleich = neu(&spalte);
+                vergleich->setGeometry(QRect(QPoint(0, 200), w->size()));
+                vergleich->show();
+                const auto bild = [](QWidget *x) { return x->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+                QCOMPARE(bild(w), bild(vergleich));
+            } else
+                QVERIFY(w->height() > eineZeile.height());
+            speichereBild(&spalte, QStringLiteral("umbruch-%1-%2").arg(punkt ? QStringLiteral("punkt") : QStringLiteral("haken")).arg(breite));
+        }
+    }
+};
+
 QUORVEL_TEST(ListenKopfTest)
+QUORVEL_TEST(UmbruchTest)
 
 #include "test_listenkopf.moc"

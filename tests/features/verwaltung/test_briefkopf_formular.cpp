@@ -4,6 +4,7 @@
 #include "core/ui/marke.h"
 #include "core/ui/optionspunkt.h"
 #include "core/ui/zeilentext.h"
+#include "core/ui/zweispalten.h"
 #include "features/verwaltung/presentation/briefkopf_providers.h"
 #include "features/verwaltung/presentation/briefkopf_teile.h"
 #include "support/testmain.h"
@@ -357,6 +358,38 @@ private Q_SLOTS:
         QCOMPARE(koerper["sig_art"].toText(), "html");
         // The unchanged HTML is not sent for cleaning again.
         QVERIFY(!koerper.enthaelt("sig_html"));
+    }
+
+    // Beside the left column the right one keeps its width: the long choices of the signature
+    // wrap, so no card widens it and none gets room it does not fill.
+    void rechteSpalteHaeltIhreBreite()
+    {
+        BriefkopfUmgebung u;
+        u.server.route("GET", "/api/v1/briefkoepfe/3/logo", Antwort::daten("kein Bild", "image/png"));
+        QVERIFY(u.oeffne(briefkopfObjekt(), {1200, 3000}));
+        QVERIFY(u.warteAuf<Optionspunkt>(QStringLiteral("sig-art-felder")));
+        auto *spalten = u.fenster->findChild<ZweiSpalten *>();
+        QVERIFY(spalten && spalten->nebeneinander());
+        QCoreApplication::processEvents();
+        speichereBild(spalten->rechts(), QStringLiteral("briefkopf-rechte-spalte"));
+        QCOMPARE(spalten->rechts()->width(), 340);
+        auto *signatur = finde(QStringLiteral("karte-signatur"), u.fenster.get());
+        QVERIFY(signatur->width() <= 340);
+        for (const char *schluessel : {"sig-art-felder", "sig_logo"}) {
+            QWidget *w = finde(QString::fromLatin1(schluessel), signatur);
+            QVERIFY2(w->mapTo(signatur, QPoint(w->width(), 0)).x() <= signatur->width(), schluessel);
+            // Its text whole: wrapped onto more than one line rather than cut.
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), schluessel);
+            QVERIFY2(w->height() > w->sizeHint().height(), schluessel);
+            QCOMPARE(w->height(), w->heightForWidth(w->width()));
+        }
+        for (const char *karte : {"karte-logo", "karte-bogen", "karte-raender", "karte-versand", "karte-signatur"}) {
+            QWidget *k = finde(QString::fromLatin1(karte), spalten->rechts());
+            QVERIFY2(k, karte);
+            QCOMPARE(k->width(), 340);
+            const int braucht = k->hasHeightForWidth() ? k->heightForWidth(k->width()) : k->sizeHint().height();
+            QVERIFY2(k->height() == braucht, karte);
+        }
     }
 
     void hinweiseBleibenUeberDasSchliessen()

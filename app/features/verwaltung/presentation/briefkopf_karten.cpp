@@ -250,8 +250,11 @@ QWidget *BriefkopfFormular::_signaturKarte()
                      .platzhalter = QStringLiteral("#1F6FEB"),
                      .hinweis = QStringLiteral("Strich neben dem Logo, Zeile unter dem Namen und Webadresse. Leer lassen für "
                                                "#1F6FEB.")}));
-    l->addWidget(haken(QStringLiteral("sig_logo"), QStringLiteral("Logo dieses Briefkopfs in der Signatur zeigen"), _sigLogo,
-                       [this](bool an) { _sigLogo = an; }));
+    // The right column is narrow: the long label wraps rather than widening the column.
+    auto *sigLogo = haken(QStringLiteral("sig_logo"), QStringLiteral("Logo dieses Briefkopfs in der Signatur zeigen"), _sigLogo,
+                          [this](bool an) { _sigLogo = an; });
+    sigLogo->setzeUmbruch(true);
+    l->addWidget(sigLogo);
     l->addSpacing(6);
     l->addWidget(hinweis(QStringLiteral("Das Logo wird in die Mail eingebettet (kein Abruf von einem fremden Server) und auf "
                                         "höchstens 180 × 48 Punkte angezeigt. Hat der Briefkopf kein Logo, steht die Signatur "
@@ -279,6 +282,7 @@ QWidget *BriefkopfFormular::_signaturArtWahl()
             _sigArt = wert.isEmpty() ? QStringLiteral("felder") : wert;
             zeigeZustand();
         });
+        punkt->setzeUmbruch(true);
         punkt->setObjectName(QStringLiteral("sig-art-") + art);
         punkt->setAccessibleName(text);
         punkt->setProperty("art", art);
