@@ -189,6 +189,38 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("link-ansehen"), karte));
     }
 
+    // Without a link the card's sentence carries the whole word "Versenden" as its link, also
+    // in the narrow side column of the two columns.
+    void versendenImSatzGanz_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::newRow("zwei Spalten") << 900;
+        QTest::newRow("eine Spalte") << 899;
+    }
+    void versendenImSatzGanz()
+    {
+        QFETCH(int, breite);
+        SeitenTest u(belegJson(",'type':'angebot','link':{'vorhanden':false}"));
+        auto *seite = u.oeffne();
+        auto *spalten = finde<ZweiSpalten>(QStringLiteral("beleg-inhalt"), seite);
+        const int rand = u.fenster->width() - spalten->width();
+        u.fenster->resize(breite + rand, 800);
+        QVERIFY(warteBis([&] {
+            spalten = finde<ZweiSpalten>(QStringLiteral("beleg-inhalt"), seite);
+            return spalten && spalten->width() == breite;
+        }, 2000));
+        QCoreApplication::processEvents();
+        QCOMPARE(spalten->nebeneinander(), breite >= 900);
+        QWidget *karte = finde(QStringLiteral("beleg-link"), seite);
+        auto *versenden = finde<TextKnopf>(QStringLiteral("link-versenden"), karte);
+        QVERIFY(versenden);
+        speichereBild(karte, QStringLiteral("beleg-link-ohne-%1").arg(breite));
+        QCOMPARE(versenden->size(), versenden->sizeHint());
+        const QRect ort(versenden->mapTo(karte, QPoint(0, 0)), versenden->size());
+        QVERIFY(karte->rect().contains(ort));
+        QVERIFY(versenden->isEnabled());
+    }
+
     // "Seite ansehen" opens only web pages.
     void seiteAnsehenNurWeb_data()
     {
