@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSet>
 
@@ -18,8 +19,46 @@ namespace {
 constexpr int ohneMessungHoehe = 40;
 } // namespace
 
+// The stack's own layout holds no items: the stack places its rows itself. It is there so that
+// a row whose size changes reaches the stack as it reaches any widget with a layout. When a row
+// shows or hides a part, Qt activates the layouts of the row's ancestors at once: the stack
+// measures its rows anew within that pass, and the layouts above it take its new height in the
+// same pass, so no frame shows a row squeezed into its old height.
+class ZeilenStapelLayout final : public QLayout
+{
+public:
+    explicit ZeilenStapelLayout(ZeilenStapel *stapel) : QLayout(stapel), m_stapel(stapel)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSizeConstraint(QLayout::SetNoConstraint);
+    }
+
+    void addItem(QLayoutItem *item) override { delete item; }
+    int count() const override { return 0; }
+    QLayoutItem *itemAt(int) const override { return nullptr; }
+    QLayoutItem *takeAt(int) override { return nullptr; }
+    QSize sizeHint() const override { return m_stapel->sizeHint(); }
+
+    // A row's size changed (or the layouts are activated anew).
+    void invalidate() override
+    {
+        m_stapel->m_neuMessen = true;
+        QLayout::invalidate();
+    }
+
+    void setGeometry(const QRect &rechteck) override
+    {
+        QLayout::setGeometry(rechteck);
+        m_stapel->ordne();
+    }
+
+private:
+    ZeilenStapel *m_stapel;
+};
+
 ZeilenStapel::ZeilenStapel(QWidget *parent) : QWidget(parent)
 {
+    new ZeilenStapelLayout(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *vorher, QWidget *) {
         // A row kept only for its focus may go now.
@@ -573,6 +612,8 @@ void ZeilenStapel::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     findeRollbereich();
+    // A hidden stack hears nothing of its rows' changes.
+    m_neuMessen = true;
     ordne();
 }
 

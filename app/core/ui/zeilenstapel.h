@@ -27,7 +27,10 @@ namespace quorvel {
 // estimate given or the average of all measured rows. Heights once measured are kept by key.
 // When a row above the visible part turns out higher or lower than counted, the view is moved
 // by the difference, so that what is on screen stays still. With the classes right, scrolling
-// changes no heights and so lays out nothing but the rows it builds.
+// changes no heights and so lays out nothing but the rows it builds. A built row whose height
+// changes (details that open or close, text that wraps anew at another width) is measured
+// anew and the rows below it move; a row that shows or hides a part does so at once, within
+// the same pass of the layouts above the stack, before anything is painted.
 //
 // Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
 class ZeilenStapel : public QWidget
@@ -102,6 +105,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    friend class ZeilenStapelLayout;
+
     void planeOrdnen();
     void ordneJetzt();
     void ordne();

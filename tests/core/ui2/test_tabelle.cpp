@@ -1,5 +1,6 @@
 #include "core/ui/blaetterleiste.h"
 #include "core/ui/farben.h"
+#include "core/ui/fliesslayout.h"
 #include "core/ui/knopf.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
@@ -109,6 +110,119 @@ void zeigeZeile(QWidget *w, const Eintrag &e)
     auto *zeile = static_cast<TabellenZeile *>(w);
     static_cast<Zelle *>(zeile->zelle(1))->setzeText(e.name);
 }
+
+// A row like a sent mail's: a title line of several parts that wraps when narrow, and details
+// that open below it.
+class KlappZeile final : public QWidget
+{
+public:
+    explicit KlappZeile(const QString &name)
+    {
+        auto *spalte = new QVBoxLayout(this);
+        spalte->setContentsMargins(0, 2, 0, 2);
+        spalte->setSpacing(6);
+        kopf = new QWidget;
+        auto *fluss = new FliessLayout(8, 4, kopf);
+        fluss->setContentsMargins(6, 6, 6, 6);
+        for (const QString &teil : {name, QStringLiteral("Dispo Freitag · Stadtfest Kassel"), QStringLiteral("nicht zugestellt"),
+                                    QStringLiteral("1 Anhang")})
+            fluss->addWidget(new QLabel(teil));
+        spalte->addWidget(kopf);
+        details = new QLabel(QStringLiteral("An crew@firma.example · von Lena Berg. Hallo zusammen, anbei die Dispo für "
+                                            "Freitag mit allen Zeiten und dem Treffpunkt am Königsplatz."));
+        details->setWordWrap(true);
+        details->hide();
+        spalte->addWidget(details);
+    }
+
+    QWidget *kopf;
+    QLabel *details;
+};
+
+// A scrolling page with a card that holds an introduction and the stack, as a tab of mails.
+struct KlappSeite
+{
+    QScrollArea roll;
+    ZeilenStapel *stapel = new ZeilenStapel;
+
+    KlappSeite(int anzahl, QSize groesse)
+    {
+        roll.setWidgetResizable(true);
+        auto *inhalt = new QWidget;
+        auto *spalte = new QVBoxLayout(inhalt);
+        spalte->setContentsMargins(20, 16, 20, 24);
+        auto *karte = new QWidget;
+        auto *kartenSpalte = new QVBoxLayout(karte);
+        auto *einleitung = new QLabel(QStringLiteral("Was hinausgegangen ist, im Wortlaut von damals."));
+        einleitung->setWordWrap(true);
+        kartenSpalte->addWidget(einleitung);
+        kartenSpalte->addWidget(stapel);
+        spalte->addWidget(new Karte({.titel = QStringLiteral("Gesendet"), .kind = karte}));
+        spalte->addStretch(1);
+        roll.setWidget(inhalt);
+        stapel->setzeDaten<Eintrag>(eintraege(anzahl, QStringLiteral("m")), [](const Eintrag &e) { return e.schluessel; },
+                                    [](const Eintrag &e) -> QWidget * {
+                                        auto *zeile = new KlappZeile(e.name);
+                                        zeile->setObjectName(e.schluessel);
+                                        return zeile;
+                                    });
+        roll.resize(groesse);
+    }
+
+    KlappZeile *zeile(int i) const { return static_cast<KlappZeile *>(stapel->zeile(i)); }
+
+    // Every built row stands where the stack counts it, as high as its content needs at the
+    // stack's width, and the stack is as high as its rows.
+    void pruefeZeilen() const
+    {
+        QCOMPARE(stapel->height(), stapel->gesamtHoehe());
+        for (QWidget *w : stapel->gebauteZeilen()) {
+            const int i = stapel->indexVon(w);
+            QCOMPARE(w->geometry(), stapel->zeilenRechteck(i));
+            QCOMPARE(w->width(), stapel->width());
+            QCOMPARE(w->height(), std::max(w->heightForWidth(w->width()), w->minimumHeight()));
+            auto *kopf = static_cast<KlappZeile *>(w)->kopf;
+            QVERIFY2(kopf->height() >= kopf->heightForWidth(kopf->width()), qPrintable(w->objectName()));
+            for (QLabel *l : w->findChildren<QLabel *>()) {
+                if (l->isVisible())
+                    QVERIFY2(l->mapTo(w, QPoint(0, l->height())).y() <= w->height(), qPrintable(l->text()));
+            }
+        }
+    }
+
+    // Whether every built row is as high as its content needs and the stack as high as its rows.
+    bool gesetzt() const
+    {
+        if (stapel->height() != stapel->gesamtHoehe())
+            return false;
+        for (QWidget *w : stapel->gebauteZeilen()) {
+            if (w->height() != std::max(w->heightForWidth(w->width()), w->minimumHeight()))
+                return false;
+        }
+        return true;
+    }
+
+    // Lets posted layout requests run until the rows and the stack have their heights: a new
+    // width, a part hidden, or a new height of the stack inside a scroll view take a pass or a
+    // few of the event loop, as with any layout.
+    void setzen()
+    {
+        for (int pass = 0; pass < 20 && !gesetzt(); ++pass)
+            aufraeumen();
+        aufraeumen();
+    }
+
+    // The last row lies inside the stack, at its bottom.
+    void pruefeLetzte()
+    {
+        roll.verticalScrollBar()->setValue(roll.verticalScrollBar()->maximum());
+        setzen();
+        QWidget *letzte = stapel->zeile(stapel->anzahl() - 1);
+        QVERIFY(letzte);
+        QCOMPARE(letzte->geometry().bottom() + 1, stapel->height());
+        QVERIFY(letzte->mapTo(roll.viewport(), QPoint(0, letzte->height())).y() <= roll.viewport()->height());
+    }
+};
 
 } // namespace
 
@@ -716,6 +830,72 @@ private Q_SLOTS:
             weg << QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
         }
         QCOMPARE(weg, QStringList({"Projekt 0", "Projekt 1", "Projekt 2", "zurück", "weiter"}));
+    }
+
+    // A row whose details open is measured anew; the rows below move down, and up again when
+    // it closes.
+    void zeileWaechstBeimOeffnen()
+    {
+        KlappSeite seite(40, {700, 500});
+        seite.roll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&seite.roll));
+        aufraeumen();
+        KlappZeile *zeile = seite.zeile(2);
+        QVERIFY(zeile);
+        const int zu = zeile->height();
+        const int gesamt = seite.stapel->gesamtHoehe();
+        // At once, before anything is painted.
+        zeile->details->show();
+        QVERIFY2(zeile->height() > zu + 20, qPrintable(QString::number(zeile->height())));
+        QCOMPARE(seite.zeile(2), zeile);
+        QCOMPARE(seite.zeile(3)->y(), zeile->geometry().bottom() + 1);
+        QCOMPARE(seite.stapel->gesamtHoehe(), gesamt + zeile->height() - zu);
+        seite.setzen();
+        seite.pruefeZeilen();
+
+        // Closed again: the rows below move up.
+        zeile->details->hide();
+        seite.setzen();
+        QCOMPARE(zeile->height(), zu);
+        QCOMPARE(seite.zeile(3)->y(), zeile->geometry().bottom() + 1);
+        QCOMPARE(seite.stapel->gesamtHoehe(), gesamt);
+        seite.pruefeZeilen();
+
+        zeile->details->show();
+        seite.setzen();
+        seite.pruefeLetzte();
+        seite.pruefeZeilen();
+    }
+
+    // Rows whose title line wraps at the stack's real width are as high as their content, also
+    // after the width changed; the last row lies inside the stack.
+    void umbrechendeZeilen_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<int>("danach");
+        QTest::newRow("schmal") << 300 << 300;
+        QTest::newRow("schmaler werdend") << 900 << 300;
+        QTest::newRow("breiter werdend") << 300 << 900;
+    }
+    void umbrechendeZeilen()
+    {
+        QFETCH(int, breite);
+        QFETCH(int, danach);
+        KlappSeite seite(30, {breite, 600});
+        seite.roll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&seite.roll));
+        seite.setzen();
+        seite.pruefeZeilen();
+        seite.roll.resize(danach, 600);
+        seite.setzen();
+        seite.pruefeZeilen();
+        QWidget *erste = seite.zeile(0);
+        QVERIFY(erste);
+        // Narrow, the title line takes more than one line.
+        if (danach < 400)
+            QVERIFY(erste->height() > 45);
+        seite.pruefeLetzte();
+        seite.pruefeZeilen();
     }
 };
 
