@@ -12,7 +12,11 @@
 #include "support/seitentest.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace quorvel;
@@ -198,6 +202,69 @@ private Q_SLOTS:
         speichereBild(u.inhalt, QStringLiteral("postfach-offen"));
         QTest::keyClick(kopf, Qt::Key_Space);
         QVERIFY(!u.sichtbar(QStringLiteral("mail-details-5")));
+    }
+
+    // Mails are rows built as they scroll into view. An opened mail is measured anew and pushes
+    // the mails below down (and up again when it closes); scrolled away and back, its row is
+    // built anew and opens again, while a closed one stays closed. The last mail lies inside
+    // the card.
+    void offeneBleibenOffen()
+    {
+        QByteArray mails;
+        for (int i = 1; i <= 80; ++i) {
+            mails += QByteArray(i > 1 ? "," : "") + "{'id':" + QByteArray::number(i)
+                     + ",'created_at':'2025-05-12','subject':'Dispo " + QByteArray::number(i)
+                     + "','recipients':'crew@firma.example','ok':true,'body':'Hallo,\\nzweite Zeile\\ndritte Zeile'}";
+        }
+        PostfachTest u;
+        QVERIFY(u.zeigePostfach(postfachJson(("{'titel':'Dispo','mails':[" + mails + "]}").constData())));
+        QVERIFY(u.warteAuf(QStringLiteral("mail-kopf-3")));
+        QVERIFY(!finde(QStringLiteral("mail-80"), u.fenster.get()));
+        QPointer<QWidget> zwei = finde(QStringLiteral("mail-2"), u.fenster.get());
+        QWidget *drei = finde(QStringLiteral("mail-3"), u.fenster.get());
+        const int zu = zwei->height();
+        QCOMPARE(drei->y(), zwei->geometry().bottom() + 1);
+
+        // At once, before anything is painted.
+        klicke(finde(QStringLiteral("mail-kopf-2"), u.fenster.get()));
+        QVERIFY(u.sichtbar(QStringLiteral("mail-details-2")));
+        QVERIFY2(zwei->height() > zu + 40, qPrintable(QString::number(zwei->height())));
+        QCOMPARE(drei->y(), zwei->geometry().bottom() + 1);
+        QCOMPARE(zwei->height(), zwei->heightForWidth(zwei->width()));
+        QWidget *text = finde(QStringLiteral("mail-text-2"), u.fenster.get());
+        QVERIFY(text->mapTo(zwei, QPoint(0, text->height())).y() <= zwei->height());
+        klicke(finde(QStringLiteral("mail-kopf-3"), u.fenster.get()));
+        QVERIFY(u.sichtbar(QStringLiteral("mail-details-3")));
+        klicke(finde(QStringLiteral("mail-kopf-3"), u.fenster.get()));
+        QVERIFY(warteBis([&] { return drei->height() == zu; }));
+        QVERIFY(!u.sichtbar(QStringLiteral("mail-details-3")));
+
+        // To the end and back.
+        if (QWidget *fokus = QApplication::focusWidget())
+            fokus->clearFocus();
+        QScrollBar *leiste = u.inhalt->findChild<QScrollArea *>()->verticalScrollBar();
+        QWidget *letzte = nullptr;
+        QVERIFY(warteBis([&] {
+            // The range follows the page's height, which may still be growing.
+            leiste->setValue(leiste->maximum());
+            return (letzte = finde(QStringLiteral("mail-80"), u.fenster.get())) && letzte->isVisible();
+        }));
+        QVERIFY(warteBis([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !zwei;
+        }));
+        QWidget *stapel = letzte->parentWidget();
+        QCOMPARE(letzte->geometry().bottom() + 1, stapel->height());
+        QVERIFY(stapel->geometry().bottom() < stapel->parentWidget()->height());
+        leiste->setValue(0);
+        QVERIFY(warteBis([&] { return u.sichtbar(QStringLiteral("mail-details-2")); }));
+        QVERIFY(u.sichtbar(QStringLiteral("mail-kopf-3")));
+        QVERIFY(!u.sichtbar(QStringLiteral("mail-details-3")));
+        QWidget *zweiNeu = finde(QStringLiteral("mail-2"), u.fenster.get());
+        QVERIFY(zweiNeu->isVisible());
+        QWidget *dreiNeu = finde(QStringLiteral("mail-3"), u.fenster.get());
+        QVERIFY(warteBis([&] { return dreiNeu->y() == zweiNeu->geometry().bottom() + 1; }));
+        QCOMPARE(zweiNeu->height(), zweiNeu->heightForWidth(zweiNeu->width()));
     }
 
     void leer_data()

@@ -20,10 +20,14 @@
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/trenner.h"
+#include "core/ui/zeilenstapel.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -55,6 +59,41 @@ protected:
         malHoverGrund(p, farbe::hoverZeile);
     }
 };
+
+// A row of the list: a section's title or one of its mails.
+struct PostfachZeile
+{
+    int bereich = 0; // the section's number, from 1
+    QString titel; // "<titel> · <n>" of a title row
+    std::optional<PostfachMail> mail;
+};
+
+// Everything a mail's row shows, so that a mail that reads differently after a reload gets a
+// new row.
+size_t abdruck(const PostfachMail &m)
+{
+    QStringList teile{m.createdAt,
+                      m.subject,
+                      m.recipients,
+                      m.recipientsCc.value_or(QString()),
+                      m.recipientsBcc.value_or(QString()),
+                      m.userName.value_or(QString()),
+                      m.ok ? QStringLiteral("1") : QStringLiteral("0"),
+                      m.error.value_or(QString()),
+                      m.body,
+                      m.buttonLabel.value_or(QString()),
+                      m.buttonUrl.value_or(QString())};
+    for (const PostfachAnhang &a : m.anhang)
+        teile << a.name << a.datei;
+    return qHash(teile.join(QChar(0x1f)));
+}
+
+QString zeilenSchluessel(const PostfachZeile &z)
+{
+    if (!z.mail)
+        return QStringLiteral("bereich-%1-").arg(z.bereich) + z.titel;
+    return QStringLiteral("mail-%1-%2").arg(z.mail->id).arg(abdruck(*z.mail));
+}
 
 } // namespace
 
@@ -195,11 +234,8 @@ PostfachListe::PostfachListe(qint64 projektId, ProviderContainer &container, QWi
                                                    "Anhang von damals. Auch was nicht zugestellt werden konnte, steht hier – mit "
                                                    "dem Grund."),
                                     QStringLiteral("postfach-einleitung")));
-    auto *zeilen = new QWidget;
-    m_zeilen = new QVBoxLayout(zeilen);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(0);
-    layout->addWidget(zeilen);
+    m_zeilen = new ZeilenStapel;
+    layout->addWidget(m_zeilen);
     m_leer = untereinander({new Trenner(25), postfachKlein(QStringLiteral("Zu diesem Projekt ist noch nichts verschickt worden."),
                                                             QStringLiteral("postfach-leer"))});
     layout->addWidget(m_leer);
@@ -207,29 +243,35 @@ PostfachListe::PostfachListe(qint64 projektId, ProviderContainer &container, QWi
 
 void PostfachListe::zeige(const Postfach &postfach)
 {
-    // Built anew for each answer: the mailbox is read once per visit, so this happens seldom;
-    // the opened mails stay open through their ids.
-    leereLayout(m_zeilen);
+    QList<PostfachZeile> zeilen;
     int bereich = 0;
     for (const PostfachBereich &b : postfach.bereiche) {
         ++bereich;
         if (b.mails.isEmpty())
             continue;
-        m_zeilen->addWidget(new Trenner(25));
-        auto *titel = textLabel(b.titel + QStringLiteral(" · ") + QString::number(b.mails.size()), Schrift::titel());
-        titel->setObjectName(QStringLiteral("postfach-bereich-%1").arg(bereich));
-        titel->setContentsMargins(0, 0, 0, 4);
-        m_zeilen->addWidget(titel);
-        for (const PostfachMail &m : b.mails) {
-            const qint64 id = m.id;
-            m_zeilen->addWidget(new PostfachEintrag(m_projektId, m, m_offen.contains(id), [this, id](bool offen) {
+        zeilen.append({bereich, b.titel + QStringLiteral(" · ") + QString::number(b.mails.size()), std::nullopt});
+        for (const PostfachMail &m : b.mails)
+            zeilen.append({bereich, QString(), m});
+    }
+    // Rows come and go as they scroll; the opened mails open again through their ids.
+    m_zeilen->setzeDaten<PostfachZeile>(
+        zeilen, zeilenSchluessel,
+        [this](const PostfachZeile &z) -> QWidget * {
+            if (!z.mail) {
+                auto *titel = textLabel(z.titel, Schrift::titel());
+                titel->setObjectName(QStringLiteral("postfach-bereich-%1").arg(z.bereich));
+                titel->setContentsMargins(0, 0, 0, 4);
+                return untereinander({new Trenner(25), titel});
+            }
+            const qint64 id = z.mail->id;
+            return new PostfachEintrag(m_projektId, *z.mail, m_offen.contains(id), [this, id](bool offen) {
                 if (offen)
                     m_offen.insert(id);
                 else
                     m_offen.remove(id);
-            }, m_container));
-        }
-    }
+            }, m_container);
+        },
+        {}, [](const PostfachZeile &z) { return z.mail ? 1 : 0; });
     m_leer->setVisible(postfach.leer());
 }
 

@@ -8,11 +8,9 @@
 
 #include <functional>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace quorvel {
 
+class ZeilenStapel;
 
 // One sent mail ("mail-<id>"): the title row (time, subject, badges) opens and closes the
 // details: recipients, the error, the text, the link button and the attachments.
@@ -41,7 +39,8 @@ private:
     QWidget *m_details = nullptr;
 };
 
-// The sections of the mailbox with their mails.
+// The sections of the mailbox with their mails. The section titles and mails are rows built as
+// they come into view; a row stays while its mail reads the same.
 class PostfachListe final : public QWidget
 {
     Q_OBJECT
@@ -49,10 +48,12 @@ public:
     PostfachListe(qint64 projektId, ProviderContainer &container, QWidget *parent = nullptr);
 
     void zeige(const Postfach &postfach);
+    ZeilenStapel *zeilen() const { return m_zeilen; }
+
 private:
     qint64 m_projektId;
     ProviderContainer &m_container;
-    QVBoxLayout *m_zeilen;
+    ZeilenStapel *m_zeilen;
     QWidget *m_leer;
     QSet<qint64> m_offen; // the mails opened, kept while their rows come and go
 };
