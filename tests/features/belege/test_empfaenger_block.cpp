@@ -1,3 +1,4 @@
+#include "core/ui/aufklapper.h"
 #include "core/ui/kleinfeld.h"
 #include "features/belege/presentation/empfaenger_block.h"
 #include "features/belege/presentation/empfaenger_liste.h"
@@ -6,6 +7,7 @@
 #include "support/widgets.h"
 #include "versandtest.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -278,6 +280,53 @@ private Q_SLOTS:
         u.dialog->resize(700, 700);
         QVERIFY(warteBis([&] { return an->width() != vorher; }));
         QVERIFY(warteBis([&] { return abstand() == QPoint(0, an->height() + 4) && liste->width() == an->width(); }));
+    }
+
+    // A long list builds only the entries near its view; the arrows still reach every entry,
+    // bring the highlighted one into view, and Return takes it.
+    void langeListe()
+    {
+        QByteArray vorschlaege = ",'to':'','vorschlaege':[";
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            vorschlaege += QByteArray(i ? "," : "") + "{'name':'Person " + n + "','mail':'p" + n
+                           + "@kunde.example','quelle':'kontakt','gruppe':'kontakte','person':'Person " + n + "'}";
+        }
+        BlockTest u;
+        QVERIFY(u.VersandTest::oeffne(versandFormular((vorschlaege + "]").constData())));
+        EmpfFeld *an = u.feldVon("empf-an-0");
+        an->setFocus();
+        QTest::keyClick(an, Qt::Key_Down);
+        EmpfListe *liste = u.offeneListe();
+        QVERIFY(liste);
+        QVERIFY(warteBis([&] { return u.fokus() == liste->suche(); }));
+        QVERIFY(finde(QStringLiteral("empf-eintrag-0"), liste));
+        QVERIFY(!finde(QStringLiteral("empf-eintrag-299"), liste));
+        QVERIFY2(u.eintraege().size() < 60, qPrintable(QString::number(u.eintraege().size())));
+        QAbstractScrollArea *roll = liste->findChild<QAbstractScrollArea *>();
+        const auto markiertImBild = [&](int index) {
+            auto *e = finde<AufklapperEintrag>(QStringLiteral("empf-eintrag-%1").arg(index), liste);
+            if (!e || !e->isVisible() || !e->markiert())
+                return false;
+            const int oben = e->mapTo(roll->viewport(), QPoint(0, 0)).y();
+            return oben >= 0 && oben + e->height() <= roll->viewport()->height();
+        };
+
+        EmpfZeileFeld *zeile = u.zeile("empf-an-0");
+        QTest::keyClick(liste->suche(), Qt::Key_Up);
+        QCOMPARE(zeile->markiert(), 299);
+        QVERIFY(warteBis([&] { return markiertImBild(299); }));
+        QVERIFY(!finde(QStringLiteral("empf-eintrag-0"), liste) || !finde(QStringLiteral("empf-eintrag-0"), liste)->isVisible());
+        QTest::keyClick(liste->suche(), Qt::Key_Down);
+        QCOMPARE(zeile->markiert(), 0);
+        QVERIFY(warteBis([&] { return markiertImBild(0); }));
+        QTest::keyClick(liste->suche(), Qt::Key_Up);
+        QVERIFY(warteBis([&] { return markiertImBild(299); }));
+        QTest::keyClick(liste->suche(), Qt::Key_Up);
+        QVERIFY(warteBis([&] { return markiertImBild(298); }));
+        QTest::keyClick(liste->suche(), Qt::Key_Return);
+        QVERIFY(!u.offeneListe());
+        QCOMPARE(u.dialog->wahl()->anAdresse(), "p298@kunde.example");
     }
 
     // The dialog with An, two CC and one BCC row and an open list of three groups with a note.

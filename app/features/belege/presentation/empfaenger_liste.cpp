@@ -6,11 +6,13 @@
 #include "core/ui/kleinfeld.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
+#include "core/ui/zeilenstapel.h"
 #include "core/ui/zeilentext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,6 +80,23 @@ QWidget *eintragZeile(const EmpfEintrag &e)
     zusatz->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     reihe->addWidget(zusatz, 1, Qt::AlignRight);
     return w;
+}
+
+// A row of the list: a group's title or an entry.
+struct ListenZeile
+{
+    QString titel; // a title row's text
+    std::optional<EmpfEintrag> eintrag;
+    QString schluessel; // the entry's key: "empf-eintrag-<index>" or "empf-eingabe"
+    int waehlbar = -1; // the entry's place among the selectable ones; -1 when it cannot be chosen
+};
+
+// Rows that read the same keep their key.
+QString zeilenSchluessel(const ListenZeile &z)
+{
+    if (!z.eintrag)
+        return z.schluessel + u'|' + z.titel;
+    return z.schluessel + u'|' + z.eintrag->hinweis.value_or(QString()) + u'|' + z.eintrag->eingabe.value_or(QString());
 }
 
 } // namespace
@@ -234,8 +253,8 @@ EmpfListe::EmpfListe(QWidget *feld) : FeldUeberlage(feld, radius, innen)
 
 void EmpfListe::zeige(const EmpfInhalt &inhalt, std::function<void(const EmpfEintrag &)> waehle)
 {
-    setzeRollInhalt(baue(inhalt, waehle));
     m_markiert = -1;
+    setzeRollInhalt(baue(inhalt, waehle));
     platziere();
 }
 
@@ -253,29 +272,52 @@ QWidget *EmpfListe::baue(const EmpfInhalt &inhalt, const std::function<void(cons
     };
     if (inhalt.hinweis)
         spalte->addWidget(klein(*inhalt.hinweis, Schrift::klein(), QStringLiteral("empf-suche-hinweis")));
+
+    // The groups and entries are rows built as they come into view: a long list of a large
+    // customer costs only the rows on screen.
+    QList<ListenZeile> zeilen;
     const auto eintrag = [&](const EmpfEintrag &e, const QString &schluessel) {
-        auto *zeile = new AufklapperEintrag(eintragZeile(e), [waehle, e] { waehle(e); });
-        zeile->setObjectName(schluessel);
-        if (e.hinweis)
-            zeile->setCursor(Qt::ArrowCursor);
-        else
-            m_waehlbare.append(zeile);
-        if (e.adresse && !e.adresse->waehlbar)
-            zeile->setToolTip(QStringLiteral("Beim Kunden unter «Ansprechpartner» nachtragen"));
-        spalte->addWidget(zeile);
+        ListenZeile z{QString(), e, schluessel, -1};
+        if (!e.hinweis) {
+            z.waehlbar = int(m_waehlbare.size());
+            m_waehlbare.append(int(zeilen.size()));
+        }
+        zeilen.append(z);
     };
     for (const EmpfGruppe &g : inhalt.gruppen) {
         if (!g.titel.isEmpty()) {
-            QLabel *titel = textLabel(g.titel, TextStil{thema::schrift(11, 600), farbe::c(farbe::textSekundaer)});
-            titel->setObjectName(QStringLiteral("empf-gruppe"));
-            titel->setContentsMargins(10, 8, 10, 3);
-            spalte->addWidget(titel);
+            const int erster = g.eintraege.isEmpty() ? -2 : g.eintraege.first().index;
+            zeilen.append({g.titel, std::nullopt, QStringLiteral("gruppe-") + QString::number(erster), -1});
         }
         for (const EmpfEintrag &e : g.eintraege)
             eintrag(e, QStringLiteral("empf-eintrag-") + QString::number(e.index));
     }
     if (inhalt.eingabe)
         eintrag(*inhalt.eingabe, QStringLiteral("empf-eingabe"));
+    m_zeilen = new ZeilenStapel;
+    QPointer<EmpfListe> selbst(this);
+    m_zeilen->setzeDaten<ListenZeile>(
+        zeilen, zeilenSchluessel,
+        [selbst, waehle](const ListenZeile &z) -> QWidget * {
+            if (!z.eintrag) {
+                QLabel *titel = textLabel(z.titel, TextStil{thema::schrift(11, 600), farbe::c(farbe::textSekundaer)});
+                titel->setObjectName(QStringLiteral("empf-gruppe"));
+                titel->setContentsMargins(10, 8, 10, 3);
+                return titel;
+            }
+            const EmpfEintrag e = *z.eintrag;
+            const bool markiert = selbst && z.waehlbar >= 0 && z.waehlbar == selbst->m_markiert;
+            auto *zeile = new AufklapperEintrag(eintragZeile(e), [waehle, e] { waehle(e); }, markiert);
+            zeile->setObjectName(z.schluessel);
+            if (e.hinweis)
+                zeile->setCursor(Qt::ArrowCursor);
+            if (e.adresse && !e.adresse->waehlbar)
+                zeile->setToolTip(QStringLiteral("Beim Kunden unter «Ansprechpartner» nachtragen"));
+            return zeile;
+        },
+        {}, [](const ListenZeile &z) { return z.eintrag ? 1 : 0; });
+    spalte->addWidget(m_zeilen);
+
     if (inhalt.gruppen.isEmpty() && !inhalt.eingabe) {
         const QString text = m_suche->text().trimmed().isEmpty()
             ? QStringLiteral("Keine Vorschläge. Tippt eine Adresse ein.")
@@ -287,15 +329,48 @@ QWidget *EmpfListe::baue(const EmpfInhalt &inhalt, const std::function<void(cons
     return w;
 }
 
+AufklapperEintrag *EmpfListe::gebaut(int index) const
+{
+    if (!m_zeilen || index < 0 || index >= m_waehlbare.size())
+        return nullptr;
+    return static_cast<AufklapperEintrag *>(m_zeilen->zeile(m_waehlbare.at(index)));
+}
+
 void EmpfListe::markiere(int index)
 {
     if (index == m_markiert)
         return;
-    if (m_markiert >= 0 && m_markiert < m_waehlbare.size())
-        m_waehlbare.at(m_markiert)->setzeMarkiert(false);
+    if (AufklapperEintrag *bisher = gebaut(m_markiert))
+        bisher->setzeMarkiert(false);
     m_markiert = index;
-    if (index >= 0 && index < m_waehlbare.size())
-        m_waehlbare.at(index)->setzeMarkiert(true);
+    if (index < 0 || index >= m_waehlbare.size())
+        return;
+    if (AufklapperEintrag *eintrag = gebaut(index)) {
+        // It brings itself into view.
+        eintrag->setzeMarkiert(true);
+        return;
+    }
+    // Far from the view, not built: after this frame, when the layout has placed the rows, the
+    // list scrolls to its place, where the stack builds it highlighted.
+    QPointer<EmpfListe> selbst(this);
+    QMetaObject::invokeMethod(
+        this, [selbst, index] {
+            if (selbst && selbst->m_markiert == index)
+                selbst->zeigeEintrag(index);
+        },
+        Qt::QueuedConnection);
+}
+
+void EmpfListe::zeigeEintrag(int index)
+{
+    QWidget *inhalt = rollInhalt();
+    if (!m_zeilen || !inhalt || index < 0 || index >= m_waehlbare.size())
+        return;
+    QScrollArea *bereich = rollbereich();
+    const QPoint mitte = m_zeilen->mapTo(inhalt, m_zeilen->zeilenRechteck(m_waehlbare.at(index)).center());
+    bereich->verticalScrollBar()->setValue(mitte.y() - bereich->viewport()->height() / 2);
+    if (AufklapperEintrag *eintrag = gebaut(index))
+        eintrag->setzeMarkiert(true);
 }
 
 void EmpfListe::platziere()

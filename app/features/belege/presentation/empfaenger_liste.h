@@ -4,6 +4,7 @@
 #include "features/belege/models/beleg.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -17,6 +18,7 @@ namespace quorvel {
 class EmpfaengerWahl;
 class KleinFeld;
 class AufklapperEintrag;
+class ZeilenStapel;
 struct EmpfZeile;
 
 // One entry of a row's list of suggestions: a suggestion of the send form, or the address the
@@ -94,9 +96,14 @@ public:
 
 private:
     QWidget *baue(const EmpfInhalt &inhalt, const std::function<void(const EmpfEintrag &)> &waehle);
+    // The built entry of the selectable entry at `index`, or nullptr while it is not built.
+    AufklapperEintrag *gebaut(int index) const;
+    // Scrolls the selectable entry at `index` into the middle of the list; its row is built there.
+    void zeigeEintrag(int index);
 
     KleinFeld *m_suche;
-    QList<AufklapperEintrag *> m_waehlbare; // in the order of EmpfInhalt::waehlbare
+    QPointer<ZeilenStapel> m_zeilen;
+    QList<int> m_waehlbare; // the rows of the selectable entries, in the order of EmpfInhalt::waehlbare
     int m_markiert = -1;
 };
 
