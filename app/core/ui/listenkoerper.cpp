@@ -23,6 +23,8 @@ QWidget *baueZeile(const QList<Spalte> &spalten, const QString &schluessel, cons
     auto *zeile = new TabellenZeile(spalten, inhalt.zellen, inhalt.oeffne, inhalt.gedimmt);
     zeile->setObjectName(schluessel);
     zeile->setProperty("abdruck", abdruck);
+    if (!inhalt.name.isEmpty())
+        zeile->setAccessibleName(inhalt.name);
     return zeile;
 }
 
@@ -36,6 +38,8 @@ void fuelleZeile(QWidget *w, const QByteArray &abdruck, const std::function<Zeil
     zeile->setzeZellen(neu.zellen);
     zeile->setzeOnTap(neu.oeffne);
     zeile->setzeGedimmt(neu.gedimmt);
+    if (!neu.name.isEmpty())
+        zeile->setAccessibleName(neu.name);
 }
 
 } // namespace zeilen_detail

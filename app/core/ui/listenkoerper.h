@@ -25,12 +25,14 @@ class TabellenBereich;
 // Room at the sides of a list page's head and filters, in line with the table below.
 inline constexpr int listenRand = 18;
 
-// What a row of a list shows: its cells, what a click does, whether it is dimmed.
+// What a row of a list shows: its cells, what a click does, whether it is dimmed, and the name
+// assistive technology gives the row (none: its cells speak for it).
 struct ZeilenInhalt
 {
     QList<QWidget *> zellen;
     std::function<void()> oeffne;
     bool gedimmt = false;
+    QString name = {};
 };
 
 // The rows of a list of records, kept by their id: a row (key `schluesselVorsatz` + id) is built

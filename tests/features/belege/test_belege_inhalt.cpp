@@ -14,6 +14,7 @@
 #include "support/widgets.h"
 
 #include <QFile>
+#include <QPointer>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -70,6 +71,46 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return ziel(u).contains(u"ProjektZiel"); }));
         klicke(finde(QStringLiteral("beleg-zeile-151"), seite));
         QCOMPARE(ziel(u), zielText(BelegZiel{151}));
+    }
+
+    // A tick keeps the rows by the document's id: a row whose document reads the same stays
+    // untouched, with its cells; a changed one keeps its row and shows the new values.
+    void tickBehaeltZeilen()
+    {
+        BelegeUmgebung u;
+        QByteArray antwort = listeJson;
+        u.server.route("GET", "/api/v1/belege", [&antwort](const FakeServer::Anfrage &) { return Antwort::json(antwort); });
+        auto *seite = u.zeige(new BelegeInhalt(nullptr, u.container));
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("beleg-zeile-7"), seite) != nullptr; }));
+        QWidget *zeile151 = finde(QStringLiteral("beleg-zeile-151"), seite);
+        QPointer<QWidget> projekt151 = finde(QStringLiteral("beleg-projekt-151"), seite);
+        QWidget *zeile7 = finde(QStringLiteral("beleg-zeile-7"), seite);
+        QPointer<QWidget> projekt7 = finde(QStringLiteral("beleg-projekt-7"), seite);
+        QCOMPARE(zeile7->accessibleName(), " X-1");
+        const auto tick = [&](int anfragen) {
+            u.container.invalidate(belegListeProvider);
+            QVERIFY(warteBis([&] { return u.anfragenAn("/api/v1/belege") == anfragen; }));
+            QVERIFY(warteBis([&] { return !u.container.read(belegListeProvider).isLoading(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+
+        // The same list: rows and cells stay.
+        tick(2);
+        QCOMPARE(finde(QStringLiteral("beleg-zeile-151"), seite), zeile151);
+        QCOMPARE(finde(QStringLiteral("beleg-zeile-7"), seite), zeile7);
+        QVERIFY(projekt151 && projekt151->isVisible());
+        QVERIFY(projekt7 && projekt7->isVisible());
+
+        // Document 7 changed its number and status: its row shows them, the other stays untouched.
+        antwort.replace("\"X-1\",\"status\":\"entwurf\"", "\"X-2\",\"status\":\"final\"");
+        QVERIFY(antwort != listeJson);
+        tick(3);
+        QVERIFY(warteBis([&] { return gezeigteTexte(zeile7).contains(u"X-2"); }));
+        QCOMPARE(finde(QStringLiteral("beleg-zeile-7"), seite), zeile7);
+        QVERIFY(gezeigteTexte(zeile7).contains(u"final"));
+        QCOMPARE(zeile7->accessibleName(), " X-2");
+        QCOMPARE(finde(QStringLiteral("beleg-zeile-151"), seite), zeile151);
+        QVERIFY(projekt151 && projekt151->isVisible());
     }
 
     void pdfKnopfOeffnetNurDasPdf_data()

@@ -7,6 +7,7 @@
 #include "core/ui/hinweis.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/kinder.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
@@ -18,7 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace quorvel {
 
@@ -70,8 +74,21 @@ QList<QWidget *> belegZellen(const BelegZeile &b, ProviderContainer &container, 
     };
 }
 
+// Everything a row shows, so that a row stays untouched on a tick while its document reads the
+// same.
+QByteArray abdruck(const BelegZeile &b)
+{
+    const auto betrag = [](double d) { return QString::number(d, 'f', 2); };
+    return QStringList{QString::number(b.projectId), b.type, b.typeLabel, b.number, b.status, b.docDate.value_or(QString()),
+                       betrag(b.totalGross), b.totalNet ? betrag(*b.totalNet) : QStringLiteral("-"),
+                       b.company.value_or(QStringLiteral("\x01")), b.projectNumber.value_or(QStringLiteral("\x01")),
+                       b.projectName.value_or(QStringLiteral("\x01")), b.vermerk.value_or(QStringLiteral("\x01"))}
+        .join(QChar(0x1f))
+        .toUtf8();
+}
+
 // The table of the area, or its empty state. Rows are kept by the document's id and built as
-// they come into view.
+// they come into view; a tick refills only the rows whose document changed.
 class BelegTabelle final : public QWidget
 {
 public:
@@ -95,15 +112,21 @@ public:
     void zeige(const BelegListe &liste)
     {
         m_seiten->setCurrentWidget(liste.belege.isEmpty() ? m_leer : static_cast<QWidget *>(m_bereich));
-        ProviderContainer *container = &m_container;
+        ProviderContainer *c = &m_container;
         TaskScope *scope = &m_scope;
-        m_stapel->setzeDaten<BelegZeile>(
-            liste.belege, [](const BelegZeile &b) { return QString::number(b.id); },
-            [container, scope](const BelegZeile &b) -> QWidget * { return belegListenZeile(b, *container, scope); },
-            [container, scope](QWidget *w, const BelegZeile &b) {
-                static_cast<TabellenZeile *>(w)->setzeZellen(belegZellen(b, *container, scope));
-            },
-            [](const BelegZeile &b) { return b.vermerk && !b.vermerk->isEmpty() ? 1 : 0; });
+        std::vector<int> klassen;
+        klassen.reserve(liste.belege.size());
+        for (const BelegZeile &b : liste.belege)
+            klassen.push_back(b.vermerk && !b.vermerk->isEmpty() ? 1 : 0);
+        ZeilenStapel::Quelle quelle = zeilenQuelle<BelegZeile>(
+            liste.belege, QStringLiteral("beleg-zeile-"), belegSpalten(), [](const BelegZeile &b) { return b.id; }, abdruck,
+            [c, scope](const BelegZeile &b) {
+                const qint64 id = b.id;
+                return ZeilenInhalt{belegZellen(b, *c, scope), [c, id] { c->read(navigationProvider.notifier()).zeigeBeleg(id); },
+                                    false, b.typeLabel + u' ' + b.number};
+            });
+        quelle.hoehenKlasse = [klassen = std::move(klassen)](int i) { return klassen[size_t(i)]; };
+        m_stapel->setzeQuelle(std::move(quelle));
     }
 
 private:
@@ -132,17 +155,6 @@ QList<AuswahlOption> statusOptionen(const QStringList &status)
 }
 
 } // namespace
-
-TabellenZeile *belegListenZeile(const BelegZeile &zeile, ProviderContainer &container, TaskScope *scope)
-{
-    ProviderContainer *c = &container;
-    const qint64 id = zeile.id;
-    auto *w = new TabellenZeile(belegSpalten(), belegZellen(zeile, container, scope),
-                                [c, id] { c->read(navigationProvider.notifier()).zeigeBeleg(id); });
-    w->setObjectName(QStringLiteral("beleg-zeile-%1").arg(id));
-    w->setAccessibleName(zeile.typeLabel + u' ' + zeile.number);
-    return w;
-}
 
 BelegeInhalt::BelegeInhalt(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
 {

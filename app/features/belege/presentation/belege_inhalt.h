@@ -13,12 +13,6 @@ class QHBoxLayout;
 namespace quorvel {
 
 class AuswahlFeld;
-class TabellenZeile;
-
-// One row of the documents area: a click opens the document's page, the project text the
-// project, the "PDF" button only the PDF.
-// `scope` runs the opening of the project.
-TabellenZeile *belegListenZeile(const BelegZeile &zeile, ProviderContainer &container, TaskScope *scope);
 
 // The page of the sidebar area "Dokumente": all documents of the firm in the server's order,
 // filtered by kind and status. The filter lives in its provider, so it survives leaving the area.
