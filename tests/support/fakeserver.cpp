@@ -246,6 +246,7 @@ struct FakeServer::Zustand
     Handler sonst;
     QList<Anfrage> log;
     QList<QPointer<QTcpSocket>> sockets;
+    QList<QPointer<QTcpSocket>> verbindungen; // every connection a request came on, in order
     // QUORVEL_FAKESERVER_STREUUNG=<ms> holds every request for a random time up to that before
     // it is logged and answered, so that requests sent together arrive in another order: a test
     // that passes only in one order shows itself.
@@ -295,6 +296,11 @@ struct FakeServer::Zustand
             a.teile = leseFormulardaten(inhaltstyp, a.body);
 
         QPointer<QTcpSocket> ziel(socket);
+        a.verbindung = int(verbindungen.indexOf(ziel)) + 1;
+        if (a.verbindung == 0) {
+            verbindungen.append(ziel);
+            a.verbindung = int(verbindungen.size());
+        }
         sockets.removeIf([socket](const QPointer<QTcpSocket> &s) { return !s || s == socket; });
         sockets.append(ziel);
         if (streuungMs > 0) {

@@ -46,6 +46,7 @@ public:
         QJsonDocument json; // the body parsed, null when it is no JSON
         QList<Teil> teile;  // the parts of a multipart/form-data body, in order
         QStringList platzhalter; // what the route's placeholders matched, in order
+        int verbindung = 0;      // the connection it came on: 1 for the first the server took, …
 
         // The value of a header, whatever its case; empty when it is missing.
         QByteArray header(QByteArrayView name) const;

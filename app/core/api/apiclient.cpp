@@ -131,6 +131,7 @@ ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<Token
       m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(plattform::schluesselbund())),
       m_serverStore(std::move(serverStore)),
       m_zusaetzlicheCas(std::move(zusaetzlicheCas)),
+      m_plaetze(std::make_unique<Verbindungsplaetze>()),
       m_nam(std::make_unique<QNetworkAccessManager>())
 {
     // A redirect never takes the token to another server, nor from https to http.
@@ -190,7 +191,7 @@ QCoro::Task<ApiClient::Rohantwort> ApiClient::sende(QNetworkRequest anfrage, QBy
         reply = m_nam->get(anfrage);
     }
     AntwortHalter halter(reply);
-    Zeitwaechter waechter(reply, grenzen, formular || !koerper.isEmpty());
+    Zeitwaechter waechter(reply, grenzen, formular || !koerper.isEmpty(), *m_plaetze);
 
     co_await antwort(reply);
 

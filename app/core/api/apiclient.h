@@ -24,6 +24,7 @@ namespace quorvel {
 
 class ServerSpeicher;
 class TokenStorage;
+class Verbindungsplaetze;
 struct Zeitgrenzen;
 
 // The one road to the firm's server. Every repository holds the same instance (from
@@ -105,6 +106,7 @@ private:
     std::shared_ptr<TokenStorage> m_tokenStore;
     std::shared_ptr<ServerSpeicher> m_serverStore;
     QList<QSslCertificate> m_zusaetzlicheCas;
+    std::unique_ptr<Verbindungsplaetze> m_plaetze;
     std::unique_ptr<QNetworkAccessManager> m_nam;
 };
 

@@ -2,6 +2,10 @@
 
 #include "core/async/uhr.h"
 
+#include <QHash>
+
+#include <deque>
+#include <utility>
 
 namespace quorvel {
 
@@ -10,15 +14,89 @@ QString alsSekunden(qint64 ms)
 {
     return QString::number(double(ms) / 1000.0, 'g', 6) + QStringLiteral(" s");
 }
+// Qt keeps one set of connections per scheme, host and port.
+QString serverVon(const QUrl &url)
+{
+    const int standard = url.scheme() == u"https" ? 443 : 80;
+    return url.scheme() + QStringLiteral("://") + url.host() + u':' + QString::number(url.port(standard));
+}
 } // namespace
 
-Zeitwaechter::Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKoerper)
+struct Verbindungsplaetze::Platz::Eintrag
+{
+    std::function<void()> frei;
+    bool hatPlatz = false;
+};
+
+struct Verbindungsplaetze::Platz::Zustand
+{
+    struct Server
+    {
+        int belegt = 0;
+        std::deque<std::shared_ptr<Eintrag>> wartend;
+    };
+    QHash<QString, Server> server;
+
+    // Gives the waiting requests of `name` the places that are free, in their order.
+    void vergib(const QString &name)
+    {
+        auto it = server.find(name);
+        if (it == server.end())
+            return;
+        QList<std::shared_ptr<Eintrag>> neu;
+        while (it->belegt < proServer && !it->wartend.empty()) {
+            neu.append(std::move(it->wartend.front()));
+            it->wartend.pop_front();
+            neu.last()->hatPlatz = true;
+            ++it->belegt;
+        }
+        if (it->belegt == 0 && it->wartend.empty())
+            server.erase(it);
+        // Only now: a call-back may claim or give back a place itself.
+        for (const auto &eintrag : std::as_const(neu))
+            eintrag->frei();
+    }
+};
+
+Verbindungsplaetze::Platz::Platz(std::shared_ptr<Zustand> zustand, QString server, std::shared_ptr<Eintrag> eintrag)
+    : m_zustand(std::move(zustand)), m_server(std::move(server)), m_eintrag(std::move(eintrag))
+{
+}
+
+Verbindungsplaetze::Platz::~Platz()
+{
+    auto it = m_zustand->server.find(m_server);
+    if (it == m_zustand->server.end())
+        return;
+    if (m_eintrag->hatPlatz)
+        --it->belegt;
+    else
+        std::erase(it->wartend, m_eintrag);
+    m_zustand->vergib(m_server);
+}
+
+Verbindungsplaetze::Verbindungsplaetze() : m_zustand(std::make_shared<Platz::Zustand>()) {}
+
+Verbindungsplaetze::~Verbindungsplaetze() = default;
+
+std::unique_ptr<Verbindungsplaetze::Platz> Verbindungsplaetze::nimm(const QUrl &url, std::function<void()> frei)
+{
+    const QString server = serverVon(url);
+    auto eintrag = std::make_shared<Platz::Eintrag>();
+    eintrag->frei = std::move(frei);
+    m_zustand->server[server].wartend.push_back(eintrag);
+    std::unique_ptr<Platz> platz(new Platz(m_zustand, server, eintrag));
+    m_zustand->vergib(server);
+    return platz;
+}
+
+Zeitwaechter::Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKoerper, Verbindungsplaetze &plaetze)
     : m_reply(reply), m_grenzen(grenzen), m_mitKoerper(mitKoerper)
 {
     // Qt starts a connection for the request once one of its six places per server is free; on
-    // a connection that is open already, the sent head is the first sign.
+    // a connection that is open already, the sent head is the first sign, if any.
     m_verbindungen << QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [this] {
-        if (m_phase == Phase::warten)
+        if (m_phase == Phase::warten || m_phase == Phase::platz)
             wechsle(Phase::verbinden);
     });
     // A new connection is up; on one already open, Qt reports the sent head (HTTP/1.1 and
@@ -46,6 +124,12 @@ Zeitwaechter::Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKo
     });
     m_verbindungen << QObject::connect(reply, &QNetworkReply::readyRead, reply, empfaengt);
     m_verbindungen << QObject::connect(reply, &QNetworkReply::downloadProgress, reply, empfaengt);
+    // A finished request makes room for the next one at once, not only when its owner is done.
+    m_verbindungen << QObject::connect(reply, &QNetworkReply::finished, reply, [this] { m_platz.reset(); });
+    m_platz = plaetze.nimm(reply->url(), [this] {
+        if (m_phase == Phase::warten)
+            wechsle(Phase::platz);
+    });
 }
 
 Zeitwaechter::~Zeitwaechter()
@@ -56,7 +140,7 @@ Zeitwaechter::~Zeitwaechter()
 
 void Zeitwaechter::verbunden()
 {
-    if (m_phase == Phase::warten || m_phase == Phase::verbinden)
+    if (m_phase == Phase::warten || m_phase == Phase::platz || m_phase == Phase::verbinden)
         wechsle(m_mitKoerper && !m_koerperGesendet ? Phase::senden : Phase::empfangen);
 }
 
@@ -66,6 +150,9 @@ void Zeitwaechter::wechsle(Phase phase)
     std::optional<qint64> grenze;
     switch (phase) {
     case Phase::warten:
+        break;
+    case Phase::platz:
+        grenze = m_grenzen.empfangen;
         break;
     case Phase::verbinden:
         grenze = m_grenzen.verbinden;
@@ -93,6 +180,7 @@ void Zeitwaechter::laufAb()
     case Phase::senden:
         m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Senden nach %1").arg(alsSekunden(m_grenzen.senden));
         break;
+    case Phase::platz:
     case Phase::empfangen:
         m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort nach %1").arg(alsSekunden(m_grenzen.empfangen));
         break;

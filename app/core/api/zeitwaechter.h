@@ -5,7 +5,9 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,16 +23,61 @@ struct Zeitgrenzen
     qint64 empfangen = 15000;
 };
 
+// The places Qt gives requests to one server: six at a time; the others wait inside Qt, in the
+// order they were made, until a request ahead of them has finished. Nothing of Qt tells when a
+// waiting request gets its place, and on a connection that is already open a request may say
+// nothing at all until its answer comes; so the client keeps the count itself. (Over HTTP/2 Qt
+// may send more at once; what such a request reports still moves its guard on.)
+class Verbindungsplaetze
+{
+public:
+    static constexpr int proServer = 6;
+
+    // One request's claim; it gives the place back when it is destroyed.
+    class Platz
+    {
+    public:
+        ~Platz();
+        Platz(const Platz &) = delete;
+        Platz &operator=(const Platz &) = delete;
+
+    private:
+        friend class Verbindungsplaetze;
+        struct Eintrag;
+        struct Zustand;
+        Platz(std::shared_ptr<Zustand> zustand, QString server, std::shared_ptr<Eintrag> eintrag);
+
+        std::shared_ptr<Zustand> m_zustand;
+        QString m_server;
+        std::shared_ptr<Eintrag> m_eintrag;
+    };
+
+    Verbindungsplaetze();
+    ~Verbindungsplaetze();
+    Verbindungsplaetze(const Verbindungsplaetze &) = delete;
+    Verbindungsplaetze &operator=(const Verbindungsplaetze &) = delete;
+
+    // Claims a place for a request to the server of `url`: `frei` runs once the request has one,
+    // at once when fewer than six requests to that server are running, else when enough of those
+    // ahead of it have finished.
+    std::unique_ptr<Platz> nimm(const QUrl &url, std::function<void()> frei);
+
+private:
+    std::shared_ptr<Platz::Zustand> m_zustand;
+};
+
 // Watches one reply and aborts it when a limit runs out: connecting, from the moment the
 // connection attempt starts until the connection is up or the request head went out; sending
-// the body (between two pieces); and receiving (between two pieces of the answer). A request
-// that waits inside Qt for one of the six connections per server has no limit of its own: the
-// requests ahead of it have theirs. A single inactivity timer cannot tell these apart, and its
-// expiry looks like a plain abort. The timers run on Uhr::aktuell().
+// the body (between two pieces); and receiving (between two pieces of the answer, and from the
+// moment the request has its place in Qt, since on a connection that is open already a request
+// may report nothing before its answer). A request that waits inside Qt for one of the six
+// places per server has no limit of its own: the requests ahead of it have theirs. A single
+// inactivity timer cannot tell these apart, and its expiry looks like a plain abort. The timers
+// run on Uhr::aktuell().
 class Zeitwaechter
 {
 public:
-    Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKoerper);
+    Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKoerper, Verbindungsplaetze &plaetze);
     ~Zeitwaechter();
     Zeitwaechter(const Zeitwaechter &) = delete;
     Zeitwaechter &operator=(const Zeitwaechter &) = delete;
@@ -41,7 +88,8 @@ public:
     std::optional<qint64> status() const { return m_status; }
 
 private:
-    enum class Phase { warten, verbinden, senden, empfangen };
+    // `warten`: in Qt's queue; `platz`: it has its place, but nothing is reported yet.
+    enum class Phase { warten, platz, verbinden, senden, empfangen };
 
     void wechsle(Phase phase);
     void verbunden();
@@ -56,6 +104,7 @@ private:
     std::optional<QString> m_abgelaufen;
     std::optional<qint64> m_status;
     QList<QMetaObject::Connection> m_verbindungen;
+    std::unique_ptr<Verbindungsplaetze::Platz> m_platz; // last: its call-back reaches the members above
 };
 
 } // namespace quorvel

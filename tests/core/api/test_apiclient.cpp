@@ -13,6 +13,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <optional>
+
 using namespace quorvel;
 using namespace quorvel::test;
 using namespace std::chrono_literals;
@@ -38,6 +41,25 @@ QString schreibeDatei(const QTemporaryDir &ordner, const QString &name, const QB
     if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size())
         qFatal("Testdatei nicht geschrieben: %s", qPrintable(pfad));
     return pfad;
+}
+
+// The call a row of a table names, on `pfad`: "get", "bytes" (its text), "post" (no body),
+// "post45" (no body, 45 s to wait), "postKoerper".
+QCoro::Task<JsonWert> rufeAuf(std::shared_ptr<ApiClient> client, QString aufruf, QString pfad)
+{
+    if (aufruf == u"get") {
+        JsonWert antwort = co_await client->get(pfad);
+        co_return antwort;
+    }
+    if (aufruf == u"bytes") {
+        const QByteArray bytes = co_await client->getBytes(pfad);
+        co_return JsonWert(QString::fromUtf8(bytes));
+    }
+    const JsonWert koerper = aufruf == u"postKoerper" ? JsonWert::objekt({{"notiz", "x"}}) : JsonWert();
+    const std::optional<ApiClient::Dauer> wartezeit =
+        aufruf == u"post45" ? std::optional<ApiClient::Dauer>(45s) : std::nullopt;
+    JsonWert antwort = co_await client->post(pfad, koerper, QString(), wartezeit);
+    co_return antwort;
 }
 
 } // namespace
@@ -493,6 +515,40 @@ private Q_SLOTS:
         server.warteAufAnfragen(1);
         zugang.nachziehen(server);
         pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort"));
+    }
+
+    // The connection that a first request opened stays open for the next one: nothing is
+    // connected then, and a request without a body reports nothing until its answer comes. It
+    // still ends at its limit.
+    void offeneVerbindungEndetAnDerGrenze_data()
+    {
+        QTest::addColumn<QString>("aufruf");
+        QTest::addColumn<qint64>("grenze");
+        QTest::newRow("POST ohne Körper") << QStringLiteral("post") << qint64(15000);
+        QTest::newRow("POST ohne Körper, 45 s") << QStringLiteral("post45") << qint64(45000);
+        QTest::newRow("POST mit Körper") << QStringLiteral("postKoerper") << qint64(15000);
+        QTest::newRow("GET") << QStringLiteral("get") << qint64(15000);
+        QTest::newRow("GET der Bytes") << QStringLiteral("bytes") << qint64(15000);
+    }
+
+    void offeneVerbindungEndetAnDerGrenze()
+    {
+        QFETCH(QString, aufruf);
+        QFETCH(qint64, grenze);
+        FakeUhr uhr;
+        FakeServer server;
+        server.route("GET", "/api/v1/schnell", Antwort::json("{}"));
+        server.route("GET", "/api/v1/haengt", Antwort::haengen());
+        server.route("POST", "/api/v1/haengt", Antwort::haengen());
+        ApiZugang zugang(server);
+        warteAuf(zugang.client->get(QStringLiteral("/schnell")));
+
+        auto lauf = starte(rufeAuf(zugang.client, aufruf, QStringLiteral("/haengt")));
+        server.warteAufAnfragen(2);
+        QCOMPARE(server.anfragen().at(1).verbindung, server.anfragen().at(0).verbindung);
+        zugang.nachziehen(server);
+        pruefeGrenze(uhr, lauf, grenze,
+                     QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort nach %1 s").arg(grenze / 1000));
     }
 
     void hochladenWartet180Sekunden()

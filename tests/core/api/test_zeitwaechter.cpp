@@ -8,8 +8,37 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 
+#include <memory>
+#include <vector>
+
 using namespace quorvel;
 using namespace quorvel::test;
+
+// How the client counts Qt's places per server.
+class VerbindungsplaetzeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Six requests to one server have their places at once; the seventh gets one when one of
+    // them has finished. Another server has six of its own.
+    void siebteAnfrageWartetAufEinenPlatz()
+    {
+        Verbindungsplaetze plaetze;
+        QList<int> frei;
+        std::vector<std::unique_ptr<Verbindungsplaetze::Platz>> belegt;
+        for (int i = 0; i < 8; ++i)
+            belegt.push_back(plaetze.nimm(QUrl(QStringLiteral("https://a.example/api/v1/x")), [&frei, i] { frei.append(i); }));
+        QCOMPARE(frei, (QList<int>{0, 1, 2, 3, 4, 5}));
+        auto anderer = plaetze.nimm(QUrl(QStringLiteral("https://a.example:8443/y")), [&frei] { frei.append(100); });
+        QCOMPARE(frei.last(), 100);
+
+        belegt[7].reset(); // the last one gives up while it waits
+        belegt[2].reset();
+        QCOMPARE(frei, (QList<int>{0, 1, 2, 3, 4, 5, 100, 6}));
+        belegt[0].reset();
+        QCOMPARE(frei.size(), 8);
+    }
+};
 
 // The guard on a reply that the test holds, so that the test can wait for the reply's own
 // signals before it moves the clock.
@@ -34,7 +63,8 @@ private Q_SLOTS:
         server.route("GET", "/halb", FakeServer::Antwort::json(R"({"viele":"daten"})", 202).teilweise(5));
         QNetworkAccessManager nam;
         QNetworkReply *reply = nam.get(anfrage(server, QStringLiteral("/halb")));
-        Zeitwaechter waechter(reply, Zeitgrenzen(), false);
+        Verbindungsplaetze plaetze;
+        Zeitwaechter waechter(reply, Zeitgrenzen(), false, plaetze);
         QSignalSpy gelesen(reply, &QNetworkReply::readyRead);
         QVERIFY(gelesen.wait(10000));
 
@@ -50,5 +80,6 @@ private Q_SLOTS:
     }
 };
 
+QUORVEL_TEST(VerbindungsplaetzeTest)
 QUORVEL_TEST(ZeitwaechterTest)
 #include "test_zeitwaechter.moc"

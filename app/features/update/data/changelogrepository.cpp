@@ -22,7 +22,9 @@ ChangelogRepository::Einstellungen ChangelogRepository::standard()
 }
 
 ChangelogRepository::ChangelogRepository(Einstellungen einstellungen)
-    : m_einstellungen(std::move(einstellungen)), m_nam(std::make_unique<QNetworkAccessManager>())
+    : m_einstellungen(std::move(einstellungen)),
+      m_plaetze(std::make_unique<Verbindungsplaetze>()),
+      m_nam(std::make_unique<QNetworkAccessManager>())
 {
     m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
@@ -54,7 +56,7 @@ QCoro::Task<JsonWert> ChangelogRepository::vomNetz()
     Zeitgrenzen grenzen;
     grenzen.verbinden = m_einstellungen.zeitgrenzeMs;
     grenzen.empfangen = m_einstellungen.zeitgrenzeMs;
-    Zeitwaechter waechter(reply, grenzen, false);
+    Zeitwaechter waechter(reply, grenzen, false, *m_plaetze);
     co_await antwort(reply);
 
     if (waechter.abgelaufen())

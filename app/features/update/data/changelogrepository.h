@@ -14,6 +14,8 @@ class QNetworkAccessManager;
 
 namespace quorvel {
 
+class Verbindungsplaetze;
+
 // The changelog of the product website ("/api/changelog"), read with a client of its own: it
 // knows nothing of the firm's server and sends no token.
 class ChangelogRepository
@@ -50,6 +52,7 @@ public:
 
 private:
     Einstellungen m_einstellungen;
+    std::unique_ptr<Verbindungsplaetze> m_plaetze;
     std::unique_ptr<QNetworkAccessManager> m_nam;
 };
 
