@@ -74,11 +74,12 @@ Formularfehler zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler, 
     try {
         std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
-        const bool nichtsAngelegt = e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
+        const bool abgelehnt = e.statusCode() >= 400 && e.statusCode() <= 499 && !e.wiederholbar();
+        const bool nichtsAngelegt = abgelehnt || e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
         if (e.error() == u"validation" && !e.messages().isEmpty())
-            return {e.messages(), nichtsAngelegt};
+            return {e.messages(), nichtsAngelegt, true};
         melde(kontext, e.displayMessage());
-        return {{}, nichtsAngelegt};
+        return {{}, nichtsAngelegt, true};
     } catch (const std::exception &e) {
         qCWarning(quorvelLog).noquote() << protokoll + QStringLiteral(": ") + QString::fromUtf8(e.what());
     } catch (...) {

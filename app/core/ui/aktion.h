@@ -37,9 +37,13 @@ struct Formularfehler
     // The messages of a "validation" refusal, for the form's error box; empty when the snack bar
     // told the failure.
     QStringList meldungen;
-    // The server's answer was definite and created nothing ("validation", "idempotenz_konflikt"):
-    // only then may a form make a new idempotency key.
+    // The server's answer was definite and created nothing (a refusal with a 4xx status, among
+    // them "validation" and "idempotenz_konflikt", but not "in_arbeit"): only then may a form
+    // make a new idempotency key.
     bool nichtsAngelegt = false;
+    // The save failed at the server or on the way to it (an ApiException): a save of several
+    // steps may have carried out some of them.
+    bool beimServer = false;
 };
 
 // Shows why a form's save failed: a "validation" refusal with messages is handed back for the

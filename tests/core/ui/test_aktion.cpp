@@ -156,21 +156,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("meldungen");
         QTest::addColumn<QString>("snack");
         QTest::addColumn<bool>("nichtsAngelegt");
+        QTest::addColumn<bool>("beimServer");
         const ApiException ohneMeldungen(422, QStringLiteral("validation"));
         const ApiException konflikt(409, QStringLiteral("idempotenz_konflikt"));
+        const ApiException verboten(403, QStringLiteral("forbidden"));
+        const ApiException inArbeit(409, QStringLiteral("in_arbeit"));
+        const ApiException unerreichbar(0, QStringLiteral("network_error"));
         const ApiException server(500, QStringLiteral("server"));
         QTest::newRow("Prüfung mit Meldungen")
             << std::make_exception_ptr(ApiException(422, QStringLiteral("validation"), {QStringLiteral("Name fehlt.")}))
-            << QStringList{QStringLiteral("Name fehlt.")} << QString() << true;
+            << QStringList{QStringLiteral("Name fehlt.")} << QString() << true << true;
         QTest::newRow("Prüfung ohne Meldungen") << std::make_exception_ptr(ohneMeldungen) << QStringList()
-                                                << QStringLiteral("Die Eingaben sind unvollständig oder ungültig.") << true;
+                                                << QStringLiteral("Die Eingaben sind unvollständig oder ungültig.") << true
+                                                << true;
         QTest::newRow("Schlüssel schon verbraucht")
-            << std::make_exception_ptr(konflikt) << QStringList() << konflikt.displayMessage() << true;
-        QTest::newRow("Serverfehler") << std::make_exception_ptr(server) << QStringList() << server.displayMessage() << false;
+            << std::make_exception_ptr(konflikt) << QStringList() << konflikt.displayMessage() << true << true;
+        QTest::newRow("abgelehnt") << std::make_exception_ptr(verboten) << QStringList() << verboten.displayMessage()
+                                   << true << true;
+        QTest::newRow("läuft noch") << std::make_exception_ptr(inArbeit) << QStringList() << inArbeit.displayMessage()
+                                    << false << true;
+        QTest::newRow("keine Antwort") << std::make_exception_ptr(unerreichbar) << QStringList()
+                                       << unerreichbar.displayMessage() << false << true;
+        QTest::newRow("Serverfehler") << std::make_exception_ptr(server) << QStringList() << server.displayMessage() << false
+                                      << true;
         QTest::newRow("unerwartet") << std::make_exception_ptr(std::runtime_error("kaputt")) << QStringList()
-                                    << QStringLiteral("Unerwartet.") << false;
+                                    << QStringLiteral("Unerwartet.") << false << false;
         QTest::newRow("nicht einmal eine Ausnahme")
-            << std::make_exception_ptr(7) << QStringList() << QStringLiteral("Unerwartet.") << false;
+            << std::make_exception_ptr(7) << QStringList() << QStringLiteral("Unerwartet.") << false << false;
     }
 
     void zeigeFormularFehler()
@@ -179,11 +191,13 @@ private Q_SLOTS:
         QFETCH(QStringList, meldungen);
         QFETCH(QString, snack);
         QFETCH(bool, nichtsAngelegt);
+        QFETCH(bool, beimServer);
         Fenster f;
         const aktion::Formularfehler gezeigt =
             aktion::zeigeFormularFehler(f.knopf, fehler, QStringLiteral("Test nicht gespeichert"), QStringLiteral("Unerwartet."));
         QCOMPARE(gezeigt.meldungen, meldungen);
         QCOMPARE(gezeigt.nichtsAngelegt, nichtsAngelegt);
+        QCOMPARE(gezeigt.beimServer, beimServer);
         QCOMPARE(gezeigterText(), snack);
     }
 };

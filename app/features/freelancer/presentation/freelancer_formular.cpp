@@ -15,8 +15,9 @@
 #include "navigation/navigationcontroller.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace quorvel {
 
@@ -202,35 +203,26 @@ QCoro::Task<> FreelancerFormular::_speichern()
     setzeBeschaeftigt(true);
     m_fehler.clear();
     m_eingaben.fehler->setzeFehler({});
-    const QPointer<FreelancerFormular> selbst(this);
-    try {
-        if (_neu())
-            co_await _anlegen();
-        else
-            co_await _aendern();
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (const ApiException &e) {
-        if (!selbst)
-            co_return;
-        setzeBeschaeftigt(false);
-        if (e.error() == QLatin1String("validation") && !e.messages().isEmpty())
-            _zeigeFehler(e.messages());
-        else
-            aktion::melde(this, e.displayMessage());
-        if (!_neu())
-            freelancer_screen::freelancerNeuLaden(m_container, m_freelancer->id);
-        // The server refused this creation: another press is a new one. An answer that it is still
-        // at work is no refusal.
-        if (_neu() && e.statusCode() >= 400 && e.statusCode() < 500 && !e.wiederholbar())
-            m_schluessel = einmalig::neuerSchluessel();
-    } catch (const std::exception &e) {
-        if (!selbst)
-            co_return;
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Freelancer nicht gespeichert: ") + QString::fromUtf8(e.what());
-        setzeBeschaeftigt(false);
-        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Nicht alles wurde gespeichert."));
-    }
+    QCoro::Task<> schreiben = _neu() ? _anlegen() : _aendern();
+    const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
+        _gescheitert(f);
+    };
+    co_await aktion::speichereFormular(this, std::move(schreiben), QStringLiteral("Freelancer nicht gespeichert"),
+                                       QStringLiteral("Unerwarteter Fehler. Nicht alles wurde gespeichert."), gescheitert);
+}
+
+void FreelancerFormular::_gescheitert(const aktion::Formularfehler &fehler)
+{
+    setzeBeschaeftigt(false);
+    if (!fehler.meldungen.isEmpty())
+        _zeigeFehler(fehler.meldungen);
+    // Part of an edit may have reached the server before a later step failed.
+    if (fehler.beimServer && !_neu())
+        freelancer_screen::freelancerNeuLaden(m_container, m_freelancer->id);
+    // Only a definite answer that created nothing frees the key; after a lost answer or a
+    // declined repetition the next press must be recognised as the same creation.
+    if (fehler.nichtsAngelegt && _neu())
+        m_schluessel = einmalig::neuerSchluessel();
 }
 
 QCoro::Task<> FreelancerFormular::_anlegen()

@@ -2,6 +2,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "core/ui/aktion.h"
 #include "features/freelancer/models/freelancer.h"
 #include "features/freelancer/models/freelancer_felder.h"
 #include "features/stammdaten/models/gewerk.h"
@@ -53,6 +54,8 @@ private:
     void setzeBeschaeftigt(bool beschaeftigt);
 
     QCoro::Task<> _speichern();
+    // A failed save, as the kit reported it.
+    void _gescheitert(const aktion::Formularfehler &fehler);
     QCoro::Task<> _anlegen();
     QCoro::Task<> _aendern();
     QCoro::Task<bool> _darfGehen();

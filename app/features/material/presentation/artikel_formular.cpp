@@ -4,7 +4,6 @@
 #include "material_providers.h"
 #include "technik_bausteine.h"
 
-#include "core/api/apiexception.h"
 #include "core/api/einmalig.h"
 #include "core/datei_waehlen.h"
 #include "core/async/taskscope.h"
@@ -24,6 +23,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace quorvel::material {
 
@@ -316,47 +317,32 @@ QCoro::Task<> ArtikelFormular::_speichern()
     const std::optional<QString> bild = m_bildDatei;
     const Nutzlast nutzlast = jetzt.nutzlast();
     const QPointer<ArtikelFormular> selbst(this);
-    try {
-        ArtikelVoll antwort;
-        if (_neu()) {
-            const auto vorgang = [repository, angebot, bild, nutzlast](QString schluessel) {
-                return repository->speichern(angebot, bild, nutzlast, std::nullopt, schluessel);
-            };
-            antwort = co_await einmalig::einmalig(this, vorgang, m_schluessel);
-        } else {
-            const qint64 id = m_voll->artikel.id;
-            antwort = co_await repository->speichern(angebot, bild, nutzlast, id);
-        }
-        if (!selbst)
-            co_return;
-        technikNeuLaden(m_container);
-        m_schutz.loese();
-        const QString standard = !_neu() ? QStringLiteral("Artikel gespeichert.")
-            : m_dienst                   ? QStringLiteral("Dienstleistung angelegt.")
-                                         : QStringLiteral("Artikel angelegt.");
-        aktion::melde(this, antwort.meldung.value_or(standard));
-        zumArtikel(antwort.artikel.id);
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (const ApiException &e) {
-        if (!selbst)
-            co_return;
+    const auto vorgang = [repository, angebot, bild, nutzlast](QString schluessel) {
+        return repository->speichern(angebot, bild, nutzlast, std::nullopt, schluessel);
+    };
+    QCoro::Task<ArtikelVoll> schreiben = _neu() ? einmalig::einmalig(this, vorgang, m_schluessel)
+                                                : repository->speichern(angebot, bild, nutzlast, m_voll->artikel.id);
+    const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
         setzeSpeichert(false);
-        if (e.error() == QLatin1String("validation") && !e.messages().isEmpty())
-            zeigeFehler(e.messages());
-        else
-            aktion::melde(this, e.displayMessage());
-        // The server refused this creation: another press is a new one. An answer that it is
-        // still at work is no refusal.
-        if (_neu() && e.statusCode() >= 400 && e.statusCode() < 500 && !e.wiederholbar())
+        if (!f.meldungen.isEmpty())
+            zeigeFehler(f.meldungen);
+        // Only a definite answer that created nothing frees the key; after a lost answer or a
+        // declined repetition the next press must be recognised as the same creation.
+        if (f.nichtsAngelegt && _neu())
             m_schluessel = einmalig::neuerSchluessel();
-    } catch (const std::exception &e) {
-        if (!selbst)
-            co_return;
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Artikel nicht gespeichert: ") + QString::fromUtf8(e.what());
-        setzeSpeichert(false);
-        aktion::melde(this, QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."));
-    }
+    };
+    const std::optional<ArtikelVoll> antwort =
+        co_await aktion::speichereFormular(this, std::move(schreiben), QStringLiteral("Artikel nicht gespeichert"),
+                                           QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."), gescheitert);
+    if (!antwort || !selbst)
+        co_return;
+    technikNeuLaden(m_container);
+    m_schutz.loese();
+    const QString standard = !_neu() ? QStringLiteral("Artikel gespeichert.")
+        : m_dienst                   ? QStringLiteral("Dienstleistung angelegt.")
+                                     : QStringLiteral("Artikel angelegt.");
+    aktion::melde(this, antwort->meldung.value_or(standard));
+    zumArtikel(antwort->artikel.id);
 }
 
 QCoro::Task<> ArtikelFormular::_abbrechen()

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 namespace quorvel {
 
 namespace {
@@ -142,39 +145,25 @@ QCoro::Task<> EinstellungenFormular::speichereLauf()
     _fehler.clear();
     zeigeStand();
     const auto repository = m_container.read(verwaltungRepositoryProvider);
-    QStringList meldungen;
-    QString snack;
-    bool gespeichert = false;
-    try {
-        co_await repository->einstellungenSpeichern(jetzt);
-        gespeichert = true;
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (const ApiException &e) {
-        if (e.error() == u"validation" && !e.messages().isEmpty())
-            meldungen = e.messages();
-        else
-            snack = e.displayMessage();
-    } catch (...) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Einstellungen nicht gespeichert: ") + fehlerText();
-        snack = QStringLiteral("Unerwarteter Fehler. Nicht gespeichert.");
-    }
-    if (gespeichert) {
-        // The settings load anew; the form that comes with them starts afresh. Until then the
-        // button stays busy.
-        m_schutz.loese();
-        aktion::melde(this, QStringLiteral("Einstellungen gespeichert."));
-        m_wartetAufNeuLaden = true;
-        m_container.invalidate(einstellungenProvider);
+    QCoro::Task<Einstellungen> schreiben = repository->einstellungenSpeichern(jetzt);
+    const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
+        _speichert = false;
+        _fehler = f.meldungen;
+        zeigeStand();
+        if (!_fehler.isEmpty())
+            nachOben();
+    };
+    const std::optional<Einstellungen> gespeichert =
+        co_await aktion::speichereFormular(this, std::move(schreiben), QStringLiteral("Einstellungen nicht gespeichert"),
+                                           QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."), gescheitert);
+    if (!gespeichert)
         co_return;
-    }
-    _speichert = false;
-    _fehler = meldungen;
-    zeigeStand();
-    if (!meldungen.isEmpty())
-        nachOben();
-    else
-        aktion::meldeFehler(this, snack);
+    // The settings load anew; the form that comes with them starts afresh. Until then the
+    // button stays busy.
+    m_schutz.loese();
+    aktion::melde(this, QStringLiteral("Einstellungen gespeichert."));
+    m_wartetAufNeuLaden = true;
+    m_container.invalidate(einstellungenProvider);
 }
 
 void EinstellungenFormular::folgeNeuLaden(const AsyncValue<Einstellungen> &wert)
