@@ -1,5 +1,6 @@
 #include "venue_dateien_karte.h"
 
+#include "venue_aktionen.h"
 #include "venue_datei_teile.h"
 
 #include "core/api/apiexception.h"
@@ -364,15 +365,13 @@ QCoro::Task<> VenueDateienKarte::_loeschen(VenueDatei datei)
 
 QStringList VenueDateienKarte::fehlerSaetze(std::exception_ptr fehler, const QString &aktion)
 {
+    // A server older than the files resource says so with 405, or with a 404 that is no refusal.
     try {
         std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
-        const bool validation = e.error() == u"validation";
-        if (e.statusCode() == 405 || (e.statusCode() == 404 && !validation))
+        if (e.statusCode() == 405 || (e.statusCode() == 404 && e.error() != u"validation"))
             return {QStringLiteral("Dieser Server kann ") + aktion + QStringLiteral(" noch nicht. Es wurde nichts geändert.")};
-        if (validation && !e.messages().isEmpty())
-            return e.messages();
-        return {e.displayMessage()};
+        return venue_aktionen::fehlerSaetze(fehler);
     } catch (...) {
     }
     return {QStringLiteral("Unerwarteter Fehler. Es wurde nichts geändert.")};
