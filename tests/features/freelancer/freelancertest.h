@@ -23,6 +23,14 @@ inline const QByteArray alleRechte = R"(["crew.view","crew.edit","users.manage"]
 struct FreelancerUmgebung : SeitenTest
 {
     bool meldeAn(const QByteArray &rechte = alleRechte) { return sitzung.meldeAn(nutzerMit(rechte)); }
+    // How often freelancer 12 was read.
+    int gelesen()
+    {
+        int n = 0;
+        for (const auto &a : server.anfragen())
+            n += a.methode == "GET" && a.pfad == QStringLiteral("/api/v1/freelancer/12");
+        return n;
+    }
 };
 
 // Max Muster (id 12) as the server sends him, wrapped in "freelancer"; `aenderung` (JSON with ')
@@ -61,14 +69,6 @@ struct FreelancerSeitenUmgebung : FreelancerUmgebung
     bool karte(const char *schluessel) { return finde(QString::fromLatin1(schluessel), fenster.get()) != nullptr; }
     QStringList texteDer(const char *schluessel) { return texteIn(finde(QString::fromLatin1(schluessel), fenster.get())); }
     QString meldung() { return Meldungsleiste::von(seite)->text(); }
-    // How often the page read the freelancer.
-    int gelesen()
-    {
-        int n = 0;
-        for (const auto &a : server.anfragen())
-            n += a.methode == "GET" && a.pfad == QStringLiteral("/api/v1/freelancer/12");
-        return n;
-    }
 
     MerkOeffner oeffner;
     FreelancerScreen *seite = nullptr;

@@ -1,4 +1,3 @@
-#include "core/api/apiexception.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
@@ -284,49 +283,6 @@ private Q_SLOTS:
         u.server.warteAufAnfragen(u.server.anfragen().size() + 1);
         const QList<QByteArray> schluessel = idempotenzSchluessel(u.server, QStringLiteral("/api/v1/freelancer"));
         QCOMPARE(QSet<QByteArray>(schluessel.begin(), schluessel.end()).size(), 2);
-    }
-
-    // A failed edit: the server's refusal goes into the error box, another failure into the snack
-    // bar; the typed input stays, and the freelancer is read again, since a part of the save may
-    // have reached the server.
-    void bearbeitenScheitert_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QStringList>("kasten");
-        QTest::addColumn<QString>("snack");
-        QTest::newRow("abgelehnt") << 422 << QStringLiteral("validation") << QStringList{QStringLiteral("Nachname zu lang.")}
-                                   << QString();
-        QTest::newRow("Serverfehler") << 500 << QStringLiteral("server_error") << QStringList()
-                                      << ApiException(500, QStringLiteral("server_error")).displayMessage();
-    }
-
-    void bearbeitenScheitert()
-    {
-        QFETCH(int, status);
-        QFETCH(QString, code);
-        QFETCH(QStringList, kasten);
-        QFETCH(QString, snack);
-        FormularUmgebung u;
-        u.server.route("POST", "/api/v1/freelancer/12/bearbeiten", Antwort::fehler(status, code, kasten));
-        QVERIFY(u.oeffne(12));
-        const auto gelesen = [&u] {
-            int n = 0;
-            for (const auto &a : u.server.anfragen())
-                n += a.methode == "GET" && a.pfad == QStringLiteral("/api/v1/freelancer/12");
-            return n;
-        };
-        const int vorher = gelesen();
-        u.tippeIn(QStringLiteral("last_name"), QStringLiteral("Kraft"));
-        u.speichern();
-        QVERIFY(warteBis([&] { return gelesen() > vorher; }));
-        auto *formular = u.warteAuf<FreelancerFormular>(QStringLiteral("freelancer-12"));
-        QVERIFY(warteBis([&] { return !formular->beschaeftigt(); }));
-        QCOMPARE(formular->fehler(), kasten);
-        QCOMPARE(u.fehler(), kasten);
-        QCOMPARE(u.meldung(), snack);
-        QCOMPARE(finde<QLineEdit>(QStringLiteral("last_name"), u.fenster.get())->text(), "Kraft");
-        QCOMPARE(u.schreibwege().size(), 1);
     }
 
     // The shell builds the form only with "crew.edit"; without it nothing is asked.

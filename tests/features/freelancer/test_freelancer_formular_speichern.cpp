@@ -119,17 +119,11 @@ private Q_SLOTS:
         QVERIFY(u.oeffne(12));
         u.tippeIn(QStringLiteral("phone"), QStringLiteral("0171 555"));
         u.tippeIn(QStringLiteral("satz-1"), QStringLiteral("5.000"));
-        const auto gelesen = [&u] {
-            int n = 0;
-            for (const auto &a : u.server.anfragen())
-                n += a.methode == "GET" && a.pfad == QStringLiteral("/api/v1/freelancer/12");
-            return n;
-        };
-        const int vorher = gelesen();
+        const int vorher = u.gelesen();
         u.speichern();
         QVERIFY(warteBis([&] { return u.meldung() == QStringLiteral("Satz zu hoch."); }));
         QVERIFY(!beschaeftigt(u));
-        QVERIFY(warteBis([&] { return gelesen() == vorher + 1; }));
+        QVERIFY(warteBis([&] { return u.gelesen() == vorher + 1; }));
         QCOMPARE(u.ziel(), zielText(FreelancerFormZiel{12}));
         QCOMPARE(u.schreibwege().size(), 2);
 
@@ -142,7 +136,8 @@ private Q_SLOTS:
                               R"({"trade_id":"9","satz":"1.200,00","note":"Schein"}]})"}));
     }
 
-    // The server's objections to the input stand in the error box; the form stays.
+    // The server's objections to the input stand in the error box; the form stays, and the
+    // freelancer is read again.
     void pruefungDesServers()
     {
         FormularUmgebung u;
@@ -151,10 +146,13 @@ private Q_SLOTS:
                                        {QStringLiteral("Die E-Mail-Adresse ist schon vergeben."), QStringLiteral("Die PLZ passt nicht.")}));
         QVERIFY(u.oeffne(12));
         u.tippeIn(QStringLiteral("email"), QStringLiteral("eva@kraft.de"));
+        const int vorher = u.gelesen();
         u.speichern();
         QVERIFY(warteBis([&] { return !u.fehler().isEmpty(); }));
         QCOMPARE(u.fehler(), QStringList({"Die E-Mail-Adresse ist schon vergeben.", "Die PLZ passt nicht."}));
         QVERIFY(!beschaeftigt(u));
+        QVERIFY(warteBis([&] { return u.gelesen() == vorher + 1; }));
+        QCOMPARE(u.meldung(), "");
         QCOMPARE(u.ziel(), zielText(FreelancerFormZiel{12}));
         QCOMPARE(finde<QLineEdit>(QStringLiteral("email"), u.fenster.get())->text(), "eva@kraft.de");
     }
