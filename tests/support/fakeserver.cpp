@@ -449,6 +449,22 @@ FakeServer::Anfrage FakeServer::letzteAnfrage() const
     return m_z->log.isEmpty() ? Anfrage() : m_z->log.last();
 }
 
+QList<FakeServer::Anfrage> FakeServer::anfragenNach(const QString &pfad) const
+{
+    QList<Anfrage> liste;
+    for (const Anfrage &a : std::as_const(m_z->log)) {
+        if (a.pfad == pfad)
+            liste.append(a);
+    }
+    return liste;
+}
+
+FakeServer::Anfrage FakeServer::letzteAnfrage(const QString &pfad) const
+{
+    const QList<Anfrage> liste = anfragenNach(pfad);
+    return liste.isEmpty() ? Anfrage() : liste.constLast();
+}
+
 void FakeServer::leereLog()
 {
     m_z->log.clear();

@@ -119,6 +119,11 @@ public:
 
     QList<Anfrage> anfragen() const;
     Anfrage letzteAnfrage() const; // an empty Anfrage when none came
+    // The requests that reached `pfad` (decoded, without the query) in order, and the last of
+    // them. A page that asks for several things at once gets them in any order: read the one
+    // path, not the server's last request.
+    QList<Anfrage> anfragenNach(const QString &pfad) const;
+    Anfrage letzteAnfrage(const QString &pfad) const;
     void leereLog();
     // Spins the event loop until `anzahl` requests are in the log; fails the test after `ms`
     // milliseconds of real time.

@@ -65,23 +65,10 @@ struct SeitenUmgebung
     }
 
     // The requests that reached `pfad`, in order.
-    QList<FakeServer::Anfrage> anfragenNach(const QString &pfad) const
-    {
-        QList<FakeServer::Anfrage> liste;
-        for (const FakeServer::Anfrage &a : server.anfragen()) {
-            if (a.pfad == pfad)
-                liste.append(a);
-        }
-        return liste;
-    }
+    QList<FakeServer::Anfrage> anfragenNach(const QString &pfad) const { return server.anfragenNach(pfad); }
     int anfragenAn(const QString &pfad) const { return int(anfragenNach(pfad).size()); }
-    // The last request to `pfad`, an empty one when none came. A page that asks for several
-    // things at once gets them in any order: read the one path, not the server's last request.
-    FakeServer::Anfrage letzteNach(const QString &pfad) const
-    {
-        const QList<FakeServer::Anfrage> liste = anfragenNach(pfad);
-        return liste.isEmpty() ? FakeServer::Anfrage() : liste.constLast();
-    }
+    // The last request to `pfad`, an empty one when none came.
+    FakeServer::Anfrage letzteNach(const QString &pfad) const { return server.letzteAnfrage(pfad); }
 
     // Lets the event loop run until nothing moves any more.
     static void ruhe(int ms = 60) { QTest::qWait(ms); }
