@@ -169,8 +169,8 @@ private Q_SLOTS:
         QVERIFY(b.zeigtSeite(QStringLiteral("shell")));
         QCOMPARE(b.zugang.schluesselbund->wert(ServerSpeicher::bestaetigtEintrag),
                  kNichtVertraut + QLatin1Char('\n') + b.server.adresse());
-        const auto login = b.server.letzteAnfrage();
-        QCOMPARE(login.pfad, QStringLiteral("/api/v1/auth/login"));
+        const auto login = b.server.letzteAnfrage(QStringLiteral("/api/v1/auth/login"));
+        QCOMPARE(login.methode, "POST");
         QCOMPARE(login.body, QByteArray("{\"email\":\"jana@firma.example\",\"password\":\" geheim\"}"));
     }
 
@@ -368,8 +368,8 @@ private Q_SLOTS:
         QCOMPARE(finde<QLineEdit>(QStringLiteral("pw-vergessen-email"), dialog)->text(), QStringLiteral("jana@firma.example"));
         b.server.leereLog();
         klicke(finde(QStringLiteral("pw-senden"), dialog));
-        b.server.warteAufAnfragen(1);
-        QVERIFY(!b.server.letzteAnfrage().hatHeader("Authorization"));
+        QVERIFY(warteBis([&] { return b.anfragen().contains(QStringLiteral("POST /api/v1/auth/passwort-vergessen")); }));
+        QVERIFY(!b.server.letzteAnfrage(QStringLiteral("/api/v1/auth/passwort-vergessen")).hatHeader("Authorization"));
         dialog->reject();
     }
 
@@ -419,7 +419,7 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("fuss-abmelden"), b.root.get()));
         QVERIFY(b.zeigtSeite(QStringLiteral("login-hintergrund")));
         QVERIFY(!b.token());
-        QCOMPARE(b.server.letzteAnfrage().pfad, QStringLiteral("/api/v1/auth/logout"));
+        QVERIFY(warteBis([&] { return b.anfragen().contains(QStringLiteral("POST /api/v1/auth/logout")); }));
     }
 
     void abmeldenFragtNachWartendenAenderungen()
