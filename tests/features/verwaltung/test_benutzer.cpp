@@ -375,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("benutzer-antwort"), u.fenster.get()));
         // The reply values stay as they were and are still sent.
         u.speichern();
-        QVERIFY(warteBis([&] { return u.anfragenAn(QStringLiteral("/benutzer")) > 0 && u.server.letzteAnfrage().methode == "POST"; }));
+        QVERIFY(warteBis([&] { return !u.koerper(QStringLiteral("/benutzer")).isNull(); }));
         QCOMPARE(u.koerper(QStringLiteral("/benutzer"))["mail_antwort"], JsonWert("firma"));
     }
 

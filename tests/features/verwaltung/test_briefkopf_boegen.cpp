@@ -204,14 +204,16 @@ private Q_SLOTS:
         QCOMPARE(hatBogenVorschau(u, 1), vorschau);
         QCOMPARE(u.text(QStringLiteral("iban")), "DE99");
         QCOMPARE(form->gewaehlteBoegen().value(2), u.ordner.filePath(QStringLiteral("Folge.pdf")));
-        // The preview's own request first: moving the clock past its limit would end it.
+        // The preview arrives before the clock moves past its time limit.
         if (vorschau)
             QVERIFY(warteBis([&] { return finde<BriefkopfBild>(QStringLiteral("bogen-bild"), bogenZeile(u, 1))->hatBild(); }));
         u.uhr.vorspulen(20000);
         QTest::qWait(100);
         QCOMPARE(bogenGets(u.server, bogenDetail), start + 2);
-        if (vorschau)
+        if (vorschau) {
+            QVERIFY(finde<BriefkopfBild>(QStringLiteral("bogen-bild"), bogenZeile(u, 1))->hatBild());
             speichereBild(finde(QStringLiteral("karte-bogen"), u.fenster.get()), QStringLiteral("briefkopf-bogen-fertig"));
+        }
     }
 
     // A slow answer: ticks meanwhile send nothing; a failure shows nothing and the next tick
@@ -221,7 +223,8 @@ private Q_SLOTS:
         BriefkopfUmgebung u;
         const JsonObjekt wartet = mitBogenListe({{QStringLiteral("1"), bogenJson("wartet", "Seite 1.pdf")}});
         QVERIFY(u.oeffne(wartet));
-        u.server.route("GET", "/api/v1" + bogenDetail, briefkopfAntwort(wartet).verzoegert(600));
+        const JsonObjekt umbenannt = mitBogenListe({{QStringLiteral("1"), bogenJson("wartet", "Seite 1 neu.pdf")}});
+        u.server.route("GET", "/api/v1" + bogenDetail, briefkopfAntwort(umbenannt).verzoegert(600));
         const int start = bogenGets(u.server, bogenDetail);
         u.uhr.vorspulen(5000);
         QVERIFY(warteBis([&] { return bogenGets(u.server, bogenDetail) == start + 1; }));
@@ -229,7 +232,8 @@ private Q_SLOTS:
         u.uhr.vorspulen(5000);
         QTest::qWait(100);
         QCOMPARE(bogenGets(u.server, bogenDetail), start + 1);
-        QTest::qWait(700);
+        // The slow answer is shown before the clock reaches its time limit.
+        QVERIFY(warteBis([&] { return bogenTexte(u, 1).value(1) == QStringLiteral("Seite 1 neu.pdf"); }));
 
         u.server.route("GET", "/api/v1" + bogenDetail, Antwort::fehler(500, QStringLiteral("server_error"), {"Kaputt."}));
         u.uhr.vorspulen(5000);

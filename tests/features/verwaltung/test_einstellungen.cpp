@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!finde(QStringLiteral("reiter-6"), u.fenster.get()));
         QTest::qWait(50);
         QCOMPARE(u.abrufe(), 0);
-        QVERIFY(u.server.anfragen().isEmpty() || u.server.anfragen().constLast().pfad != QStringLiteral("/api/v1/import"));
+        QVERIFY(u.server.anfragenNach(QStringLiteral("/api/v1/import")).isEmpty());
     }
 
     // One load; the own tabs in their order, then "Import" showing the import page; another
