@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <memory>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -22,6 +24,24 @@ const QByteArray kDreiFassungen = R"({"fassungen":[
 JsonWert changelogJson(const char *text)
 {
     return JsonWert::ausJson(QByteArray(text));
+}
+
+// The website hangs on the first request for the changelog and answers every later one.
+void ersteHaengt(FakeServer &server)
+{
+    auto gefragt = std::make_shared<int>(0);
+    server.route("GET", QStringLiteral("/api/changelog"), [gefragt](const FakeServer::Anfrage &) {
+        return ++*gefragt == 1 ? FakeServer::Antwort::haengen() : FakeServer::Antwort::json(kDreiFassungen);
+    });
+}
+
+// Once the website has the hanging request, asks the same repository again and waits for that
+// answer: one manager reports the progress of its requests in order, so afterwards the hanging
+// request's own reports (connected, head sent) have arrived and its limit runs on the FakeUhr.
+void nachziehen(FakeServer &server, ChangelogRepository &repository)
+{
+    server.warteAufAnfragen(1);
+    QCOMPARE(warteAuf(repository.holen()).eintraege.size(), 3);
 }
 
 // A window of the app with the changelog dialog over it.
@@ -155,10 +175,10 @@ private Q_SLOTS:
     void haengendeWebseiteNachSechsSekunden()
     {
         UpdateUmgebung u;
-        u.server.route("GET", QStringLiteral("/api/changelog"), FakeServer::Antwort::haengen());
-        auto lauf = starte(u.container.read(changelogRepositoryProvider)->holen());
-        u.server.warteAufAnfragen(1);
-        QTest::qWait(100); // the request is out
+        ersteHaengt(u.server);
+        const auto repository = u.container.read(changelogRepositoryProvider);
+        auto lauf = starte(repository->holen());
+        nachziehen(u.server, *repository);
         u.uhr.vorspulen(5999);
         QCoreApplication::processEvents();
         QVERIFY(!lauf.fertig());
@@ -169,13 +189,15 @@ private Q_SLOTS:
     void kuerzereZeitgrenze()
     {
         UpdateUmgebung u;
-        u.server.route("GET", QStringLiteral("/api/changelog"), FakeServer::Antwort::haengen());
+        ersteHaengt(u.server);
         ChangelogRepository repository({.webseite = u.server.adresse(), .zeitgrenzeMs = 500,
                                         .zusaetzlicheCas = u.server.caZertifikate()});
         auto lauf = starte(repository.holen());
-        u.server.warteAufAnfragen(1);
-        QTest::qWait(100);
-        u.uhr.vorspulen(500);
+        nachziehen(u.server, repository);
+        u.uhr.vorspulen(499);
+        QCoreApplication::processEvents();
+        QVERIFY(!lauf.fertig());
+        u.uhr.vorspulen(1);
         QVERIFY(warteAuf(lauf).leer());
     }
 
