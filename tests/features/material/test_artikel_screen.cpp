@@ -182,7 +182,7 @@ private Q_SLOTS:
         m_u->server.leereLog();
         waehleTag(finde(feld, m_u->seite), tag);
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material/7/voll")) == 1; }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), abfrage);
+        QCOMPARE(m_u->letzteNach(QStringLiteral("/api/v1/material/7/voll")).abfrage(), abfrage);
         // The fields show the period the server used; this one sends the old one again.
         KatalogUmgebung::ruhe();
         QVERIFY(m_u->seite->inhalt());
@@ -413,8 +413,10 @@ private Q_SLOTS:
         m_u->server.leereLog();
         klicke(finde(QStringLiteral("erneut-versuchen"), m_u->seite));
         QVERIFY(warteBis([&] { return m_u->seite->inhalt() != nullptr; }));
-        QCOMPARE(m_u->server.letzteAnfrage().pfad, "/api/v1/material/7/voll");
-        QVERIFY(m_u->server.letzteAnfrage().abfrage().isEmpty());
+        // The shown article loads its picture and cards too: the one path is read.
+        const QList<FakeServer::Anfrage> neu = m_u->anfragenNach(QStringLiteral("/api/v1/material/7/voll"));
+        QCOMPARE(neu.size(), 1);
+        QVERIFY(neu.constFirst().abfrage().isEmpty());
     }
 
     void bilderJeReiter()

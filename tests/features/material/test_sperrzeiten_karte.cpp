@@ -157,7 +157,7 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("sperre-entfernen-71"), karte));
         ArtikelUmgebung::beantworte(true);
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material/7/sperre/71/weg")) == 1; }));
-        QVERIFY(m_u->server.letzteAnfrage().body.isEmpty());
+        QVERIFY(m_u->letzteNach(QStringLiteral("/api/v1/material/7/sperre/71/weg")).body.isEmpty());
     }
 
     void eineAenderungZurZeit()

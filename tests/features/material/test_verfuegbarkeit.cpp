@@ -237,7 +237,8 @@ private Q_SLOTS:
         QCOMPARE(modell(seite)->tage().constLast(), "2025-02-23");
         QCOMPARE(seite->legendenText(), "25.01.–23.02.2025 · Eine Zelle ist nur belegt, wenn an dem Tag etwas läuft. Eine Zahl "
                                         "steht nur bei Rot: so viele fehlen. Die Belegung im Einzelnen zeigt der Tooltip.");
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage().split(u'&').mid(1), QStringList({"von=2025-01-25", "bis=2025-02-23"}));
+        QCOMPARE(m_u->letzteNach(QStringLiteral("/api/v1/verfuegbarkeit")).abfrage().split(u'&').mid(1),
+                 QStringList({"von=2025-01-25", "bis=2025-02-23"}));
 
         // Clearing "Ab" starts at today.
         klicke(finde(QStringLiteral("datum-entfernen"), finde(QStringLiteral("verfuegbarkeit-ab"), seite)));
