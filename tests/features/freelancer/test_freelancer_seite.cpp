@@ -236,9 +236,9 @@ private Q_SLOTS:
                                          : Antwort::json(antwort));
         QVERIFY(u.oeffne());
         klicke(u.warteAuf(QStringLiteral("portal-ansehen")));
-        u.server.warteAufAnfragen(3);
-        const auto anfrage = u.server.letzteAnfrage();
-        QCOMPARE(anfrage.pfad, "/api/v1/freelancer/12/ansicht");
+        QVERIFY(warteBis([&] { return u.server.anfragenNach(QStringLiteral("/api/v1/freelancer/12/ansicht")).size() == 1; }));
+        const auto anfrage = u.server.letzteAnfrage(QStringLiteral("/api/v1/freelancer/12/ansicht"));
+        QCOMPARE(anfrage.methode, "POST");
         QVERIFY(anfrage.body.isEmpty());
         if (meldung.isEmpty()) {
             QVERIFY(warteBis([&] { return !u.oeffner.geoeffnet.isEmpty(); }, 2000));

@@ -92,10 +92,10 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("kunden-stillgelegte"), seite));
         QVERIFY(warteBis([&] { return seite->tabelle()->blaetterleiste()->text() == u"Seite 1 von 3"; }));
         klicke(seite->tabelle()->blaetterleiste()->weiter());
-        QVERIFY(warteBis([&] { return u.server.letzteAnfrage().abfrage() == u"q=Kultur&inaktiv=1&seite=2"; }));
+        QVERIFY(warteBis([&] { return u.server.letzteAnfrage(QStringLiteral("/api/v1/kunden")).abfrage() == u"q=Kultur&inaktiv=1&seite=2"; }));
 
         geheZu(u, Bereich::lieferanten);
-        QCOMPARE(u.server.letzteAnfrage().abfrage(), QStringLiteral("lieferant=1"));
+        QCOMPARE(u.server.letzteAnfrage(QStringLiteral("/api/v1/kunden")).abfrage(), QStringLiteral("lieferant=1"));
         seite = geheZu(u, Bereich::kunden);
         QCOMPARE(finde(QStringLiteral("kunden-suche"), seite)->findChild<QLineEdit *>()->text(), "Kultur");
         QVERIFY(finde<Haken>(QStringLiteral("kunden-stillgelegte"), seite)->an());

@@ -174,7 +174,7 @@ private Q_SLOTS:
         auto *seite = zeigeSeite(kundenSeiteJson({}), lieferanten);
         QCOMPARE(finde<QLabel>(QStringLiteral("leer-hinweis"), seite)->text(), text);
         QVERIFY(seite->tabelle()->zeigtLeer());
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), lieferanten ? QStringLiteral("lieferant=1") : QString());
+        QCOMPARE(m_u->letzteNach(kundenPfad).abfrage(), lieferanten ? QStringLiteral("lieferant=1") : QString());
     }
 
     void ladefehler_data()
@@ -222,10 +222,10 @@ private Q_SLOTS:
         SeitenUmgebung::ruhe();
         QCOMPARE(m_u->anfragenAn(kundenPfad), 0);
         m_u->uhr.vorspulen(1);
-        m_u->server.warteAufAnfragen(1);
+        QVERIFY(warteBis([&] { return m_u->anfragenAn(kundenPfad) >= 1; }));
         SeitenUmgebung::ruhe();
         QCOMPARE(m_u->anfragenAn(kundenPfad), 1);
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QStringLiteral("q=abcdef"));
+        QCOMPARE(m_u->letzteNach(kundenPfad).abfrage(), QStringLiteral("q=abcdef"));
     }
 
     void sucheNimmtDieBoxBeimFeuernUndBlanksFallenWeg()
@@ -237,7 +237,7 @@ private Q_SLOTS:
         // Ticked while the search waits: the search keeps the box as the filter holds it then.
         klicke(finde(QStringLiteral("kunden-stillgelegte"), seite));
         QVERIFY(warteBis([&] { return m_u->anfragenAn(kundenPfad) == 2; }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QStringLiteral("inaktiv=1"));
+        QCOMPARE(m_u->letzteNach(kundenPfad).abfrage(), QStringLiteral("inaktiv=1"));
         m_u->uhr.vorspulen(350);
         SeitenUmgebung::ruhe();
         QVERIFY((m_u->container.read(kundenFilterProvider) == KundenFilter{.stillgelegte = true}));
@@ -262,14 +262,14 @@ private Q_SLOTS:
     {
         auto *seite = zeigeSeite(kundenSeiteJson({kundeJson(1, "Nord")}, 25, 2, 3));
         m_u->container.read(kundenFilterProvider.notifier()).setze({.seite = 2, .suche = QStringLiteral("a")});
-        QVERIFY(warteBis([&] { return m_u->server.letzteAnfrage().abfrage() == u"q=a&seite=2"; }));
+        QVERIFY(warteBis([&] { return m_u->letzteNach(kundenPfad).abfrage() == u"q=a&seite=2"; }));
         m_u->server.route("GET", kundenPfad, Antwort::json(kundenSeiteJson(
             {R"({"id":1,"company":"Nord","is_active":0})", R"({"id":2,"company":"Süd","is_active":1})",
              R"({"id":3,"company":"West","is_supplier":1})"})));
         m_u->server.leereLog();
         klicke(finde(QStringLiteral("kunden-stillgelegte"), seite));
-        m_u->server.warteAufAnfragen(1);
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QStringLiteral("q=a&inaktiv=1")); // back to page 1
+        QVERIFY(warteBis([&] { return m_u->anfragenAn(kundenPfad) == 1; }));
+        QCOMPARE(m_u->letzteNach(kundenPfad).abfrage(), QStringLiteral("q=a&inaktiv=1")); // back to page 1
         QVERIFY(warteBis([&] { return seite->tabelle()->zeilen()->anzahl() == 3; }));
         for (int i = 0; i < 3; ++i) {
             auto *zeile = qobject_cast<TabellenZeile *>(seite->tabelle()->zeilen()->zeile(i));
@@ -291,12 +291,12 @@ private Q_SLOTS:
         QVERIFY(blaetter->weiter()->isVisibleTo(seite));
         klicke(blaetter->weiter());
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 2 von 3"; }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QStringLiteral("seite=2"));
+        QCOMPARE(m_u->letzteNach(kundenPfad).abfrage(), QStringLiteral("seite=2"));
         QVERIFY(blaetter->zurueck()->isVisibleTo(seite));
         QVERIFY(blaetter->weiter()->isVisibleTo(seite));
         klicke(blaetter->zurueck());
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 1 von 3"; }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QString());
+        QCOMPARE(m_u->letzteNach(kundenPfad).abfrage(), QString());
         m_u->container.read(kundenFilterProvider.notifier()).setze({.seite = 3});
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 3 von 3"; }));
         // On the last page only "zurück".

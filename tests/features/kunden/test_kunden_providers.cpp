@@ -49,7 +49,7 @@ private Q_SLOTS:
         const auto &andererFilter = lieferanten ? kundenFilterProvider : lieferantenFilterProvider;
         m_u->container.read(filter.notifier()).setze({.seite = 3, .stillgelegte = true, .suche = QStringLiteral("Bonn")});
         QCOMPARE(m_u->wert(liste).kunden.at(0).firma(), "Nord");
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), query.join(u'&'));
+        QCOMPARE(m_u->letzteNach(QStringLiteral("/api/v1/kunden")).abfrage(), query.join(u'&'));
         // Each list has a filter of its own.
         QVERIFY(m_u->container.read(andererFilter) == KundenFilter{});
     }
@@ -65,8 +65,8 @@ private Q_SLOTS:
         QVERIFY(m_u->container.read(kundenFilterProvider) == KundenFilter{});
         QVERIFY(m_u->container.read(lieferantenFilterProvider) == KundenFilter{});
         // The watched list asks again with the filter's start.
-        m_u->server.warteAufAnfragen(1);
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), QString());
+        QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/kunden")) == 1; }));
+        QCOMPARE(m_u->letzteNach(QStringLiteral("/api/v1/kunden")).abfrage(), QString());
     }
 
     void filterBleibtOhneBeobachter()

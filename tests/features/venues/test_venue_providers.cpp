@@ -58,7 +58,7 @@ private Q_SLOTS:
         auto &filter = u->container.read(venueFilterProvider.notifier());
         filter.setze({.seite = 3, .stillgelegte = true});
         QCOMPARE(u->zustand(venueListeProvider).value().seite, 3);
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), "inaktiv=1&seite=3");
+        QCOMPARE(u->letzteNach(QStringLiteral("/api/v1/venues")).abfrage(), "inaktiv=1&seite=3");
         u->container.read(venueSucheDaProvider.notifier()).nichtDa();
         QVERIFY(!u->container.read(venueSucheDaProvider));
 
@@ -66,8 +66,8 @@ private Q_SLOTS:
         u->container.read(sitzungProvider.notifier()).neu();
         QVERIFY(u->container.read(venueFilterProvider) == VenueFilter{});
         QVERIFY(u->container.read(venueSucheDaProvider));
-        u->server.warteAufAnfragen(1);
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), QString());
+        QVERIFY(warteBis([&] { return u->anfragenAn(QStringLiteral("/api/v1/venues")) == 1; }));
+        QCOMPARE(u->letzteNach(QStringLiteral("/api/v1/venues")).abfrage(), QString());
     }
 
     void laender_data()

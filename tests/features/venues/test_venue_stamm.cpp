@@ -213,8 +213,8 @@ private Q_SLOTS:
     {
         m_steuerung->name()->setzeText(QStringLiteral("Alte Oper"));
         klicke(finde(QStringLiteral("venue-suche-knopf"), fenster()));
-        u->server.warteAufAnfragen(1);
-        QCOMPARE(u->server.letzteAnfrage().body, R"({"q":"Alte Oper"})");
+        QVERIFY(warteBis([&] { return suchen() == 1; }));
+        QCOMPARE(u->letzteNach(QStringLiteral("/api/v1/venues/suche")).body, R"({"q":"Alte Oper"})");
         QVERIFY(warteBis([&] { return finde(QStringLiteral("venue-treffer-1"), fenster()) != nullptr; }));
         const QStringList texte = gezeigteTexte(fenster());
         QVERIFY(texte.contains("Theater · Opernring 2, 1010 Wien, Österreich"));
@@ -231,8 +231,8 @@ private Q_SLOTS:
         QCOMPARE(suchen(), 1);
         u->uhr.vorspulen(100);
         klicke(finde(QStringLiteral("venue-suche-knopf"), fenster()));
-        u->server.warteAufAnfragen(2);
-        QCOMPARE(u->server.letzteAnfrage().body, R"({"q":"Alte Oper Wien"})");
+        QVERIFY(warteBis([&] { return suchen() == 2; }));
+        QCOMPARE(u->letzteNach(QStringLiteral("/api/v1/venues/suche")).body, R"({"q":"Alte Oper Wien"})");
     }
 
     void antworten_data()

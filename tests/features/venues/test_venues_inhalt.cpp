@@ -194,10 +194,10 @@ private Q_SLOTS:
         SeitenUmgebung::ruhe();
         QCOMPARE(u->anfragenAn(venuesPfad), 0);
         u->uhr.vorspulen(1);
-        u->server.warteAufAnfragen(1);
+        QVERIFY(warteBis([&] { return u->anfragenAn(venuesPfad) >= 1; }));
         SeitenUmgebung::ruhe();
         QCOMPARE(u->anfragenAn(venuesPfad), 1);
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), "q=Halle&inaktiv=1");
+        QCOMPARE(u->letzteNach(venuesPfad).abfrage(), "q=Halle&inaktiv=1");
         QVERIFY((filter() == VenueFilter{.seite = 1, .stillgelegte = true, .suche = "Halle"}));
     }
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
         u->container.read(venueFilterProvider.notifier()).setze({.suche = "Oper"});
         auto *seite = zeigeSeite(seiteJson({venueJson(1, "Alte Oper")}));
         QCOMPARE(suchzeile(seite)->text(), "Oper");
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), "q=Oper");
+        QCOMPARE(u->letzteNach(venuesPfad).abfrage(), "q=Oper");
     }
 
     void haken_data()
@@ -237,12 +237,12 @@ private Q_SLOTS:
         auto *seite = zeigeSeite(seiteJson({venueJson(1, "Halle")}, 100, 4, 4));
         u->server.leereLog();
         klicke(finde(haken, seite));
-        u->server.warteAufAnfragen(1);
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), query); // page 1 again, the search kept
+        QVERIFY(warteBis([&] { return u->anfragenAn(venuesPfad) == 1; }));
+        QCOMPARE(u->letzteNach(venuesPfad).abfrage(), query); // page 1 again, the search kept
         QVERIFY(finde<Haken>(haken, seite)->an());
         klicke(finde(haken, seite));
-        u->server.warteAufAnfragen(2);
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), "q=Halle");
+        QVERIFY(warteBis([&] { return u->anfragenAn(venuesPfad) == 2; }));
+        QCOMPARE(u->letzteNach(venuesPfad).abfrage(), "q=Halle");
     }
 
     void blaettern()
@@ -259,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(blaetter->weiter()->isVisibleTo(seite));
         klicke(blaetter->weiter());
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 2 von 3"; }));
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), "seite=2");
+        QCOMPARE(u->letzteNach(venuesPfad).abfrage(), "seite=2");
         klicke(blaetter->weiter());
         QVERIFY(warteBis([&] { return blaetter->text() == u"Seite 3 von 3"; }));
         QVERIFY(blaetter->zurueck()->isVisibleTo(seite));
@@ -278,8 +278,8 @@ private Q_SLOTS:
         QVERIFY(finde<Haken>(QStringLiteral("venue-stillgelegte"), seite)->an());
         u->server.leereLog();
         u->container.read(sitzungProvider.notifier()).neu();
-        u->server.warteAufAnfragen(1);
-        QCOMPARE(u->server.letzteAnfrage().abfrage(), QString());
+        QVERIFY(warteBis([&] { return u->anfragenAn(venuesPfad) == 1; }));
+        QCOMPARE(u->letzteNach(venuesPfad).abfrage(), QString());
         QVERIFY(warteBis([&] { return !finde<Haken>(QStringLiteral("venue-stillgelegte"), seite)->an(); }));
     }
 
