@@ -41,14 +41,7 @@ struct NetzUmgebung : SeitenTest
     }
 
     // The requests to `pfad` (the full path, without query), in order.
-    QList<FakeServer::Anfrage> anfragenNach(const QString &pfad) const
-    {
-        QList<FakeServer::Anfrage> liste;
-        const QList<FakeServer::Anfrage> alle = server.anfragen();
-        std::copy_if(alle.cbegin(), alle.cend(), std::back_inserter(liste),
-                     [&pfad](const FakeServer::Anfrage &a) { return a.pfad == pfad; });
-        return liste;
-    }
+    QList<FakeServer::Anfrage> anfragenNach(const QString &pfad) const { return server.anfragenNach(pfad); }
 
     static void ruhe(int ms = 60) { QTest::qWait(ms); }
 };

@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(leiste->text(), "Seite 1 von 3");
         klicke(leiste->weiter());
         QVERIFY(warteBis([&] { return finde(QStringLiteral("freigabe-31"), inhalt) != nullptr; }));
-        QCOMPARE(m_u->server.letzteAnfrage().abfrage(), "seite=2");
+        QCOMPARE(m_u->server.letzteAnfrage(QStringLiteral("/api/v1/netz/freigaben")).abfrage(), "seite=2");
         QCOMPARE(inhalt->seite(), 2);
         QCOMPARE(leiste->text(), "Seite 2 von 3");
     }

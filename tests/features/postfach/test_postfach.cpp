@@ -131,7 +131,13 @@ private Q_SLOTS:
         QVERIFY(u.warteAuf(QStringLiteral("mail-anhang-5-0")));
         klicke(finde(QStringLiteral("mail-anhang-5-0"), u.fenster.get()));
         QVERIFY(warteBis([&] { return oeffner.geoeffnet.size() == 1; }));
-        QCOMPARE(u.server.letzteAnfrage().rohPfad, QStringLiteral("/api/v1/projekte/1043/postfach/5/anhang/") + roh);
+        // Opening the mail may send more than the download: the download is read by its path.
+        QStringList anhaenge;
+        for (const FakeServer::Anfrage &a : u.server.anfragen()) {
+            if (a.rohPfad.startsWith(QStringLiteral("/api/v1/projekte/1043/postfach/5/anhang/")))
+                anhaenge << a.rohPfad;
+        }
+        QCOMPARE(anhaenge, QStringList{QStringLiteral("/api/v1/projekte/1043/postfach/5/anhang/") + roh});
         QVERIFY(oeffner.geoeffnet.at(0).toLocalFile().endsWith(QStringLiteral("Angebot.pdf")));
         plattform::setzeOeffner(nullptr);
     }

@@ -111,7 +111,7 @@ private Q_SLOTS:
         UebersichtTest t;
         QVERIFY(t.zeigeSeite());
         QCOMPARE(t.abrufe(), 1);
-        QCOMPARE(t.server.anfragen().last().abfrage(), "");
+        QCOMPARE(t.server.letzteAnfrage(QStringLiteral("/api/v1/uebersicht")).abfrage(), "");
         t.waehle("laufend");
         QVERIFY(warteBis([&] { return t.gezeigt() == QList<qint64>({11, 12}); }));
         // A row kept across the filter is filled anew at full width: its progress bar has room.
