@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(formular);
         u.tippeIn(QStringLiteral("name"), QStringLiteral("Kundentag"));
         u.speichern();
-        u.server.warteAufAnfragen(u.server.anfragen().size());
+        QVERIFY(warteBis([&] { return u.server.anfragenNach(QStringLiteral("/api/v1/projekte")).size() == 1; }));
         u.sitzung.zugang.nachziehen(u.server);
         u.uhr.vorspulen(16000);
         QDialog *frage = findeDialog(QStringLiteral("nochmal-frage"));
