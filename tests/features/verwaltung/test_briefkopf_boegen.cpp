@@ -188,7 +188,9 @@ private Q_SLOTS:
         QCOMPARE(bogenGets(u.server, bogenDetail), start);
         u.uhr.vorspulen(1);
         QVERIFY(warteBis([&] { return bogenGets(u.server, bogenDetail) == start + 1; }));
-        QTest::qWait(50);
+        // The unchanged answer shows nothing new: the client has taken it once a later request
+        // came back, and only then does the next tick read again.
+        u.sitzung.zugang.nachziehen(u.server);
         QCOMPARE(bogenTexte(u, 1).at(2), bogenWarteSatz);
         QTest::qWait(100);
         speichereBild(finde(QStringLiteral("karte-bogen"), u.fenster.get()), QStringLiteral("briefkopf-bogen-wartet"));
@@ -238,7 +240,7 @@ private Q_SLOTS:
         u.server.route("GET", "/api/v1" + bogenDetail, Antwort::fehler(500, QStringLiteral("server_error"), {"Kaputt."}));
         u.uhr.vorspulen(5000);
         QVERIFY(warteBis([&] { return bogenGets(u.server, bogenDetail) == start + 2; }));
-        QTest::qWait(100);
+        u.sitzung.zugang.nachziehen(u.server); // the failure is taken, silently
         QCOMPARE(u.meldung(), "");
         QVERIFY(bogenKarteIn(u)->liestRegelmaessigNach());
         u.uhr.vorspulen(5000);
