@@ -115,6 +115,99 @@ JsonWert alsTextAntwort(const QByteArray &daten)
     return JsonWert(QString::fromUtf8(daten));
 }
 
+// The length of the valid UTF-8 sequence at `i`, 0 when none starts there.
+qsizetype utf8Folge(const QByteArray &d, qsizetype i)
+{
+    const auto b = [&d](qsizetype k) { return quint8(d[k]); };
+    const auto folge = [&](qsizetype k) { return k < d.size() && (b(k) & 0xC0) == 0x80; };
+    const quint8 c = b(i);
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return folge(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!folge(i + 1) || !folge(i + 2))
+            return 0;
+        if ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!folge(i + 1) || !folge(i + 2) || !folge(i + 3))
+            return 0;
+        if ((c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Some servers (or what stands before them) write single bytes in Windows-1252 into answers
+// that should be UTF-8. Such a byte is read as that character, so that one "ü" in a list does
+// not make the whole answer unreadable; valid UTF-8 stays as it is. Empty when the bytes were
+// valid UTF-8 already.
+std::optional<QByteArray> einzelbytesAlsUtf8(const QByteArray &daten)
+{
+    // 0x80–0x9F in Windows-1252; 0 where it has no character (kept as in Latin-1).
+    static constexpr char16_t kCp1252[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray ergebnis;
+    bool ersetzt = false;
+    for (qsizetype i = 0; i < daten.size();) {
+        const qsizetype laenge = utf8Folge(daten, i);
+        if (laenge > 0) {
+            ergebnis.append(daten.constData() + i, laenge);
+            i += laenge;
+            continue;
+        }
+        const quint8 c = quint8(daten[i]);
+        const char16_t zeichen = c >= 0x80 && c <= 0x9F && kCp1252[c - 0x80] ? kCp1252[c - 0x80] : char16_t(c);
+        ergebnis += QString(QChar(zeichen)).toUtf8();
+        ersetzt = true;
+        ++i;
+    }
+    if (!ersetzt)
+        return std::nullopt;
+    return ergebnis;
+}
+
+// A JSON answer; one whose bytes are not all UTF-8 is read again with those bytes mended.
+// Throws FormatFehler when it is no JSON.
+JsonWert liesJson(const QByteArray &daten)
+{
+    try {
+        return JsonWert::ausJson(daten);
+    } catch (const FormatFehler &) {
+        const std::optional<QByteArray> repariert = einzelbytesAlsUtf8(daten);
+        if (!repariert)
+            throw;
+        return JsonWert::ausJson(*repariert);
+    }
+}
+
+// An HTML page (a proxy's, a portal's) is no answer of the firm's server, whatever its status.
+bool istHtmlTyp(const QByteArray &typ)
+{
+    const QByteArray art = typ.split(';').first().trimmed().toLower();
+    return art == "text/html" || art == "application/xhtml+xml";
+}
+
+// The body of an answer outside 2xx: its JSON when it declares JSON and is some, else its text.
+JsonWert fehlerKoerper(const QByteArray &daten, bool alsJson)
+{
+    if (daten.isEmpty())
+        return JsonWert();
+    if (alsJson) {
+        try {
+            return liesJson(daten);
+        } catch (const FormatFehler &) {
+        }
+    }
+    return alsTextAntwort(einzelbytesAlsUtf8(daten).value_or(daten));
+}
+
 // Which change of the token a request was made after (TokenStorage::stand).
 const auto kSitzungsStand = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
@@ -215,25 +308,23 @@ QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArra
     const quint64 stand = sitzungsStand(anfrage);
     const Rohantwort roh = co_await sende(std::move(anfrage), std::move(koerper), formular, grenzen, istPost);
 
-    JsonWert body;
-    bool lesbar = true;
-    if (!istJsonTyp(roh.typ)) {
-        body = alsTextAntwort(roh.daten);
-    } else if (!roh.daten.isEmpty()) {
-        try {
-            body = JsonWert::ausJson(roh.daten);
-        } catch (const FormatFehler &) {
-            body = alsTextAntwort(roh.daten);
-            lesbar = false;
-        }
+    if (roh.status < 200 || roh.status > 299) {
+        meldeUnauthorized(roh.status, stand);
+        throw fehlerAusAntwort(roh.status, fehlerKoerper(roh.daten, istJsonTyp(roh.typ)));
     }
-    if (roh.status >= 200 && roh.status <= 299) {
-        if (!lesbar)
-            throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, body);
-        co_return body;
+    // A 2xx whose body cannot be read is an ApiException with that status: the server took
+    // the request, so a write counts as done (ApiException::antwortUnlesbar).
+    if (istHtmlTyp(roh.typ))
+        throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, alsTextAntwort(roh.daten));
+    if (!istJsonTyp(roh.typ))
+        co_return alsTextAntwort(roh.daten);
+    if (roh.daten.isEmpty())
+        co_return JsonWert();
+    try {
+        co_return liesJson(roh.daten);
+    } catch (const FormatFehler &) {
     }
-    meldeUnauthorized(roh.status, stand);
-    throw fehlerAusAntwort(roh.status, body);
+    throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, alsTextAntwort(roh.daten));
 }
 
 // A 401 to a request of an earlier session (sent before a sign-in or sign-out since) says
@@ -281,15 +372,12 @@ QCoro::Task<QByteArray> ApiClient::getBytes(QString pfad, Werte query)
         co_return roh.daten;
 
     meldeUnauthorized(roh.status, stand);
+    // Whatever its declared type, the body is read as JSON; anything else counts as no body.
     JsonWert body;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(roh.daten);
-    if (!utf8.hasError()) {
-        try {
-            body = JsonWert::ausJson(text.toUtf8());
-        } catch (const FormatFehler &) {
-            body = JsonWert();
-        }
+    try {
+        if (!roh.daten.isEmpty())
+            body = liesJson(roh.daten);
+    } catch (const FormatFehler &) {
     }
     throw fehlerAusAntwort(roh.status, body);
 }

@@ -68,7 +68,9 @@ public:
     ApiClient &operator=(const ApiClient &) = delete;
 
     // GET of `pfad` (beginning with "/"): the decoded answer. A JSON answer becomes its value
-    // (an empty body null), any other answer its text.
+    // (an empty body null), any other answer its text. A 2xx whose body cannot be read (broken
+    // JSON, an HTML page) throws an ApiException with that status (`antwortUnlesbar`). Single
+    // bytes that are not UTF-8 in a JSON answer are read as Windows-1252.
     QCoro::Task<JsonWert> get(QString pfad, Werte query = {});
 
     // POST of `data` as a JSON object (null: no body). `idempotenzSchluessel` goes into the

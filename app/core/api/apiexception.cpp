@@ -52,6 +52,21 @@ QString festerText(const QString &code)
     return texte.value(code);
 }
 
+// An error answer that is no JSON object of the server: a proxy's or web server's page, an
+// empty body, or text. The user reads what happened and the status, never a code alone.
+QString ohneErklaerung(qint64 status, const JsonWert &data)
+{
+    const bool seite = data.isText() && data.toText().trimmed().startsWith(QLatin1Char('<'));
+    QString text = seite ? QStringLiteral("Der Server oder ein Proxy davor hat mit einer Fehlerseite geantwortet (HTTP %1).")
+                         : QStringLiteral("Der Server hat einen Fehler gemeldet, ohne ihn zu nennen (HTTP %1).");
+    text = text.arg(status);
+    if (status == 413)
+        text += QStringLiteral(" Die gesendeten Daten sind zu gross.");
+    else if (status == 502 || status == 503 || status == 504)
+        text += QStringLiteral(" Der Server ist gerade nicht erreichbar. Bitte später erneut versuchen.");
+    return text;
+}
+
 } // namespace
 
 ApiException::ApiException(qint64 statusCode, QString error, QStringList messages, JsonWert data)
@@ -101,6 +116,10 @@ QString ApiException::displayMessage() const
     }
     if (!m_messages.isEmpty())
         return nachZeilen;
+    if (antwortUnlesbar())
+        return QStringLiteral("Die Antwort des Servers liess sich nicht lesen (HTTP %1).").arg(m_statusCode);
+    if (!m_data.isMap() && m_error == QLatin1String("unknown_error"))
+        return ohneErklaerung(m_statusCode, m_data);
     // In one step: a code that contains "%1" stays as it is.
     return QStringLiteral("Unbekannter Fehler (%1, HTTP %2).").arg(m_error, QString::number(m_statusCode));
 }
@@ -108,6 +127,16 @@ QString ApiException::displayMessage() const
 bool ApiException::wiederholbar() const
 {
     return m_error == QLatin1String("network_error") || m_error == QLatin1String("in_arbeit");
+}
+
+bool ApiException::antwortUnlesbar() const
+{
+    return m_statusCode >= 200 && m_statusCode <= 299;
+}
+
+bool ApiException::abgelehnt() const
+{
+    return m_statusCode >= 400 && m_statusCode <= 499 && m_error != QLatin1String("in_arbeit");
 }
 
 QString ApiException::toString() const

@@ -32,6 +32,12 @@ public:
     QString displayMessage() const;
     // Whether sending the same write again with the same idempotency key may help.
     bool wiederholbar() const;
+    // A 2xx answer whose body could not be read (no JSON where JSON was declared, an HTML
+    // page): the server took the request, so a write counts as done and its data is read again.
+    bool antwortUnlesbar() const;
+    // The server refused for good and carried nothing out (a 4xx other than "in_arbeit"):
+    // after such an answer a write may be started anew with a new idempotency key.
+    bool abgelehnt() const;
     // "ApiException(<status>, <code>)".
     QString toString() const;
 

@@ -130,6 +130,54 @@ private Q_SLOTS:
         QCOMPARE(fehler.data(), JsonWert("{\"a\":"));
     }
 
+    // A 2xx that is an HTML page (a portal, a proxy) is no answer of the server: the caller can
+    // tell it from one that carries JSON. A bare 2xx without JSON stays its (empty) text.
+    void htmlSeiteMit200IstUnlesbar_data()
+    {
+        QTest::addColumn<QString>("aufruf");
+        QTest::newRow("get") << "get";
+        QTest::newRow("post") << "postKoerper";
+    }
+
+    void htmlSeiteMit200IstUnlesbar()
+    {
+        QFETCH(QString, aufruf);
+        FakeServer server;
+        server.route("GET", "/api/v1/seite", Antwort::daten("<html><body>Anmelden</body></html>", "text/html; charset=utf-8"));
+        server.route("POST", "/api/v1/seite", Antwort::daten("<html><body>Anmelden</body></html>", "text/html"));
+        ApiZugang zugang(server);
+        const auto fehler = fehlerVon<ApiException>(rufeAuf(zugang.client, aufruf, QStringLiteral("/seite")));
+        QCOMPARE(fehler.statusCode(), 200);
+        QVERIFY(fehler.antwortUnlesbar());
+        QVERIFY(!fehler.wiederholbar());
+        QCOMPARE(fehler.displayMessage(), QStringLiteral("Die Antwort des Servers liess sich nicht lesen (HTTP 200)."));
+    }
+
+    // A byte in Windows-1252 (Latin-1) inside a JSON answer costs the answer nothing: the byte is
+    // read as its character, valid UTF-8 around it stays as it is.
+    void einzelneLatin1BytesImJson()
+    {
+        FakeServer server;
+        server.route("GET", "/api/v1/liste", Antwort::daten("[{\"ort\":\"M\xfcnchen\"},{\"ort\":\"K\xc3\xb6ln \x80 5\"}]",
+                                                             "application/json"));
+        server.route("POST", "/api/v1/fehler", Antwort::daten("{\"error\":\"validation\",\"messages\":[\"Gr\xf6\xdf" "e fehlt.\"]}",
+                                                              "application/json", 422));
+        server.route("POST", "/api/v1/text", Antwort::daten("Fehler in Zeile 3: \xc4nderung", "text/plain", 500));
+        ApiZugang zugang(server);
+
+        const JsonWert liste = warteAuf(zugang.client->get(QStringLiteral("/liste")));
+        QCOMPARE(liste.toList().size(), 2);
+        QCOMPARE(liste[qsizetype(0)]["ort"], JsonWert(QStringLiteral("München")));
+        QCOMPARE(liste[qsizetype(1)]["ort"], JsonWert(QStringLiteral("Köln € 5")));
+
+        const auto validierung = fehlerVon<ApiException>(zugang.client->post(QStringLiteral("/fehler")));
+        QCOMPARE(validierung.displayMessage(), QStringLiteral("Größe fehlt."));
+
+        const auto text = fehlerVon<ApiException>(zugang.client->post(QStringLiteral("/text")));
+        QCOMPARE(text.data(), JsonWert(QStringLiteral("Fehler in Zeile 3: Änderung")));
+        QCOMPARE(text.displayMessage(), QStringLiteral("Der Server hat einen Fehler gemeldet, ohne ihn zu nennen (HTTP 500)."));
+    }
+
     void postSchicktJsonInDerGegebenenReihenfolge()
     {
         FakeServer server;
@@ -172,7 +220,9 @@ private Q_SLOTS:
         QCOMPARE(validierung.displayMessage(), QStringLiteral("Name fehlt.\nDatum ungültig."));
 
         const auto proxy = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/proxy")));
-        QCOMPARE(proxy.displayMessage(), QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 502)."));
+        QCOMPARE(proxy.displayMessage(), QStringLiteral("Der Server oder ein Proxy davor hat mit einer Fehlerseite geantwortet "
+                                                        "(HTTP 502). Der Server ist gerade nicht erreichbar. Bitte später "
+                                                        "erneut versuchen."));
         QCOMPARE(proxy.data(), JsonWert("<html><body>Bad Gateway</body></html>"));
 
         const auto unbekannt = fehlerVon<ApiException>(zugang.client->get(QStringLiteral("/gibt-es-nicht")));

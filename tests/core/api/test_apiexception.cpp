@@ -97,10 +97,26 @@ private Q_SLOTS:
             << 400 << QByteArray(R"({"error":"eigenes","messages":[],"errors":["Aus errors"]})") << QStringLiteral("Aus errors");
         QTest::newRow("400 error ist zahl")
             << 400 << QByteArray(R"({"error":17})") << QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 400).");
+        // What is no error object of the server says in words what came, with its status.
         QTest::newRow("502 html-seite")
-            << 502 << QByteArray("<html><body>Bad Gateway</body></html>") << QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 502).");
+            << 502 << QByteArray("<html><body>Bad Gateway</body></html>")
+            << QStringLiteral("Der Server oder ein Proxy davor hat mit einer Fehlerseite geantwortet (HTTP 502). "
+                              "Der Server ist gerade nicht erreichbar. Bitte später erneut versuchen.");
+        QTest::newRow("503 html-seite mit leerraum")
+            << 503 << QByteArray("\n  <!DOCTYPE html><title>Wartung</title>")
+            << QStringLiteral("Der Server oder ein Proxy davor hat mit einer Fehlerseite geantwortet (HTTP 503). "
+                              "Der Server ist gerade nicht erreichbar. Bitte später erneut versuchen.");
+        QTest::newRow("413 html-seite")
+            << 413 << QByteArray("<html><body>Request Entity Too Large</body></html>")
+            << QStringLiteral("Der Server oder ein Proxy davor hat mit einer Fehlerseite geantwortet (HTTP 413). "
+                              "Die gesendeten Daten sind zu gross.");
+        QTest::newRow("500 mit text")
+            << 500 << QByteArray("Interner Fehler")
+            << QStringLiteral("Der Server hat einen Fehler gemeldet, ohne ihn zu nennen (HTTP 500).");
+        QTest::newRow("500 leer") << 500 << QByteArray()
+                                  << QStringLiteral("Der Server hat einen Fehler gemeldet, ohne ihn zu nennen (HTTP 500).");
         QTest::newRow("500 liste statt objekt")
-            << 500 << QByteArray(R"(["x"])") << QStringLiteral("Unbekannter Fehler (unknown_error, HTTP 500).");
+            << 500 << QByteArray(R"(["x"])") << QStringLiteral("Der Server hat einen Fehler gemeldet, ohne ihn zu nennen (HTTP 500).");
         QTest::newRow("platzhalter im code")
             << 400 << QByteArray(R"({"error":"x%1y%2"})") << QStringLiteral("Unbekannter Fehler (x%1y%2, HTTP 400).");
         QTest::newRow("nul im code")
@@ -115,7 +131,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         JsonWert wert;
         try {
-            wert = JsonWert::ausJson(body);
+            if (!body.isEmpty())
+                wert = JsonWert::ausJson(body);
         } catch (const std::exception &) {
             wert = JsonWert(QString::fromUtf8(body));
         }
@@ -144,6 +161,38 @@ private Q_SLOTS:
         QVERIFY(!ApiException(422, QStringLiteral("validation")).wiederholbar());
         QVERIFY(!ApiException(409, QStringLiteral("idempotenz_konflikt")).wiederholbar());
         QVERIFY(!ApiException(503, QStringLiteral("unknown_error")).wiederholbar());
+    }
+
+    // Which answers free an idempotency key (a definite refusal) and which are a 2xx that could
+    // not be read.
+    void abgelehntUndUnlesbar_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("abgelehnt");
+        QTest::addColumn<bool>("unlesbar");
+        QTest::newRow("keine Verbindung") << 0 << "network_error" << false << false;
+        QTest::newRow("läuft noch") << 409 << "in_arbeit" << false << false;
+        QTest::newRow("validierung") << 422 << "validation" << true << false;
+        QTest::newRow("passt nicht zur ersten") << 409 << "idempotenz_konflikt" << true << false;
+        QTest::newRow("zu gross") << 413 << "unknown_error" << true << false;
+        QTest::newRow("serverfehler") << 500 << "unknown_error" << false << false;
+        QTest::newRow("proxy") << 502 << "unknown_error" << false << false;
+        QTest::newRow("200 unlesbar") << 200 << "unknown_error" << false << true;
+        QTest::newRow("201 unlesbar") << 201 << "unknown_error" << false << true;
+    }
+
+    void abgelehntUndUnlesbar()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(bool, abgelehnt);
+        QFETCH(bool, unlesbar);
+        const ApiException fehler(status, code);
+        QCOMPARE(fehler.abgelehnt(), abgelehnt);
+        QCOMPARE(fehler.antwortUnlesbar(), unlesbar);
+        if (unlesbar)
+            QCOMPARE(fehler.displayMessage(), QStringLiteral("Die Antwort des Servers liess sich nicht lesen (HTTP %1).").arg(status));
     }
 };
 

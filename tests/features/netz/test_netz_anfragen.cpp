@@ -240,7 +240,7 @@ private Q_SLOTS:
         QTest::newRow("403 fester Text") << 403 << QByteArray("{'fehler':'Nur Disposition.'}") << "netz"
                                          << "Keine Berechtigung für diese Aktion.";
         QTest::newRow("kein Objekt") << 500 << QByteArray("['fehler']") << "unknown_error"
-                                     << "Unbekannter Fehler (unknown_error, HTTP 500).";
+                                     << "Der Server hat einen Fehler gemeldet, ohne ihn zu nennen (HTTP 500).";
     }
 
     void fehlerUebersetzt()
