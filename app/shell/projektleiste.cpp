@@ -8,7 +8,7 @@
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"
 #include "core/ui/klickflaeche.h"
-#include "core/ui/querrollen.h"
+#include "core/ui/querstreifen.h"
 #include "core/ui/thema.h"
 #include "features/projekte/presentation/projekt_waehler.h"
 
@@ -168,25 +168,22 @@ ProjektLeiste::ProjektLeiste(QWidget *parent, ProviderContainer &container) : QW
     auto *aussen = new QHBoxLayout(this);
     aussen->setContentsMargins(14 - thema::haloBreite, 6 - thema::haloBreite, 14 - thema::haloBreite, 1);
     aussen->setSpacing(0);
-    m_bereich = new QScrollArea(this);
-    m_bereich->setFrameShape(QFrame::NoFrame);
-    m_bereich->setFocusPolicy(Qt::NoFocus); // the tabs take the focus, not their frame
-    m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_bereich->setWidgetResizable(true);
-    m_bereich->viewport()->setAutoFillBackground(false);
-    rolleQuer(m_bereich);
     auto *inhalt = new QWidget;
     m_zeile = new QHBoxLayout(inhalt);
     m_zeile->setContentsMargins(thema::haloBreite, thema::haloBreite, thema::haloBreite, 0);
     m_zeile->setSpacing(2);
-    // The picker stays at the end of the row: the tabs go in before it.
-    m_waehler = new ProjektOeffnenKnopf(false, Tastenkuerzel::hinweisProjektOeffnen(), nullptr, m_container);
-    m_zeile->addWidget(m_waehler, 0, Qt::AlignBottom);
     m_zeile->addStretch(1);
-    m_bereich->setWidget(inhalt);
-    inhalt->setAutoFillBackground(false); // setWidget turned it on
-    aussen->addWidget(m_bereich);
+    m_streifen = new QuerStreifen(inhalt, QStringLiteral("projektleiste-blaettern"));
+    aussen->addWidget(m_streifen, 0, Qt::AlignBottom);
+    // The picker follows the last tab; when the tabs do not fit, it stays in view beside the
+    // strip's arrows.
+    m_waehler = new ProjektOeffnenKnopf(false, Tastenkuerzel::hinweisProjektOeffnen(), nullptr, m_container);
+    auto *waehlerRand = new QWidget;
+    auto *waehlerZeile = new QHBoxLayout(waehlerRand);
+    waehlerZeile->setContentsMargins(thema::haloBreite, thema::haloBreite, thema::haloBreite, 0);
+    waehlerZeile->addWidget(m_waehler, 0, Qt::AlignBottom);
+    aussen->addWidget(waehlerRand, 0, Qt::AlignBottom);
+    aussen->addStretch(1);
 
     m_karten = std::make_unique<GeschluesselteKinder<OffenesProjekt, ProjektKarte, qint64>>(
         m_zeile, [](const OffenesProjekt &o) { return o.projektId; },
@@ -218,14 +215,14 @@ void ProjektLeiste::zeige(const NavigationsStand &stand)
         setTabOrder(vorher, m_waehler);
     const int hoehe =
         stand.offene.isEmpty() ? 0 : m_karten->kinder().constFirst()->sizeHint().height() + thema::haloBreite;
-    m_bereich->setFixedHeight(hoehe);
+    m_streifen->setFixedHeight(hoehe);
     if (m_aktiv) {
         // Once the row has its new widths.
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (auto *aktive = m_aktiv ? m_karten->kind(*m_aktiv) : nullptr)
-                    m_bereich->ensureWidgetVisible(aktive, 0, 0);
+                    m_streifen->halteImBlick(aktive);
             },
             Qt::QueuedConnection);
     }

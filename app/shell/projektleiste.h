@@ -12,18 +12,18 @@
 #include <memory>
 
 class QHBoxLayout;
-class QScrollArea;
 
 namespace quorvel {
 
 class ProjektKarte;
+class QuerStreifen;
 class ProjektOeffnenKnopf;
 
 // The strip of open project tabs below the top bar, in the order of the navigation state, with
 // the project picker at its end. A click on a tab shows its project's last page; its close mark
 // closes it. Only closing the tab
 // shown asks the leave guard: closing another leaves the page as it is. When the tabs do not
-// fit, the row scrolls sideways.
+// fit, the row scrolls sideways with arrows at its end, and the picker stays in view.
 class ProjektLeiste : public QWidget
 {
     Q_OBJECT
@@ -35,6 +35,7 @@ public:
     ProjektKarte *karte(qint64 projektId) const;
     int anzahl() const;
     ProjektOeffnenKnopf *waehler() const { return m_waehler; }
+    QuerStreifen *streifen() const { return m_streifen; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -45,7 +46,7 @@ private:
     void schliesse(qint64 projektId);
 
     ProviderContainer &m_container;
-    QScrollArea *m_bereich;
+    QuerStreifen *m_streifen;
     QHBoxLayout *m_zeile;
     ProjektOeffnenKnopf *m_waehler;
     std::unique_ptr<GeschluesselteKinder<OffenesProjekt, ProjektKarte, qint64>> m_karten;

@@ -2,7 +2,7 @@
 
 #include "farben.h"
 #include "klickflaeche.h"
-#include "querrollen.h"
+#include "querstreifen.h"
 #include "thema.h"
 #include "zeichnen.h"
 
@@ -169,27 +169,19 @@ ReiterLeiste::ReiterLeiste(QStringList titel, QStringList schluessel, int aktiv,
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *haupt = new QHBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 1);
-    m_bereich = new QScrollArea(this);
-    m_bereich->setFrameShape(QFrame::NoFrame);
-    m_bereich->setFocusPolicy(Qt::NoFocus); // the tabs take the focus, not their frame
-    m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_bereich->setWidgetResizable(true);
-    m_bereich->viewport()->setAutoFillBackground(false);
-    m_bereich->viewport()->installEventFilter(this);
-    rolleQuer(m_bereich);
     m_zeile = new QWidget;
-    m_zeile->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(m_zeile);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(2);
     m_layout->addStretch(1);
-    m_bereich->setWidget(m_zeile);
-    haupt->addWidget(m_bereich);
+    m_streifen = new QuerStreifen(m_zeile, QStringLiteral("reiter-blaettern"), this);
+    m_bereich = m_streifen->bereich();
+    m_bereich->viewport()->installEventFilter(this);
+    haupt->addWidget(m_streifen);
 
     m_ausblendung = new Ausblendung(this);
     m_ausblendung->hide();
-    connect(m_bereich->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { pruefen(); });
+    connect(m_streifen, &QuerStreifen::ueberlaufGeaendert, this, [this] { pruefen(); });
 
     setze(std::move(titel), std::move(schluessel), aktiv, std::move(plaketten));
 }
@@ -225,9 +217,8 @@ void ReiterLeiste::setze(QStringList titel, QStringList schluessel, int aktiv, Q
     // The tabs take their new widths now rather than one turn of the event loop later: a count
     // that came meanwhile would stand beyond its tab's edge, cut, in the frame painted first.
     m_layout->activate();
-    if (aktiv >= 0 && aktiv < m_reiter.size())
-        m_bereich->ensureWidgetVisible(m_reiter[aktiv], 0, 0);
-    m_bereich->setFixedHeight(m_zeile->sizeHint().height());
+    m_streifen->halteImBlick(aktiv >= 0 && aktiv < m_reiter.size() ? m_reiter[aktiv] : nullptr);
+    m_streifen->setFixedHeight(m_zeile->sizeHint().height());
     updateGeometry();
 }
 
@@ -250,7 +241,7 @@ void ReiterLeiste::pruefen()
 {
     if (!isVisible())
         return;
-    const bool ueber = m_bereich->horizontalScrollBar()->maximum() > 0;
+    const bool ueber = m_streifen->ueberlaeuft();
     if (ueber == m_ueberlaeuft)
         return;
     m_ueberlaeuft = ueber;
@@ -259,7 +250,7 @@ void ReiterLeiste::pruefen()
 
 void ReiterLeiste::platziereAusblendung()
 {
-    const QRect bereich = m_bereich->geometry();
+    const QRect bereich(m_bereich->mapTo(this, QPoint(0, 0)), m_bereich->size());
     m_ausblendung->setGeometry(bereich.right() + 1 - 16, bereich.top(), 16, bereich.height());
     m_ausblendung->setVisible(m_ueberlaeuft);
     m_ausblendung->raise();

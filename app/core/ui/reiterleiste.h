@@ -12,6 +12,8 @@ class QHBoxLayout;
 
 namespace quorvel {
 
+class QuerStreifen;
+
 // A small count on a tab; red when something needs attention.
 struct Plakette
 {
@@ -23,7 +25,8 @@ struct Plakette
 // choice: it passes the titles, the active position and what a click does, and sets the new
 // active position itself. Tabs are named "reiter-<key>" (or "reiter-<position>" without a key),
 // their counts "reiter-zahl-<key>".
-// When the tabs do not fit, the bar scrolls sideways and fades out at its right end.
+// When the tabs do not fit, the bar scrolls sideways, fades out at its right end and shows
+// arrows there that bring the hidden tabs into view ("reiter-blaettern-links", "-rechts").
 class ReiterLeiste : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,7 @@ public:
     int aktiv() const { return m_aktiv; }
     // Whether the tabs overflow the bar (and its right end fades out).
     bool ueberlaeuft() const { return m_ueberlaeuft; }
+    QuerStreifen *streifen() const { return m_streifen; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -53,6 +57,7 @@ private:
     void pruefen();
     void platziereAusblendung();
 
+    QuerStreifen *m_streifen;
     QScrollArea *m_bereich;
     QWidget *m_zeile;
     QHBoxLayout *m_layout;

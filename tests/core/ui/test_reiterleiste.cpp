@@ -1,12 +1,15 @@
 #include "core/ui/aufklapper.h"
 #include "core/ui/farben.h"
 #include "core/ui/kinder.h"
+#include "core/ui/klickflaeche.h"
+#include "core/ui/querstreifen.h"
 #include "core/ui/quorvelzeichen.h"
 #include "core/ui/reiterleiste.h"
 #include "core/ui/schrift.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -147,13 +150,20 @@ private Q_SLOTS:
         auto *bereich = zuViel.findChild<QScrollArea *>();
         QWidget *ausblendung = finde(QStringLiteral("reiter-ausblendung"), &zuViel);
         QVERIFY(ausblendung);
-        QCOMPARE(ausblendung->geometry(), QRect(600 - 16, 0, 16, bereich->height()));
+        // The arrows that bring the hidden tabs in stand at the right end; the row fades before them.
+        QWidget *rechtsPfeil = finde(QStringLiteral("reiter-blaettern-rechts"), &zuViel);
+        QVERIFY(rechtsPfeil && finde(QStringLiteral("reiter-blaettern-links"), &zuViel));
+        QCOMPARE(rechtsPfeil->mapTo(&zuViel, QPoint(rechtsPfeil->width(), 0)).x(), 600);
+        const int ende = bereich->mapTo(&zuViel, QPoint(bereich->width(), 0)).x();
+        QCOMPARE(ende, 600 - 48);
+        QCOMPARE(ausblendung->geometry(), QRect(ende - 16, 0, 16, bereich->height()));
         QVERIFY(!finde(QStringLiteral("reiter-ausblendung"), &passt));
+        QVERIFY(!finde(QStringLiteral("reiter-blaettern-rechts"), &passt));
         // Fully visible at the left, faded into the background at the right end.
         const QImage bild = zuViel.grab().toImage();
         const int unten = finde(QStringLiteral("reiter-0"), &zuViel)->height() - 1;
         QCOMPARE(bild.pixelColor(20, unten).rgba(), farbe::primaer);
-        const QColor rechts = bild.pixelColor(599, 20);
+        const QColor rechts = bild.pixelColor(ende - 1, 4);
         const QColor grund = zuViel.palette().color(QPalette::Window);
         QVERIFY2(qAbs(rechts.red() - grund.red()) <= 2 && qAbs(rechts.blue() - grund.blue()) <= 2, qPrintable(rechts.name()));
         // The last tab scrolled into view when it becomes the active one.
@@ -162,6 +172,104 @@ private Q_SLOTS:
         // Narrowing and widening switches the fade.
         zuViel.resize(6000, zuViel.height());
         QTRY_VERIFY(!zuViel.ueberlaeuft());
+    }
+};
+
+// A row of `anzahl` tabs 100 px wide in a strip, in a window of `breite` with room to spare after it.
+struct Streifen
+{
+    Streifen(int anzahl, int breite)
+    {
+        auto *reihe = new QWidget;
+        zeile = new QHBoxLayout(reihe);
+        zeile->setContentsMargins(0, 0, 0, 0);
+        zeile->setSpacing(0);
+        for (int i = 0; i < anzahl; ++i)
+            fuegeHinzu();
+        zeile->addStretch(1);
+        streifen = new QuerStreifen(reihe, QStringLiteral("test-blaettern"));
+        auto *aussen = new QHBoxLayout(&fenster);
+        aussen->setContentsMargins(0, 0, 0, 0);
+        aussen->addWidget(streifen);
+        aussen->addStretch(1);
+        fenster.resize(breite, 40);
+        fenster.show();
+        (void)QTest::qWaitForWindowExposed(&fenster);
+    }
+    QWidget *fuegeHinzu()
+    {
+        auto *r = new Klickflaeche({}, QAccessible::PageTab);
+        r->setObjectName(QStringLiteral("tab-%1").arg(reiter.size()));
+        r->setFixedSize(100, 30);
+        zeile->insertWidget(int(reiter.size()), r);
+        reiter.append(r);
+        return r;
+    }
+    bool ganz(int i) const
+    {
+        const QWidget *r = reiter.at(i);
+        const QRect imStreifen(r->mapTo(streifen->bereich()->viewport(), QPoint(0, 0)), r->size());
+        return streifen->bereich()->viewport()->rect().contains(imStreifen);
+    }
+    QWidget fenster;
+    QHBoxLayout *zeile;
+    QuerStreifen *streifen;
+    QList<QWidget *> reiter;
+};
+
+class QuerStreifenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void passtOhnePfeile()
+    {
+        Streifen s(3, 600);
+        QTRY_COMPARE(s.streifen->width(), 300);
+        QVERIFY(!s.streifen->ueberlaeuft());
+        QVERIFY(!s.streifen->pfeilLinks()->isVisible());
+        QVERIFY(!s.streifen->pfeilRechts()->isVisible());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(s.ganz(i));
+    }
+
+    void pfeileBringenJedenReiterGanzInSicht()
+    {
+        Streifen s(8, 450);
+        QTRY_VERIFY(s.streifen->ueberlaeuft());
+        QVERIFY(s.streifen->pfeilRechts()->isVisible());
+        QVERIFY(!s.streifen->pfeilLinks()->isEnabled()); // nothing hidden on the left yet
+        QVERIFY(!s.ganz(7));
+        // Each click on the right arrow brings the next hidden tab in whole, up to the last.
+        int klicks = 0;
+        while (!s.ganz(7) && klicks < 10) {
+            klicke(s.streifen->pfeilRechts());
+            ++klicks;
+        }
+        QVERIFY(s.ganz(7));
+        QCOMPARE(klicks, 4); // 450 - 48 for the arrows shows four tabs of eight
+        QVERIFY(!s.streifen->pfeilRechts()->isEnabled());
+        while (!s.ganz(0) && klicks < 20) {
+            klicke(s.streifen->pfeilLinks());
+            ++klicks;
+        }
+        QVERIFY(s.ganz(0));
+        QVERIFY(!s.streifen->pfeilLinks()->isEnabled());
+    }
+
+    void pfeileFolgenDerBreite()
+    {
+        Streifen s(4, 300);
+        QTRY_VERIFY(s.streifen->ueberlaeuft());
+        s.fenster.resize(800, 40);
+        QTRY_VERIFY(!s.streifen->ueberlaeuft());
+        QVERIFY(!s.streifen->pfeilRechts()->isVisible());
+
+        QTRY_COMPARE(s.streifen->bereich()->viewport()->width(), 400);
+        // A new tab that no longer fits brings the arrows back.
+        s.fenster.resize(450, 40);
+        s.fuegeHinzu();
+        QTRY_VERIFY(s.streifen->ueberlaeuft());
+        QVERIFY(s.streifen->pfeilRechts()->isVisible());
     }
 };
 
@@ -318,6 +426,7 @@ private Q_SLOTS:
 };
 
 QUORVEL_TEST(ReiterLeisteTest)
+QUORVEL_TEST(QuerStreifenTest)
 QUORVEL_TEST(ZeichenUndSchriftTest)
 QUORVEL_TEST(GeschluesselteKinderTest)
 QUORVEL_TEST(AufklapperTest)
