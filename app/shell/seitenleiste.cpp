@@ -84,8 +84,9 @@ QFont BereichEintrag::schrift() const
 
 QSize BereichEintrag::sizeHint() const
 {
+    // 5 above and below the line: every area stands in view at a laptop's 900 px, with the foot.
     const QFontMetrics fm(thema::schrift(13.5));
-    return {0, fm.height() + 14};
+    return {0, fm.height() + 10};
 }
 
 void BereichEintrag::paintEvent(QPaintEvent *)
@@ -168,6 +169,7 @@ Seitenleiste::Seitenleiste(QWidget *parent, ProviderContainer &container) : QWid
     eintraege->addStretch(1);
     bereich->setWidget(liste);
     liste->setAutoFillBackground(false); // setWidget turned it on
+    bereich->viewport()->installEventFilter(this);
     spalte->addWidget(bereich, 1);
 
     m_fuss = new SeitenleistenFuss(nullptr, m_container);
@@ -200,6 +202,28 @@ void Seitenleiste::markiere(Bereich bereich)
 {
     for (const auto &[b, eintrag] : m_eintraege)
         eintrag->setzeAktiv(b == bereich);
+    m_aktiv = bereich;
+    zeigeAktiven();
+}
+
+void Seitenleiste::zeigeAktiven()
+{
+    // Once the list has its height: where the list scrolls, the area shown stays in view.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            BereichEintrag *aktiv = m_aktiv ? eintrag(*m_aktiv) : nullptr;
+            if (aktiv && aktiv->isVisible())
+                static_cast<QScrollArea *>(m_liste)->ensureWidgetVisible(aktiv, 0, 6);
+        },
+        Qt::QueuedConnection);
+}
+
+bool Seitenleiste::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Resize && o == static_cast<QScrollArea *>(m_liste)->viewport())
+        zeigeAktiven();
+    return QWidget::eventFilter(o, e);
 }
 
 void Seitenleiste::waehle(Bereich bereich)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -46,10 +47,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void zeigeBereiche(const QList<Bereich> &bereiche);
     void markiere(Bereich bereich);
+    void zeigeAktiven();
     void waehle(Bereich bereich);
 
     ProviderContainer &m_container;
@@ -57,6 +60,7 @@ private:
     QWidget *m_liste;
     QWidget *m_fuss;
     QLabel *m_verwaltung;
+    std::optional<Bereich> m_aktiv;
     TaskScope m_scope{QStringLiteral("Bereich nicht geöffnet")};
 };
 

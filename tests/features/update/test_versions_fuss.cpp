@@ -93,7 +93,9 @@ private Q_SLOTS:
         u.pruefe();
         QCOMPARE(finde(QStringLiteral("update-verfuegbar"), &u.leiste) != nullptr, titel != u"-");
         QCOMPARE(u.text(QStringLiteral("update-titel")), titel);
-        QCOMPARE(u.text(QStringLiteral("update-hinweis")), hinweis);
+        // The server's note is the notice's tooltip, so that the notice stays two lines high.
+        if (auto *kasten = finde(QStringLiteral("update-verfuegbar"), &u.leiste))
+            QCOMPARE(kasten->toolTip(), hinweis == u"-" ? QString() : hinweis);
         for (const char *k : {"update-knopf", "update-knopf-demo"})
             QCOMPARE(finde(QString::fromLatin1(k), &u.leiste) != nullptr, knopf == QLatin1String(k));
         if (knopf != u"-")

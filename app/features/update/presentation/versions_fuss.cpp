@@ -3,6 +3,7 @@
 #include "changelog_dialog.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"
+#include "core/ui/fliesslayout.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/verweis.h"
@@ -53,20 +54,23 @@ VersionsFuss::VersionsFuss(QWidget *parent, ProviderContainer &container) : QWid
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(6);
 
+    // The notice takes no more of the sidebar's height than its title and its two links: the
+    // server's note is its tooltip, so that every area above stays in view.
     m_kasten = new UpdateKasten;
     auto *kasten = new QVBoxLayout(m_kasten);
-    kasten->setContentsMargins(8, 7, 8, 8);
-    kasten->setSpacing(3);
+    kasten->setContentsMargins(8, 6, 8, 6);
+    kasten->setSpacing(2);
     m_titel = absatz(QString(), TextStil{thema::schrift(12, 600), farbe::c(farbe::aufDunkel)}, QStringLiteral("update-titel"));
     kasten->addWidget(m_titel);
-    m_hinweis = absatz(QString(), TextStil{thema::schrift(12), farbe::c(farbe::seitenleisteText)},
-                       QStringLiteral("update-hinweis"));
-    kasten->addWidget(m_hinweis);
+    auto *verweise = new QWidget;
+    auto *zeile = new FliessLayout(10, 2, verweise);
+    zeile->setContentsMargins(0, 0, 0, 0);
     auto *neu = fussVerweis(QStringLiteral("Was ist neu"), [this] { oeffneChangelog(); }, 12, farbe::inversPrimaer);
     neu->setObjectName(QStringLiteral("changelog-kasten"));
-    kasten->addWidget(neu);
+    zeile->addWidget(neu);
     m_installieren = fussVerweis(QString(), [this] { installiere(); }, 12, farbe::inversPrimaer);
-    kasten->addWidget(m_installieren);
+    zeile->addWidget(m_installieren);
+    kasten->addWidget(verweise);
     spalte->addSpacing(2);
     spalte->addWidget(m_kasten);
 
@@ -101,8 +105,7 @@ void VersionsFuss::zeige()
     m_kasten->setVisible(neuer || demo);
     m_titel->setText(neuer ? QStringLiteral("Update verfügbar (") + neuer->kurz() + QLatin1Char(')')
                            : QStringLiteral("Update verfügbar (Vorführung)"));
-    m_hinweis->setText(m_stand.info.hinweis);
-    m_hinweis->setVisible(!m_stand.info.hinweis.isEmpty());
+    m_kasten->setToolTip(m_stand.info.hinweis);
     m_installieren->setzeText(demo ? QStringLiteral("Aktualisieren") : QStringLiteral("Herunterladen"));
     m_installieren->setObjectName(demo ? QStringLiteral("update-knopf-demo") : QStringLiteral("update-knopf"));
     m_installieren->setVisible(demo || !m_stand.download.isEmpty());

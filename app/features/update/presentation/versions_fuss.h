@@ -15,10 +15,10 @@ namespace quorvel {
 class Verweis;
 
 // The version block at the foot of the sidebar: when a newer version exists, or the server is
-// a demonstration server, a tinted box ("update-verfuegbar") with the news link
-// ("changelog-kasten") and the install link ("update-knopf", on a demonstration server
-// "update-knopf-demo"); below it the running version as a link to the changelog
-// ("changelog-version").
+// a demonstration server, a tinted box ("update-verfuegbar", the server's note as its tooltip)
+// with the news link ("changelog-kasten") and the install link ("update-knopf", on a
+// demonstration server "update-knopf-demo") side by side; below it the running version as a
+// link to the changelog ("changelog-version").
 class VersionsFuss : public QWidget
 {
     Q_OBJECT
@@ -36,7 +36,6 @@ private:
 
     QWidget *m_kasten;
     QLabel *m_titel;
-    QLabel *m_hinweis;
     Verweis *m_installieren;
     Verweis *m_version;
     TaskScope m_scope{QStringLiteral("Versionsfuß")};
