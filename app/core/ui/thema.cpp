@@ -107,6 +107,21 @@ public:
         p->restore();
     }
 
+    // The choice shown in a drop-down box is cut with an ellipsis, as its entries are.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *p, const QWidget *widget) const override
+    {
+        const auto *box = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+        if (element != CE_ComboBoxLabel || !box || box->editable) {
+            QProxyStyle::drawControl(element, option, p, widget);
+            return;
+        }
+        QStyleOptionComboBox gekuerzt(*box);
+        const QRect feld = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget);
+        const int iconBreite = box->currentIcon.isNull() ? 0 : box->iconSize.width() + 4;
+        gekuerzt.currentText = box->fontMetrics.elidedText(box->currentText, Qt::ElideRight, feld.width() - iconBreite);
+        QProxyStyle::drawControl(element, &gekuerzt, p, widget);
+    }
+
     QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *option, SubControl sc,
                          const QWidget *widget) const override
     {
