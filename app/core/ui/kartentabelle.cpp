@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace quorvel {
 
@@ -19,7 +20,8 @@ namespace quorvel {
 class KartenTabelle::Flaeche final : public QWidget
 {
 public:
-    Flaeche(TabellenKopf *kopf, ZeilenStapel *zeilen) : m_kopf(kopf), m_zeilen(zeilen)
+    Flaeche(TabellenKopf *kopf, ZeilenStapel *zeilen, std::function<void()> messen)
+        : m_kopf(kopf), m_zeilen(zeilen), m_messen(std::move(messen))
     {
         kopf->setParent(this);
         zeilen->setParent(this);
@@ -47,6 +49,8 @@ protected:
     {
         switch (e->type()) {
         case QEvent::LayoutRequest:
+            // Rows came, went or changed: the columns may need more room.
+            m_messen();
             updateGeometry();
             ordne();
             break;
@@ -119,6 +123,7 @@ private:
 
     TabellenKopf *m_kopf;
     ZeilenStapel *m_zeilen;
+    std::function<void()> m_messen;
     QPointer<QAbstractScrollArea> m_roll;
     QList<QPointer<QWidget>> m_beobachtet;
     int m_versatz = 0;
@@ -132,12 +137,16 @@ KartenTabelle::KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeil
 }
 
 KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::optional<double> mindestBreite, QWidget *parent)
-    : QWidget(parent), m_spalten(std::move(spalten)), m_mindestBreite(mindestBreite.value_or(tabelle::mindestTabellenBreite(m_spalten)))
+    : QWidget(parent),
+      m_spalten(std::move(spalten)),
+      m_mass(m_spalten, kompakterKopf ? 5 : 12),
+      m_mindestBreite(mindestBreite.value_or(tabelle::mindestTabellenBreite(m_spalten)))
 {
     m_kopf = new TabellenKopf(m_spalten, kompakterKopf);
     m_zeilen = new ZeilenStapel;
-    m_flaeche = new Flaeche(m_kopf, m_zeilen);
-    m_roller = new QuerRoller(m_flaeche, int(std::ceil(m_mindestBreite)), 0, false);
+    m_flaeche = new Flaeche(m_kopf, m_zeilen, [this] { messeSpalten(); });
+    m_mass.messe({}, m_kopf->schrift());
+    m_roller = new QuerRoller(m_flaeche, int(std::ceil(this->mindestBreite())), 0, false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -152,8 +161,35 @@ int KartenTabelle::kopfVersatz() const
     return m_flaeche->versatz();
 }
 
+namespace {
+
+// Rows whose columns changed lay their cells out anew.
+void ordneZeilenNeu(const QList<QWidget *> &zeilen)
+{
+    for (QWidget *zeile : zeilen) {
+        for (QLayout *l : zeile->findChildren<QLayout *>()) {
+            if (dynamic_cast<ZellenLayout *>(l))
+                l->invalidate();
+        }
+        zeile->updateGeometry();
+    }
+}
+
+} // namespace
+
+void KartenTabelle::messeSpalten()
+{
+    const QList<QWidget *> zeilen = m_zeilen->gebauteZeilen();
+    if (!m_mass.messe(zeilen, m_kopf->schrift()))
+        return;
+    m_kopf->updateGeometry();
+    m_kopf->update();
+    ordneZeilenNeu(zeilen);
+    m_roller->setzeMindestBreite(int(std::ceil(mindestBreite())));
+}
+
 TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder, QWidget *parent)
-    : QWidget(parent), m_spalten(std::move(spalten))
+    : QWidget(parent), m_spalten(std::move(spalten)), m_mass(m_spalten)
 {
     if (!kinder.isEmpty())
         m_kopf = qobject_cast<TabellenKopf *>(kinder.first());
@@ -165,8 +201,11 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
     m_inhalt = new QVBoxLayout(inhalt);
     m_inhalt->setContentsMargins(0, 4 + (m_kopf ? m_kopf->sizeHint().height() : 0), 0, 24);
     m_inhalt->setSpacing(0);
-    for (QWidget *kind : std::as_const(kinder))
+    for (QWidget *kind : std::as_const(kinder)) {
         m_inhalt->addWidget(kind);
+        // A stack tells of rows that came, went or changed by asking for a new layout.
+        kind->installEventFilter(this);
+    }
     m_inhalt->addStretch(1);
     m_roll->setWidget(inhalt);
     if (m_kopf) {
@@ -178,6 +217,8 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
         setzeKopf();
     }
 
+    if (m_kopf)
+        m_mass.messe({}, m_kopf->schrift());
     m_roller = new QuerRoller(m_roll, int(std::ceil(mindestBreite())), 18, true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -186,7 +227,28 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
 
 double TabellenBereich::mindestBreite() const
 {
-    return tabelle::mindestTabellenBreite(m_spalten);
+    return tabelle::mindestTabellenBreite(m_spalten) + m_mass.zuwachs();
+}
+
+void TabellenBereich::messeSpalten()
+{
+    m_messenGeplant = false;
+    QList<QWidget *> zeilen;
+    for (int i = 0; i < m_inhalt->count(); ++i) {
+        QWidget *kind = m_inhalt->itemAt(i)->widget();
+        if (auto *stapel = qobject_cast<ZeilenStapel *>(kind))
+            zeilen += stapel->gebauteZeilen();
+        else if (kind)
+            zeilen.append(kind);
+    }
+    if (!m_mass.messe(zeilen, m_kopf ? m_kopf->schrift() : font()))
+        return;
+    if (m_kopf) {
+        m_kopf->updateGeometry();
+        m_kopf->update();
+    }
+    ordneZeilenNeu(zeilen);
+    m_roller->setzeMindestBreite(int(std::ceil(mindestBreite())));
 }
 
 void TabellenBereich::setzeKopf()
@@ -199,6 +261,11 @@ bool TabellenBereich::eventFilter(QObject *o, QEvent *e)
 {
     if (m_kopf && o == m_roll->viewport() && e->type() == QEvent::Resize)
         setzeKopf();
+    if (e->type() == QEvent::LayoutRequest && !m_messenGeplant && o != m_roll->viewport()) {
+        // Once the rows that came are laid out, before anything is painted.
+        m_messenGeplant = true;
+        QMetaObject::invokeMethod(this, [this] { messeSpalten(); }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(o, e);
 }
 

@@ -25,7 +25,7 @@ class ZeilenStapel;
 // The rows are a ZeilenStapel: hand it widgets (`setzeZeilen`) for a short table, or a source
 // (`setzeQuelle`, `setzeDaten`) for a long one, whose rows are then built as they come into
 // view.
-class KartenTabelle : public QWidget
+class KartenTabelle : public QWidget, public SpaltenTraeger
 {
     Q_OBJECT
 public:
@@ -42,12 +42,17 @@ public:
     QuerRoller *roller() const { return m_roller; }
     // How far the header is moved down from the table's top right now.
     int kopfVersatz() const;
-    double mindestBreite() const { return m_mindestBreite; }
+    double mindestBreite() const { return m_mindestBreite + m_mass.zuwachs(); }
+    const SpaltenMass &spaltenMass() const override { return m_mass; }
 
 private:
     class Flaeche;
 
+    // The columns grow to what the titles and the rows built so far need.
+    void messeSpalten();
+
     QList<Spalte> m_spalten;
+    SpaltenMass m_mass;
     double m_mindestBreite;
     TabellenKopf *m_kopf;
     ZeilenStapel *m_zeilen;
@@ -59,7 +64,7 @@ private:
 // first child stays pinned at the top while the other children scroll under it. 18 px free at
 // the left and right, 4 above, 24 below. Narrower than the minimum width (plus the 36 px of the
 // sides), the scroll view keeps the minimum width and scrolls sideways.
-class TabellenBereich : public QWidget
+class TabellenBereich : public QWidget, public SpaltenTraeger
 {
     Q_OBJECT
 public:
@@ -71,14 +76,19 @@ public:
     QuerRoller *roller() const { return m_roller; }
     // The column of children under the header (to add more later).
     QVBoxLayout *inhalt() const { return m_inhalt; }
+    const SpaltenMass &spaltenMass() const override { return m_mass; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void setzeKopf();
+    // The columns grow to what the titles and the rows built so far need.
+    void messeSpalten();
 
     QList<Spalte> m_spalten;
+    SpaltenMass m_mass;
+    bool m_messenGeplant = false;
     TabellenKopf *m_kopf = nullptr;
     QScrollArea *m_roll;
     QVBoxLayout *m_inhalt;

@@ -25,6 +25,15 @@ QuerRoller::QuerRoller(QWidget *inhalt, int mindestBreite, int rand, bool fuelle
     setSizePolicy(politik);
 }
 
+void QuerRoller::setzeMindestBreite(int breite)
+{
+    if (breite == m_mindest)
+        return;
+    m_mindest = breite;
+    updateGeometry();
+    ordne();
+}
+
 bool QuerRoller::rolltQuer() const
 {
     return width() - 2 * m_rand < m_mindest;

@@ -21,6 +21,7 @@ public:
     QWidget *inhalt() const { return m_inhalt; }
     QScrollBar *leiste() const { return m_leiste; }
     int mindestBreite() const { return m_mindest; }
+    void setzeMindestBreite(int breite);
     // Whether the place is narrower than the minimum, so that the content scrolls sideways.
     bool rolltQuer() const;
 

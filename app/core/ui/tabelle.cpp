@@ -3,7 +3,9 @@
 #include "farben.h"
 #include "thema.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QPainter>
 #include <QWidgetItem>
 
@@ -24,22 +26,50 @@ double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH)
 QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int innenH)
 {
     double fest = 0;
-    int anteile = 0;
     for (const Spalte &s : spalten) {
         Q_ASSERT_X(s.breite || s.flex, "zellenPlaetze", "Spalte ohne Breite und ohne Anteil");
         if (s.breite)
             fest += *s.breite + 2 * innenH;
-        else
-            anteile += std::max(1, s.flex.value_or(1));
     }
-    const double rest = std::max(0.0, breite - fest);
+    // The share columns divide what is left by their shares; one whose share would be narrower
+    // than its least width keeps that, and the others divide the rest (they give way first).
+    QList<double> breiten(spalten.size(), 0);
+    QList<bool> offen(spalten.size(), false);
+    for (int i = 0; i < spalten.size(); ++i) {
+        if (spalten[i].breite)
+            breiten[i] = *spalten[i].breite + 2 * innenH;
+        else
+            offen[i] = true;
+    }
+    double rest = std::max(0.0, breite - fest);
+    for (bool nochmal = true; nochmal;) {
+        nochmal = false;
+        int anteile = 0;
+        for (int i = 0; i < spalten.size(); ++i) {
+            if (offen[i])
+                anteile += std::max(1, spalten[i].flex.value_or(1));
+        }
+        if (anteile == 0)
+            break;
+        for (int i = 0; i < spalten.size(); ++i) {
+            if (!offen[i])
+                continue;
+            breiten[i] = rest * std::max(1, spalten[i].flex.value_or(1)) / anteile;
+            const double mindest = spalten[i].mindest ? *spalten[i].mindest + 2 * innenH : 0;
+            if (breiten[i] < mindest) {
+                breiten[i] = mindest;
+                offen[i] = false;
+                rest = std::max(0.0, rest - mindest);
+                nochmal = true;
+            }
+        }
+    }
     QList<ZellenPlatz> plaetze;
     plaetze.reserve(spalten.size());
     double x = 0;
-    for (const Spalte &s : spalten) {
-        const double w = s.breite ? *s.breite + 2 * innenH : rest * std::max(1, s.flex.value_or(1)) / anteile;
+    for (int i = 0; i < spalten.size(); ++i) {
         const int links = int(std::lround(x));
-        x += w;
+        x += breiten[i];
         plaetze.append({links, int(std::lround(x)) - links});
     }
     return plaetze;
@@ -55,7 +85,103 @@ QAbstractScrollArea *vertikalerRollbereich(const QWidget *w)
     return nullptr;
 }
 
+int inhaltsBreite(const QWidget *zelle)
+{
+    if (!zelle || zelle->isHidden())
+        return 0;
+    // A button shows its whole label; a label that does not wrap its whole text.
+    if (qobject_cast<const QAbstractButton *>(zelle))
+        return zelle->sizeHint().width();
+    if (auto *label = qobject_cast<const QLabel *>(zelle); label && !label->wordWrap())
+        return label->sizeHint().width();
+    return zelle->minimumSizeHint().width();
+}
+
+const QList<Spalte> &wirksameSpalten(const QWidget *w, const QList<Spalte> &spalten)
+{
+    for (const QWidget *v = w; v; v = v->parentWidget()) {
+        if (auto *traeger = dynamic_cast<const SpaltenTraeger *>(v)) {
+            if (traeger->spaltenMass().gehoertZu(spalten))
+                return traeger->spaltenMass().wirksam();
+        }
+        if (v->isWindow())
+            break;
+    }
+    return spalten;
+}
+
 } // namespace tabelle
+
+SpaltenMass::SpaltenMass(QList<Spalte> spalten, int kopfInnenH)
+    : m_deklariert(std::move(spalten)), m_wirksam(m_deklariert), m_kopfInnenH(kopfInnenH)
+{
+}
+
+bool SpaltenMass::gehoertZu(const QList<Spalte> &spalten) const
+{
+    if (&spalten == &m_deklariert || &spalten == &m_wirksam)
+        return true;
+    if (spalten.size() != m_deklariert.size())
+        return false;
+    for (int i = 0; i < spalten.size(); ++i) {
+        const Spalte &a = spalten[i];
+        const Spalte &b = m_deklariert[i];
+        if (a.titel != b.titel || a.breite != b.breite || a.flex != b.flex || a.mindest != b.mindest)
+            return false;
+    }
+    return true;
+}
+
+void SpaltenMass::setzeBedarf(int spalte, int bedarf)
+{
+    Spalte &s = m_wirksam[spalte];
+    // A share column counts 120 unless it needs more (as the table's minimum width counts it).
+    if (s.breite)
+        s.breite = std::max(*s.breite, double(bedarf));
+    else if (bedarf > s.mindest.value_or(120))
+        s.mindest = bedarf;
+}
+
+bool SpaltenMass::messe(const QList<QWidget *> &zeilen, const QFont &kopfSchrift)
+{
+    const QList<Spalte> vorher = m_wirksam;
+    const QFontMetrics titel(kopfSchrift);
+    for (int i = 0; i < m_deklariert.size(); ++i) {
+        // A title may use the cell's inner spacing on one side.
+        if (!m_deklariert[i].titel.isEmpty())
+            setzeBedarf(i, titel.horizontalAdvance(m_deklariert[i].titel.toUpper()) + 1 - m_kopfInnenH);
+    }
+    for (QWidget *zeile : zeilen) {
+        if (!zeile)
+            continue;
+        for (QLayout *l : zeile->findChildren<QLayout *>()) {
+            auto *zellen = dynamic_cast<ZellenLayout *>(l);
+            if (!zellen || !gehoertZu(zellen->spalten()))
+                continue;
+            const QList<int> bedarf = zellen->inhaltsBreiten();
+            for (int i = 0; i < bedarf.size() && i < m_wirksam.size(); ++i)
+                setzeBedarf(i, bedarf[i]);
+        }
+    }
+    for (int i = 0; i < m_wirksam.size(); ++i) {
+        if (m_wirksam[i].breite != vorher[i].breite || m_wirksam[i].mindest != vorher[i].mindest)
+            return true;
+    }
+    return false;
+}
+
+double SpaltenMass::zuwachs() const
+{
+    double mehr = 0;
+    for (int i = 0; i < m_deklariert.size(); ++i) {
+        const Spalte &d = m_deklariert[i];
+        const Spalte &w = m_wirksam[i];
+        const double vorher = d.breite ? *d.breite : d.mindest.value_or(120);
+        const double jetzt = w.breite ? *w.breite : w.mindest.value_or(120);
+        mehr += std::max(0.0, jetzt - vorher);
+    }
+    return mehr;
+}
 
 ZellenLayout::ZellenLayout(QList<Spalte> spalten, QMargins innen, QWidget *parent)
     : QLayout(parent), m_spalten(std::move(spalten)), m_innen(innen)
@@ -108,6 +234,16 @@ void ZellenLayout::leere()
     m_naechsteSpalte = 0;
 }
 
+QList<int> ZellenLayout::inhaltsBreiten() const
+{
+    QList<int> breiten(m_spalten.size(), 0);
+    for (const Zelle &z : m_zellen) {
+        if (z.spanne == 1 && z.spalte < breiten.size() && z.item->widget())
+            breiten[z.spalte] = std::max(breiten[z.spalte], tabelle::inhaltsBreite(z.item->widget()));
+    }
+    return breiten;
+}
+
 void ZellenLayout::addItem(QLayoutItem *item)
 {
     // Items added by QLayout's generic calls take the next column.
@@ -150,8 +286,8 @@ QRect ZellenLayout::inhalt(const QList<tabelle::ZellenPlatz> &plaetze, const Zel
 int ZellenLayout::hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetzeAus) const
 {
     const QMargins rand = contentsMargins();
-    const QList<tabelle::ZellenPlatz> plaetze =
-        tabelle::zellenPlaetze(m_spalten, breite - rand.left() - rand.right(), m_innen.left());
+    const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(
+        tabelle::wirksameSpalten(parentWidget(), m_spalten), breite - rand.left() - rand.right(), m_innen.left());
     int hoechste = 0;
     for (const Zelle &z : m_zellen) {
         if (z.item->isEmpty())
@@ -172,7 +308,7 @@ int ZellenLayout::heightForWidth(int breite) const
 
 QSize ZellenLayout::sizeHint() const
 {
-    const int breite = int(std::ceil(tabelle::mindestTabellenBreite(m_spalten)));
+    const int breite = int(std::ceil(tabelle::mindestTabellenBreite(tabelle::wirksameSpalten(parentWidget(), m_spalten))));
     return {breite, hoehe(breite)};
 }
 
@@ -185,7 +321,8 @@ void ZellenLayout::setGeometry(const QRect &r)
 {
     QLayout::setGeometry(r);
     const QRect innen = r.marginsRemoved(contentsMargins());
-    const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(m_spalten, innen.width(), m_innen.left());
+    const QList<tabelle::ZellenPlatz> plaetze =
+        tabelle::zellenPlaetze(tabelle::wirksameSpalten(parentWidget(), m_spalten), innen.width(), m_innen.left());
     const int y = innen.y() + m_innen.top();
     const int h = std::max(0, innen.height() - m_innen.top() - m_innen.bottom());
     for (const Zelle &z : std::as_const(m_zellen)) {
@@ -213,7 +350,7 @@ QSize TabellenKopf::sizeHint() const
 {
     const int innenV = m_kompakt ? 7 : 9;
     const int zeile = int(std::lround((m_kompakt ? 11 : 11.5) * 1.5)); // line height 1.5
-    return {int(std::ceil(tabelle::mindestTabellenBreite(m_spalten))), 2 * innenV + zeile + 1};
+    return {int(std::ceil(tabelle::mindestTabellenBreite(tabelle::wirksameSpalten(this, m_spalten)))), 2 * innenV + zeile + 1};
 }
 
 QSize TabellenKopf::minimumSizeHint() const
@@ -228,7 +365,7 @@ void TabellenKopf::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::trennlinie));
     const int innenH = m_kompakt ? 5 : 12;
     const int innenV = m_kompakt ? 7 : 9;
-    const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(m_spalten, width(), innenH);
+    const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(tabelle::wirksameSpalten(this, m_spalten), width(), innenH);
     p.setFont(m_schrift);
     p.setPen(farbe::c(farbe::textSekundaer));
     for (int i = 0; i < m_spalten.size(); ++i) {

@@ -53,6 +53,55 @@ QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int i
 // shown (one that scrolls only sideways does not count); nullptr when there is none.
 QAbstractScrollArea *vertikalerRollbereich(const QWidget *w);
 
+// The least width the content of a cell needs: a button its whole label, a number whole, a
+// text that wraps its longest word (a one-line text may be cut with an ellipsis).
+int inhaltsBreite(const QWidget *zelle);
+
+} // namespace tabelle
+
+// The columns of one table as it lays them out: the declared ones, each grown to what its title
+// and the content of the rows built so far need. Header and rows of the table take their
+// places from it, so that they line up; a text column then never breaks inside a word, a
+// number or a button is never cut, and a column with a given width that cannot hold its own
+// content grows (the content wins). Widths only grow while the table lives, so that scrolling
+// through a long list does not make its columns jump back and forth.
+class SpaltenMass
+{
+public:
+    explicit SpaltenMass(QList<Spalte> spalten, int kopfInnenH = 12);
+
+    const QList<Spalte> &deklariert() const { return m_deklariert; }
+    const QList<Spalte> &wirksam() const { return m_wirksam; }
+    // Whether `spalten` are this table's columns (a row of the table declares the same list).
+    bool gehoertZu(const QList<Spalte> &spalten) const;
+    // Takes the needs of the titles and of these rows in; true when a column grew.
+    bool messe(const QList<QWidget *> &zeilen, const QFont &kopfSchrift);
+    // How much wider than declared the columns became, for the table's minimum width.
+    double zuwachs() const;
+
+private:
+    void setzeBedarf(int spalte, int bedarf);
+
+    QList<Spalte> m_deklariert;
+    QList<Spalte> m_wirksam;
+    int m_kopfInnenH;
+};
+
+// A widget that holds a table's SpaltenMass (a card table, a page table): its header and rows
+// find it among their ancestors.
+class SpaltenTraeger
+{
+public:
+    virtual ~SpaltenTraeger() = default;
+    virtual const SpaltenMass &spaltenMass() const = 0;
+};
+
+namespace tabelle {
+
+// The columns that a row or header declaring `spalten` lays out: its table's, grown to their
+// content, or `spalten` themselves outside such a table.
+const QList<Spalte> &wirksameSpalten(const QWidget *w, const QList<Spalte> &spalten);
+
 } // namespace tabelle
 
 // The layout of a table row: each widget in the cell of its column (or across several columns),
@@ -71,6 +120,8 @@ public:
     // Removes and deletes every cell widget.
     void leere();
     const QList<Spalte> &spalten() const { return m_spalten; }
+    // Per column, what its one cell (not spanning others) needs at least (0 for none).
+    QList<int> inhaltsBreiten() const;
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -109,6 +160,7 @@ public:
 
     const QList<Spalte> &spalten() const { return m_spalten; }
     bool kompakt() const { return m_kompakt; }
+    const QFont &schrift() const { return m_schrift; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

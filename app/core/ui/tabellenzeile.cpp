@@ -118,6 +118,26 @@ QList<QString> zeilenUmbruch(const QString &text, const QFont &schrift, qreal br
     return zeilen;
 }
 
+// The widest stretch of `text` that a line may not break (a word, or a part of a word after a
+// hyphen): a wrapping cell needs at least that.
+qreal laengstesWort(const QString &text, const QFont &schrift)
+{
+    qreal breitestes = 0;
+    for (const QString &absatz : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(absatz, schrift);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine zeile = layout.createLine(); zeile.isValid(); zeile = layout.createLine()) {
+            zeile.setLineWidth(0);
+            breitestes = std::max(breitestes, zeile.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return breitestes;
+}
+
 } // namespace
 
 Zelle::Zelle(ZellenParameter p, QWidget *parent) : QWidget(parent), m_p(std::move(p))
@@ -192,7 +212,14 @@ QSize Zelle::sizeHint() const
 
 QSize Zelle::minimumSizeHint() const
 {
-    return {0, int(std::ceil(zeilenHoehe()))};
+    // A number is shown whole; a wrapping text breaks only between words; a one-line text may be
+    // cut with an ellipsis (its tooltip holds the rest).
+    qreal breite = 0;
+    if (m_p.zahl)
+        breite = QFontMetricsF(m_schrift).horizontalAdvance(m_p.text);
+    else if (!einzeilig())
+        breite = laengstesWort(m_p.text, m_schrift);
+    return {int(std::ceil(breite)), int(std::ceil(zeilenHoehe()))};
 }
 
 int Zelle::heightForWidth(int breite) const

@@ -550,6 +550,51 @@ private Q_SLOTS:
         QCOMPARE(roller->inhalt()->width(), roller->width());
     }
 
+    void spaltenWachsenMitIhremInhalt()
+    {
+        // A short column for the title «Zuletzt angemeldet», a number that is wider than its
+        // given width, and a name whose longest word is wider than its share.
+        const QList<Spalte> spalten{
+            {.titel = QStringLiteral("Kunde"), .flex = 1},
+            {.titel = QStringLiteral("Projekt"), .flex = 3},
+            {.titel = QStringLiteral("Betrag"), .breite = 60, .rechts = true},
+            {.titel = QStringLiteral("Zuletzt angemeldet"), .breite = 80},
+        };
+        const QString wort = QStringLiteral("Kammerphilharmonie");
+        auto *kunde = new Zelle({.text = wort + QStringLiteral(" e. V.")});
+        auto *betrag = new Zelle({.zahl = true, .text = QStringLiteral("105.481,90 €"), .rechts = true});
+        auto *zeile = new TabellenZeile(spalten, {kunde, new Zelle({.text = QStringLiteral("x")}), betrag,
+                                                  new Zelle({.text = QStringLiteral("heute")})});
+        auto *tabelle = new KartenTabelle(spalten, QList<QWidget *>{zeile});
+        Seite seite(tabelle, 10, 10, {700, 400});
+        seite.zeige();
+        QTRY_VERIFY(kunde->width() >= QFontMetrics(kunde->font()).horizontalAdvance(wort));
+        // The name wraps between its words at most, never inside one; the amount stands whole.
+        QVERIFY(kunde->heightForWidth(kunde->width()) <= kunde->heightForWidth(1000) * 2);
+        QVERIFY(betrag->width() >= betrag->sizeHint().width());
+        QCOMPARE(betrag->gezeigterText(), QStringLiteral("105.481,90 €"));
+        // The header's title stands whole in its grown column, and the header lines up with the row.
+        const QList<Spalte> &wirksam = tabelle->spaltenMass().wirksam();
+        QVERIFY(*wirksam[3].breite > 80);
+        QVERIFY(*wirksam[2].breite > 60);
+        QVERIFY(tabelle->mindestBreite() > tabelle::mindestTabellenBreite(spalten));
+        const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(wirksam, tabelle->kopf()->width(), 12);
+        QCOMPARE(betrag->mapTo(tabelle->kopf()->parentWidget(), QPoint(0, 0)).x(), plaetze[2].x + 12);
+    }
+
+    void anteileGebenNachBisZuIhremMindestmass()
+    {
+        // Two share columns, 3 : 1; the narrow one needs 200. At 600 px it keeps 200 + 24 and the
+        // other takes the rest; wider, both have their shares.
+        const QList<Spalte> spalten{{.titel = QStringLiteral("A"), .flex = 3}, {.titel = QStringLiteral("B"), .flex = 1, .mindest = 200}};
+        QList<tabelle::ZellenPlatz> p = tabelle::zellenPlaetze(spalten, 600, 12);
+        QCOMPARE(p[1].breite, 224);
+        QCOMPARE(p[0].breite, 376);
+        p = tabelle::zellenPlaetze(spalten, 1200, 12);
+        QCOMPARE(p[0].breite, 900);
+        QCOMPARE(p[1].breite, 300);
+    }
+
     void bereichMitFestemKopf()
     {
         QList<QWidget *> kinder{new TabellenKopf(projektSpalten)};
