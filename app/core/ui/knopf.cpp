@@ -202,7 +202,11 @@ void Knopf::paintEvent(QPaintEvent *)
                           thema::radius - 1);
     }
     const int innen = m_klein ? 10 : 15;
-    const QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
+    QRect textRaum = rect().adjusted(innen, 0, -innen, 0);
+    // A label that is wider than the room inside the padding but fits the button (a "×" in a
+    // small square one) takes the padding rather than lose its edges.
+    if (!m_symbol && fontMetrics().horizontalAdvance(text()) > textRaum.width())
+        textRaum = rect().adjusted(2, 0, -2, 0);
     if (m_ladestelle == Ladestelle::stattText)
         return;
     p.setFont(font());
