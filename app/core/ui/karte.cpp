@@ -141,6 +141,7 @@ Karte::Karte(KartenParameter parameter, QWidget *parent) : QWidget(parent), m_p(
         zeile->setContentsMargins(kopfH, kopfV, kopfH, kopfV);
         zeile->setSpacing(10);
         m_titel = new Titelzeile(m_p.kompakt, kopf);
+        m_titel->setObjectName(QStringLiteral("karte-titelzeile"));
         m_titel->setze(m_p.titel, m_p.untertitel);
         zeile->addWidget(m_titel, 1);
         if (m_p.aktion)

@@ -72,6 +72,7 @@ QuerStreifen::QuerStreifen(QWidget *inhalt, const QString &schluessel, QWidget *
     m_bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bereich->setWidgetResizable(true);
+    m_bereich->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored); // the strip places it
     m_bereich->viewport()->setAutoFillBackground(false);
     rolleQuer(m_bereich);
     m_bereich->setWidget(m_inhalt);
