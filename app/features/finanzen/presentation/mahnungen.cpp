@@ -10,6 +10,8 @@
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
+#include "core/ui/querroller.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
@@ -31,6 +33,14 @@ constexpr int mahnNummerBreite = 120;
 constexpr int mahnBetragBreite = 120;
 constexpr int mahnTageBreite = 110;
 constexpr int mahnSchrittBreite = 280;
+
+// The step column is 280 wide unless its longest line, the reminder with its deadline, needs
+// more in the type at hand: then that line sets the width, so that it stands whole.
+int mahnSchrittSpalte()
+{
+    const QFontMetrics fm(thema::schrift(13, 600));
+    return std::max(mahnSchrittBreite, fm.horizontalAdvance(QStringLiteral("Zahlungserinnerung · Frist 00.00.0000")) + 2);
+}
 
 QString mahnSchrittText(const QString &schritt)
 {
@@ -109,22 +119,19 @@ void MahnZeileKachel::baue()
     zeile->addWidget(box, 0, Qt::AlignTop);
     zeile->addWidget(mahnFest(textLabel(z.nummer, Schrift::nummer(farbe::c(farbe::text))), mahnNummerBreite), 0, Qt::AlignTop);
 
+    // The customer's column takes the width left over and wraps between words.
     auto *kunde = new QVBoxLayout;
     kunde->setSpacing(2);
     auto *kopf = new QHBoxLayout;
     kopf->setSpacing(6);
-    kopf->addWidget(textLabel(z.kunde, Schrift::text()));
+    kopf->addWidget(absatz(z.kunde, Schrift::text()), 1);
     if (z.privat)
-        kopf->addWidget(textLabel(QStringLiteral("Privatperson"), Schrift::klein()));
-    kopf->addStretch(1);
+        kopf->addWidget(textLabel(QStringLiteral("Privatperson"), Schrift::klein()), 0, Qt::AlignTop);
     kunde->addLayout(kopf);
     QString bisher = QStringLiteral("noch nichts verschickt");
     if (!z.bisher.isEmpty())
         bisher = z.bisherAm.isEmpty() ? z.bisher : z.bisher + QStringLiteral(" am ") + format::datum(z.bisherAm);
-    // No line of the row wraps: a row of the box layout is then as high as its highest column.
-    auto *bisherText = textLabel(bisher, Schrift::klein());
-    bisherText->setObjectName(QStringLiteral("mahn-bisher-%1").arg(z.id));
-    kunde->addWidget(bisherText);
+    kunde->addWidget(absatz(bisher, Schrift::klein(), QStringLiteral("mahn-bisher-%1").arg(z.id)));
     zeile->addLayout(kunde, 1);
 
     zeile->addWidget(mahnFest(textLabel(format::euro(z.offen), Schrift::nummer(farbe::c(farbe::text))), mahnBetragBreite, Qt::AlignRight),
@@ -136,7 +143,7 @@ void MahnZeileKachel::baue()
 
     auto *schritt = new QWidget;
     schritt->setObjectName(QStringLiteral("mahn-schritt-%1").arg(z.id));
-    schritt->setFixedWidth(mahnSchrittBreite);
+    schritt->setFixedWidth(mahnSchrittSpalte());
     auto *schrittSpalte = new QVBoxLayout(schritt);
     schrittSpalte->setContentsMargins(0, 0, 0, 0);
     schrittSpalte->setSpacing(2);
@@ -154,11 +161,12 @@ void MahnZeileKachel::baue()
             schrittSpalte->addWidget(textLabel(QStringLiteral("Summe ") + format::euro(z.rechnung->summe), Schrift::klein()));
         }
     } else {
-        auto *warum = textLabel(z.warum, Schrift::klein());
+        auto *warum = absatz(z.warum, Schrift::klein());
         warum->setToolTip(z.warum);
         schrittSpalte->addWidget(warum);
     }
-    zeile->addWidget(schritt);
+    schrittSpalte->addStretch(1);
+    zeile->addWidget(schritt, 0, Qt::AlignTop);
     m_spalte->addWidget(w);
 }
 
@@ -230,17 +238,30 @@ QWidget *Mahnungen::zeigeLauf(const Mahnlauf &lauf, QWidget *bisher)
         leer->setObjectName(QStringLiteral("mahn-leer"));
         karte->inhalt()->addWidget(leer);
     }
+    // The rows' columns keep their widths; where the card is narrower than they need together,
+    // the rows scroll sideways in the card rather than squeeze.
+    auto *liste = new QWidget;
+    auto *zeilen = new QVBoxLayout(liste);
+    zeilen->setContentsMargins(0, 0, 0, 0);
+    zeilen->setSpacing(0);
     for (qsizetype i = 0; i < lauf.rechnungen.size(); ++i) {
         const MahnZeile &z = lauf.rechnungen.at(i);
         if (i > 0)
-            karte->inhalt()->addWidget(new Trenner(1));
+            zeilen->addWidget(new Trenner(1));
         const qint64 id = z.id;
-        karte->inhalt()->addWidget(new MahnZeileKachel(z, z.stehtAn() && !m_ausgeschlossen.contains(id), darf, [this, id](bool an) {
+        zeilen->addWidget(new MahnZeileKachel(z, z.stehtAn() && !m_ausgeschlossen.contains(id), darf, [this, id](bool an) {
             if (an)
                 m_ausgeschlossen.remove(id);
             else
                 m_ausgeschlossen.insert(id);
         }));
+    }
+    if (!lauf.rechnungen.isEmpty()) {
+        auto *roller = new QuerRoller(liste, liste->minimumSizeHint().width(), 0, false);
+        roller->setObjectName(QStringLiteral("mahnlauf-zeilen"));
+        karte->inhalt()->addWidget(roller);
+    } else {
+        delete liste;
     }
     const QList<MahnZeile> faellige = lauf.faellige();
     if (darf && !faellige.isEmpty()) {
@@ -264,7 +285,10 @@ QWidget *Mahnungen::zeigeLauf(const Mahnlauf &lauf, QWidget *bisher)
     spalte->addWidget(karte);
     spalte->addWidget(regelnKarte(lauf.regeln));
     spalte->addStretch(1);
-    return w;
+    // The run is a page of its own that scrolls: its rows keep their height however many come.
+    auto *seite = new RollSeite(w);
+    seite->setObjectName(QStringLiteral("mahnlauf-seite"));
+    return seite;
 }
 
 void Mahnungen::erzeugen(const QList<MahnZeile> &faellige)
