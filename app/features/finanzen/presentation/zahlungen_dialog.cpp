@@ -68,16 +68,11 @@ QWidget *verlaufZeile(const VerlaufZeilenDaten &d, QWidget *knopf)
 
     auto *mitte = new QVBoxLayout;
     mitte->setSpacing(2);
-    auto *text = textLabel(d.text, d.gedimmt ? Schrift::klein() : Schrift::text());
-    text->setObjectName(QStringLiteral("verlauf-text"));
-    text->setMinimumWidth(1); // a long purpose is cut, not widening the dialog
+    // The texts wrap in the room between date and amounts rather than widen the dialog.
+    auto *text = absatz(d.text, d.gedimmt ? Schrift::klein() : Schrift::text(), QStringLiteral("verlauf-text"));
     mitte->addWidget(text);
-    if (!d.zweiteZeile.isEmpty()) {
-        auto *zweite = textLabel(d.zweiteZeile, Schrift::klein());
-        zweite->setObjectName(QStringLiteral("verlauf-zweite"));
-        zweite->setMinimumWidth(1);
-        mitte->addWidget(zweite);
-    }
+    if (!d.zweiteZeile.isEmpty())
+        mitte->addWidget(absatz(d.zweiteZeile, Schrift::klein(), QStringLiteral("verlauf-zweite")));
     zeile->addLayout(mitte, 1);
 
     zeile->addWidget(verlaufZahl(d.betrag ? format::euro(*d.betrag) : QString(), verlaufZahlStil(farbe::text), verlaufBetragBreite), 0,
@@ -89,7 +84,7 @@ QWidget *verlaufZeile(const VerlaufZeilenDaten &d, QWidget *knopf)
     zeile->addWidget(rest, 0, Qt::AlignTop);
 
     auto *letzte = new QWidget;
-    letzte->setFixedWidth(verlaufLetzteBreite);
+    letzte->setFixedWidth(d.letzteBreite);
     auto *letzteZeile = new QHBoxLayout(letzte);
     letzteZeile->setContentsMargins(0, 0, 0, 0);
     letzteZeile->setSpacing(4);
@@ -141,19 +136,13 @@ QWidget *ZahlungenDialog::zeigeVerlauf(const ZahlungsVerlauf &v, QWidget *bisher
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
 
-    QWidget *rechnung = verlaufZeile({.datum = format::datum(v.datum),
-                                      .text = QStringLiteral("Rechnungsbetrag"),
-                                      .rest = v.brutto,
-                                      .letzte = v.faellig ? QStringLiteral("fällig ") + format::datum(v.faellig) : QString(),
-                                      .gedimmt = true});
-    rechnung->setObjectName(QStringLiteral("verlauf-rechnung"));
-    spalte->addWidget(rechnung);
-    spalte->addWidget(new Trenner(9));
-
+    // The last column holds each source text with its button in one line: where the given 110
+    // px cannot, it is as wide as the widest of them.
+    const QString faellig = v.faellig ? QStringLiteral("fällig ") + format::datum(v.faellig) : QString();
+    const QFontMetrics klein(Schrift::klein().schrift);
+    int letzteBreite = std::max(verlaufLetzteBreite, klein.horizontalAdvance(faellig) + 1);
+    QList<TextKnopf *> knoepfe;
     for (const Zahlung &z : v.zahlungen) {
-        QString zweite = QStringLiteral("eingetragen ") + format::datum(z.eingetragenAm);
-        if (!z.eingetragenVon.isEmpty())
-            zweite += QStringLiteral(" von ") + z.eingetragenVon;
         TextKnopf *knopf = nullptr;
         if (darf) {
             knopf = new TextKnopf(QStringLiteral("lösen"), [this, z] { loesen(z); });
@@ -161,12 +150,34 @@ QWidget *ZahlungenDialog::zeigeVerlauf(const ZahlungsVerlauf &v, QWidget *bisher
             knopf->setObjectName(QStringLiteral("zahlung-loesen-%1").arg(z.id));
             knopf->setEnabled(!m_beschaeftigt);
         }
+        knoepfe.append(knopf);
+        const int knopfBreite = knopf ? 4 + knopf->sizeHint().width() : 0;
+        letzteBreite = std::max(letzteBreite, klein.horizontalAdvance(v.quellenText(z.quelle)) + 1 + knopfBreite);
+    }
+
+    QWidget *rechnung = verlaufZeile({.datum = format::datum(v.datum),
+                                      .text = QStringLiteral("Rechnungsbetrag"),
+                                      .rest = v.brutto,
+                                      .letzte = faellig,
+                                      .gedimmt = true,
+                                      .letzteBreite = letzteBreite});
+    rechnung->setObjectName(QStringLiteral("verlauf-rechnung"));
+    spalte->addWidget(rechnung);
+    spalte->addWidget(new Trenner(9));
+
+    for (qsizetype i = 0; i < v.zahlungen.size(); ++i) {
+        const Zahlung &z = v.zahlungen.at(i);
+        QString zweite = QStringLiteral("eingetragen ") + format::datum(z.eingetragenAm);
+        if (!z.eingetragenVon.isEmpty())
+            zweite += QStringLiteral(" von ") + z.eingetragenVon;
+        TextKnopf *knopf = knoepfe.at(i);
         QWidget *zeile = verlaufZeile({.datum = format::datum(z.wertstellung),
                                        .text = verlaufZahlungsText(z),
                                        .zweiteZeile = zweite,
                                        .betrag = z.betrag,
                                        .rest = z.restDanach,
-                                       .letzte = v.quellenText(z.quelle)},
+                                       .letzte = v.quellenText(z.quelle),
+                                       .letzteBreite = letzteBreite},
                                       knopf);
         zeile->setObjectName(QStringLiteral("zahlung-%1").arg(z.id));
         spalte->addWidget(zeile);
@@ -183,7 +194,7 @@ QWidget *ZahlungenDialog::zeigeVerlauf(const ZahlungsVerlauf &v, QWidget *bisher
     const bool offen = v.offen > ausgeglichenBis;
     summenZeile->addWidget(verlaufZahl(format::euro(v.offen), verlaufZahlStil(offen ? farbe::fehler : farbe::primaer, 600), verlaufRestBreite));
     auto *stand = textLabel(offen ? QStringLiteral("steht offen") : QStringLiteral("ausgeglichen"), Schrift::klein());
-    stand->setFixedWidth(verlaufLetzteBreite);
+    stand->setFixedWidth(letzteBreite);
     summenZeile->addWidget(stand);
     spalte->addWidget(summe);
     spalte->addStretch(1);

@@ -29,6 +29,8 @@ struct VerlaufZeilenDaten
     double rest = 0;
     QString letzte = {};
     bool gedimmt = false; // the text muted (the invoice line)
+    // The last column, wider than its given 110 px where a source text and its button need it.
+    int letzteBreite = 110;
 };
 QWidget *verlaufZeile(const VerlaufZeilenDaten &daten, QWidget *knopf = nullptr);
 
