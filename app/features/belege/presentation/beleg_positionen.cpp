@@ -202,9 +202,13 @@ void VermerkZeile::zeige()
     fett.farbe = farbe::c(farbe::text);
     fett.schrift.setWeight(QFont::Bold);
     m_fluss->addWidget(textLabel(m_label, fett));
-    QLabel *adressen = textLabel(sichtbareAdressen().join(QStringLiteral(", ")), Schrift::klein());
-    adressen->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_fluss->addWidget(adressen);
+    // Each address a piece of its own, so that the line wraps between addresses in a narrow card.
+    const QStringList adressen = sichtbareAdressen();
+    for (qsizetype i = 0; i < adressen.size(); ++i) {
+        QLabel *adresse = textLabel(adressen.at(i) + (i + 1 < adressen.size() ? QStringLiteral(",") : QString()), Schrift::klein());
+        adresse->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_fluss->addWidget(adresse);
+    }
     if (!m_offen && m_adressen.size() >= vermerkLang) {
         QPointer<VermerkZeile> selbst(this);
         auto *mehr = new Verweis(QStringLiteral("+ ") + QString::number(m_adressen.size() - vermerkKurz)

@@ -8,6 +8,7 @@
 #include "core/ui/farben.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/knopf.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/verweis.h"
 #include "core/ui/zweispalten.h"
@@ -167,7 +168,8 @@ QWidget *BelegScreen::belegAnsicht(const Beleg &b)
     inhalt->setObjectName(QStringLiteral("beleg-inhalt"));
     spalte->addWidget(inhalt);
     spalte->addStretch(1);
-    return seite;
+    // The page scrolls: its cards keep their height however long the document is.
+    return new RollSeite(seite);
 }
 
 QWidget *BelegScreen::aktionen(const Beleg &b)
