@@ -3,7 +3,6 @@
 #include <QList>
 #include <QWidget>
 
-class QGridLayout;
 
 namespace quorvel {
 
@@ -14,7 +13,9 @@ struct BeschreibungsEintrag
 };
 
 // Label/value rows: the labels in a column 124 px wide (13 px text unless set), the values
-// beside them.
+// beside them. A value that cannot stand beside its label without breaking a word or cutting
+// its text (a long company name, an e-mail address in a narrow column) stands under it at the
+// full width instead.
 class Beschreibungsliste : public QWidget
 {
     Q_OBJECT
@@ -30,7 +31,9 @@ public:
     static QWidget *text(const QString &wert);
 
 private:
-    QGridLayout *m_raster;
+    class Layout;
+
+    Layout *m_raster;
     QList<BeschreibungsEintrag> m_eintraege;
     int m_breite = 124;
     qreal m_schriftgroesse = 13;

@@ -2,6 +2,7 @@
 
 #include "farben.h"
 #include "thema.h"
+#include "verweis.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -94,6 +95,9 @@ int inhaltsBreite(const QWidget *zelle)
         return zelle->sizeHint().width();
     if (auto *label = qobject_cast<const QLabel *>(zelle); label && !label->wordWrap())
         return label->sizeHint().width();
+    // A link is one line that has no ellipsis to offer.
+    if (qobject_cast<const Verweis *>(zelle))
+        return zelle->sizeHint().width();
     return zelle->minimumSizeHint().width();
 }
 

@@ -30,17 +30,10 @@ TextStil stil(qreal px = zeilenSchrift, int gewicht = 400, QRgb farbe = farbe::t
     return {thema::schrift(px, gewicht), farbe::c(farbe)};
 }
 
-// A value takes the width the column gives it: a long word (an address, a number) is cut at the
-// edge rather than widening the narrow column.
-QLabel *schmal(QLabel *label)
-{
-    label->setMinimumWidth(1);
-    return label;
-}
-
 QLabel *kleinerText(const QString &text, bool waehlbar = false)
 {
-    auto *label = schmal(absatz(text, Schrift::klein()));
+    // A long word (an address) that does not fit beside its label puts the value under it.
+    auto *label = absatz(text, Schrift::klein());
     if (waehlbar)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -81,7 +74,7 @@ std::optional<QString> oderNichts(const QString &text)
 
 QWidget *wertText(const QString &wert, const TextStil &s = stil())
 {
-    auto *label = schmal(textLabel(wert, s));
+    auto *label = textLabel(wert, s);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -269,7 +262,6 @@ QWidget *eckdatenInhalt(const ProjektDetail &detail, const std::optional<Summen>
         auto *kunde = new Verweis(text((*detail.kunde)["company"]), [zuKunde, kundeId] { zuKunde(kundeId); },
                                   KnopfEnde::ohne, zeilenSchrift);
         kunde->setObjectName(QStringLiteral("begleit-kunde"));
-        kunde->setMinimumWidth(1);
         zeilen.append({QStringLiteral("Kunde"), kunde});
     }
     zeilen.append({QStringLiteral("Abrechnung"), wertText(abrechnungText(art))});
