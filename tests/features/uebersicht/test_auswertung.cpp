@@ -4,7 +4,6 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
 #include "core/ui/tabellenzeile.h"
-#include "core/ui/zweispalten.h"
 #include "features/uebersicht/data/uebersichtrepository.h"
 #include "features/uebersicht/models/auswertung.h"
 #include "features/uebersicht/presentation/auswertung_inhalt.h"
@@ -62,6 +61,9 @@ struct AuswertungTest : SeitenTest
         return liste;
     }
     QString text(const QString &schluessel) { return angezeigterText(finde(schluessel, fenster.get())); }
+    // Where a card stands on the page.
+    int oben(const char *schluessel) { return finde(QString::fromLatin1(schluessel), fenster.get())->mapTo(inhalt, QPoint()).y(); }
+    int links(const char *schluessel) { return finde(QString::fromLatin1(schluessel), fenster.get())->mapTo(inhalt, QPoint()).x(); }
     QStringList zeile(const QString &schluessel)
     {
         QStringList texte;
@@ -148,8 +150,12 @@ private Q_SLOTS:
         QCOMPARE(u.text(QStringLiteral("auswertung-jahr-kosten-betrag")), "− 1.900,00 €");
         QCOMPARE(u.text(QStringLiteral("auswertung-jahr-prozent")), "62,0 % vom Umsatz.");
         QVERIFY(u.text(QStringLiteral("auswertung-jahr-erklaerung")).endsWith(u"Konzepte und Absagen sind ausgenommen."));
-        // From 1000 px the year card stands beside the tables.
-        QVERIFY(finde<ZweiSpalten>(QStringLiteral("auswertung-spalten"), u.fenster.get())->nebeneinander());
+        // From 1000 px the year card stands beside the months; the projects' ten columns take
+        // the full width under both.
+        QVERIFY(warteBis([&] { return u.oben("auswertung-jahr") == u.oben("auswertung-nach-monat"); }));
+        QVERIFY(u.oben("auswertung-projekte") > u.oben("auswertung-nach-monat"));
+        QVERIFY(u.links("auswertung-jahr") > u.links("auswertung-nach-monat"));
+        QCOMPARE(u.links("auswertung-projekte"), u.links("auswertung-nach-monat"));
         speichereBild(u.inhalt, QStringLiteral("auswertung-1000"));
     }
 
@@ -157,7 +163,10 @@ private Q_SLOTS:
     {
         AuswertungTest u;
         QVERIFY(u.zeigeAuswertung({999, 800}));
-        QVERIFY(warteBis([&] { return !finde<ZweiSpalten>(QStringLiteral("auswertung-spalten"), u.fenster.get())->nebeneinander(); }));
+        // Narrower, months, projects and year one under the other.
+        QVERIFY(warteBis([&] { return u.oben("auswertung-projekte") > u.oben("auswertung-nach-monat"); }));
+        QVERIFY(u.oben("auswertung-jahr") > u.oben("auswertung-projekte"));
+        QCOMPARE(u.links("auswertung-jahr"), u.links("auswertung-nach-monat"));
         speichereBild(u.inhalt, QStringLiteral("auswertung-999"));
     }
 

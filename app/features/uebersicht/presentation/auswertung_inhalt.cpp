@@ -6,6 +6,7 @@
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/auswahlfeld.h"
+#include "core/ui/elementlayout.h"
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
@@ -16,7 +17,6 @@
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
 #include "core/ui/zeilenstapel.h"
-#include "core/ui/zweispalten.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QHBoxLayout>
@@ -67,6 +67,70 @@ constexpr int auswertungJahrBreite = 330;
 constexpr int auswertungLuecke = 16;
 constexpr int auswertungRand = 24;
 constexpr int auswertungAbBreite = 1000;
+
+// The three cards: wide, the months and the year card side by side and the projects under
+// both at the full width (their ten columns do not fit beside the year card); narrow, months,
+// projects and year one under the other.
+class AuswertungLayout final : public ElementLayout
+{
+public:
+    AuswertungLayout(int abBreite, int jahrBreite, QWidget *parent)
+        : ElementLayout(parent), m_ab(abBreite), m_jahr(jahrBreite)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override { return ordne(QRect(0, 0, breite, 0), false); }
+    QSize sizeHint() const override { return {m_ab, heightForWidth(m_ab)}; }
+    QSize minimumSize() const override { return {0, 0}; }
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        ordne(r, true);
+    }
+
+private:
+    static int hoehe(QLayoutItem *item, int breite)
+    {
+        const int h = item->hasHeightForWidth() ? item->heightForWidth(breite) : item->sizeHint().height();
+        return std::max(h, item->minimumSize().height());
+    }
+
+    int ordne(const QRect &r, bool setzen) const
+    {
+        if (m_items.size() != 3)
+            return 0;
+        QLayoutItem *monate = m_items[0];
+        QLayoutItem *projekte = m_items[1];
+        QLayoutItem *jahr = m_items[2];
+        if (r.width() < m_ab) {
+            int y = r.y();
+            for (QLayoutItem *item : {monate, projekte, jahr}) {
+                const int h = hoehe(item, r.width());
+                if (setzen)
+                    item->setGeometry(QRect(r.x(), y, r.width(), h));
+                y += h;
+            }
+            return y - r.y();
+        }
+        const int links = r.width() - auswertungLuecke - m_jahr;
+        const int hMonate = hoehe(monate, links);
+        const int hJahr = hoehe(jahr, m_jahr);
+        const int oben = std::max(hMonate, hJahr);
+        const int hProjekte = hoehe(projekte, r.width());
+        if (setzen) {
+            monate->setGeometry(QRect(r.x(), r.y(), links, hMonate));
+            jahr->setGeometry(QRect(r.right() + 1 - m_jahr, r.y(), m_jahr, hJahr));
+            projekte->setGeometry(QRect(r.x(), r.y() + oben, r.width(), hProjekte));
+        }
+        return oben + hProjekte;
+    }
+
+    int m_ab;
+    int m_jahr;
+};
 
 enum class AuswertungsZahl { betrag, abzug, text };
 
@@ -309,18 +373,20 @@ QWidget *auswertungSeite(const Auswertung &a, ProviderContainer &container)
     spalte->setSpacing(0);
     spalte->addWidget(auswertungKopf(a, container));
     spalte->addSpacing(16);
-    auto *links = new QWidget;
-    auto *linksSpalte = new QVBoxLayout(links);
-    linksSpalte->setContentsMargins(0, 0, 0, 0);
-    linksSpalte->setSpacing(0);
-    linksSpalte->addWidget(auswertungMonate(a));
-    linksSpalte->addWidget(auswertungProjekte(a, container));
     // The page's width decides; the columns measure the width inside its margins and beside the
     // scroll bar that a page of this length shows.
     const int bisSpalten = auswertungAbBreite - 2 * auswertungRand - innen->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    auto *spalten = new ZweiSpalten(links, auswertungJahr(a), bisSpalten, auswertungJahrBreite, auswertungLuecke);
-    spalten->setObjectName(QStringLiteral("auswertung-spalten"));
-    spalte->addWidget(spalten);
+    QWidget *jahr = auswertungJahr(a);
+    // The year card is 330 px wide unless its widest row (the contribution margin at 18 px) needs
+    // more: then that row stands whole.
+    const int jahrBreite = std::max(auswertungJahrBreite, jahr->minimumSizeHint().width());
+    auto *karten = new QWidget;
+    karten->setObjectName(QStringLiteral("auswertung-spalten"));
+    auto *anordnung = new AuswertungLayout(bisSpalten, jahrBreite, karten);
+    anordnung->addWidget(auswertungMonate(a));
+    anordnung->addWidget(auswertungProjekte(a, container));
+    anordnung->addWidget(jahr);
+    spalte->addWidget(karten);
     spalte->addStretch(1);
     return new RollSeite(innen);
 }
