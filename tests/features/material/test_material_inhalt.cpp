@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(zeile->text(), "abc");
     }
 
-    void filterStapelnSichUnter760()
+    void filterStapelnSichWoDieZeileSieNichtHaelt()
     {
         m_u->server.route("GET", "/api/v1/material", FakeServer::Antwort::json(artikelSeiteJson({R"({"id":1,"name":"Spot"})"}, 1, 1, 1, true)));
         auto *seite = m_u->zeige(new MaterialInhalt(nullptr, m_u->container), {700, 720});
@@ -335,7 +335,11 @@ private Q_SLOTS:
         QVERIFY(art->mapTo(seite, QPoint()).y() > suche->mapTo(seite, QPoint()).y());
         QVERIFY(von->mapTo(seite, QPoint()).y() > art->mapTo(seite, QPoint()).y());
         speichereBild(m_u->fenster.get(), QStringLiteral("technik-schmal"));
-        m_u->fenster->resize(1100, 720);
+        // From 760 px on, yet too narrow for every field with its label in one line: stacked still.
+        m_u->fenster->resize(900, 720);
+        KatalogUmgebung::ruhe();
+        QVERIFY(!seite->filterzeile()->breit());
+        m_u->fenster->resize(1300, 720);
         QVERIFY(warteBis([&] { return seite->filterzeile()->breit(); }));
         KatalogUmgebung::ruhe();
         QCOMPARE(art->mapTo(seite, QPoint()).y(), suche->mapTo(seite, QPoint()).y());

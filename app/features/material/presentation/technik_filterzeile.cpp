@@ -93,7 +93,26 @@ TechnikFilterzeile::TechnikFilterzeile(ProviderContainer &container, QWidget *pa
     }
 
     zeigeFilter(m_filter);
-    ordne(width() >= breitAb);
+    ordne(einzeilig());
+}
+
+bool TechnikFilterzeile::einzeilig() const
+{
+    // The share fields each need their label and a few letters of their choice; the others
+    // their given width.
+    int noetig = 0;
+    int felder = 0;
+    for (const QWidget *feld : {static_cast<const QWidget *>(m_suche), static_cast<const QWidget *>(m_art),
+                                static_cast<const QWidget *>(m_kategorie), static_cast<const QWidget *>(m_hinweis),
+                                static_cast<const QWidget *>(m_stillgelegt)}) {
+        noetig += feld->minimumSizeHint().width();
+        ++felder;
+    }
+    const int feste = m_netz->isHidden() ? 2 : 3; // the two dates and the network field when offered
+    noetig += feste * datumBreite;
+    felder += feste;
+    noetig += (felder - 1) * luecke;
+    return width() >= std::max(breitAb, noetig);
 }
 
 void TechnikFilterzeile::aendere(const MaterialFilter::Aenderung &aenderung)
@@ -128,13 +147,15 @@ void TechnikFilterzeile::zeigeNetz(bool netzSehen)
     const bool zeigen = netzSehen || m_filter.imNetz;
     if (zeigen != m_netz->isVisibleTo(this) || !m_geordnet)
         m_netz->setVisible(zeigen);
+    if (m_geordnet && einzeilig() != m_breit)
+        ordne(einzeilig());
 }
 
 void TechnikFilterzeile::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if ((width() >= breitAb) != m_breit)
-        ordne(width() >= breitAb);
+    if (einzeilig() != m_breit)
+        ordne(einzeilig());
 }
 
 void TechnikFilterzeile::ordne(bool breit)

@@ -17,8 +17,8 @@ namespace quorvel::material {
 
 // The filters of the equipment list: search, kind, category, hints, the period of the free
 // counts, the network release and the deactivated articles. Every control sets a changed copy
-// of the held filter (back to page 1). From 760 px on all stand in one line, below that they
-// stack.
+// of the held filter (back to page 1). From 760 px on all stand in one line where the line
+// holds every field with its label, below that they stack.
 class TechnikFilterzeile : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,9 @@ protected:
 private:
     void aendere(const MaterialFilter::Aenderung &aenderung);
     void ordne(bool breit);
+    // Whether the fields stand in one line: from 760 px, and only where the line holds each
+    // field with its label whole.
+    bool einzeilig() const;
 
     ProviderContainer &m_container;
     MaterialFilter m_filter;
