@@ -191,4 +191,9 @@ void demoAuthRouten(FakeServer &server)
 
 QUORVEL_DEMO_ROUTEN(demoAuthRouten)
 
+QByteArray demoNutzerJson()
+{
+    return demoNutzer().alsJson();
+}
+
 } // namespace quorvel::test

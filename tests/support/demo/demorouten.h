@@ -24,6 +24,12 @@ using DemoRouten = void (*)(FakeServer &);
 
 std::vector<DemoRouten> &demoRegister();
 
+// Gives `server` the routes of every feature's demo data (a server of its own each time).
+void richteDemoEin(FakeServer &server);
+
+// The signed-in user of the demo, with every right, as "/auth/me" sends it.
+QByteArray demoNutzerJson();
+
 struct DemoAnmeldung
 {
     explicit DemoAnmeldung(DemoRouten routen) { demoRegister().push_back(routen); }

@@ -16,16 +16,6 @@
 #include <exception>
 #include <memory>
 
-namespace quorvel::test {
-
-std::vector<DemoRouten> &demoRegister()
-{
-    static std::vector<DemoRouten> routen;
-    return routen;
-}
-
-} // namespace quorvel::test
-
 int main(int argc, char **argv)
 {
     using quorvel::test::FakeServer;
@@ -56,8 +46,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    for (const auto routen : quorvel::test::demoRegister())
-        routen(*server);
+    quorvel::test::richteDemoEin(*server);
     server->sonst([](const FakeServer::Anfrage &a) {
         std::fprintf(stderr, "Keine Demo-Route: %s %s\n", a.methode.constData(), qPrintable(a.pfad));
         return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
