@@ -135,6 +135,27 @@ private Q_SLOTS:
         QCOMPARE(finde(QStringLiteral("beleg-loeschen"), seite) != nullptr, loeschen);
     }
 
+    // PDF, download, sending, the cancellation, and the delete last, filled in the error colour.
+    void aktionsReihe()
+    {
+        SeitenTest u(belegJson(",'status':'storniert'"));
+        auto *seite = u.oeffne();
+        QLayout *reihe = finde(QStringLiteral("beleg-aktionen"), seite)->layout();
+        QStringList schluessel;
+        QList<KnopfArt> arten;
+        for (int i = 0; i < reihe->count(); ++i) {
+            auto *knopf = qobject_cast<Knopf *>(reihe->itemAt(i)->widget());
+            QVERIFY(knopf);
+            schluessel << knopf->objectName();
+            arten << knopf->art();
+        }
+        QCOMPARE(schluessel, QStringList({"beleg-pdf-ansehen", "beleg-herunterladen", "beleg-senden", "beleg-storno-senden",
+                                          "beleg-loeschen"}));
+        QCOMPARE(arten, QList<KnopfArt>({KnopfArt::standard, KnopfArt::standard, KnopfArt::primaer, KnopfArt::gefahrGefuellt,
+                                         KnopfArt::gefahrGefuellt}));
+        speichereBild(finde(QStringLiteral("beleg-aktionen"), seite), QStringLiteral("beleg-aktionen"));
+    }
+
     void abgelehntesLoeschenBleibt()
     {
         SeitenTest u(belegJson(""));

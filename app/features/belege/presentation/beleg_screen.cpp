@@ -175,12 +175,16 @@ QWidget *BelegScreen::belegAnsicht(const Beleg &b)
 QWidget *BelegScreen::aktionen(const Beleg &b)
 {
     auto *reihe = new QWidget;
+    reihe->setObjectName(QStringLiteral("beleg-aktionen"));
     auto *fluss = new FliessLayout(8, 8, reihe);
     const auto pdfAktion = [this, b](bool speichern) {
         return m_pdf ? std::function<void()>() : std::function<void()>([this, b, speichern] {
             m_scope.starte([this, b, speichern] { return pdf(b, speichern); });
         });
     };
+    // Reading the document comes first, then sending it, and the step that cannot be undone last.
+    fluss->addWidget(aktionsKnopf(QStringLiteral("PDF ansehen"), pdfAktion(false), "beleg-pdf-ansehen"));
+    fluss->addWidget(aktionsKnopf(QStringLiteral("Herunterladen"), pdfAktion(true), "beleg-herunterladen"));
     const bool senden = darf(m_container, "documents.send");
     if (b.darfSenden && senden)
         fluss->addWidget(aktionsKnopf(QStringLiteral("Per E-Mail senden"), [this, b] { versenden(b, false); }, "beleg-senden",
@@ -188,14 +192,12 @@ QWidget *BelegScreen::aktionen(const Beleg &b)
     if (b.stornoSendbar() && senden)
         fluss->addWidget(aktionsKnopf(QStringLiteral("Stornorechnung senden"), [this, b] { versenden(b, true); },
                                       "beleg-storno-senden", KnopfArt::gefahrGefuellt));
-    fluss->addWidget(aktionsKnopf(QStringLiteral("PDF ansehen"), pdfAktion(false), "beleg-pdf-ansehen"));
-    fluss->addWidget(aktionsKnopf(QStringLiteral("Herunterladen"), pdfAktion(true), "beleg-herunterladen"));
     if (b.loeschbar() && darf(m_container, "documents.create")) {
         auto *weg = aktionsKnopf(QStringLiteral("Dokument löschen"),
                                  m_loeschen ? std::function<void()>() : std::function<void()>([this, b] {
                                      m_scope.starte([this, b] { return loeschen(b); });
                                  }),
-                                 "beleg-loeschen", KnopfArt::gefahr);
+                                 "beleg-loeschen", KnopfArt::gefahrGefuellt);
         fluss->addWidget(weg);
     }
     return reihe;
