@@ -314,6 +314,14 @@ bool istWochenende(const QString &text)
     return tag && tag->dayOfWeek() >= Qt::Saturday;
 }
 
+QString anzahl(qint64 zahl, QStringView einzahl, QStringView mehrzahl)
+{
+    QString text = QString::number(zahl);
+    text += u' ';
+    text += zahl == 1 ? einzahl : mehrzahl;
+    return text;
+}
+
 QString tage(std::optional<double> wert)
 {
     if (!wert || !std::isfinite(*wert))

@@ -45,6 +45,10 @@ bool zahlEindeutig(const QString &text);
 // An unambiguous German number ("1.234,5" → 1234.5); absent when empty or ambiguous.
 std::optional<double> deutscheZahl(const QString &text);
 
+// A count with its noun, the singular for exactly 1: anzahl(1, u"Tag", u"Tage") → "1 Tag",
+// anzahl(3, …) → "3 Tage". The noun in the case the sentence needs ("in 1 Tag", "in 3 Tagen").
+QString anzahl(qint64 zahl, QStringView einzahl, QStringView mehrzahl);
+
 // ---- Dates
 
 // The first ten characters as an ISO date; days and months beyond their range roll over

@@ -85,7 +85,9 @@ QString ApiException::displayMessage() const
     if (m_error == QLatin1String("hat_belege")) {
         const JsonWert belege = feldVon(m_data, "belege");
         const QString anzahl = belege.isNull() ? QStringLiteral("festgeschriebene") : belege.alsText();
-        const QString was = belege.isNull() ? QStringLiteral("Dokumente") : QStringLiteral("festgeschriebene(n) Dokument(e)");
+        const QString was = belege.isNull()             ? QStringLiteral("Dokumente")
+                            : belege.alsText() == u"1" ? QStringLiteral("festgeschriebenes Dokument")
+                                                       : QStringLiteral("festgeschriebene Dokumente");
         return QStringLiteral("Zu diesem Projekt gibt es ") + anzahl + QLatin1Char(' ') + was
                + QStringLiteral(". Projekte mit Dokumenten werden nicht gelöscht – setzt den Status stattdessen auf «Abgesagt».");
     }

@@ -57,7 +57,10 @@ private Q_SLOTS:
             QStringLiteral(". Projekte mit Dokumenten werden nicht gelöscht – setzt den Status stattdessen auf «Abgesagt».");
         QTest::newRow("hat_belege mit zahl")
             << 409 << QByteArray(R"({"error":"hat_belege","belege":3})")
-            << QStringLiteral("Zu diesem Projekt gibt es 3 festgeschriebene(n) Dokument(e)") + belegeEnde;
+            << QStringLiteral("Zu diesem Projekt gibt es 3 festgeschriebene Dokumente") + belegeEnde;
+        QTest::newRow("hat_belege mit eins")
+            << 409 << QByteArray(R"({"error":"hat_belege","belege":1})")
+            << QStringLiteral("Zu diesem Projekt gibt es 1 festgeschriebenes Dokument") + belegeEnde;
         QTest::newRow("hat_belege ohne zahl")
             << 409 << code("hat_belege") << QStringLiteral("Zu diesem Projekt gibt es festgeschriebene Dokumente") + belegeEnde;
         QTest::newRow("hat_belege mit null")

@@ -323,6 +323,24 @@ private Q_SLOTS:
         QCOMPARE(format::tage(std::nullopt), QStringLiteral("–"));
     }
 
+    // One is singular, every other count plural, in the case the sentence gives.
+    void anzahl_data()
+    {
+        QTest::addColumn<qint64>("zahl");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("1") << qint64(1) << "1 Tag";
+        QTest::newRow("0") << qint64(0) << "0 Tagen";
+        QTest::newRow("2") << qint64(2) << "2 Tagen";
+        QTest::newRow("-1") << qint64(-1) << "-1 Tagen";
+        QTest::newRow("11") << qint64(11) << "11 Tagen";
+    }
+    void anzahl()
+    {
+        QFETCH(qint64, zahl);
+        QFETCH(QString, erwartet);
+        QCOMPARE(format::anzahl(zahl, u"Tag", u"Tagen"), erwartet);
+    }
+
     void uhrzeit_data()
     {
         QTest::addColumn<QString>("text");

@@ -188,12 +188,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("frage");
         QTest::addColumn<QString>("koerper");
         QTest::newRow("Adresse und zwei Absagen")
-            << QStringList{"an-0", "an-1"} << "Die Bestellung geht sofort an Licht & Ton GmbH (info@lt.de), dazu 2 Absage(n)."
+            << QStringList{"an-0", "an-1"} << "Die Bestellung geht sofort an Licht & Ton GmbH (info@lt.de), dazu 2 Absagen."
             << R"({"mail":["info@lt.de"],"subject":"Bestellung Truss ","body":"Hallo,\nbitte liefern. ","absage":{"12":"1","13":"1"}})";
         QTest::newRow("eine Absage") << QStringList{"absage-12"}
-                                     << "Die Bestellung geht sofort an Licht & Ton GmbH (anna@lt.de), dazu 1 Absage(n)."
+                                     << "Die Bestellung geht sofort an Licht & Ton GmbH (anna@lt.de), dazu 1 Absage."
                                      << R"({"mail":["anna@lt.de"],"subject":"Bestellung Truss ","body":"Hallo,\nbitte liefern. ","absage":{"13":"1"}})";
-        QTest::newRow("abgelehnt") << QStringList() << "Die Bestellung geht sofort an Licht & Ton GmbH (anna@lt.de), dazu 2 Absage(n)."
+        QTest::newRow("abgelehnt") << QStringList() << "Die Bestellung geht sofort an Licht & Ton GmbH (anna@lt.de), dazu 2 Absagen."
                                    << "";
     }
     void schicken()

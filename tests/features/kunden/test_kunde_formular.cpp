@@ -385,7 +385,7 @@ private Q_SLOTS:
         QTest::newRow("gelöscht") << QByteArray(R"({"geloescht":true})") << "Kunde gelöscht."
                                   << zielText(BereichZiel{Bereich::kunden});
         QTest::newRow("stillgelegt") << QByteArray(R"({"geloescht":false,"stillgelegt":true,"projekte":2})")
-                                     << "Der Kunde hat 2 Projekt(e) und wurde daher nur stillgelegt statt gelöscht."
+                                     << "Der Kunde hat 2 Projekte und wurde daher nur stillgelegt statt gelöscht."
                                      << zielText(KundeZiel{12});
     }
     void loeschen()

@@ -205,7 +205,7 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("erneut-versuchen"), ansicht));
         QVERIFY(warteBis([&] { return ansicht->zeigt() == AsyncViewBasis::Zeigt::daten; }));
         QCOMPARE(m_u->anfragenAn(kundenPfad), vorher + 1);
-        QCOMPARE(seite->kopf()->titel(), "1 Kunden");
+        QCOMPARE(seite->kopf()->titel(), "1 Kunde");
     }
 
     void sucheWartetAufDiePause()

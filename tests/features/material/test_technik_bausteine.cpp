@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("0") << qint64(0) << "0 Bytes";
-        QTest::newRow("1") << qint64(1) << "1 Bytes";
+        QTest::newRow("1") << qint64(1) << "1 Byte";
         QTest::newRow("1023") << qint64(1023) << "1023 Bytes";
         QTest::newRow("1024") << qint64(1024) << "1 kB";
         QTest::newRow("2000") << qint64(2000) << "2 kB";

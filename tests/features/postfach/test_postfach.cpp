@@ -183,7 +183,7 @@ private Q_SLOTS:
         // Delivered with an error text: no badge; undelivered: the badge.
         QVERIFY(!finde(QStringLiteral("mail-fehlgeschlagen-5"), u.fenster.get()));
         QCOMPARE(u.text(QStringLiteral("mail-fehlgeschlagen-6")), "nicht zugestellt");
-        QCOMPARE(u.text(QStringLiteral("mail-anhaenge-5")), "2 Anhang");
+        QCOMPARE(u.text(QStringLiteral("mail-anhaenge-5")), "2 Anhänge");
         QVERIFY(!finde(QStringLiteral("mail-anhaenge-6"), u.fenster.get()));
         // Keyboard: Return opens, Space closes.
         QWidget *kopf = finde(QStringLiteral("mail-kopf-5"), u.fenster.get());

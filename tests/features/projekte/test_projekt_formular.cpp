@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("meldung");
         QTest::newRow("leere Antwort") << false << "Projekt gelöscht.";
         QTest::newRow("hat Belege") << true
-                                    << "Zu diesem Projekt gibt es 2 festgeschriebene(n) Dokument(e). Projekte mit Dokumenten "
+                                    << "Zu diesem Projekt gibt es 2 festgeschriebene Dokumente. Projekte mit Dokumenten "
                                        "werden nicht gelöscht – setzt den Status stattdessen auf «Abgesagt».";
     }
     void loeschen()

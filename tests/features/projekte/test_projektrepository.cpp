@@ -178,7 +178,7 @@ private Q_SLOTS:
         m_u->server.route("POST", "/api/v1/projekte/13/loeschen",
                         Antwort::json(ausHochkomma("{'error':'hat_belege','messages':[],'belege':3}"), 409));
         const ApiException e = fehlerVon<ApiException>(m_u->repo.loeschen(13));
-        QVERIFY(e.displayMessage().startsWith("Zu diesem Projekt gibt es 3 festgeschriebene(n) Dokument(e)."));
+        QVERIFY(e.displayMessage().startsWith("Zu diesem Projekt gibt es 3 festgeschriebene Dokumente."));
     }
 
     void statusSetzenLiestKonflikte()

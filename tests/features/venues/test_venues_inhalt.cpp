@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("gesamt");
         QTest::addColumn<QString>("titel");
         QTest::addColumn<bool>("neu");
-        QTest::newRow("eine") << venueNutzer << 1 << "1 Venues" << true;
+        QTest::newRow("eine") << venueNutzer << 1 << "1 Venue" << true;
         QTest::newRow("ohne Bearbeiten") << venueNurLesen << 71 << "71 Venues" << false;
     }
     void titelUndNeu()

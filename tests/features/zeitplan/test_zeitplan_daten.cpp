@@ -182,9 +182,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("text"); // "-": none
         QTest::newRow("12") << QByteArray("{'due_offset':12}") << "+12 Tage";
-        QTest::newRow("1") << QByteArray("{'due_offset':'1'}") << "+1 Tage";
+        QTest::newRow("1") << QByteArray("{'due_offset':'1'}") << "+1 Tag";
         QTest::newRow("0") << QByteArray("{'due_offset':0}") << "0 Tage";
-        QTest::newRow("-1") << QByteArray("{'due_offset':-1}") << "-1 Tage";
+        QTest::newRow("-1") << QByteArray("{'due_offset':-1}") << "-1 Tag";
         QTest::newRow("ohne") << QByteArray("{}") << "-";
     }
     void versatz()

@@ -54,9 +54,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("laenge");
         QTest::addColumn<QString>("phase");
         QTest::addColumn<QString>("von");
-        QTest::newRow("folgt Aufbau") << qint64(55) << "Aufbau" << "1 Tage" << "Aufbau" << "";
+        QTest::newRow("folgt Aufbau") << qint64(55) << "Aufbau" << "1 Tag" << "Aufbau" << "";
         QTest::newRow("eigener") << qint64(56) << "eigener Zeitraum" << "5 Tage" << "– eigener Zeitraum –" << "14.03.2026";
-        QTest::newRow("Projekt") << qint64(57) << "Projektzeitraum" << "1 Tage" << "– eigener Zeitraum –" << "";
+        QTest::newRow("Projekt") << qint64(57) << "Projektzeitraum" << "1 Tag" << "– eigener Zeitraum –" << "";
         QTest::newRow("unbekannte Phase") << qint64(58) << "" << "11 Tage" << "– eigener Zeitraum –" << "";
     }
     void anzeige()

@@ -197,8 +197,10 @@ void BilderDialog::zeige()
     const qint64 gesamt = gesamtZahl();
     const qint64 erledigt = gesamt - m_offen;
     m_text->setText(QString::number(gesamt)
-                    + QStringLiteral(" Artikel haben in Rentman ein Bild. Quorvel lädt sie in kleinen Portionen nach, "
-                                     "damit Rentman nicht bremst."));
+                    + (gesamt == 1 ? QStringLiteral(" Artikel hat in Rentman ein Bild. Quorvel lädt es in kleinen Portionen "
+                                                    "nach, damit Rentman nicht bremst.")
+                                   : QStringLiteral(" Artikel haben in Rentman ein Bild. Quorvel lädt sie in kleinen Portionen "
+                                                    "nach, damit Rentman nicht bremst.")));
 
     const bool feld = tokenFeld();
     m_tokenEingabe->setVisible(feld);

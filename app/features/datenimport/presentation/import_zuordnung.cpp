@@ -1,5 +1,6 @@
 #include "import_zuordnung.h"
 
+#include "core/format.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
@@ -174,7 +175,7 @@ QWidget *ImportZuordnungsAnsicht::baueInfo()
     QLabel *name = textLabel(m_uebersicht.name, TextStil{halbfett, farbe::c(farbe::text)});
     name->setObjectName(QStringLiteral("import-name"));
     zeile->addWidget(name);
-    QLabel *zeilen = textLabel(QString::number(m_uebersicht.zeilen) + QStringLiteral(" Zeilen"), Schrift::klein());
+    QLabel *zeilen = textLabel(format::anzahl(m_uebersicht.zeilen, u"Zeile", u"Zeilen"), Schrift::klein());
     zeilen->setObjectName(QStringLiteral("import-zeilen"));
     zeile->addWidget(zeilen);
     if (m_uebersicht.blaetter.size() >= 2) {

@@ -136,7 +136,7 @@ void MahnZeileKachel::baue()
 
     zeile->addWidget(mahnFest(textLabel(format::euro(z.offen), Schrift::nummer(farbe::c(farbe::text))), mahnBetragBreite, Qt::AlignRight),
                      0, Qt::AlignTop);
-    auto *tage = z.tage >= 1 ? textLabel(QStringLiteral("%1 Tage").arg(z.tage), {Schrift::text().schrift, farbe::c(farbe::fehler)})
+    auto *tage = z.tage >= 1 ? textLabel(format::anzahl(z.tage, u"Tag", u"Tage"), {Schrift::text().schrift, farbe::c(farbe::fehler)})
                              : textLabel(QStringLiteral("–"), Schrift::text());
     tage->setObjectName(QStringLiteral("mahn-tage-%1").arg(z.id));
     zeile->addWidget(mahnFest(tage, mahnTageBreite, Qt::AlignRight), 0, Qt::AlignTop);
@@ -175,9 +175,9 @@ Karte *regelnKarte(const MahnRegeln &r)
     auto *karte = new Karte({.titel = QStringLiteral("Was gerade gilt")});
     karte->setObjectName(QStringLiteral("regeln-karte"));
     const QList<std::pair<QString, QString>> zeilen{
-        {QStringLiteral("Zahlungserinnerung nach"), QStringLiteral("%1 Tagen nach Fälligkeit").arg(r.erinnerungTage)},
-        {QStringLiteral("Mahnung nach"), QStringLiteral("%1 Tagen nach der Erinnerung").arg(r.mahnungTage)},
-        {QStringLiteral("Zahlungsfrist auf dem Dokument"), QStringLiteral("%1 Tage").arg(r.fristTage)},
+        {QStringLiteral("Zahlungserinnerung nach"), format::anzahl(r.erinnerungTage, u"Tag", u"Tagen") + QStringLiteral(" nach Fälligkeit")},
+        {QStringLiteral("Mahnung nach"), format::anzahl(r.mahnungTage, u"Tag", u"Tagen") + QStringLiteral(" nach der Erinnerung")},
+        {QStringLiteral("Zahlungsfrist auf dem Dokument"), format::anzahl(r.fristTage, u"Tag", u"Tage")},
         {QStringLiteral("Mahngebühr"), r.gebuehr > 0 ? format::euro(r.gebuehr) : QStringLiteral("keine")},
         {QStringLiteral("Verzugspauschale § 288 Abs. 5 BGB"),
          r.pauschaleAn ? format::euro(r.pauschale) + QStringLiteral(" (nur gegenüber Unternehmen)") : QStringLiteral("aus")},

@@ -58,7 +58,7 @@ QString auszugFormatText(const QString &format)
 
 QString auszugUntertitel(const AuszugErgebnis &a)
 {
-    QString text = auszugFormatText(a.format) + QStringLiteral(" · %1 Eingänge").arg(a.vorschlaege.size());
+    QString text = auszugFormatText(a.format) + QStringLiteral(" · ") + format::anzahl(a.vorschlaege.size(), u"Eingang", u"Eingänge");
     if (a.von)
         text += QStringLiteral(" · ") + format::datum(a.von) + QStringLiteral("–") + format::datum(a.bis);
     return text;

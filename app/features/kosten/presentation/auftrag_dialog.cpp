@@ -4,6 +4,7 @@
 #include "kosten_providers.h"
 
 #include "core/api/einmalig.h"
+#include "core/format.h"
 #include "core/ui/aktion.h"
 #include "core/ui/beschreibungsliste.h"
 #include "core/ui/fehlerkasten.h"
@@ -135,7 +136,7 @@ QString AuftragDialog::_frage(const Auftrag &a, const QStringList &an, qsizetype
     if (!an.isEmpty())
         text += QStringLiteral(" (") + an.join(QStringLiteral(", ")) + u')';
     if (absagen > 0)
-        text += QStringLiteral(", dazu ") + QString::number(absagen) + QStringLiteral(" Absage(n)");
+        text += QStringLiteral(", dazu ") + format::anzahl(absagen, u"Absage", u"Absagen");
     return text + u'.';
 }
 

@@ -258,8 +258,8 @@ QCoro::Task<> KundeFormular::_loeschen()
         kundeNav(m_container).geheZu(Bereich::kunden);
         co_return;
     }
-    aktion::melde(this, QStringLiteral("Der Kunde hat %1 Projekt(e) und wurde daher nur stillgelegt statt gelöscht.")
-                            .arg(ergebnis->projekte));
+    aktion::melde(this, QStringLiteral("Der Kunde hat ") + format::anzahl(ergebnis->projekte, u"Projekt", u"Projekte")
+                            + QStringLiteral(" und wurde daher nur stillgelegt statt gelöscht."));
     zeigeKunde(id);
 }
 

@@ -3,6 +3,7 @@
 #include "kunden_providers.h"
 #include "kunden_tabelle.h"
 
+#include "core/format.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/haken.h"
@@ -26,15 +27,17 @@ struct Variante
     const NotifierProvider<KundenFilterController> &filter;
     const FutureProvider<KundenSeite> &liste;
     QString mehrzahl;
+    QString einzahl;
     QString neu;
 };
 
 Variante variante(bool lieferanten)
 {
     if (lieferanten)
-        return {lieferantenFilterProvider, lieferantenListeProvider, QStringLiteral("Lieferanten"),
+        return {lieferantenFilterProvider, lieferantenListeProvider, QStringLiteral("Lieferanten"), QStringLiteral("Lieferant"),
                 QStringLiteral("Neuer Lieferant")};
-    return {kundenFilterProvider, kundenListeProvider, QStringLiteral("Kunden"), QStringLiteral("Neuer Kunde")};
+    return {kundenFilterProvider, kundenListeProvider, QStringLiteral("Kunden"), QStringLiteral("Kunde"),
+            QStringLiteral("Neuer Kunde")};
 }
 
 } // namespace
@@ -102,8 +105,8 @@ NavigationController &KundenInhalt::navigation() const
 
 void KundenInhalt::zeigeTitel()
 {
-    const QString mehrzahl = variante(m_lieferanten).mehrzahl;
-    m_kopf->setzeTitel(m_gesamt ? QString::number(*m_gesamt) + u' ' + mehrzahl : mehrzahl);
+    const Variante v = variante(m_lieferanten);
+    m_kopf->setzeTitel(m_gesamt ? format::anzahl(*m_gesamt, v.einzahl, v.mehrzahl) : v.mehrzahl);
 }
 
 void KundenInhalt::zeigeRecht(bool darf)

@@ -372,8 +372,8 @@ Karte *status(Eingaben &e, const Anfang &a, const Handler &h)
                                             {QStringLiteral("rot"), QStringLiteral("Rot – nicht verfügbar")}},
                                .onChanged = h.ampel,
                                .hinweis = QStringLiteral("Grün, solange im laufenden Monat etwas frei ist. Gelb, wenn an mehr als ")
-                                   + QString::number(a.optionen.ampelGelbTage)
-                                   + QStringLiteral(" Tagen nichts mehr frei ist. Rot setzt ihr selbst – etwa bei Reparatur oder "
+                                   + format::anzahl(a.optionen.ampelGelbTage, u"Tag", u"Tagen")
+                                   + QStringLiteral(" nichts mehr frei ist. Rot setzt ihr selbst – etwa bei Reparatur oder "
                                                     "Untervermietung.")}));
     inhalt->addWidget(f(e, a, QStringLiteral("web_note"),
                         {.label = QStringLiteral("Hinweis bei Rot"), .platzhalter = QStringLiteral("z.B. in Reparatur bis Ende Oktober"),

@@ -102,7 +102,7 @@ void PruefungenKarte::zeige()
         marken.append(new ArtMarke(QString::number(v.pruefStand.ueberfaellig) + QStringLiteral(" überfällig"), QStringLiteral("err")));
     if (v.pruefStand.faellig > 0)
         marken.append(new ArtMarke(QString::number(v.pruefStand.faellig) + QStringLiteral(" in den nächsten ")
-                                    + QString::number(v.pruefFristTage) + QStringLiteral(" Tagen fällig"),
+                                    + format::anzahl(v.pruefFristTage, u"Tag", u"Tagen") + QStringLiteral(" fällig"),
                                 QStringLiteral("warn")));
     if (!marken.isEmpty()) {
         QWidget *zeile = artikel_karten::fliesszeile(marken, 8, 6);

@@ -228,7 +228,7 @@ QString bytesLesbar(qint64 bytes)
     constexpr qint64 kilo = 1024;
     constexpr qint64 mega = 1024 * 1024;
     if (bytes < kilo)
-        return QString::number(bytes) + QStringLiteral(" Bytes");
+        return format::anzahl(bytes, u"Byte", u"Bytes");
     if (bytes < mega)
         return format::zahl(double(bytes) / kilo, 0) + QStringLiteral(" kB");
     return format::zahl(double(bytes) / mega, bytes % mega == 0 ? 0 : 1) + QStringLiteral(" MB");

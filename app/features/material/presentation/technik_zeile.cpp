@@ -158,7 +158,7 @@ QWidget *unterzeile(const Artikel &a)
     if (a.kind == u"kit") {
         QString text = a.zusammengebaut() ? QStringLiteral("zusammengebaut") : QStringLiteral("wird aufgelöst");
         if (a.teile() >= 1)
-            text += QStringLiteral(" · %1 Teile").arg(a.teile());
+            text += QStringLiteral(" · ") + format::anzahl(a.teile(), u"Teil", u"Teile");
         teile.append(new ArtMarke(text));
     }
     if (!a.aktiv())

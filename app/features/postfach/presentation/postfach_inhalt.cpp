@@ -124,7 +124,7 @@ PostfachEintrag::PostfachEintrag(qint64 projektId, const PostfachMail &mail, boo
         fluss->addWidget(marke);
     }
     if (!mail.anhang.isEmpty()) {
-        auto *marke = new KleineMarke(QString::number(mail.anhang.size()) + QStringLiteral(" Anhang"), MarkenArt::neutral);
+        auto *marke = new KleineMarke(format::anzahl(mail.anhang.size(), u"Anhang", u"Anhänge"), MarkenArt::neutral);
         marke->setObjectName(QStringLiteral("mail-anhaenge-%1").arg(mail.id));
         fluss->addWidget(marke);
     }

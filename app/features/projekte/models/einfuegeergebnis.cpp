@@ -1,5 +1,6 @@
 #include "einfuegeergebnis.h"
 
+#include "core/format.h"
 #include "core/parse.h"
 #include "features/projekte/models/projekt.h"
 
@@ -40,7 +41,8 @@ QString EinfuegeErgebnis::meldung() const
     if (gesetzteMeldung && !gesetzteMeldung->isEmpty())
         return *gesetzteMeldung;
     QStringList teileDerMeldung;
-    teileDerMeldung.append(teile ? QStringLiteral("Kombination eingefügt, %1 Teile aufgelöst").arg(*teile)
+    teileDerMeldung.append(teile ? QStringLiteral("Kombination eingefügt, ") + format::anzahl(*teile, u"Teil", u"Teile")
+                                           + QStringLiteral(" aufgelöst")
                                  : QStringLiteral("Position eingefügt"));
     if (zumietung > 0) {
         teileDerMeldung.append(QStringLiteral("%1 zugemietet").arg(zumietung));

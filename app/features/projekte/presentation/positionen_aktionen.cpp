@@ -76,8 +76,9 @@ QCoro::Task<> ListeState::staffelAblauf()
         co_return;
     const QString meldung = ergebnis->meldung && !ergebnis->meldung->isEmpty()
         ? *ergebnis->meldung
-        : QStringLiteral("%1 Positionen auf %2 Tage und Faktor %3 gesetzt.")
-              .arg(QString::number(ergebnis->geaendert), format::tage(ergebnis->tage), format::zahl(ergebnis->faktor));
+        : format::anzahl(ergebnis->geaendert, u"Position", u"Positionen") + QStringLiteral(" auf ")
+              + format::tage(ergebnis->tage) + (ergebnis->tage == 1.0 ? QStringLiteral(" Tag") : QStringLiteral(" Tage"))
+              + QStringLiteral(" und Faktor ") + format::zahl(ergebnis->faktor) + QStringLiteral(" gesetzt.");
     aktion::melde(m_seite, meldung);
 }
 

@@ -27,7 +27,8 @@ TextStil eintragProjektStil(bool vorlage)
 
 QString PlanEintrag::zahlenZeile(const SchaltplanEintrag &e)
 {
-    QString text = QString::number(e.geraete) + QStringLiteral(" Geräte, ") + QString::number(e.kabel) + QStringLiteral(" Kabel");
+    QString text = format::anzahl(e.geraete, u"Gerät", u"Geräte") + QStringLiteral(", ") + QString::number(e.kabel)
+                   + QStringLiteral(" Kabel");
     if (!e.benutzer.isEmpty())
         text += QStringLiteral(" · ") + e.benutzer;
     return text;

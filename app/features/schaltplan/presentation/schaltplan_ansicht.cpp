@@ -31,7 +31,7 @@ constexpr int ansichtZeilenHoehe = 41;
 
 QString SchaltplanAnsicht::zahlenZeile(const SchaltplanDetail &d)
 {
-    QString text = QString::number(d.patchplan.size()) + QStringLiteral(" Geräte, ") + QString::number(d.verbindungen())
+    QString text = format::anzahl(d.patchplan.size(), u"Gerät", u"Geräte") + QStringLiteral(", ") + QString::number(d.verbindungen())
                    + QStringLiteral(" Kabel");
     if (const int ohne = d.ohneVerbindung())
         text += QStringLiteral(" · ") + QString::number(ohne) + QStringLiteral(" ohne Verbindung");

@@ -46,7 +46,7 @@ SchaltplanReiterInhalt::SchaltplanReiterInhalt(qint64 projektId, QWidget *parent
 
 QString SchaltplanReiterSeite::planZeile(const SchaltplanEintrag &e)
 {
-    return QString::number(e.geraete) + QStringLiteral(" Geräte, ") + QString::number(e.kabel)
+    return format::anzahl(e.geraete, u"Gerät", u"Geräte") + QStringLiteral(", ") + QString::number(e.kabel)
            + QStringLiteral(" Kabel · zuletzt geändert ") + format::datum(e.geaendert);
 }
 

@@ -2,6 +2,7 @@
 
 #include "uebersicht_providers.h"
 
+#include "core/format.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/auswahlfeld.h"
@@ -204,7 +205,7 @@ ProtokollInhalt::ProtokollInhalt(QWidget *parent, ProviderContainer &container) 
     beobachte(this, protokollProvider, [ansicht, anzahl](const AsyncValue<Protokollseite> &wert) {
         // The count stays while the next page loads.
         if (wert.hasValue()) {
-            anzahl->setText(QString::number(wert.value().total) + QStringLiteral(" Einträge"));
+            anzahl->setText(format::anzahl(wert.value().total, u"Eintrag", u"Einträge"));
             anzahl->show();
         }
         ansicht->setzeWert(wert);

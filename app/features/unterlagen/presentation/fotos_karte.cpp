@@ -5,6 +5,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/datei_waehlen.h"
+#include "core/format.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/aktion.h"
 #include "core/ui/asyncview.h"
@@ -271,9 +272,8 @@ QCoro::Task<> UploadLink::_tu(QPointer<UploadLink> block, Was was)
     const bool neu = was == Was::neuerLink;
     const QString titel = neu ? QStringLiteral("Neuen Link erzeugen") : QStringLiteral("Alle Fotos löschen");
     const QString text = neu ? QStringLiteral("Neuen Link erzeugen? Der alte hört sofort auf zu arbeiten.")
-                             : QStringLiteral("Wirklich ALLE %1 Fotos dieses Projekts löschen? Das lässt sich nicht "
-                                              "rückgängig machen.")
-                                   .arg(block->m_anzahl);
+                             : QStringLiteral("Wirklich ALLE ") + format::anzahl(block->m_anzahl, u"Foto", u"Fotos")
+                                   + QStringLiteral(" dieses Projekts löschen? Das lässt sich nicht rückgängig machen.");
     const QString ja = neu ? QStringLiteral("Neuen Link erzeugen") : QStringLiteral("Alle löschen");
     const bool bestaetigt = co_await aktion::frageNach(block, ja, text, titel, true);
     if (!bestaetigt || !block)

@@ -3,6 +3,7 @@
 #include "venue_providers.h"
 #include "venue_tabelle.h"
 
+#include "core/format.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/fliesslayout.h"
@@ -109,7 +110,7 @@ NavigationController &VenuesInhalt::navigation() const
 
 void VenuesInhalt::zeigeTitel()
 {
-    m_kopf->setzeTitel(m_gesamt ? QString::number(*m_gesamt) + QStringLiteral(" Venues") : QStringLiteral("Venues"));
+    m_kopf->setzeTitel(m_gesamt ? format::anzahl(*m_gesamt, u"Venue", u"Venues") : QStringLiteral("Venues"));
 }
 
 void VenuesInhalt::zeigeRecht(bool darf)

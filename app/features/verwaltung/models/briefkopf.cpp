@@ -1,5 +1,6 @@
 #include "briefkopf.h"
 
+#include "core/format.h"
 #include "core/parse.h"
 
 #include <QRegularExpression>
@@ -54,8 +55,8 @@ QString Briefbogen::zustandsSatz() const
     if (status == QLatin1String("fehler"))
         return QStringLiteral("Das hat nicht geklappt. ") + hinweis.value_or(QStringLiteral("Bitte den Bogen noch einmal hochladen."));
     if (spaet)
-        return QStringLiteral("Die Umrechnung dauert länger als üblich (seit ") + QString::number(minuten)
-               + QStringLiteral(" Minuten). Ändert sich nichts, bitte dem Betreiber des Servers melden.");
+        return QStringLiteral("Die Umrechnung dauert länger als üblich (seit ") + format::anzahl(minuten, u"Minute", u"Minuten")
+               + QStringLiteral("). Ändert sich nichts, bitte dem Betreiber des Servers melden.");
     return QStringLiteral("Wird umgerechnet. Das dauert meist weniger als eine Minute; die Anzeige aktualisiert sich von selbst.");
 }
 

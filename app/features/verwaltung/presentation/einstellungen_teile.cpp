@@ -63,8 +63,8 @@ QStringList serverZeilen(const JsonObjekt &server)
 
 QString fotoZeile(const JsonObjekt &fotos)
 {
-    QString zeile = QString::number(parse::asInt(fotos["alle"]).value_or(0))
-                    + QStringLiteral(" Fotos auf dem Webspace, zusammen ")
+    QString zeile = format::anzahl(parse::asInt(fotos["alle"]).value_or(0), u"Foto", u"Fotos")
+                    + QStringLiteral(" auf dem Webspace, zusammen ")
                     + parse::asText(fotos["bytes"]).value_or(QStringLiteral("0 Bytes"))
                     + QStringLiteral(" · zur Abholung offen: ") + QString::number(parse::asInt(fotos["offen"]).value_or(0));
     if (const std::optional<QString> letzte = parse::asText(fotos["letzte"]))

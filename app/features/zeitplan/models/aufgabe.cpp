@@ -3,6 +3,7 @@
 #include "core/parse.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quorvel {
 
@@ -25,8 +26,9 @@ std::optional<QString> Aufgabe::versatzText() const
 {
     if (!dueOffset)
         return std::nullopt;
-    // A negative offset shows its own sign.
-    return (*dueOffset > 0 ? QStringLiteral("+") : QString()) + QString::number(*dueOffset) + QStringLiteral(" Tage");
+    // A negative offset shows its own sign; one day before or after is "Tag".
+    return (*dueOffset > 0 ? QStringLiteral("+") : QString()) + QString::number(*dueOffset)
+           + (std::abs(*dueOffset) == 1 ? QStringLiteral(" Tag") : QStringLiteral(" Tage"));
 }
 
 Bezugspunkt Bezugspunkt::fromJson(const JsonWert &json)

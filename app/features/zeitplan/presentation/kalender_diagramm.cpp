@@ -5,6 +5,7 @@
 #include "kalender_uebersicht.h"
 #include "zeitplan_providers.h"
 
+#include "core/format.h"
 #include "core/ui/haken.h"
 #include "core/ui/schrift.h"
 
@@ -69,7 +70,7 @@ KalenderDiagramm::KalenderDiagramm(const Kalender &kalender, qint64 projektId, b
     }
     connect(this, &KalenderDiagramm::geaendert, this, [this] {
         if (m_summe)
-            m_summe->setText(QString::number(m_kalender.gesamt()) + QStringLiteral(" Tage · ") + zaehlText());
+            m_summe->setText(format::anzahl(m_kalender.gesamt(), u"Tag", u"Tage") + QStringLiteral(" · ") + zaehlText());
         if (m_zeitraum)
             m_zeitraum->setText(zeitraumText());
     });

@@ -247,7 +247,7 @@ void ZeitraumZeile::setzen()
 
 QString ZeitraumZeile::laengeText(const PositionsZeitraum &position)
 {
-    return QString::number(kalender::tageZwischen(position.von, position.bis) + 1) + QStringLiteral(" Tage");
+    return format::anzahl(kalender::tageZwischen(position.von, position.bis) + 1, u"Tag", u"Tage");
 }
 
 QString ZeitraumZeile::quelle(const PositionsZeitraum &position, const QList<KalenderPhase> &phasen)

@@ -366,7 +366,9 @@ QCoro::Task<> BedarfKarte::_loeschen()
     }
     if (offen) {
         const std::optional<qint64> anzahl = offen->data().isMap() ? parse::asInt(offen->data()["offen"]) : std::nullopt;
-        const QString laufen = anzahl ? QStringLiteral("laufen noch %1 Anfragen").arg(*anzahl) : QStringLiteral("laufen noch Anfragen");
+        const QString laufen = !anzahl   ? QStringLiteral("laufen noch Anfragen")
+                               : *anzahl == 1 ? QStringLiteral("läuft noch 1 Anfrage")
+                                              : QStringLiteral("laufen noch %1 Anfragen").arg(*anzahl);
         const bool trotzdem = co_await aktion::frageNach(
             this, QStringLiteral("Trotzdem löschen"),
             QStringLiteral("Zu diesem Bedarf ") + laufen + QStringLiteral(". Beim Löschen verfallen sie. Trotzdem löschen?"),
