@@ -23,6 +23,9 @@ public:
     virtual ~Uhr() = default;
 
     virtual QDateTime jetzt() const = 0;
+    // Today where the user is: the local calendar day of `jetzt()`, which in the evening or just
+    // after midnight is not the day of the UTC time.
+    QDate heute() const { return jetzt().toLocalTime().date(); }
 
     // Calls `aktion` on the event loop after `ms` milliseconds, or every `ms` milliseconds
     // when `wiederholen` is set, until the returned Wecker is destroyed.

@@ -257,7 +257,7 @@ void DatumFeld::waehlen()
     if (!m_p.aktiv)
         return;
     m_scope.starte([this]() -> QCoro::Task<> {
-        const QDate heute = Uhr::aktuell().jetzt().date();
+        const QDate heute = Uhr::aktuell().heute();
         QScopedPointer<KalenderDialog, QScopedPointerDeleteLater> dialog(
             new KalenderDialog(ersterTag(heute, m_p.jahreZurueck), letzterTag(heute),
                                anfangsTag(m_p.wert, heute, m_p.jahreZurueck), window()));

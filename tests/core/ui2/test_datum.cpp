@@ -7,6 +7,7 @@
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/widgets.h"
+#include "support/zeitzone.h"
 
 #include <QCalendarWidget>
 #include <QVBoxLayout>
@@ -115,6 +116,31 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("kalender-ok"), dialog));
         QVERIFY(warteBis([&] { return !m.werte.isEmpty(); }));
         QCOMPARE(m.werte, (QList<std::optional<QString>>{anfang.toString(Qt::ISODate)}));
+    }
+
+    // Today is the date where the user is: late on New Year's Eve in UTC the calendar of a user in
+    // Berlin already opens on the new year and offers its range.
+    void kalenderAmOrtstag_data() { ortsTageZeilen(); }
+    void kalenderAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        FakeUhr uhr(jetzt);
+        auto *feld = new DatumFeld({.onChanged = [](const std::optional<QString> &) {}, .jahreZurueck = 5});
+        auto fenster = fensterMit(feld);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        feld->focusProxy()->setFocus();
+        QTest::keyClick(feld->focusProxy(), Qt::Key_Space);
+        auto *dialog = qobject_cast<KalenderDialog *>(findeDialog(QStringLiteral("kalender-dialog")));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->kalender()->selectedDate(), heute);
+        QCOMPARE(dialog->kalender()->minimumDate(), QDate(heute.year() - 5, 1, 1));
+        QCOMPARE(dialog->kalender()->maximumDate(), QDate(heute.year() + 10, 1, 1));
+        klicke(finde(QStringLiteral("kalender-abbrechen"), dialog));
+        QVERIFY(warteBis([] { return !finde(QStringLiteral("kalender-dialog")); }));
     }
 
     void abbrechenAendertNichts()

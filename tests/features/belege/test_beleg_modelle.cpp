@@ -3,6 +3,7 @@
 #include "support/fakeuhr.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -213,6 +214,20 @@ private Q_SLOTS:
         FakeUhr uhr(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
         const std::optional<QString> d = datum.isEmpty() ? std::nullopt : std::optional<QString>(datum);
         QCOMPARE(beleg::gueltigBisProblem(d, bis).value_or(QString()), problem);
+    }
+
+    // Without a document date the local date stands in.
+    void gueltigBisAmOrtstag_data() { ortsTageZeilen(); }
+    void gueltigBisAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        FakeUhr uhr(jetzt);
+        QCOMPARE(beleg::gueltigBisProblem(std::nullopt, heute.addDays(-1).toString(Qt::ISODate)).value_or(QString()),
+                 "«Gültig bis» liegt vor dem Dokumentdatum.");
+        QCOMPARE(beleg::gueltigBisProblem(std::nullopt, heute.toString(Qt::ISODate)).value_or(QString()), "");
     }
 
     void versandformular()

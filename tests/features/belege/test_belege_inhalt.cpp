@@ -11,6 +11,7 @@
 #include "support/merkoeffner.h"
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 #include "support/widgets.h"
 
 #include <QFile>
@@ -306,6 +307,20 @@ private Q_SLOTS:
         auto *bis = finde<DatumFeld>(QStringLiteral("angebot-gueltig-bis"), tab);
         QVERIFY(bis);
         QCOMPARE(bis->anzeige(), platzhalter);
+    }
+
+    // Without the server's date a new document is dated today where the user is.
+    void datumAmOrtstag_data() { ortsTageZeilen(); }
+    void datumAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        TabUmgebung u(ausHochkomma("{'belege':[],'darf_anlegen':1}"));
+        u.uhr.stelleAuf(jetzt);
+        auto *tab = u.zeigeTab();
+        QCOMPARE(finde<DatumFeld>(QStringLiteral("beleg-datum"), tab)->wert().value_or(QString()), heute.toString(Qt::ISODate));
     }
 
     void ohneAngebotErsteArt()

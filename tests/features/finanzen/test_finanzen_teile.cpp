@@ -5,6 +5,7 @@
 #include "support/testmain.h"
 #include "support/warte.h"
 #include "support/widgets.h"
+#include "support/zeitzone.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -28,6 +29,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRgb>("farbe");
         QTest::newRow("überfällig") << "ueberfaellig" << 3 << "3 Tage überfällig" << QRgb(farbe::fehler);
+        QTest::newRow("einen Tag überfällig") << "ueberfaellig" << 1 << "1 Tag überfällig" << QRgb(farbe::fehler);
         QTest::newRow("teilweise") << "teilweise" << 0 << "teilweise bezahlt" << QRgb(farbe::tertiaer);
         QTest::newRow("bezahlt") << "bezahlt" << 0 << "bezahlt" << QRgb(farbe::primaer);
         QTest::newRow("offen") << "offen" << 0 << "offen" << QRgb(farbe::textSekundaer);
@@ -105,6 +107,34 @@ private Q_SLOTS:
         QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("kalender-dialog")); }));
         QCOMPARE(gemeldet, ok ? QStringList{"2026-06-12"} : QStringList());
         QCOMPARE(feld->knopf()->text(), ok ? QStringLiteral("12.06.2026") : QStringLiteral("01.06.2026"));
+    }
+
+    // The payment date offered and the small calendar start from today where the user is.
+    void ortstag_data() { ortsTageZeilen(); }
+    void ortstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        FakeUhr uhr(jetzt);
+        QCOMPARE(finanzen::heuteIso(), heute.toString(Qt::ISODate));
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *feld = new finanzen::KleinesDatum(QStringLiteral("kaputt"), [](const QString &) {});
+        layout->addWidget(feld);
+        fenster.resize(300, 200);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        klicke(feld->knopf());
+        QDialog *kalender = findeDialog(QStringLiteral("kalender-dialog"));
+        QVERIFY(kalender);
+        auto *blatt = kalender->findChild<QCalendarWidget *>(QStringLiteral("kalender"));
+        QCOMPARE(blatt->selectedDate(), heute);
+        QCOMPARE(blatt->minimumDate(), QDate(heute.year() - 5, 1, 1));
+        QCOMPARE(blatt->maximumDate(), QDate(heute.year() + 1, 1, 1));
+        klicke(finde(QStringLiteral("kalender-abbrechen"), kalender));
+        QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("kalender-dialog")); }));
     }
 };
 

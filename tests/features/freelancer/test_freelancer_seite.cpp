@@ -4,6 +4,7 @@
 #include "freelancertest.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -151,6 +152,31 @@ private Q_SLOTS:
         QVERIFY(u.oeffne());
         const QStringList kontakt = u.texteDer("karte-kontakt");
         QVERIFY(kontakt.contains(QStringLiteral("15.05.1990")));
+        QVERIFY2(kontakt.contains(alter), qPrintable(kontakt.join(u'|')));
+    }
+
+    // The age counts by the local date: late on the day before the birthday in UTC it is the
+    // birthday in Berlin, early on the birthday in UTC it is still the day before in New York.
+    void alterAmOrtstag_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("jetzt");
+        QTest::addColumn<QString>("alter");
+        QTest::newRow("Berlin, 23:30 UTC") << QByteArray("Europe/Berlin")
+                                           << QDateTime(QDate(2024, 5, 14), QTime(23, 30), Qt::UTC) << " (34 Jahre)";
+        QTest::newRow("New York, 03:30 UTC") << QByteArray("America/New_York")
+                                             << QDateTime(QDate(2024, 5, 15), QTime(3, 30), Qt::UTC) << " (33 Jahre)";
+    }
+    void alterAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QString, alter);
+        const Zeitzone ort(zone.constData());
+        FreelancerSeitenUmgebung u;
+        u.uhr.stelleAuf(jetzt);
+        QVERIFY(u.oeffne());
+        const QStringList kontakt = u.texteDer("karte-kontakt");
         QVERIFY2(kontakt.contains(alter), qPrintable(kontakt.join(u'|')));
     }
 

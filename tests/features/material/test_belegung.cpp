@@ -2,6 +2,7 @@
 #include "features/material/models/belegung.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QtTest>
 
@@ -40,6 +41,21 @@ private Q_SLOTS:
         QVERIFY(!f.optionenAbziehen);
         QVERIFY(!f.nurEngpaesse);
         QCOMPARE(f.bis(), "2026-03-15");
+    }
+
+    // The matrix opens on today where the user is, not on the UTC date; an unreadable start
+    // falls back to the same day.
+    void standardVonOrtstag_data() { test::ortsTageZeilen(); }
+    void standardVonOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const test::Zeitzone ort(zone.constData());
+        test::FakeUhr uhr(jetzt);
+        QCOMPARE(verfuegbarkeit::BelegungsFilter::standard().von, heute.toString(Qt::ISODate));
+        const verfuegbarkeit::BelegungsFilter unlesbar{.von = QStringLiteral("bald"), .tage = 2};
+        QCOMPARE(unlesbar.daten(), QStringList({heute.toString(Qt::ISODate), heute.addDays(1).toString(Qt::ISODate)}));
     }
 
     void daten_data()

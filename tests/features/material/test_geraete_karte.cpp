@@ -6,6 +6,7 @@
 #include "features/material/presentation/geraete_karte.h"
 #include "features/material/presentation/material_providers.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QCalendarWidget>
 #include <QTextEdit>
@@ -196,6 +197,32 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material/7/geraet/1")) == 1; }));
         QCOMPARE(m_u->anfragenNach(QStringLiteral("/api/v1/material/7/geraet/1")).constFirst().body,
                  R"({"status":"ok","notes":"","next_inspection":"2027-03-01"})");
+    }
+
+    // Today is the date where the user is: a unit due the day before is overdue, and the picker
+    // opens on today and offers the years around it.
+    void ortstag_data() { ortsTageZeilen(); }
+    void ortstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        m_u->uhr.stelleAuf(jetzt);
+        const QDate gestern = heute.addDays(-1);
+        auto *karte = zeigeKarte(mitGeraeten(R"({"id":1,"serial":"A","next_inspection":")" + gestern.toString(Qt::ISODate).toUtf8()
+                                             + R"("},{"id":2,"serial":"B"})"));
+        QVERIFY(sichtbareTexte(finde(QStringLiteral("geraet-1"), karte))
+                    .contains(QStringLiteral("Prüfung überfällig seit ") + gestern.toString(QStringLiteral("dd.MM.yyyy"))));
+        klicke(finde(QStringLiteral("pruefdatum-2"), karte));
+        QDialog *dialog = findeDialog(QStringLiteral("kalender-dialog"));
+        QVERIFY(dialog);
+        auto *kalender = dialog->findChild<QCalendarWidget *>(QStringLiteral("kalender"));
+        QCOMPARE(kalender->selectedDate(), heute);
+        QCOMPARE(kalender->minimumDate(), QDate(heute.year() - 5, 1, 1));
+        QCOMPARE(kalender->maximumDate(), QDate(heute.year() + 10, 1, 1));
+        klicke(finde(QStringLiteral("kalender-abbrechen"), dialog));
+        QVERIFY(warteBis([] { return !finde(QStringLiteral("kalender-dialog")); }));
     }
 
     void hinzufuegen()

@@ -4,6 +4,7 @@
 #include "features/material/models/verwaltungsdaten.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QtTest>
 
@@ -305,6 +306,27 @@ private Q_SLOTS:
         Pruefnachweis p;
         p.naechstePruefung = g.nextInspection;
         QCOMPARE(p.stufe(heute, 30).has_value(), tage <= 30);
+    }
+
+    // Due or not is judged by the local date: at 23:30 UTC a next inspection of "today" in UTC
+    // is already overdue in Berlin, and one of "tomorrow" in UTC is due today in New York.
+    void pruefStufeAmOrtstag_data() { test::ortsTageZeilen(); }
+    void pruefStufeAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const test::Zeitzone ort(zone.constData());
+        Geraet g;
+        g.status = QStringLiteral("ok");
+        Pruefnachweis p;
+        for (const int tage : {-1, 0, 30, 31}) {
+            g.nextInspection = heute.addDays(tage).toString(Qt::ISODate);
+            p.naechstePruefung = g.nextInspection;
+            const QString erwartet = tage < 0 ? QStringLiteral("faellig") : tage <= 30 ? QStringLiteral("bald") : QString();
+            QCOMPARE(g.pruefStufe(jetzt, 30).value_or(QString()), erwartet);
+            QCOMPARE(p.stufe(jetzt, 30).value_or(QString()), erwartet);
+        }
     }
 
     void pruefNachweisWer()

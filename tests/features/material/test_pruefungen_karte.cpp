@@ -9,6 +9,7 @@
 #include "features/material/presentation/pruef_eintrag.h"
 #include "features/material/presentation/pruefungen_karte.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -259,6 +260,25 @@ private Q_SLOTS:
         QCOMPARE(feldWert(a, "unit_id"), "");
         QCOMPARE(feldWert(a, "naechste_pruefung"), "");
         QCOMPARE(feldWert(a, "ergebnis"), "bestanden");
+    }
+
+    // An inspection entered with the default date is sent as done today where the user is, not
+    // on the UTC date.
+    void eingetragenAmOrtstag_data() { ortsTageZeilen(); }
+    void eingetragenAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        m_u->uhr.stelleAuf(jetzt);
+        m_u->server.route("POST", "/api/v1/material/7/pruefung", Antwort::json(mitPruefungen(arten)));
+        auto *karte = zeigeKarte(mitPruefungen(arten));
+        QCOMPARE(finde<DatumFeld>(QStringLiteral("geprueft-am"), karte)->wert().value_or(QString()), heute.toString(Qt::ISODate));
+        klicke(finde(QStringLiteral("pruefung-eintragen"), karte));
+        QVERIFY(warteBis([&] { return m_u->anfragenAn(QStringLiteral("/api/v1/material/7/pruefung")) == 1; }));
+        const FakeServer::Anfrage a = m_u->anfragenNach(QStringLiteral("/api/v1/material/7/pruefung")).constFirst();
+        QCOMPARE(feldWert(a, "geprueft_am"), heute.toString(Qt::ISODate));
     }
 
     void abgelehntBehaeltAlles()

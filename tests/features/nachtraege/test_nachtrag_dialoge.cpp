@@ -10,6 +10,7 @@
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
+#include "support/zeitzone.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -278,6 +279,29 @@ private Q_SLOTS:
         QCOMPARE(e->meldung, "NA-5 ist fest.");
         QCOMPARE(u.letzteNach(pfad).body, koerper);
         QVERIFY(!u.letzteNach(pfad).header("Idempotency-Key").isEmpty());
+    }
+
+    // Without the server's date the document date is today where the user is.
+    void belegDatumAmOrtstag_data() { ortsTageZeilen(); }
+    void belegDatumAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        DialogUmgebung u;
+        u.uhr.stelleAuf(jetzt);
+        const QString pfad = QStringLiteral("/api/v1/nachtraege/7/beleg");
+        u.server.route("POST", pfad, Antwort::json(ausHochkomma("{'meldung':'NA-5 ist fest.'}")));
+        u.server.route("GET", QStringLiteral("/api/v1/nachtraege/7"), Antwort::json(ausHochkomma("{'id':7}")));
+        auto lauf = starte(nachtrag_dialoge::zeigeNachtragBeleg(u.kontext, QStringLiteral("angebot"), beispielDetail(""),
+                                                                 u.container));
+        QDialog *d = findeDialog(QStringLiteral("nachtrag-beleg-angebot"));
+        QVERIFY(d);
+        klickeIn(d, "nachtrag-festschreiben");
+        QVERIFY(warteAuf(lauf));
+        QCOMPARE(u.letzteNach(pfad).body,
+                 R"({"type":"angebot","doc_date":")" + heute.toString(Qt::ISODate).toUtf8() + R"(","sprache":"de"})");
     }
 
     void vorschau()

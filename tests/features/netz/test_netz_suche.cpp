@@ -7,6 +7,7 @@
 #include "features/netz/presentation/netz_suche_providers.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -166,6 +167,25 @@ private Q_SLOTS:
         QFETCH(QString, ersterTag);
         QFETCH(QString, letzterTag);
         QCOMPARE(netzSucheZeitraumFuerFormular(von, bis), (std::pair{ersterTag, letzterTag}));
+    }
+
+    // Today of the search periods is the local date: a project that began yesterday is cut to
+    // today, and an empty form proposes the fourteen days from today.
+    void zeitraumAmOrtstag_data() { ortsTageZeilen(); }
+    void zeitraumAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        m_uhr->stelleAuf(jetzt);
+        const auto iso = [&](int tage) { return heute.addDays(tage).toString(Qt::ISODate); };
+        QCOMPARE(netzSucheZeitraumFuerFormular(QString(), QString()), (std::pair{iso(0), iso(13)}));
+        const NetzSucheZeitraum z = projektZeitraumFuerSuche(iso(-1), iso(2));
+        QCOMPARE(z.stand, "ok");
+        QCOMPARE(z.von, iso(0));
+        QCOMPARE(z.bis, iso(2));
+        QCOMPARE(projektZeitraumFuerSuche(iso(-3), iso(-1)).stand, "vorbei");
     }
 
     void verlauf()

@@ -6,6 +6,7 @@
 #include "support/fakeuhr.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 
 #include <QtTest>
 
@@ -194,6 +195,18 @@ private Q_SLOTS:
         QCOMPARE(ohne.namenszeile(), "Gala");
         QCOMPARE(ohne.nummer, "P-4");
         QCOMPARE(ohne.status, "");
+    }
+
+    // Without the server's date a new project's dates are today where the user is.
+    void formularOptionenHeuteAmOrt_data() { test::ortsTageZeilen(); }
+    void formularOptionenHeuteAmOrt()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const test::Zeitzone ort(zone.constData());
+        test::FakeUhr uhr(jetzt);
+        QCOMPARE(FormularOptionen::fromJson(JsonWert()).heute, heute.toString(Qt::ISODate));
     }
 
     void formularOptionenMitVorgaben()

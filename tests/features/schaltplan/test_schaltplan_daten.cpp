@@ -9,6 +9,7 @@
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
 #include "support/warte.h"
+#include "support/zeitzone.h"
 
 #include "core/api/apiexception.h"
 
@@ -83,6 +84,19 @@ private Q_SLOTS:
         FakeUhr uhr(QDateTime(tag, QTime(12, 0), Qt::UTC));
         QCOMPARE(schaltplan::schaltplanDateiname(name, zeichnung ? SchaltplanBlatt::zeichnung : SchaltplanBlatt::patchplan),
                  datei);
+    }
+
+    // The date in the file name is today where the user is.
+    void dateinameAmOrtstag_data() { ortsTageZeilen(); }
+    void dateinameAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        FakeUhr uhr(jetzt);
+        QCOMPARE(schaltplan::schaltplanDateiname(QStringLiteral("Halle"), SchaltplanBlatt::patchplan),
+                 QStringLiteral("Halle-patchplan-") + heute.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".pdf"));
     }
 
     // The sheets' paths and their query, with the defaults and with a choice.

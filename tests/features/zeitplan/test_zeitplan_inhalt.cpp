@@ -9,6 +9,7 @@
 #include "features/zeitplan/presentation/zeitplan_teile.h"
 #include "support/frage.h"
 #include "support/testmain.h"
+#include "support/zeitzone.h"
 #include "zeitplantest.h"
 
 #include <QComboBox>
@@ -114,6 +115,23 @@ private Q_SLOTS:
         QVERIFY(t.w(QStringLiteral("karte-aufgaben")) && t.w(QStringLiteral("karte-zeitraeume")));
         QVERIFY(t.w(QStringLiteral("projekt-kalender")));
         speichereBild(t.fenster.get(), QStringLiteral("zeitplan-tab-leser"));
+    }
+
+    // Without a reservation the new entries start today where the user is.
+    void startwerteAmOrtstag_data() { ortsTageZeilen(); }
+    void startwerteAmOrtstag()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, heute);
+        const Zeitzone ort(zone.constData());
+        TabTest ohne;
+        ohne.uhr.stelleAuf(jetzt);
+        ohne.setzeZeitplan("{'phasen':[],'meilensteine':[]}");
+        ohne.zeigeTab();
+        ZeitplanEintragen *form = ohne.tab->eintragen();
+        QCOMPARE(form->phaseVon().value_or(QString()), heute.toString(Qt::ISODate));
+        QCOMPARE(form->meilensteinDatum().value_or(QString()), heute.toString(Qt::ISODate));
     }
 
     void startwerte()

@@ -320,7 +320,7 @@ std::optional<QString> gueltigBisProblem(const std::optional<QString> &datum, co
     const std::optional<QDate> bis = tag(gueltigBis);
     if (!bis)
         return QStringLiteral("«Gültig bis» ist kein gültiges Datum.");
-    const QDate von = tag(datum).value_or(Uhr::aktuell().jetzt().toLocalTime().date());
+    const QDate von = tag(datum).value_or(Uhr::aktuell().heute());
     if (*bis < von)
         return QStringLiteral("«Gültig bis» liegt vor dem Dokumentdatum.");
     if (*bis > von.addDays(730))

@@ -23,7 +23,7 @@ constexpr int infoSymbolGroesse = 14;
 
 QString heuteIso()
 {
-    return format::alsIso(Uhr::aktuell().jetzt().date());
+    return format::alsIso(Uhr::aktuell().heute());
 }
 
 QLabel *plakette(const OffenerPosten &posten)
@@ -34,7 +34,7 @@ QLabel *plakette(const OffenerPosten &posten)
         text = QStringLiteral("bezahlt");
         farbe = farbe::primaer;
     } else if (posten.stand == u"ueberfaellig") {
-        text = QStringLiteral("%1 Tage überfällig").arg(posten.tage);
+        text = format::anzahl(posten.tage, u"Tag", u"Tage") + QStringLiteral(" überfällig");
         farbe = farbe::fehler;
     } else if (posten.stand == u"teilweise") {
         text = QStringLiteral("teilweise bezahlt");
@@ -117,7 +117,7 @@ QDate KleinesDatum::anfangsTag(const QString &datum, QDate heute)
 
 void KleinesDatum::waehlen()
 {
-    const QDate heute = Uhr::aktuell().jetzt().date();
+    const QDate heute = Uhr::aktuell().heute();
     auto *dialog = new KalenderDialog(ersterTag(heute), letzterTag(heute), anfangsTag(m_datum, heute), window());
     dialog->setzeTitel(QStringLiteral("Zahlungsdatum"));
     m_scope.starte([this, dialog]() -> QCoro::Task<> {

@@ -231,10 +231,10 @@ void KontaktKarte::zeige(const Freelancer &f)
     if (f.vatId)
         zeilen.append({QStringLiteral("USt-IdNr."), textLabel(*f.vatId, Schrift::nummer(farbe::c(farbe::text)))});
     if (const std::optional<QDate> geburt = format::ausIso(f.birthdate)) {
-        const int alter = alterAm(*geburt, Uhr::aktuell().jetzt().toLocalTime().date());
+        const int alter = alterAm(*geburt, Uhr::aktuell().heute());
         zeilen.append({QStringLiteral("Geburtsdatum"),
                        nebeneinander({textLabel(format::datum(f.birthdate), wertStil()),
-                                      textLabel(QStringLiteral(" (%1 Jahre)").arg(alter), Schrift::klein())})});
+                                      textLabel(QStringLiteral(" (") + format::anzahl(alter, u"Jahr", u"Jahre") + u')', Schrift::klein())})});
     }
     if (QWidget *fahren = fahrenWert(f))
         zeilen.append({QStringLiteral("Fahren"), fahren});

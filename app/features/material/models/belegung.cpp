@@ -10,11 +10,6 @@ namespace quorvel::material::verfuegbarkeit {
 
 namespace {
 
-QDate heuteAmOrt()
-{
-    return Uhr::aktuell().jetzt().date();
-}
-
 // What "hard", "soft", "blocked", "subhire_hard" and "subhire_soft" say in a tooltip.
 QString belegungsText(const TagesBestand &t)
 {
@@ -48,12 +43,12 @@ QString freiImText(const TagesBestand &t, bool optionenAbziehen)
 
 BelegungsFilter BelegungsFilter::standard()
 {
-    return {.von = format::alsIso(heuteAmOrt())};
+    return {.von = format::alsIso(Uhr::aktuell().heute())};
 }
 
 QStringList BelegungsFilter::daten() const
 {
-    QDate tag = format::ausIso(von).value_or(heuteAmOrt());
+    QDate tag = format::ausIso(von).value_or(Uhr::aktuell().heute());
     QStringList liste;
     liste.reserve(int(std::max<qint64>(0, tage)));
     for (qint64 i = 0; i < tage; ++i, tag = tag.addDays(1))

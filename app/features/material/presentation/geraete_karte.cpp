@@ -191,7 +191,7 @@ QWidget *GeraeteKarte::baueZeile(const Geraet &g, bool bestand)
                                                .onPressed = [this, g] { geprueft(g); },
                                                .klein = true,
                                                .tooltip = QStringLiteral("Heute geprüft – nächste Prüfung in ")
-                                                          + QString::number(voll().pruefMonate) + QStringLiteral(" Monaten")}));
+                                                          + format::anzahl(voll().pruefMonate, u"Monat", u"Monaten")}));
             heute->setObjectName(QStringLiteral("geprueft-") + nummer);
             steuerung.append(heute);
         }
@@ -245,7 +245,7 @@ void GeraeteKarte::pruefdatum(const Geraet &g)
     const QString notiz = g.notes.value_or(QString());
     const std::optional<QString> naechste = g.nextInspection;
     starte([this, artikel, geraetId, status, notiz, naechste]() -> QCoro::Task<> {
-        const QDate heute = Uhr::aktuell().jetzt().date();
+        const QDate heute = Uhr::aktuell().heute();
         auto *dialog = new KalenderDialog(DatumFeld::ersterTag(heute, jahreZurueck), DatumFeld::letzterTag(heute),
                                           DatumFeld::anfangsTag(naechste, heute, jahreZurueck), window());
         const DialogWeg weg{dialog};

@@ -20,7 +20,7 @@ namespace {
 
 QString heute()
 {
-    return format::alsIso(Uhr::aktuell().jetzt().date());
+    return format::alsIso(Uhr::aktuell().heute());
 }
 
 template<class W>

@@ -205,7 +205,7 @@ private:
 
 QString heute()
 {
-    return format::alsIso(Uhr::aktuell().jetzt().toLocalTime().date());
+    return format::alsIso(Uhr::aktuell().heute());
 }
 
 // Making the change order's offer or invoice.

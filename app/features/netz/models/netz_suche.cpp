@@ -22,11 +22,6 @@ QStringList alsTexte(const JsonWert &liste)
     return texte;
 }
 
-QDate sucheHeute()
-{
-    return Uhr::aktuell().jetzt().toLocalTime().date();
-}
-
 // The horizon of the other firms' traffic light: today and the 179 days after it.
 constexpr int ampelTage = 180;
 constexpr int hoechstensTage = 62;
@@ -154,7 +149,7 @@ QString netzSucheWortFuerArtikel(const QString &name)
 
 NetzSucheZeitraum projektZeitraumFuerSuche(const std::optional<QString> &start, const std::optional<QString> &ende)
 {
-    const QDate heute = sucheHeute();
+    const QDate heute = Uhr::aktuell().heute();
     const QDate horizont = heute.addDays(ampelTage - 1);
     const auto zehn = [](const std::optional<QString> &t) {
         return t && t->size() >= 10 ? t->left(10) : QString();
@@ -208,7 +203,7 @@ NetzSucheZeitraum projektZeitraumFuerSuche(const std::optional<QString> &start, 
 
 std::pair<QString, QString> netzSucheZeitraumFuerFormular(const QString &von, const QString &bis)
 {
-    const QDate heute = sucheHeute();
+    const QDate heute = Uhr::aktuell().heute();
     const QString erster = von.isEmpty() ? netzSucheIso(heute) : von;
     if (!bis.isEmpty())
         return {erster, bis};

@@ -77,7 +77,7 @@ FormularOptionen FormularOptionen::fromJson(const JsonWert &json)
     const JsonWert vorgaben = parse::asMap(json["vorgaben"]);
     o.vatPercent = parse::asDouble(vorgaben["vat_percent"]).value_or(19);
     o.heute = parse::asText(vorgaben["heute"])
-                  .value_or(format::alsIso(Uhr::aktuell().jetzt().toLocalTime().date()));
+                  .value_or(format::alsIso(Uhr::aktuell().heute()));
     o.paymentTerms = parse::asText(vorgaben["payment_terms"]).value_or(QString());
     o.introText = parse::asText(vorgaben["intro_text"]).value_or(QString());
     o.outroText = parse::asText(vorgaben["outro_text"]).value_or(QString());

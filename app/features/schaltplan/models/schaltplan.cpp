@@ -126,7 +126,7 @@ namespace schaltplan {
 QString schaltplanDateiname(const QString &name, SchaltplanBlatt blatt)
 {
     const QString art = blatt == SchaltplanBlatt::zeichnung ? QStringLiteral("signalfluss") : QStringLiteral("patchplan");
-    const QString heute = Uhr::aktuell().jetzt().toLocalTime().date().toString(QStringLiteral("yyyyMMdd"));
+    const QString heute = Uhr::aktuell().heute().toString(QStringLiteral("yyyyMMdd"));
     return name + u'-' + art + u'-' + heute + QStringLiteral(".pdf");
 }
 

@@ -129,7 +129,7 @@ std::optional<QString> ZeitplanEintragen::anfang() const
 {
     if (m_reserveStart && !m_reserveStart->isEmpty())
         return m_reserveStart;
-    return format::alsIso(Uhr::aktuell().jetzt().toLocalTime().date());
+    return format::alsIso(Uhr::aktuell().heute());
 }
 
 void ZeitplanEintragen::setzePhaseVon(const std::optional<QString> &von)
