@@ -3,6 +3,9 @@
 
 #include <QApplication>
 
+#include <csignal>
+#include <pthread.h>
+
 namespace quorvel::test {
 
 std::vector<TestEintrag> &testRegister()
@@ -17,6 +20,19 @@ std::vector<TestEintrag> &testRegister()
 // to QtTest, e.g. a test function).
 int main(int argc, char **argv)
 {
+    // A socket or pipe the other side closed is an error the code under test handles, not a
+    // crash: the write fails with EPIPE. Blocked, not only ignored, because QtTest puts its
+    // crash handler in place of an ignoring one for every test class; before any thread starts,
+    // so that every thread blocks it.
+    sigset_t rohrBruch;
+    sigemptyset(&rohrBruch);
+    sigaddset(&rohrBruch, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &rohrBruch, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    // A crash ends the program at once with QtTest's report; its stack trace would attach a
+    // debugger first, which can wait for ever.
+    if (!qEnvironmentVariableIsSet("QTEST_DISABLE_STACK_DUMP"))
+        qputenv("QTEST_DISABLE_STACK_DUMP", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
