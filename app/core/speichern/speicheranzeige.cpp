@@ -1,5 +1,6 @@
 #include "speicheranzeige.h"
 
+#include "offene_eingabe.h"
 #include "warteschlange.h"
 
 #include "core/providers/beobachten.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 
 namespace quorvel {
+
+const NotifierProvider<OffeneEingabe> offeneEingabeProvider{QStringLiteral("offeneEingabe")};
 
 namespace {
 constexpr QRgb speicherGruen = 0xFF167A48;
@@ -115,6 +118,13 @@ SpeicherAnzeige::SpeicherAnzeige(QWidget *parent, ProviderContainer &container)
     reihe->addWidget(m_verwerfen);
 
     beobachte(this, warteschlangeProvider, [this](const SpeicherStand &stand) { zeige(stand); }, container);
+    beobachte(
+        this, offeneEingabeProvider,
+        [this](bool offen) {
+            m_eingabeOffen = offen;
+            zeige(m_container.read(warteschlangeProvider));
+        },
+        container);
 }
 
 SpeicherAnzeige::~SpeicherAnzeige() = default;
@@ -133,6 +143,9 @@ void SpeicherAnzeige::zeige(const SpeicherStand &stand)
     case SpeicherLage::ruhig:
         return;
     case SpeicherLage::gespeichert:
+        // The queue's saves are done, but the page shown holds input of its own that is not.
+        if (m_eingabeOffen)
+            return;
         m_symbol->setzeFehler(false);
         m_symbol->show();
         Schrift::klein().wendeAn(m_text);

@@ -20,7 +20,8 @@ class Verweis;
 // The save indicator at the right end of the top bar: nothing while the queue is idle, a spinner
 // with "Speichert …" once saving takes longer than 300 ms, "Gespeichert" when all is sent, and
 // "Nicht gespeichert · Erneut versuchen" after a failure, with the error as the row's tooltip.
-// A failure that the queue does not retry by itself also offers "Verwerfen".
+// A failure that the queue does not retry by itself also offers "Verwerfen". "Gespeichert" is not
+// shown while the page holds unsaved input that it saves by itself (OffeneEingabe).
 class SpeicherAnzeige : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ private:
     Verweis *m_verwerfen;
     std::unique_ptr<Wecker> m_verzoegerung;
     bool m_kreisFaellig = false;
+    bool m_eingabeOffen = false;
 };
 
 } // namespace quorvel

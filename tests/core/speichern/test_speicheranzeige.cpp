@@ -1,5 +1,6 @@
 #include "core/api/apiexception.h"
 #include "core/speichern/rueckgaengig.h"
+#include "core/speichern/offene_eingabe.h"
 #include "core/speichern/speicheranzeige.h"
 #include "core/speichern/verlassen_dialog.h"
 #include "core/speichern/warteschlange.h"
@@ -84,6 +85,20 @@ private Q_SLOTS:
     }
 
     void ruhigZeigtNichts() { QCOMPARE(sichtbar(m_anzeige), ""); }
+
+    // While a page holds input it saves by itself and has not saved, the queue's "Gespeichert"
+    // does not stand beside it; it comes back when the page has nothing unsaved.
+    void gespeichertNichtNebenOffenerEingabe()
+    {
+        schlange().melde(anzeigeAuftrag(1, 0));
+        QVERIFY(warteBis([&] { return sichtbar(m_anzeige) == u"(Symbol)|Gespeichert"; }));
+        OffeneEingabe &eingabe = m_container->read(offeneEingabeProvider.notifier());
+        const int seite = 0;
+        eingabe.melde(&seite, true);
+        QCOMPARE(sichtbar(m_anzeige), "");
+        eingabe.melde(&seite, false);
+        QCOMPARE(sichtbar(m_anzeige), "(Symbol)|Gespeichert");
+    }
 
     void kreisErstNach300Millisekunden()
     {

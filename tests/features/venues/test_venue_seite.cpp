@@ -207,6 +207,43 @@ private Q_SLOTS:
         QVERIFY(erfolg(seite).isEmpty());
     }
 
+    // Shown sentences follow the input: a fixed name takes "Bitte den Namen angeben." away and
+    // "Speichern" is there again; a contact given its name loses its sentence, and what the
+    // server said about the input sent goes once it is changed.
+    void fehlerFolgenDerEingabe()
+    {
+        auto *seite = oeffne();
+        auto *stammFehler = seite->findChild<Fehlerkasten *>(QStringLiteral("venue-stamm-fehler"));
+        QLineEdit *name = zeile(QStringLiteral("venue-name"), seite);
+        name->selectAll();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Delete);
+        speichere(QStringLiteral("venue-stamm-speichern"), seite);
+        QCOMPARE(stammFehler->fehler(), QStringList{"Bitte den Namen angeben."});
+        tippe(name, QStringLiteral("Stadthalle Nord"));
+        QCOMPARE(stammFehler->fehler(), QStringList());
+        QVERIFY(speicherZeile(QStringLiteral("venue-stamm-speichern"), seite)->knopf()->isEnabled());
+        QCOMPARE(u->anfragenAn(bearbeitenPfad), 0);
+
+        auto *kontaktFehler = seite->findChild<Fehlerkasten *>(QStringLiteral("venue-kon-fehler"));
+        auto *kontaktName = finde(QStringLiteral("kontakt-0"), seite)->findChild<KleinFeld *>();
+        kontaktName->selectAll();
+        kontaktName->setFocus();
+        QTest::keyClick(kontaktName, Qt::Key_Delete);
+        speichere(QStringLiteral("venue-kon-speichern"), seite);
+        QCOMPARE(kontaktFehler->fehler(), QStringList{"Ein Kontakt hat Angaben, aber keinen Namen."});
+        tippe(kontaktName, QStringLiteral("Ole"));
+        QCOMPARE(kontaktFehler->fehler(), QStringList());
+        QCOMPARE(u->anfragenAn(bearbeitenPfad), 0);
+
+        u->server.route("POST", bearbeitenPfad, Antwort::fehler(422, QStringLiteral("validation"), {"Rolle zu lang."}));
+        tippeAmEnde(kontaktName, QStringLiteral("x"));
+        speichere(QStringLiteral("venue-kon-speichern"), seite);
+        QVERIFY(warteBis([&] { return kontaktFehler->fehler() == QStringList{"Rolle zu lang."}; }));
+        tippeAmEnde(kontaktName, QStringLiteral("y"));
+        QCOMPARE(kontaktFehler->fehler(), QStringList());
+    }
+
     // Typed while the server holds the save: the text stays and so does "Nicht gespeichert".
     void tippenWaehrendDesSpeicherns()
     {

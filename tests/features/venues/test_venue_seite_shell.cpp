@@ -1,6 +1,8 @@
+#include "core/speichern/warteschlange.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/knopf.h"
 #include "core/ui/meldungsleiste.h"
+#include "features/venues/presentation/venue_karten.h"
 #include "features/venues/presentation/venue_screen.h"
 #include "features/venues/presentation/venue_seite.h"
 #include "shell/shelltest.h"
@@ -17,6 +19,11 @@ using namespace quorvel::test;
 namespace {
 
 using Antwort = FakeServer::Antwort;
+
+QCoro::Task<> sofortGespeichert()
+{
+    co_return;
+}
 
 const QByteArray shellNutzer = R"({"id":1,"name":"Vera","role":"buero","rechte":["venues.view","venues.edit","venues.delete",)"
                           R"("projects.view"]})";
@@ -100,6 +107,28 @@ private Q_SLOTS:
         } else {
             QVERIFY(warteBis([&] { return u.ziel() == ziel; }));
         }
+    }
+
+    // The top bar and the card agree: no "Gespeichert" of an earlier save up there while a card
+    // says "Nicht gespeichert"; once the card's input is saved it shows again.
+    void anzeigeStimmtMitDerKarte()
+    {
+        VenueShell u;
+        QVERIFY(u.oeffne());
+        u.container.read(warteschlangeProvider.notifier())
+            .melde(neuerAuftrag({QStringLiteral("position"), 1}, [] { return sofortGespeichert(); }));
+        const auto gespeichertOben = [&] {
+            auto *text = finde<QLabel>(QStringLiteral("speicher-text"), u.shell.get());
+            return text && text->text() == u"Gespeichert";
+        };
+        QVERIFY(warteBis(gespeichertOben));
+        u.kontaktAendern();
+        QVERIFY(finde<SpeicherZeile>(QStringLiteral("venue-kon-speichern"), u.shell.get())->nichtGespeichert());
+        QVERIFY(!gespeichertOben());
+        u.server.route("POST", "/api/v1/venues/7/bearbeiten", Antwort::json(shellDetailJson));
+        klicke(finde<SpeicherZeile>(QStringLiteral("venue-kon-speichern"), u.shell.get())->knopf());
+        QVERIFY(warteBis([&] { return !finde<SpeicherZeile>(QStringLiteral("venue-kon-speichern"), u.shell.get())->nichtGespeichert(); }));
+        QVERIFY(warteBis(gespeichertOben));
     }
 
     // Gone on the server: the list follows without the question about the unsaved contacts.

@@ -12,6 +12,7 @@
 #include "venue_zeilen_steuerung.h"
 
 #include "core/providers/beobachten.h"
+#include "core/speichern/offene_eingabe.h"
 #include "core/ui/farben.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/fliesslayout.h"
@@ -100,11 +101,19 @@ VenueDetailSeite::VenueDetailSeite(VenueDetail detail, QWidget *parent, Provider
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(roll);
 
-    connect(m_stamm, &VenueStammSteuerung::aenderungen, this, &VenueDetailSeite::zeigeStamm);
-    connect(m_zufahrt, &TextSteuerung::geaendert, this, &VenueDetailSeite::zeigeStamm);
-    connect(m_hinweise, &TextSteuerung::geaendert, this, &VenueDetailSeite::zeigeStamm);
-    connect(m_eig, &ZeilenSteuerung::aenderungen, this, &VenueDetailSeite::zeigeEig);
-    connect(m_kon, &ZeilenSteuerung::aenderungen, this, &VenueDetailSeite::zeigeKon);
+    connect(m_stamm, &VenueStammSteuerung::aenderungen, this, &VenueDetailSeite::stammEingabe);
+    connect(m_zufahrt, &TextSteuerung::geaendert, this, &VenueDetailSeite::stammEingabe);
+    connect(m_hinweise, &TextSteuerung::geaendert, this, &VenueDetailSeite::stammEingabe);
+    connect(m_eig, &ZeilenSteuerung::aenderungen, this, [this] {
+        if (!m_eigFehler.isEmpty())
+            m_eigFehler = m_eig->pruefe();
+        zeigeEig();
+    });
+    connect(m_kon, &ZeilenSteuerung::aenderungen, this, [this] {
+        if (!m_konFehler.isEmpty())
+            m_konFehler = m_kon->pruefe();
+        zeigeKon();
+    });
 
     beobachte(
         this, darfProvider(QStringLiteral("venues.edit")),
@@ -127,6 +136,7 @@ VenueDetailSeite::~VenueDetailSeite()
 {
     // Only this page's check goes; a newer page's stays.
     m_schutz.loese();
+    m_container.read(offeneEingabeProvider.notifier()).melde(this, false);
 }
 
 QWidget *VenueDetailSeite::baueKopf()
@@ -200,7 +210,7 @@ QWidget *VenueDetailSeite::baueStammKarte()
         [this](const QString &code) {
             m_stamm->setzeCountry(code);
             m_stammFelder->zeige();
-            zeigeStamm();
+            stammEingabe();
         },
         true, nullptr, m_container);
     l->addWidget(m_stammFelder);
@@ -224,7 +234,7 @@ QWidget *VenueDetailSeite::bauePosition()
     auto *l = new QVBoxLayout(inhalt);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
-    m_geo = new GeoSchalter(m_stamm, [this] { zeigeStamm(); });
+    m_geo = new GeoSchalter(m_stamm, [this] { stammEingabe(); });
     l->addWidget(m_geo);
     m_geoText = absatz(QString(), Schrift::klein(), QStringLiteral("venue-geo-text"));
     l->addWidget(m_geoText);
@@ -332,6 +342,21 @@ void VenueDetailSeite::zeigeStamm()
     m_stammKasten->setzeFehler(m_stammFehler);
     m_stammZeile->setVisible(m_darfBearbeiten);
     m_stammZeile->zeige(geaendert, m_stammLaeuft);
+    meldeEingabe();
+}
+
+void VenueDetailSeite::stammEingabe()
+{
+    // Shown sentences follow the input: a fixed name takes "Bitte den Namen angeben." away, and
+    // what the server said about the input sent goes once it is changed.
+    if (!m_stammFehler.isEmpty())
+        m_stammFehler = m_stamm->pruefe(true);
+    zeigeStamm();
+}
+
+void VenueDetailSeite::meldeEingabe()
+{
+    m_container.read(offeneEingabeProvider.notifier()).melde(this, ungespeichert());
 }
 
 void VenueDetailSeite::zeigeEig()
@@ -339,6 +364,7 @@ void VenueDetailSeite::zeigeEig()
     m_eigKasten->setzeFehler(m_eigFehler);
     m_eigZeile->setVisible(m_darfBearbeiten);
     m_eigZeile->zeige(eigGeaendert(), m_eigLaeuft);
+    meldeEingabe();
 }
 
 void VenueDetailSeite::zeigeKon()
@@ -346,6 +372,7 @@ void VenueDetailSeite::zeigeKon()
     m_konKasten->setzeFehler(m_konFehler);
     m_konZeile->setVisible(m_darfBearbeiten);
     m_konZeile->zeige(konGeaendert(), m_konLaeuft);
+    meldeEingabe();
 }
 
 void VenueDetailSeite::zeigeZeilenKarten()
@@ -363,7 +390,7 @@ void VenueDetailSeite::zeigeErfolg()
 void VenueDetailSeite::nachUebernahme()
 {
     m_stammFelder->zeige();
-    zeigeStamm();
+    stammEingabe();
 }
 
 void VenueDetailSeite::setzeDetail(const VenueDetail &detail)

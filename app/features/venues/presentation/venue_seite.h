@@ -75,6 +75,10 @@ private:
     void zeigeZeilenKarten();
     void zeigeErfolg();
     void nachUebernahme();
+    // An edit of the master-data card: its shown sentences are checked anew, then it is drawn.
+    void stammEingabe();
+    // Tells the save indicator whether a card holds unsaved input.
+    void meldeEingabe();
 
     // ---- state and actions (venue_seite_aktionen.cpp)
     // The master-data card's state: the controller's fingerprint and both notes as typed.
