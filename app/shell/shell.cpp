@@ -12,6 +12,7 @@
 #include "core/speichern/speicheranzeige.h"
 #include "core/ui/farben.h"
 #include "core/ui/tabfolge.h"
+#include "core/ui/zugangsrolle.h"
 #include "features/projekte/presentation/projekt_reiter_seiten.h"
 #include "features/projekte/presentation/projekt_waehler.h"
 #include "features/verwaltung/presentation/mitrecht.h"
@@ -28,6 +29,10 @@ Shell::Shell(QWidget *parent, ProviderContainer &container) : QWidget(parent), m
     // The point that holds the keyboard focus for the shortcuts while no control has it; the
     // Tab key passes it by.
     setFocusPolicy(Qt::ClickFocus);
+    // It holds the focus right after sign-in, so assistive technology says what it is (the role
+    // first: naming it may already ask for its interface).
+    setzeZugangsRolle(this, QAccessible::Pane);
+    setAccessibleName(QStringLiteral("Quorvel"));
 
     auto *reihe = new QHBoxLayout(this);
     reihe->setContentsMargins(0, 0, 0, 0);

@@ -168,6 +168,20 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return zielText(u.stand().aktuell) == QStringLiteral("BereichZiel(Venues)"); }));
     }
 
+    // Right after sign-in the shell itself holds the focus; assistive technology hears its name
+    // and a role, not a nameless filler.
+    void startpunktHatNamenUndRolle()
+    {
+        ShellUmgebung u;
+        QVERIFY(u.meldeAn(R"({"id":1,"name":"Ole","role":"admin"})"));
+        u.zeigeShell();
+        QCOMPARE(QApplication::focusWidget(), u.shell.get());
+        QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(u.shell.get());
+        QVERIFY(zugang);
+        QCOMPARE(zugang->text(QAccessible::Name), "Quorvel");
+        QCOMPARE(zugang->role(), QAccessible::Pane);
+    }
+
     void fussZeileBleibtEineZeile()
     {
         ShellUmgebung u;

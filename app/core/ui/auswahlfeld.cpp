@@ -6,6 +6,7 @@
 #include "thema.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -13,6 +14,73 @@
 #include <algorithm>
 
 namespace quorvel {
+
+namespace {
+
+// Qt names a combo box on Linux by its current entry and leaves the label to a relation that
+// readers do not all follow, so "Allen & Heath" was heard where "Hersteller" was meant. Ours is
+// named by its label (its accessibleName) and gives the entry as its value.
+class AuswahlZugang final : public QAccessibleWidget
+{
+public:
+    explicit AuswahlZugang(Auswahlbox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        const QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            return box()->currentText();
+        return text;
+    }
+
+    // The list that opens is its one child, as in Qt's own.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *kind) const override
+    {
+        return kind && kind->object() == box()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name != showMenuAction() && name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        QComboBox *auswahl = box(); // Auswahlbox narrows showPopup to its own use
+        if (auswahl->view()->isVisible())
+            auswahl->hidePopup();
+        else
+            auswahl->showPopup();
+    }
+
+private:
+    Auswahlbox *box() const { return static_cast<Auswahlbox *>(widget()); }
+};
+
+QAccessibleInterface *auswahlZugang(const QString &, QObject *o)
+{
+    if (auto *box = qobject_cast<Auswahlbox *>(o))
+        return new AuswahlZugang(box);
+    return nullptr;
+}
+
+void meldeAuswahlZugangAn()
+{
+    static const bool angemeldet = [] {
+        QAccessible::installFactory(auswahlZugang);
+        return true;
+    }();
+    Q_UNUSED(angemeldet);
+}
+
+} // namespace
 
 AuswahlPfeil::AuswahlPfeil(QWidget *parent) : QWidget(parent)
 {
@@ -29,6 +97,7 @@ void AuswahlPfeil::paintEvent(QPaintEvent *)
 
 Auswahlbox::Auswahlbox(QWidget *parent) : QComboBox(parent)
 {
+    meldeAuswahlZugangAn();
     setFocusPolicy(Qt::StrongFocus);
     setFont(thema::schrift(14));
     setFixedHeight(thema::eingabeHoehe);

@@ -19,12 +19,14 @@ namespace quorvel {
 
 namespace {
 
-// A row that opens something reads as a link; unless its screen names it, by the texts of its
-// cells.
+// A row reads as an item of its list, named, unless its screen names it, by the texts of its
+// cells; a row that opens something can be pressed. Its interface is made whatever the row holds
+// at that moment (assistive technology may ask while the row is still being filled), so it reads
+// the row's state each time.
 class ZeilenZugang final : public QAccessibleWidget
 {
 public:
-    explicit ZeilenZugang(TabellenZeile *zeile) : QAccessibleWidget(zeile, QAccessible::Link) {}
+    explicit ZeilenZugang(TabellenZeile *zeile) : QAccessibleWidget(zeile, QAccessible::ListItem) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -43,9 +45,27 @@ public:
         }
         return teile.join(u' ');
     }
+
+    QStringList actionNames() const override
+    {
+        QStringList namen = QAccessibleWidget::actionNames();
+        if (zeile()->istTippbar())
+            namen.prepend(pressAction());
+        return namen;
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && zeile()->istTippbar())
+            zeile()->tippe();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TabellenZeile *zeile() const { return static_cast<TabellenZeile *>(widget()); }
 };
 
-// Cell links and rows that open something are announced as links.
+// Cell links are announced as links, rows as list items.
 QAccessibleInterface *zellenZugang(const QString &klasse, QObject *objekt)
 {
     if (klasse == QLatin1String("quorvel::Zelle")) {
@@ -53,11 +73,8 @@ QAccessibleInterface *zellenZugang(const QString &klasse, QObject *objekt)
         if (zelle->istLink())
             return new QAccessibleWidget(zelle, QAccessible::Link, zelle->text());
     }
-    if (klasse == QLatin1String("quorvel::TabellenZeile")) {
-        auto *zeile = static_cast<TabellenZeile *>(objekt);
-        if (zeile->istTippbar())
-            return new ZeilenZugang(zeile);
-    }
+    if (klasse == QLatin1String("quorvel::TabellenZeile"))
+        return new ZeilenZugang(static_cast<TabellenZeile *>(objekt));
     return nullptr;
 }
 
@@ -393,6 +410,14 @@ void TabellenZeile::setzeOnTap(std::function<void()> onTap)
     // The keyboard reaches a row that opens something with Tab; a click gives it no focus.
     setFocusPolicy(m_onTap ? Qt::TabFocus : Qt::NoFocus);
     update();
+}
+
+void TabellenZeile::tippe()
+{
+    if (!m_onTap)
+        return;
+    auto aktion = m_onTap; // the action may rebuild the list and drop this row
+    aktion();
 }
 
 void TabellenZeile::setzeGedimmt(bool gedimmt)

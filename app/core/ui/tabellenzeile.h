@@ -71,8 +71,8 @@ private:
 // A body row of a table: the i-th widget in the i-th column (an empty cell when there are
 // fewer widgets; surplus ones are dropped), a rule below. With `onTap` the whole row answers
 // clicks with the hand cursor and a hover background, and the keyboard: Tab reaches it (it is
-// ringed then), Enter or Space runs `onTap`; it is announced as a link named by its
-// accessibleName, or by the texts of its cells when the screen sets none.
+// ringed then), Enter or Space runs `onTap`. Assistive technology hears it as a list item named
+// by its accessibleName, or by the texts of its cells when the screen sets none.
 class TabellenZeile : public QWidget
 {
     Q_OBJECT
@@ -88,6 +88,8 @@ public:
     QWidget *zelle(int spalte) const;
     bool hover() const { return m_hover; }
     bool istTippbar() const { return bool(m_onTap); }
+    // Runs the row's action as a click does (assistive technology's "press").
+    void tippe();
     bool gedimmt() const { return m_gedimmt; }
     const QList<Spalte> &spalten() const;
 

@@ -16,6 +16,7 @@
 #include "support/widgets.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTextEdit>
@@ -319,6 +320,30 @@ private Q_SLOTS:
                           .optionen = {{QStringLiteral("19"), QStringLiteral("19 %")}, {QStringLiteral("7"), QStringLiteral("7 %")}}});
         QCOMPARE(feld.box()->count(), 2);
         QCOMPARE(feld.box()->currentText(), QStringLiteral("7 %"));
+    }
+
+    // Assistive technology hears the label as the box's name and the chosen entry as its value
+    // (Qt's own box named itself by the entry), reads the open list as its child and opens it.
+    void vorleserHoertBeschriftungUndWert()
+    {
+        auto *feld = new AuswahlFeld({.label = QStringLiteral("Hersteller"),
+                                      .wert = QStringLiteral("ah"),
+                                      .optionen = {{QStringLiteral("ah"), QStringLiteral("Allen & Heath")},
+                                                   {QStringLiteral("sh"), QStringLiteral("Shure")}}});
+        auto fenster = formular({feld});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(feld->box());
+        QVERIFY(zugang);
+        QCOMPARE(zugang->role(), QAccessible::ComboBox);
+        QCOMPARE(zugang->text(QAccessible::Name), "Hersteller");
+        QCOMPARE(zugang->text(QAccessible::Value), "Allen & Heath");
+        QCOMPARE(zugang->childCount(), 1);
+        QCOMPARE(zugang->child(0)->object(), feld->box()->view());
+        QVERIFY(zugang->actionInterface());
+        zugang->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(warteBis([&] { return feld->box()->view()->isVisible(); }));
+        feld->box()->hidePopup();
     }
 
     void waehlenMeldetWert()

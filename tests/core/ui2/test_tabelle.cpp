@@ -348,6 +348,27 @@ private Q_SLOTS:
         QCOMPARE(zeile.height(), 9 + 21 + 9 + 1);
     }
 
+    // A row that assistive technology asks about while it is still being filled (the list builds
+    // rows as they come into view, then gives them their data) reads as a list item, not as a
+    // nameless filler, and can be pressed once it opens something.
+    void zeileFruehGefragt()
+    {
+        int getippt = 0;
+        TabellenZeile zeile(projektSpalten, {});
+        QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(&zeile);
+        QCOMPARE(zugang->role(), QAccessible::ListItem);
+        QVERIFY(!zugang->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        zeile.setzeZellen({new Zelle({.text = QStringLiteral("P-7")})});
+        zeile.setAccessibleName(QStringLiteral("P-7 Messe"));
+        zeile.setzeOnTap([&] { ++getippt; });
+        QCOMPARE(QAccessible::queryAccessibleInterface(&zeile), zugang);
+        QCOMPARE(zugang->role(), QAccessible::ListItem);
+        QCOMPARE(zugang->text(QAccessible::Name), "P-7 Messe");
+        QVERIFY(zugang->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        zugang->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(getippt, 1);
+    }
+
     void zeileMitTippenNimmtDieTastatur()
     {
         int getippt = 0;
@@ -360,7 +381,7 @@ private Q_SLOTS:
         zeile.show();
         QVERIFY(QTest::qWaitForWindowActive(&zeile));
         QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(&zeile);
-        QCOMPARE(zugang->role(), QAccessible::Link);
+        QCOMPARE(zugang->role(), QAccessible::ListItem);
         QCOMPARE(zugang->text(QAccessible::Name), "P-1 Gala"); // unnamed: its cells' texts
         zeile.setAccessibleName(QStringLiteral("Projekt Gala"));
         QCOMPARE(zugang->text(QAccessible::Name), "Projekt Gala");

@@ -17,6 +17,7 @@
 #include "support/warte.h"
 #include "support/widgets.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -269,6 +270,24 @@ private Q_SLOTS:
         zeile->setFocus(Qt::TabFocusReason);
         QTest::keyClick(zeile, Qt::Key_Return);
         QVERIFY(warteBis([&] { return u.container.read(navigationProvider).offene.size() == 2; }));
+    }
+
+    // Assistive technology hears the status choice by its label with the entry as its value, and
+    // each row as a list item with the project's number and name, which it can press.
+    void vorleserHoertFilterUndZeilen()
+    {
+        ListenUmgebung u;
+        u.zeige();
+        u.warteAufSeite(1);
+        QAccessibleInterface *wahl = QAccessible::queryAccessibleInterface(u.liste->statusWahl());
+        QCOMPARE(wahl->text(QAccessible::Name), "Status");
+        QCOMPARE(wahl->text(QAccessible::Value), "nur offene");
+        QAccessibleInterface *zeile = QAccessible::queryAccessibleInterface(u.liste->inhalt()->zeile(3));
+        QCOMPARE(zeile->role(), QAccessible::ListItem);
+        QCOMPARE(zeile->text(QAccessible::Name), "P-2026-003 Projekt 3");
+        zeile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(warteBis([&] { return !u.container.read(navigationProvider).offene.isEmpty(); }));
+        QCOMPARE(u.container.read(navigationProvider).offene.first().name, "Projekt 3");
     }
 
     void ohneRechtKeinNeuesProjekt()
