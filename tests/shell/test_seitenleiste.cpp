@@ -1,6 +1,7 @@
 #include "shelltest.h"
 
 #include "shell/seitenleiste.h"
+#include "core/storage/storage_providers.h"
 #include "core/ui/zeilentext.h"
 #include "support/testmain.h"
 
@@ -120,6 +121,20 @@ private Q_SLOTS:
         }));
         for (const char *schluessel : {"fuss-passwort", "fuss-geraete", "fuss-absender", "fuss-abmelden"})
             QVERIFY2(finde(QString::fromLatin1(schluessel), u.shell.get()), schluessel);
+    }
+
+    // The server's host, without the port 443 however the address was written (a port other than
+    // 443 stays, as in fuss()).
+    void fussOhnePort443()
+    {
+        ShellUmgebung u;
+        QVERIFY(u.meldeAn(R"({"id":1,"name":"Ole","role":"admin"})"));
+        warteAuf(u.container.read(serverSpeicherProvider)->setzen(QStringLiteral("https://LocalHost:443/")));
+        u.zeigeShell();
+        QVERIFY(warteBis([&] {
+            auto *server = finde<ZeilenText>(QStringLiteral("fuss-server"), u.shell.get());
+            return server && server->text() == u"Administrator · Server localhost";
+        }));
     }
 
     void kontoVerweiseOeffnenIhreDialoge_data()
