@@ -357,6 +357,12 @@ private Q_SLOTS:
                             R"({"id":5,"name":"PL3.9 Pro","manufacturer":"Absen","kind":"bulk","stock_qty":96,"min_stock":100,"unter_mindestbestand":1,"price_day":22,"free":-2,"units_pruefung":2})",
                             R"({"id":6,"name":"Sharpy","manufacturer":"Clay Paky","kind":"serialized","is_active":0,"stock_qty":20,"price_day":40,"netz":"alle"})"},
                            1, 3, 128, true));
+        QStringList marken;
+        for (ArtMarke *marke : m_u->fenster->findChildren<ArtMarke *>())
+            marken << marke->text();
+        // Counts with their nouns: singular only for one.
+        QVERIFY2(marken.contains(QStringLiteral("2 Prüfungen fällig")), qPrintable(marken.join(u'|')));
+        QVERIFY2(marken.contains(QStringLiteral("zusammengebaut · 5 Teile")), qPrintable(marken.join(u'|')));
         speichereBild(m_u->fenster.get(), QStringLiteral("technik"));
     }
 };

@@ -152,7 +152,7 @@ QWidget *unterzeile(const Artikel &a)
     if (a.unterMindestbestand())
         teile.append(new ArtMarke(QStringLiteral("unter Mindestbestand (%1)").arg(a.mindestbestand().value_or(0)), warn));
     if (a.pruefungFaellig() > 0)
-        teile.append(new ArtMarke(QStringLiteral("%1 Prüfung fällig").arg(a.pruefungFaellig()), warn));
+        teile.append(new ArtMarke(format::anzahl(a.pruefungFaellig(), u"Prüfung", u"Prüfungen") + QStringLiteral(" fällig"), warn));
     if (a.verbaut() > 0)
         teile.append(new ArtMarke(QStringLiteral("%1 verbaut").arg(a.verbaut()), QStringLiteral("err")));
     if (a.kind == u"kit") {
