@@ -234,10 +234,23 @@ JsonWert artikelVollDemo(ArtikelAkten &a, const JsonObjekt &roh, QString von, QS
         artikel.setze(QStringLiteral("power_watt"), 18);
     }
 
+    // Free without offers and options, and the tightest day, from the same days as the figure.
     JsonWert verfuegbarkeit = demoKatalogVerfuegbarkeit(roh, von, bis);
-    const qint64 frei = verfuegbarkeit["free"].toInt();
-    verfuegbarkeit.setze(QStringLiteral("free_hard"), frei + (id % 3 == 0 ? 2 : 0));
-    verfuegbarkeit.setze(QStringLiteral("worst_day"), von);
+    const std::optional<qint64> frei = parse::asInt(verfuegbarkeit["free"]);
+    std::optional<qint64> freiFest;
+    QString engsterTag;
+    for (const auto &[tag, zahlen] : verfuegbarkeit["days"].toMap()) {
+        const std::optional<qint64> tagFrei = parse::asInt(zahlen["free"]);
+        if (!tagFrei)
+            continue;
+        const qint64 fest = *tagFrei + parse::asInt(zahlen["soft"]).value_or(0);
+        freiFest = freiFest ? std::min(*freiFest, fest) : fest;
+        if (frei && *tagFrei == *frei && (engsterTag.isEmpty() || tag < engsterTag))
+            engsterTag = tag;
+    }
+    if (freiFest)
+        verfuegbarkeit.setze(QStringLiteral("free_hard"), *freiFest);
+    verfuegbarkeit.setze(QStringLiteral("worst_day"), engsterTag.isEmpty() ? von : engsterTag);
     if (parse::asBool(roh["is_subhire"])) {
         verfuegbarkeit = JsonWert::objekt({{"unlimited", true}, {"subhire_stock", 6}, {"subhire_free", id % 2 ? 4 : -2},
                                            {"subhire_worst_day", bis}});

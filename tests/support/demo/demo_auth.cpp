@@ -65,7 +65,7 @@ JsonWert absenderJson(const DemoKonto &konto)
                              {QStringLiteral("antwort_adresse"), konto.antwortAdresse},
                              {QStringLiteral("wirksam"), wirksam},
                              {QStringLiteral("vorgabe"), konto.vorgabe},
-                             {QStringLiteral("firma_adresse"), QStringLiteral("info@lichtundton.example")}});
+                             {QStringLiteral("firma_adresse"), QStringLiteral("info@nordlicht.example")}});
 }
 
 JsonWert demoNutzer()

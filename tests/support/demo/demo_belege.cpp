@@ -114,7 +114,7 @@ std::shared_ptr<DemoBelegDaten> demoBelegStart()
         {151, 1004, "rechnung", "RE-2026-031", "versendet", "2026-01-20", 9870.00, {}, "2024-03-05 14:07:33",
          "finanzen@ihk-oberfranken.de, veranstaltungen@ihk-oberfranken.de, praesidium@ihk-oberfranken.de, "
          "presse@ihk-oberfranken.de",
-         "buchhaltung@quorvel-demo.de, archiv@quorvel-demo.de", {}, {},
+         "buchhaltung@nordlicht.example, archiv@nordlicht.example", {}, {},
          "zugferd"},
         {152, 1004, "rechnung", "RE-2026-019", "storniert", "2026-01-16", 9870.00, {}, "2026-01-16 10:00:00"},
         {153, 1004, "rechnung", "RE-2026-033", "bezahlt", "2026-02-02", 1240.00, "Nachtrag 1", "2026-02-02 12:00:00",
@@ -174,7 +174,7 @@ JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
     const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
     detail.setze(QStringLiteral("customer"), p.kunde);
     detail.setze(QStringLiteral("projekt"), JsonWert::objekt({{"number", p.nummer}}));
-    detail.setze(QStringLiteral("letterhead"), "Quorvel Demo Veranstaltungstechnik");
+    detail.setze(QStringLiteral("letterhead"), "Nordlicht Veranstaltungstechnik");
     detail.setze(QStringLiteral("tax_mode_label"), "Umsatzsteuer 19 %");
     detail.setze(QStringLiteral("total_net"), b.netto);
     detail.setze(QStringLiteral("total_vat"), std::round(b.netto * 19) / 100);
@@ -184,7 +184,7 @@ JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
         detail.setze(QStringLiteral("due_date"), "2026-03-16");
     if (!b.versendet.isEmpty()) {
         detail.setze(QStringLiteral("sent_at"), b.versendet);
-        const QString an = b.cc.isEmpty() && b.bcc.isEmpty() ? QStringLiteral("kunde@quorvel-demo.de") : QStringLiteral("einkauf@quorvel-demo.de");
+        const QString an = b.cc.isEmpty() && b.bcc.isEmpty() ? QStringLiteral("kunde@example.org") : QStringLiteral("einkauf@example.org");
         detail.setze(QStringLiteral("sent_to"), b.an.isEmpty() ? an : b.an);
         if (!b.cc.isEmpty())
             detail.setze(QStringLiteral("sent_cc"), b.cc);
@@ -198,7 +198,7 @@ JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
     if (b.art == u"angebot") {
         JsonWert link = JsonWert::objekt({{"vorhanden", !b.versendet.isEmpty()}, {"gesperrt", b.linkGesperrt}});
         if (!b.versendet.isEmpty() && !b.linkGesperrt)
-            link.setze(QStringLiteral("adresse"), QStringLiteral("https://annahme.quorvel-demo.de/a/") + b.nummer);
+            link.setze(QStringLiteral("adresse"), QStringLiteral("https://nordlicht.quorvel.example/annahme/") + b.nummer);
         detail.setze(QStringLiteral("link"), link);
         for (const auto &[id, ab] : d.belege) {
             if (ab.projekt == b.projekt && ab.art == u"auftragsbestaetigung" && !b.angenommen.isEmpty())
@@ -301,7 +301,7 @@ JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
                                 "Jana Berger", "Licht");
     jana.setze(QStringLiteral("nur_kopie"), true);
     vorschlaege.haengeAn(jana);
-    JsonWert ich = demoAdresse("Buchhaltung", QStringLiteral("buchhaltung@quorvel-demo.de"), "ich", "ich",
+    JsonWert ich = demoAdresse("Buchhaltung", QStringLiteral("buchhaltung@nordlicht.example"), "ich", "ich",
                                QStringLiteral("Buchhaltung"));
     ich.setze(QStringLiteral("nur_kopie"), true);
     vorschlaege.haengeAn(ich);
@@ -311,7 +311,7 @@ JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
     const QString betreff = art + u' ' + b.nummer + QStringLiteral(" – ") + QString::fromUtf8(p.name);
     const QString text = QStringLiteral("Guten Tag,\n\nanbei erhaltet ihr ") + art + u' ' + b.nummer
                          + QStringLiteral(" zu «") + QString::fromUtf8(p.name)
-                         + QStringLiteral("».\n\nViele Grüße\nQuorvel Veranstaltungstechnik");
+                         + QStringLiteral("».\n\nViele Grüße\nNordlicht Veranstaltungstechnik");
     JsonWert f = JsonWert::objekt(
         {{"beleg", JsonWert::objekt({{"id", b.id}, {"type", b.art}, {"number", b.nummer}, {"type_label", artText(b.art)}})},
          {"headline", art + u' ' + b.nummer + QStringLiteral(" versenden")},
@@ -331,17 +331,17 @@ JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
          {"subject", betreff},
          {"body", text},
          {"knopf_label", "Angebot annehmen"},
-         {"absender", JsonWert::objekt({{"marke", "Quorvel Veranstaltungstechnik"}, {"adresse", "angebote@quorvel-demo.de"}})},
-         {"versandweg", "SMTP über mail.quorvel-demo.de"},
+         {"absender", JsonWert::objekt({{"marke", "Nordlicht Veranstaltungstechnik"}, {"adresse", "buero@nordlicht.example"}})},
+         {"versandweg", "SMTP über smtp.nordlicht.example"},
          {"signatur", JsonWert::objekt({{"aktiv", true},
-                                        {"marke", "Quorvel Veranstaltungstechnik"},
-                                        {"text", "Quorvel Veranstaltungstechnik GmbH\nMesseallee 4 · 04356 Leipzig\n"
-                                                 "Tel. 0341 555 0100"}})}});
+                                        {"marke", "Nordlicht Veranstaltungstechnik"},
+                                        {"text", "Nordlicht Veranstaltungstechnik GmbH\nWilhelmshöher Allee 214 · 34119 Kassel\n"
+                                                 "Tel. 0561 7396-0"}})}});
     // The brewery has no post code on file; the roadshow's firm switched the acceptance page off.
     const bool ohnePlz = b.projekt == 1016;
     const bool annahmeAus = b.projekt == 1012;
     if (b.art == u"angebot" && !b.linkGesperrt && !ohnePlz && !annahmeAus)
-        f.setze(QStringLiteral("link"), QStringLiteral("https://annahme.quorvel-demo.de/a/") + QString::number(b.id));
+        f.setze(QStringLiteral("link"), QStringLiteral("https://nordlicht.quorvel.example/annahme/") + QString::number(b.id));
     if (ohnePlz)
         f.setze(QStringLiteral("kein_plz"), true);
     return f;

@@ -316,8 +316,8 @@ void demoKundenRouten(FakeServer &server)
 
     server.route("GET", "/api/v1/kunden/optionen", [](const FakeServer::Anfrage &) {
         return kundenJson(JsonWert::objekt(
-            {{"briefkoepfe", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Quorvel Demo Veranstaltungstechnik"}}),
-                                              JsonWert::objekt({{"id", 2}, {"name", "Quorvel Demo Rental"}})})}}));
+            {{"briefkoepfe", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Nordlicht Veranstaltungstechnik"}}),
+                                              JsonWert::objekt({{"id", 2}, {"name", "Nordlicht Verleih Süd"}})})}}));
     });
 }
 

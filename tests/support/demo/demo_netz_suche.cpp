@@ -18,15 +18,35 @@ FakeServer::Antwort suchAntwort(const JsonWert &wert, int status = 200)
     return FakeServer::Antwort::json(wert.alsJson(), status);
 }
 
-// The light of firm `firma` on day `i` of the period.
+// The light of firm `firma` on day `i` of the period: the partner in Kiel has its equipment free
+// on every day, the others have days taken, reserved and without word.
 JsonWert tagVon(const QDate &tag, int firma, int i, bool mitMenge)
 {
     static const char *stufen[] = {"gruen", "gruen", "gelb", "rot", "gruen", ""};
-    const char *stufe = stufen[(i + firma) % 6];
+    const char *stufe = firma == 301 ? "gruen" : stufen[(i + firma) % 6];
     JsonObjekt t = JsonWert::objekt({{"tag", tag.toString(Qt::ISODate)}, {"stufe", stufe}}).toMap();
     if (mitMenge && QByteArray(stufe) != "rot" && QByteArray(stufe) != "")
         t.setze(QStringLiteral("frei"), qint64(3 - (i % 3)));
     return t;
+}
+
+// The coverage badge says what the days' lights say: free on every day only when every day is
+// green; else how many days are taken, then how many are reserved or without word.
+JsonWert deckungVon(const JsonListe &lichter)
+{
+    int belegt = 0;
+    int knapp = 0;
+    for (const JsonWert &tag : lichter) {
+        const QString stufe = tag["stufe"].toText();
+        belegt += stufe == u"rot";
+        knapp += stufe != u"rot" && stufe != u"gruen";
+    }
+    const auto tage = [](int n) { return n == 1 ? QStringLiteral("an 1 Tag") : QStringLiteral("an %1 Tagen").arg(n); };
+    if (belegt > 0)
+        return JsonWert::objekt({{"farbe", "err"}, {"text", tage(belegt) + QStringLiteral(" belegt")}});
+    if (knapp > 0)
+        return JsonWert::objekt({{"farbe", "warn"}, {"text", tage(knapp) + QStringLiteral(" unsicher")}});
+    return JsonWert::objekt({{"farbe", "ok"}, {"text", "an allen Tagen frei"}});
 }
 
 JsonWert trefferVon(const char *kennung, const char *name, int firma, const char *firmaName, const char *ort,
@@ -49,8 +69,7 @@ JsonWert trefferVon(const char *kennung, const char *name, int firma, const char
                                      {"beziehung", beziehung},
                                      {"sichtstufe", stufe},
                                      {"tage", lichter},
-                                     {"deckung", JsonWert::objekt({{"farbe", firma % 2 ? "ok" : "warn"},
-                                                                  {"text", firma % 2 ? "an allen Tagen frei" : "an 3 Tagen knapp"}})},
+                                     {"deckung", deckungVon(lichter)},
                                      {"sichtsatz", QByteArray(stufe) == "ampel" ? "Zeigt euch nur die Ampel." : "Zeigt euch Menge und Preis."}})
                        .toMap();
     if (kombination)

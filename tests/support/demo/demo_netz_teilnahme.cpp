@@ -50,7 +50,7 @@ struct DemoTeilnahme
     bool bestaetigt = false;
     QString bestaetigtZeit;
     QString beigetreten;
-    qint64 ansprechpartner = 3;
+    qint64 ansprechpartner = 2;
     qint64 stunden = 48;
     bool mail = false;
     QString indexZeit = QStringLiteral("2026-02-10 09:05:33");
@@ -98,9 +98,9 @@ JsonWert stand()
         {"einstellungen", JsonWert::objekt({{"netz_ansprechpartner", t.ansprechpartner},
                                             {"netz_verfall_stunden", t.stunden},
                                             {"netz_mail_bei_anfrage", t.mail}})},
-        {"benutzer", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Katrin Lehmann"}, {"email", "katrin@nordlicht.example"}}),
-                                      JsonWert::objekt({{"id", 3}, {"name", "Anna Berg"}, {"email", "anna@nordlicht.example"}}),
-                                      JsonWert::objekt({{"id", 5}, {"name", "Lager Kassel"}, {"email", ""}})})},
+        {"benutzer", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Katrin Lehmann"}, {"email", "demo@quorvel.example"}}),
+                                      JsonWert::objekt({{"id", 2}, {"name", "Jonas Berg"}, {"email", "jonas.berg@nordlicht.example"}}),
+                                      JsonWert::objekt({{"id", 4}, {"name", "Tom Weber"}, {"email", "lager@nordlicht.example"}})})},
         {"index_stand", indexStand},
         {"index_zeit", t.indexZeit},
     });

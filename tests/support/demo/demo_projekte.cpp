@@ -188,7 +188,7 @@ JsonWert demoDetail(const DemoProjektStand &s)
                                                    {"name", k->vorname + u' ' + k->nachname},
                                                    {"email", k->email}}));
     ansprechpartner.haengeAn(
-        JsonWert::objekt({{"rolle", "Projektleitung"}, {"name", "Jonas Weber"}, {"email", "j.weber@quorvel-demo.de"}}));
+        JsonWert::objekt({{"rolle", "Projektleitung"}, {"name", "Jonas Berg"}, {"email", "jonas.berg@nordlicht.example"}}));
 
     JsonListe kontakte;
     for (const JsonWert &kontakt : s.kontakte)
@@ -211,7 +211,7 @@ JsonWert demoDetail(const DemoProjektStand &s)
         {"kunde", k ? JsonWert::objekt({{"id", k->id}, {"company", k->firma}, {"number", k->nummer}}) : JsonWert()},
         {"kontakte", kontakte},
         {"seitenspalte", JsonWert::objekt({{"abrechnung", s.roh["billing_type"]},
-                                           {"briefkopf", "Quorvel Demo Veranstaltungstechnik"},
+                                           {"briefkopf", "Nordlicht Veranstaltungstechnik"},
                                            {"steuer", "Inland, 19 % Umsatzsteuer"},
                                            {"ansprechpartner", ansprechpartner},
                                            {"naechste", naechste}})},
@@ -505,8 +505,8 @@ void demoProjektRouten(FakeServer &server)
             {"status", status},
             {"kunden", kunden},
             {"kontakte", kontakte},
-            {"briefkoepfe", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Quorvel Demo Veranstaltungstechnik"}}),
-                                             JsonWert::objekt({{"id", 2}, {"name", "Quorvel Demo Rental"}})})},
+            {"briefkoepfe", JsonWert::liste({JsonWert::objekt({{"id", 1}, {"name", "Nordlicht Veranstaltungstechnik"}}),
+                                             JsonWert::objekt({{"id", 2}, {"name", "Nordlicht Verleih Süd"}})})},
             {"vorgaben", JsonWert::objekt({
                              {"vat_percent", 19},
                              {"heute", QDate::currentDate().toString(Qt::ISODate)},

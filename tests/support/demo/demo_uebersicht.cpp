@@ -1,4 +1,5 @@
-// The demo firm's dashboard on the demo server's today: the greeting for Lena Berg, eight
+// The demo firm's dashboard on the demo server's today: the greeting for Katrin Lehmann (the demo's
+// signed-in user), eight
 // projects in the three groups with the numbers, names and customers of the project list,
 // twelve months of history, the figures, the next dates, the crew of the next weeks with open
 // places, six unanswered sub-hire requests, two shortages, defective units and stock hints, the
@@ -225,7 +226,7 @@ JsonWert demoUebersicht(bool mitProjekten, bool mitListen)
         {QStringLiteral("engpaesse"), mitListen ? demoUebersichtEngpaesse() : JsonWert(JsonListe{})},
         {QStringLiteral("defekte"), mitListen ? demoUebersichtDefekte() : JsonWert(JsonListe{})},
         {QStringLiteral("lager_hinweise"), mitListen ? demoUebersichtLagerHinweise() : JsonWert::objekt({})},
-        {QStringLiteral("benutzer"), "Lena Berg"},
+        {QStringLiteral("benutzer"), "Katrin Lehmann"},
         {QStringLiteral("heute"), heute.toString(Qt::ISODate)},
     });
 }
@@ -301,7 +302,7 @@ QByteArray demoProtokollSeite(const QString &bereich, qint64 seite)
 {
     static const char *const bereiche[] = {"project", "document", "customer", "item", "user", "category", "settings", "project"};
     static const char *const aktionen[] = {"update", "create", "status", "delete", "login", "update"};
-    static const char *const personen[] = {"Lena Berg", "Jonas Weber", "Katrin Lehmann", ""};
+    static const char *const personen[] = {"Katrin Lehmann", "Jonas Berg", "Tom Weber", ""};
     static const char *const einzelheiten[] = {"Status: angefragt → bestätigt", "Angebot A-2026-118 erstellt",
                                                "Telefon geändert", "Kettenzug 500 kg stillgelegt", "Anmeldung",
                                                "Kategorie «Rigging» umbenannt", "Nummernkreis Rechnungen: 2026-", "Position verschoben"};

@@ -120,7 +120,7 @@ DemoUnterlagen demoStadtfestUnterlagen()
         s.fotos.append(f);
     };
     foto(JsonObjekt{{"id", 21}, {"file_name", "Aufbau_Buehne.jpg"}, {"width", 4032}, {"height", 3024}, {"taken_at", "2025-06-14T21:40:00"},
-                    {"created_at", "2025-06-15T08:02:11"}, {"uploader_name", "Lena Berg"}, {"note", "Aufbau Donnerstag"}},
+                    {"created_at", "2025-06-15T08:02:11"}, {"uploader_name", "Jonas Berg"}, {"note", "Aufbau Donnerstag"}},
          QColor(0x2D, 0x6C, 0xDF));
     foto(JsonObjekt{{"id", 22}, {"file_name", "Licht_Check.jpg"}, {"width", 3000}, {"height", 2000}, {"taken_at", "2025-06-14"},
                     {"created_at", "2025-06-15T08:03:40"}, {"crew_name", " Mira Vogt "}, {"abgeholt", true}, {"rights_ok", true},
@@ -261,7 +261,7 @@ void demoUnterlagenRouten(FakeServer &server)
             QImage bild;
             const bool lesbar = bild.loadFromData(t.daten);
             JsonObjekt f{{"id", id}, {"file_name", t.dateiname}, {"groesse", demoGroesse(t.daten.size())},
-                         {"hat_vorschau", lesbar}, {"created_at", "2026-06-14T09:00:00"}, {"uploader_name", "Lena Berg"},
+                         {"hat_vorschau", lesbar}, {"created_at", "2026-06-14T09:00:00"}, {"uploader_name", "Katrin Lehmann"},
                          {"rights_ok", rechte}};
             if (lesbar) {
                 f.setze(QStringLiteral("width"), bild.width());

@@ -13,6 +13,7 @@
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
 
+#include <QDate>
 #include <QMap>
 
 #include <memory>
@@ -91,8 +92,14 @@ JsonObjekt demoEinstellungen()
 })"));
 }
 
+// "yyyy-MM-dd hh:mm:ss" on the day `tage` from the demo's today.
+QString demoAnmeldezeit(int tage, const char *uhrzeit)
+{
+    return QDate::currentDate().addDays(tage).toString(Qt::ISODate) + u' ' + QString::fromLatin1(uhrzeit);
+}
+
 JsonObjekt demoBenutzer(qint64 id, const char *name, const char *email, const char *rolle, bool aktiv,
-                        const char *zuletzt, const char *telefon = "")
+                        const QString &zuletzt, const char *telefon = "")
 {
     JsonObjekt b{{QStringLiteral("id"), id},
                  {QStringLiteral("name"), QString::fromUtf8(name)},
@@ -102,8 +109,8 @@ JsonObjekt demoBenutzer(qint64 id, const char *name, const char *email, const ch
                  {QStringLiteral("is_active"), aktiv ? 1 : 0},
                  {QStringLiteral("mail_reply"), QString()},
                  {QStringLiteral("mail_antwort"), QStringLiteral("firma")}};
-    if (*zuletzt)
-        b.setze(QStringLiteral("last_login_at"), QString::fromUtf8(zuletzt));
+    if (!zuletzt.isEmpty())
+        b.setze(QStringLiteral("last_login_at"), zuletzt);
     return b;
 }
 
@@ -258,15 +265,17 @@ void demoVerwaltungRouten(FakeServer &server)
 {
     auto stand = std::make_shared<DemoVerwaltung>();
     stand->einstellungen = demoEinstellungen();
-    for (JsonObjekt b : {demoBenutzer(1, "Katrin Lehmann", "demo@quorvel.example", "admin", true, "2026-12-16 07:58:00", "0341 2290-10"),
-                         demoBenutzer(2, "Jonas Berg", "jonas.berg@lichtundton.example", "disposition", true, "2026-12-15 17:42:00", "0341 2290-14"),
-                         demoBenutzer(3, "Miriam Adler", "buchhaltung@lichtundton.example", "buchhaltung", true, "2026-12-14 09:12:00"),
-                         demoBenutzer(4, "Tom Weber", "lager@lichtundton.example", "lager", true, "2026-12-16 06:31:00", "0170 4418820"),
-                         demoBenutzer(5, "Paul Richter", "paul.richter@lichtundton.example", "disposition", false, "2025-03-02 11:20:00"),
+    // Sign-in times around the demo's today; the administrator is the one signed in now.
+    for (JsonObjekt b : {demoBenutzer(1, "Katrin Lehmann", "demo@quorvel.example", "admin", true, demoAnmeldezeit(0, "07:58:00"), "0561 7396-10"),
+                         demoBenutzer(2, "Jonas Berg", "jonas.berg@nordlicht.example", "disposition", true, demoAnmeldezeit(-1, "17:42:00"), "0561 7396-14"),
+                         demoBenutzer(3, "Miriam Adler", "buchhaltung@nordlicht.example", "buchhaltung", true, demoAnmeldezeit(-3, "09:12:00")),
+                         demoBenutzer(4, "Tom Weber", "lager@nordlicht.example", "lager", true, demoAnmeldezeit(-1, "06:31:00"), "0170 4418820"),
+                         demoBenutzer(5, "Paul Richter", "paul.richter@nordlicht.example", "disposition", false, demoAnmeldezeit(-650, "11:20:00")),
                          // Never signed in; a role the server names no label for; a sign-in time in UTC.
-                         demoBenutzer(6, "Sven Ohlsen", "sven.ohlsen@lichtundton.example", "lager", true, ""),
-                         demoBenutzer(7, "Mia Krause", "mia.krause@lichtundton.example", "praktikum", true, "2026-12-11 15:04:00"),
-                         demoBenutzer(8, "Ole Hansen", "ole.hansen@lichtundton.example", "buchhaltung", true, "2026-12-16T06:45:00Z")})
+                         demoBenutzer(6, "Sven Ohlsen", "sven.ohlsen@nordlicht.example", "lager", true, {}),
+                         demoBenutzer(7, "Mia Krause", "mia.krause@nordlicht.example", "praktikum", true, demoAnmeldezeit(-6, "15:04:00")),
+                         demoBenutzer(8, "Ole Hansen", "ole.hansen@nordlicht.example", "buchhaltung", true,
+                                      demoAnmeldezeit(-1, "06:45:00").replace(u' ', u'T') + u'Z')})
         stand->benutzer.insert(parse::asInt(b["id"]).value_or(0), b);
     for (JsonObjekt v :
          {demoVorlage(11, "Angebot Erstkontakt", "angebot", "Ihr Angebot {nummer} – {projekt}",

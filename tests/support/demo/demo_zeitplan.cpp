@@ -100,10 +100,10 @@ struct DemoZpStand
                       {302, "Moving Head Spot", 24, 4, 0, true, demoZeitplanTag(-1), demoZeitplanTag(1)},
                       {303, "Traverse 3 m", 40, 0, 0, false, {}, {}},
                       {304, "Line-Array L-Acoustics K2", 12, 0, 103, false, {}, {}}};
-        aufgaben = {{401, "Funkfrequenzen anmelden", false, "milestone:202", -3, {}, "Jonas"},
-                    {402, "Hotelzimmer für die Crew buchen", false, {}, {}, demoZeitplanTag(5), "Lena Berg"},
-                    {403, "Rigging-Plan an die Halle schicken", false, {}, {}, demoZeitplanTag(-2), "Mara"},
-                    {404, "Strom beim Veranstalter bestätigen", true, "phase:102", -1, {}, "Lena Berg"},
+        aufgaben = {{401, "Funkfrequenzen anmelden", false, "milestone:202", -3, {}, "Jonas Berg"},
+                    {402, "Hotelzimmer für die Crew buchen", false, {}, {}, demoZeitplanTag(5), "Katrin Lehmann"},
+                    {403, "Rigging-Plan an die Halle schicken", false, {}, {}, demoZeitplanTag(-2), "Tom Weber"},
+                    {404, "Strom beim Veranstalter bestätigen", true, "phase:102", -1, {}, "Katrin Lehmann"},
                     {405, "Load-in mit der Stadt abstimmen", false, "milestone:201", -2, {}, {}}};
     }
 

@@ -30,7 +30,7 @@ QCoro::Task<bool> benutzerRundgang(DemoKontext &demo)
     if (!formular)
         co_return false;
     demo.gibEin(QStringLiteral("name"), QStringLiteral("Lena Förster"));
-    demo.gibEin(QStringLiteral("email"), QStringLiteral("lena.foerster@lichtundton.example"));
+    demo.gibEin(QStringLiteral("email"), QStringLiteral("lena.foerster@nordlicht.example"));
     co_await schlafe(300);
     demo.speichere(QStringLiteral("benutzer-neu"));
     test::klicke(test::finde(QStringLiteral("formular-speichern"), demo.fenster()));
