@@ -5,6 +5,7 @@
 
 #include "demo_kunden.h"
 #include "demo_positionen.h"
+#include "demo_zeitplan.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -194,17 +195,8 @@ JsonWert demoDetail(const DemoProjektStand &s)
     for (const JsonWert &kontakt : s.kontakte)
         kontakte.append(kontakt);
 
-    // The next tasks of a running project: one overdue, one with a date, one without.
-    JsonWert naechste = JsonWert::liste();
-    if (status == u"bestaetigt" || status == u"kommissioniert") {
-        const QByteArray von = s.roh["usage_start"].toText().toLatin1();
-        naechste.haengeAn(JsonWert::objekt({{"id", 1}, {"title", "Funkfrequenzen anmelden"},
-                                            {"faellig", demoTagVerschoben(von.constData(), -21)}, {"spaet", true},
-                                            {"bezug", "Aufbau −21"}}));
-        naechste.haengeAn(JsonWert::objekt({{"id", 2}, {"title", "Ablaufplan an die Crew"},
-                                            {"faellig", demoTagVerschoben(von.constData(), -3)}, {"bezug", "Aufbau −3"}}));
-        naechste.haengeAn(JsonWert::objekt({{"id", 3}, {"title", "Catering für den Abbau klären"}}));
-    }
+    // The side column's next tasks and the schedule tab's count come from the schedule's tasks.
+    const DemoAufgabenStand aufgaben = demoAufgabenStand(parse::asInt(s.roh["id"]).value_or(0));
 
     return JsonWert::objekt({
         {"projekt", s.roh},
@@ -214,13 +206,13 @@ JsonWert demoDetail(const DemoProjektStand &s)
                                            {"briefkopf", "Nordlicht Veranstaltungstechnik"},
                                            {"steuer", "Inland, 19 % Umsatzsteuer"},
                                            {"ansprechpartner", ansprechpartner},
-                                           {"naechste", naechste}})},
+                                           {"naechste", aufgaben.naechste}})},
         {"anzahl", JsonWert::objekt({{"positionen", positionen},
                                      {"belege", s.belege},
                                      {"plaetze", s.plaetze},
                                      {"plaetze_offen", s.plaetzeOffen},
-                                     {"zeitplan", positionen > 0 ? 3 : 0},
-                                     {"zeitplan_spaet", status == u"bestaetigt" ? 1 : 0},
+                                     {"zeitplan", aufgaben.offen},
+                                     {"zeitplan_spaet", aufgaben.spaet ? 1 : 0},
                                      {"unterlagen", s.belege > 0 ? 1 : 0}})},
         {"nachberechnen", JsonWert::objekt({{"sichtbar", status == u"abgerechnet"}})},
         {"ampel", JsonWert::objekt({{"stufe", stufe}, {"punkte", punkte}})},
@@ -280,9 +272,16 @@ void demoUebernimm(JsonObjekt &roh, const JsonWert &werte)
     }
 }
 
+std::weak_ptr<DemoProjektDaten> &laufendeProjekte()
+{
+    static std::weak_ptr<DemoProjektDaten> daten;
+    return daten;
+}
+
 void demoProjektRouten(FakeServer &server)
 {
     auto daten = std::make_shared<DemoProjektDaten>();
+    laufendeProjekte() = daten;
     for (const DemoProjekt &p : demoProjekte) {
         DemoProjektStand s{demoRoh(p), {}, p.belege, p.plaetze, p.plaetzeOffen};
         if (p.plaetze > 0)
@@ -420,30 +419,6 @@ void demoProjektRouten(FakeServer &server)
         if (it == daten->projekte.end())
             return demoNichtGefunden();
         return daten->positionen.fuegeEin(it->second.roh, JsonWert::ausJson(a.body.isEmpty() ? QByteArray("{}") : a.body));
-    });
-
-    // The phases of a project's schedule: set-up on the first day of the reservation, the event,
-    // the strike on its last day; none for a project without positions.
-    server.route("GET", "/api/v1/projekte/{id}/zeitplan", [daten](const FakeServer::Anfrage &a) {
-        const auto it = daten->projekte.find(a.platzhalter.at(0).toLongLong());
-        if (it == daten->projekte.end())
-            return demoNichtGefunden();
-        const JsonObjekt &p = it->second.roh;
-        JsonListe phasen;
-        if (parse::asInt(p["positionen_anzahl"]).value_or(0) > 0) {
-            const qint64 basis = it->first * 10;
-            const auto phase = [](qint64 id, const char *name, const JsonWert &von, const JsonWert &bis) {
-                return JsonWert::objekt({{"id", id}, {"name", name}, {"date_from", von}, {"date_to", bis}, {"kind", "phase"}});
-            };
-            phasen.append(phase(basis + 1, "Aufbau", p["reserve_start"], p["reserve_start"]));
-            phasen.append(phase(basis + 2, "Veranstaltung", p["usage_start"], p["usage_end"]));
-            phasen.append(phase(basis + 3, "Abbau", p["reserve_end"], p["reserve_end"]));
-        }
-        JsonListe meilensteine;
-        if (it->first == 1014)
-            meilensteine.append(JsonWert::objekt({{"id", 10149}, {"name", "Abnahme"}, {"day", p["usage_start"]},
-                                                  {"at_time", "12:00"}, {"important", true}}));
-        return demoJson(JsonWert::objekt({{"phasen", phasen}, {"meilensteine", meilensteine}}));
     });
 
     server.route("POST", "/api/v1/projekte/{id}/zubehoer", [daten](const FakeServer::Anfrage &a) {
@@ -616,6 +591,15 @@ std::optional<DemoProjektKopf> demoProjektKopf(qint64 id)
                                QString::fromUtf8(*p.ort ? p.ort : p.stadt)};
     }
     return std::nullopt;
+}
+
+std::optional<JsonObjekt> demoLaufendesProjekt(qint64 id)
+{
+    const std::shared_ptr<DemoProjektDaten> daten = laufendeProjekte().lock();
+    if (!daten)
+        return std::nullopt;
+    const auto it = daten->projekte.find(id);
+    return it == daten->projekte.end() ? std::nullopt : std::optional<JsonObjekt>(it->second.roh);
 }
 
 } // namespace quorvel::test

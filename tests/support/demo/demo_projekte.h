@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json/jsonwert.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,5 +22,9 @@ struct DemoProjektKopf
 
 // One of the demo's named projects; none for an unknown id.
 std::optional<DemoProjektKopf> demoProjektKopf(qint64 id);
+
+// A project as the running demo server keeps it (the map the project list sends, changed by the
+// project form); none for an unknown id or outside a run.
+std::optional<JsonObjekt> demoLaufendesProjekt(qint64 id);
 
 } // namespace quorvel::test

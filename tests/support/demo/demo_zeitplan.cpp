@@ -3,12 +3,17 @@
 // 07:00, the show, the strike, and the acceptance; the project's calendar of 90 days derived
 // from it (articles free, scarce, missing and sub-hired, a service, crew staffed and
 // requested, positions following a phase, with their own period or the project's) and its
-// tasks, whose due dates follow their reference points. Other projects keep the schedule the
-// project demo derives and have neither calendar rows nor tasks.
+// tasks, whose due dates follow their reference points. Every other project with positions has
+// a schedule derived from its dates (set-up, event, strike; the gala also its acceptance), and a
+// confirmed or picked one three tasks around its set-up; its calendar shows the same phases and
+// milestones. The project page's side column and tab count read the same tasks.
 //
 // The demo's switch (not a route of the firm's server): POST "/api/v1/demo/zeitplan/betroffen"
 // with {"an":true} makes every write that touches the phase "Show" answer that two confirmed
 // crew places moved.
+#include "demo_zeitplan.h"
+
+#include "demo_projekte.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -19,6 +24,7 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -84,7 +90,13 @@ struct DemoZpStand
     QList<DemoZpAufgabe> aufgaben;
     qint64 naechsteId = 500;
     bool betroffen = false;
-    QSet<QString> andereErledigt; // "<project>:<task>" of other projects' next tasks
+    QSet<QString> andereErledigt; // "<project>:<task>" of other projects' ticked tasks
+
+    struct Leer
+    {
+    };
+    // Without the Stadtfest's data: the frame of another project's derived schedule.
+    explicit DemoZpStand(Leer) {}
 
     DemoZpStand()
     {
@@ -167,6 +179,48 @@ struct DemoZpStand
     }
 };
 
+// The schedule of another project, derived from its dates: set-up on the first day of the
+// reservation, the event, the strike on its last day; none for a project without positions.
+struct DemoAbgeleitet
+{
+    QList<DemoZpPhase> phasen;
+    QList<DemoZpMeilenstein> meilensteine;
+};
+
+DemoAbgeleitet demoAbgeleitet(qint64 projektId)
+{
+    DemoAbgeleitet plan;
+    const std::optional<JsonObjekt> p = demoLaufendesProjekt(projektId);
+    if (!p || parse::asInt((*p)["positionen_anzahl"]).value_or(0) <= 0)
+        return plan;
+    const QString von = (*p)["reserve_start"].toText();
+    const QString bis = (*p)["reserve_end"].toText();
+    const qint64 basis = projektId * 10;
+    plan.phasen = {{basis + 1, "Aufbau", von, von, "aufbau", ""},
+                   {basis + 2, "Veranstaltung", (*p)["usage_start"].toText(), (*p)["usage_end"].toText(), "durch", ""},
+                   {basis + 3, "Abbau", bis, bis, "abbau", ""}};
+    if (projektId == 1014)
+        plan.meilensteine = {{basis + 9, "Abnahme", (*p)["usage_start"].toText(), "12:00", true, ""}};
+    return plan;
+}
+
+// The tasks of another project: a confirmed or picked one has three around its set-up, one of
+// them long due, one shortly before, one without a date.
+QList<DemoZpAufgabe> demoAbgeleiteteAufgaben(qint64 projektId)
+{
+    const std::optional<JsonObjekt> p = demoLaufendesProjekt(projektId);
+    const DemoAbgeleitet plan = demoAbgeleitet(projektId);
+    if (!p || plan.phasen.isEmpty())
+        return {};
+    const QString status = (*p)["status"].toText();
+    if (status != u"bestaetigt" && status != u"kommissioniert")
+        return {};
+    const QString aufbau = QStringLiteral("phase:%1").arg(plan.phasen.first().id);
+    return {{1, "Funkfrequenzen anmelden", false, aufbau, -21, {}, "Jonas Berg"},
+            {2, "Ablaufplan an die Crew", false, aufbau, -3, {}, "Katrin Lehmann"},
+            {3, "Catering für den Abbau klären", false, {}, {}, {}, {}}};
+}
+
 JsonWert demoZeitplanPlanJson(const DemoZpStand &z)
 {
     JsonListe phasen;
@@ -200,7 +254,9 @@ std::pair<QString, QString> demoZeitraumVon(const DemoZpStand &z, const DemoZpPo
     return {z.reserveVon(), z.reserveBis()};
 }
 
-JsonWert demoKalenderJson(const DemoZpStand &z)
+// The calendar's frame of a project: 90 days from a month before `anfang`, with the phases and
+// milestones of its schedule.
+JsonWert demoKalenderProjekt(const DemoZpStand &z, const QDate &anfang)
 {
     JsonListe phasen;
     for (const DemoZpPhase &p : z.phasen)
@@ -212,6 +268,15 @@ JsonWert demoKalenderJson(const DemoZpStand &z)
             ms.setze(QStringLiteral("zeit"), m.zeit);
         meilensteine.append(JsonWert(std::move(ms)));
     }
+    return JsonWert::objekt({{"von", anfang.addDays(-30).toString(Qt::ISODate)},
+                             {"bis", anfang.addDays(59).toString(Qt::ISODate)},
+                             {"heute", demoZeitplanTag(0)},
+                             {"phasen", phasen},
+                             {"meilensteine", meilensteine}});
+}
+
+JsonWert demoKalenderJson(const DemoZpStand &z)
+{
 
     const auto periode = [&z](qint64 positionId) {
         for (const DemoZpPosition &p : z.positionen) {
@@ -263,9 +328,7 @@ JsonWert demoKalenderJson(const DemoZpStand &z)
         positionen.append(JsonWert(std::move(pos)));
     }
 
-    return JsonWert::objekt({{"projekt", JsonWert::objekt({{"von", demoZeitplanTag(-30)}, {"bis", demoZeitplanTag(59)},
-                                                             {"heute", demoZeitplanTag(0)}, {"phasen", phasen},
-                                                             {"meilensteine", meilensteine}})},
+    return JsonWert::objekt({{"projekt", demoKalenderProjekt(z, QDate::currentDate())},
                              {"zeilen", zeilen},
                              {"positionen", positionen}});
 }
@@ -297,6 +360,29 @@ JsonWert demoAufgabenJson(const DemoZpStand &z)
     for (const DemoZpMeilenstein &m : z.meilensteine)
         punkte.append(JsonWert::objekt({{"typ", "milestone"}, {"id", m.id}, {"name", m.name}, {"von", m.tag}}));
     return JsonWert::objekt({{"aufgaben", aufgaben}, {"punkte", punkte}});
+}
+
+// The schedule of a project as its tab shows it: the Stadtfest's kept one, else the one derived
+// from its dates with the ticks made in this run.
+DemoZpStand demoStandVon(const DemoZpStand &z, qint64 projektId)
+{
+    if (projektId == demoZeitplanProjekt)
+        return z;
+    DemoZpStand anderer{DemoZpStand::Leer{}};
+    const DemoAbgeleitet plan = demoAbgeleitet(projektId);
+    anderer.phasen = plan.phasen;
+    anderer.meilensteine = plan.meilensteine;
+    for (DemoZpAufgabe a : demoAbgeleiteteAufgaben(projektId)) {
+        a.erledigt = z.andereErledigt.contains(QStringLiteral("%1:%2").arg(projektId).arg(a.id));
+        anderer.aufgaben.append(a);
+    }
+    return anderer;
+}
+
+std::weak_ptr<DemoZpStand> &laufenderZeitplan()
+{
+    static std::weak_ptr<DemoZpStand> stand;
+    return stand;
 }
 
 FakeServer::Antwort demoZeitplanJson(const JsonWert &wert, int status = 200)
@@ -332,6 +418,7 @@ bool demoIstP1043(const FakeServer::Anfrage &a)
 void demoZeitplanRouten(FakeServer &server)
 {
     auto z = std::make_shared<DemoZpStand>();
+    laufenderZeitplan() = z;
 
     // The answer of a write; the moved crew places only when the switch is on and "Show" moved.
     const auto geschrieben = [z](bool showBetroffen) {
@@ -345,14 +432,22 @@ void demoZeitplanRouten(FakeServer &server)
         return p && p->name == u"Show";
     };
 
-    // The project demo derives the other projects' schedules; this one is ours.
-    server.route("GET", QStringLiteral("/api/v1/projekte/%1/zeitplan").arg(demoZeitplanProjekt),
-                 [z](const FakeServer::Anfrage &) { return demoZeitplanJson(demoZeitplanPlanJson(*z)); });
+    server.route("GET", "/api/v1/projekte/{id}/zeitplan", [z](const FakeServer::Anfrage &a) {
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        if (!demoIstP1043(a) && !demoLaufendesProjekt(id))
+            return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
+        return demoZeitplanJson(demoZeitplanPlanJson(demoStandVon(*z, id)));
+    });
 
+    // The other projects' calendars show their schedule's phases and milestones, no rows.
     server.route("GET", "/api/v1/projekte/{id}/zeitplan/kalender", [z](const FakeServer::Anfrage &a) {
         if (demoIstP1043(a))
             return demoZeitplanJson(demoKalenderJson(*z));
-        return demoZeitplanJson(JsonWert::objekt({{"projekt", JsonWert::objekt({{"heute", demoZeitplanTag(0)}})},
+        const qint64 id = a.platzhalter.at(0).toLongLong();
+        const std::optional<JsonObjekt> p = demoLaufendesProjekt(id);
+        const QDate anfang = p ? QDate::fromString((*p)["reserve_start"].toText(), Qt::ISODate) : QDate();
+        return demoZeitplanJson(JsonWert::objekt({{"projekt", demoKalenderProjekt(demoStandVon(*z, id),
+                                                                                   anfang.isValid() ? anfang : QDate::currentDate())},
                                                   {"zeilen", JsonListe{}}, {"positionen", JsonListe{}}}));
     });
 
@@ -468,9 +563,7 @@ void demoZeitplanRouten(FakeServer &server)
     });
 
     server.route("GET", "/api/v1/projekte/{id}/aufgaben", [z](const FakeServer::Anfrage &a) {
-        if (demoIstP1043(a))
-            return demoZeitplanJson(demoAufgabenJson(*z));
-        return demoZeitplanJson(JsonWert::objekt({{"aufgaben", JsonListe{}}, {"punkte", JsonListe{}}}));
+        return demoZeitplanJson(demoAufgabenJson(demoStandVon(*z, a.platzhalter.at(0).toLongLong())));
     });
 
     server.route("POST", "/api/v1/projekte/{id}/aufgabe", [z](const FakeServer::Anfrage &a) {
@@ -500,7 +593,7 @@ void demoZeitplanRouten(FakeServer &server)
 
     server.route("POST", "/api/v1/projekte/{id}/aufgabe/{aid}/haken", [z](const FakeServer::Anfrage &a) {
         const qint64 id = a.platzhalter.at(1).toLongLong();
-        // The next tasks that the project demo lists for other projects can be ticked too.
+        // The derived tasks of other projects can be ticked too.
         if (!demoIstP1043(a)) {
             const QString schluessel = a.platzhalter.at(0) + QLatin1Char(':') + a.platzhalter.at(1);
             const bool erledigt = !z->andereErledigt.contains(schluessel);
@@ -508,7 +601,9 @@ void demoZeitplanRouten(FakeServer &server)
                 z->andereErledigt.insert(schluessel);
             else
                 z->andereErledigt.remove(schluessel);
-            return demoZeitplanJson(JsonWert::objekt({{"erledigt", erledigt}, {"aufgaben", JsonListe{}}, {"punkte", JsonListe{}}}));
+            JsonObjekt antwort = demoAufgabenJson(demoStandVon(*z, a.platzhalter.at(0).toLongLong())).toMap();
+            antwort.setze(QStringLiteral("erledigt"), erledigt);
+            return demoZeitplanJson(JsonWert(std::move(antwort)));
         }
         bool erledigt = false;
         for (DemoZpAufgabe &t : z->aufgaben) {
@@ -531,5 +626,30 @@ void demoZeitplanRouten(FakeServer &server)
 } // namespace
 
 QUORVEL_DEMO_ROUTEN(demoZeitplanRouten)
+
+DemoAufgabenStand demoAufgabenStand(qint64 projektId)
+{
+    DemoAufgabenStand stand;
+    const std::shared_ptr<DemoZpStand> z = laufenderZeitplan().lock();
+    if (!z)
+        return stand;
+    QList<JsonWert> offen;
+    for (const JsonWert &aufgabe : demoAufgabenJson(demoStandVon(*z, projektId))["aufgaben"].toList()) {
+        if (parse::asBool(aufgabe["done"]))
+            continue;
+        offen.append(aufgabe);
+        stand.spaet = stand.spaet || parse::asBool(aufgabe["spaet"]);
+    }
+    // Soonest first; tasks without a date last.
+    std::stable_sort(offen.begin(), offen.end(), [](const JsonWert &a, const JsonWert &b) {
+        const QString x = a["faellig"].toText();
+        const QString y = b["faellig"].toText();
+        return !x.isEmpty() && (y.isEmpty() || x < y);
+    });
+    stand.offen = offen.size();
+    for (const JsonWert &aufgabe : offen.mid(0, 3))
+        stand.naechste.append(aufgabe);
+    return stand;
+}
 
 } // namespace quorvel::test
