@@ -6,6 +6,8 @@
 #include "demo_material.h"
 #include "demo_netz.h"
 #include "demo_pdf.h"
+#include "demo_projekte.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/format.h"
@@ -54,30 +56,9 @@ struct ArtikelAkten
     qint64 naechsteId = 90001;
 };
 
-// Projects of the demo that book equipment, in days from today.
-struct DemoBuchung
-{
-    qint64 projekt;
-    const char *nummer;
-    const char *name;
-    const char *status;
-    const char *kunde;
-    qint64 von;
-    qint64 bis;
-};
-
-const DemoBuchung demoBuchungen[] = {
-    {1011, "P-2026-011", "Produktlaunch Velora E-Bike", "kommissioniert", "Velora GmbH", -1, 1},
-    {1014, "P-2026-014", "Frühjahrsgala Stadtwerke", "bestaetigt", "Stadtwerke Leipzig", 2, 4},
-    {1019, "P-2026-019", "Dry-Hire Tonanlage Jazzclub", "option", nullptr, 3, 5},
-    {1012, "P-2026-012", "Roadshow Medtec – Station München", "bestaetigt", "Medtec AG", 5, 6},
-    {1015, "P-2026-015", "Hauptversammlung Nordbank AG", "angebot", "Nordbank AG", 12, 13},
-    {1016, "P-2026-016", "Sommerfest Brauerei Kessler", "option", "Brauerei Kessler", 20, 22},
-};
-
 QString tagAbHeute(qint64 tageAbHeute)
 {
-    return QDate::currentDate().addDays(tageAbHeute).toString(Qt::ISODate);
+    return demoHeute().addDays(tageAbHeute).toString(Qt::ISODate);
 }
 
 // An article or service as the running catalogue holds it (changed by the article form).
@@ -113,13 +94,22 @@ ArtikelAkte &akteVon(ArtikelAkten &a, const JsonObjekt &roh)
     const QString art = roh["kind"].toText();
     const bool funk = roh["name"].toText() == u"EW-DX Set";
     if (art == u"serialized" || parse::asBool(roh["track_units"])) {
-        const qint64 anzahl = std::min<qint64>(parse::asInt(roh["stock_qty"]).value_or(0), funk ? 7 : 12);
-        const char *status[] = {"ok", "ok", "wartung", "defekt", "verloren", "ausgemustert", "ok"};
+        // The wireless sets: their stock in use (one in service, one defective) and two that are
+        // gone (lost, retired) and no longer count.
+        const qint64 bestand = parse::asInt(roh["stock_qty"]).value_or(0);
+        const qint64 anzahl = funk ? bestand + 2 : std::min<qint64>(bestand, 12);
+        const auto funkStatus = [bestand](qint64 i) {
+            if (i == bestand)
+                return "verloren";
+            if (i == bestand + 1)
+                return "ausgemustert";
+            return i == 2 ? "wartung" : (i == 3 ? "defekt" : "ok");
+        };
         for (qint64 i = 0; i < anzahl; ++i) {
             const QString nummer = QStringLiteral("%1-%2").arg(funk ? QStringLiteral("EWDX") : QStringLiteral("SN%1").arg(id)).arg(i + 1, 4, 10, QLatin1Char('0'));
             JsonObjekt g = demoObjekt({{"id", a.naechsteId++},
                                        {"serial", nummer},
-                                       {"status", funk ? status[i % 7] : (i == 1 && parse::asInt(roh["units_bad"]).value_or(0) > 0 ? "defekt" : "ok")},
+                                       {"status", funk ? funkStatus(i) : (i == 1 && parse::asInt(roh["units_bad"]).value_or(0) > 0 ? "defekt" : "ok")},
                                        {"inventory_no", QStringLiteral("INV-%1").arg(id * 100 + i)},
                                        {"last_inspection", tagAbHeute(-300 - 20 * i)},
                                        {"next_inspection", funk ? tagAbHeute(i == 0 ? -7 : (i == 1 ? 5 : 40 + 30 * i)) : tagAbHeute(60 + 25 * i)}});
@@ -257,12 +247,13 @@ JsonWert artikelVollDemo(ArtikelAkten &a, const JsonObjekt &roh, QString von, QS
     }
 
     JsonListe belegt;
-    for (const DemoBuchung &b : demoBuchungen) {
-        if (tagAbHeute(b.von) > bis || tagAbHeute(b.bis) < von || (id + b.projekt) % 3 == 0)
-            continue;
-        belegt.append(JsonWert::objekt({{"project_id", b.projekt}, {"number", b.nummer}, {"name", b.name}, {"status", b.status},
-                                        {"qty", 1 + (id + b.projekt) % 4}, {"subhire_qty", b.projekt == 1014 ? 1 : 0},
-                                        {"customer", b.kunde ? JsonWert(b.kunde) : JsonWert()}, {"from", tagAbHeute(b.von)}, {"to", tagAbHeute(b.bis)}}));
+    // The same bookings as the day figures count.
+    for (const KatalogProjektBuchung &b : katalogBuchungen(roh, QDate::fromString(von, Qt::ISODate), QDate::fromString(bis, Qt::ISODate))) {
+        const DemoProjektKopf &p = b.projekt;
+        belegt.append(JsonWert::objekt({{"project_id", p.id}, {"number", p.nummer}, {"name", p.name}, {"status", p.status},
+                                        {"qty", b.menge}, {"subhire_qty", 0},
+                                        {"customer", p.firma.isEmpty() ? JsonWert() : JsonWert(p.firma)},
+                                        {"from", b.von.toString(Qt::ISODate)}, {"to", b.bis.toString(Qt::ISODate)}}));
     }
 
     qint64 faellig = 0;
@@ -568,7 +559,7 @@ void demoArtikelRouten(FakeServer &server)
         g->setze(QStringLiteral("notes"), anfrageText(anfrage, "notes"));
         if (anfrageText(anfrage, "geprueft") == u"1") {
             g->setze(QStringLiteral("last_inspection"), tagAbHeute(0));
-            g->setze(QStringLiteral("next_inspection"), QDate::currentDate().addMonths(12).toString(Qt::ISODate));
+            g->setze(QStringLiteral("next_inspection"), demoHeute().addMonths(12).toString(Qt::ISODate));
             return QStringLiteral("Als heute geprüft vermerkt.");
         }
         if (anfrage.json.object().contains(QLatin1String("next_inspection"))) {

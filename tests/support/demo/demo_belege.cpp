@@ -1,14 +1,21 @@
 // The documents of the demo: offers, order confirmations, invoices, delivery notes and packing
 // lists of the projects in every status, their PDFs and e-invoices, and the fixing of new ones.
+#include "demo_belege.h"
+
+#include "demo_kunden.h"
 #include "demo_pdf.h"
+#include "demo_projekte.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -37,27 +44,10 @@ struct DemoBeleg
     QString an = {}; // the To address of the last send
 };
 
-struct DemoProjektKopf
+// The project of a document as the project list has it.
+DemoProjektKopf demoBelegProjekt(qint64 id)
 {
-    const char *nummer;
-    const char *name;
-    const char *kunde;
-};
-
-const std::map<qint64, DemoProjektKopf> &demoBelegProjekte()
-{
-    static const std::map<qint64, DemoProjektKopf> projekte{
-        {1014, {"P-2026-014", "Frühjahrsgala Stadtwerke", "Stadtwerke Leipzig GmbH"}},
-        {1015, {"P-2026-015", "Hauptversammlung Nordbank AG", "Nordbank AG"}},
-        {1016, {"P-2026-016", "Sommerfest Brauerei Kessler", "Brauerei Kessler KG"}},
-        {1011, {"P-2026-011", "Produktlaunch Velora E-Bike", "Velora Mobility GmbH"}},
-        {1009, {"P-2026-009", "Tournee Kammerphilharmonie – Leg 2", "Kammerphilharmonie e. V."}},
-        {1004, {"P-2026-004", "Neujahrsempfang IHK", "IHK Oberfranken"}},
-        {1006, {"P-2026-006", "Fachkongress Pflege 2026", "Pflegeverband Bayern"}},
-        {1012, {"P-2026-012", "Roadshow Medtec – Station München", "Medtec Solutions AG"}},
-        {1010, {"P-2026-010", "Messestand ISE Barcelona", "AVX Systems S.L."}},
-    };
-    return projekte;
+    return demoProjektKopf(id).value_or(DemoProjektKopf{.id = id});
 }
 
 QString artText(const QString &art)
@@ -91,58 +81,80 @@ struct DemoBelegDaten
     qint64 naechsteId = 200;
 };
 
+// The amount of a document over the whole project: the net of its positions as they were then.
+constexpr double projektSumme = -1;
+
+// The documents as the demo starts, the same on every call.
+const QList<DemoBeleg> &demoBelegeAmAnfang()
+{
+    static const QList<DemoBeleg> liste = [] {
+        QList<DemoBeleg> liste{
+            {101, 1014, "angebot", "AN-2026-031", "angenommen", demoVerlegt(u"2026-02-02"), projektSumme, {}, demoVerlegt(u"2026-02-03 09:12:00"),
+             {}, {}, demoVerlegt(u"2026-02-12 14:05:00"), demoVerlegt(u"2026-02-16")},
+            {102, 1014, "auftragsbestaetigung", "AB-2026-012", "final", demoVerlegt(u"2026-02-12"), projektSumme},
+            {103, 1014, "lieferschein", "LS-2026-009", "entwurf", demoVerlegt(u"2026-03-18"), 0},
+            {104, 1014, "packliste", "PL-2026-007", "final", demoVerlegt(u"2026-03-17"), 0},
+            {111, 1015, "angebot", "AN-2026-036", "versendet", demoVerlegt(u"2026-03-01"), projektSumme, {}, demoVerlegt(u"2026-03-01 16:40:00"),
+             {}, {}, {}, demoVerlegt(u"2026-03-20")},
+            {121, 1016, "angebot", "AN-2026-037", "versendet", demoVerlegt(u"2026-02-01"), projektSumme, {}, demoVerlegt(u"2026-02-01 11:02:00"),
+             {}, {}, {}, demoVerlegt(u"2026-02-20")},
+            {131, 1011, "angebot", "AN-2026-029", "angenommen", demoVerlegt(u"2026-01-20"), projektSumme, {}, demoVerlegt(u"2026-01-20 10:00:00"),
+             {}, {}, demoVerlegt(u"2026-01-28 08:45:00"), demoVerlegt(u"2026-02-03")},
+            {132, 1011, "auftragsbestaetigung", "AB-2026-010", "versendet", demoVerlegt(u"2026-01-28"), projektSumme, {}, demoVerlegt(u"2026-01-28 09:30:00")},
+            {133, 1011, "packliste", "PL-2026-006", "final", demoVerlegt(u"2026-03-06"), 0},
+            {141, 1009, "angebot", "AN-2026-022", "angenommen", demoVerlegt(u"2026-01-10"), projektSumme},
+            {142, 1009, "rechnung", "RE-2026-028", "versendet", demoVerlegt(u"2026-03-01"), projektSumme, {}, demoVerlegt(u"2026-03-01 08:05:00"),
+             "buchhaltung@kammerphilharmonie.de", {}, {}, {}, "zugferd"},
+            {151, 1004, "rechnung", "RE-2026-031", "versendet", demoVerlegt(u"2026-01-20"), projektSumme, {}, demoVerlegt(u"2024-03-05 14:07:33"),
+             "finanzen@ihk-oberfranken.de, veranstaltungen@ihk-oberfranken.de, praesidium@ihk-oberfranken.de, "
+             "presse@ihk-oberfranken.de",
+             "buchhaltung@nordlicht.example, archiv@nordlicht.example", {}, {},
+             "zugferd"},
+            {152, 1004, "rechnung", "RE-2026-019", "storniert", demoVerlegt(u"2026-01-16"), projektSumme, {}, demoVerlegt(u"2026-01-16 10:00:00")},
+            {153, 1004, "rechnung", "RE-2026-033", "bezahlt", demoVerlegt(u"2026-02-02"), 1240.00, "Nachtrag 1", demoVerlegt(u"2026-02-02 12:00:00"),
+             {}, {}, {}, {}, "zugferd"},
+            {161, 1006, "angebot", "AN-2026-018", "angenommen", demoVerlegt(u"2025-12-01"), projektSumme},
+            {162, 1006, "rechnung", "RE-2026-030", "final", demoVerlegt(u"2026-02-27"), projektSumme, {}, {}, {}, {}, {}, {}, {},
+             {"Leitweg-ID des Kunden", "USt-IdNr. des Kunden"}},
+            {163, 1006, "lieferschein", "LS-2026-012", "final", demoVerlegt(u"2026-02-23"), 0},
+            {171, 1012, "angebot", "AN-2026-033", "angenommen", demoVerlegt(u"2026-02-10"), projektSumme},
+            {172, 1012, "auftragsbestaetigung", "AB-2026-014", "entwurf", demoVerlegt(u"2026-02-14"), projektSumme},
+            {181, 1010, "angebot", "AN-2026-020", "angenommen", demoVerlegt(u"2025-12-12"), projektSumme},
+            {182, 1010, "rechnung", "RE-2026-027", "bezahlt", demoVerlegt(u"2026-02-10"), projektSumme, {}, demoVerlegt(u"2026-02-10 09:00:00"),
+             "messen@lumatec.de", {}, {}, {}, "xrechnung"},
+            {183, 1010, "rechnung", "RE-2026-032", "versendet", demoVerlegt(u"2026-02-20"), 2480.00, "Nachtrag 1", demoVerlegt(u"2026-02-20 15:30:00")},
+            {187, 1010, "angebot", "AN-2026-035", "angenommen", demoVerlegt(u"2026-02-14"), 2480.00, "Nachtrag 1", demoVerlegt(u"2026-02-14 10:00:00"), {}, {},
+             demoVerlegt(u"2026-02-15 09:00:00")},
+            {184, 1010, "packliste", "PL-2026-004", "final", demoVerlegt(u"2026-02-01"), 0},
+            {185, 1010, "lieferschein", "LS-2026-008", "versendet", demoVerlegt(u"2026-02-01"), 0, {}, demoVerlegt(u"2026-02-01 07:00:00")},
+            {186, 1016, "auftragsbestaetigung", "AB-2026-015", "entwurf", demoVerlegt(u"2026-03-01"), projektSumme},
+        };
+        for (DemoBeleg &b : liste) {
+            if (b.netto == projektSumme)
+                b.netto = demoProjektNettoAmAnfang(b.projekt);
+        }
+        // The gala's crew helper was added after the customer had accepted the offer, which the
+        // offer banner shows.
+        for (DemoBeleg &b : liste) {
+            if (b.id == 101 || b.id == 102)
+                b.netto = std::round((b.netto - 320 * (1 - demoKundeMit(501).value_or(DemoKunde{}).rabatt / 100)) * 100) / 100;
+        }
+        return liste;
+    }();
+    return liste;
+}
+
 std::shared_ptr<DemoBelegDaten> demoBelegStart()
 {
     auto d = std::make_shared<DemoBelegDaten>();
-    const QList<DemoBeleg> liste{
-        {101, 1014, "angebot", "AN-2026-031", "angenommen", "2026-02-02", 30100.00, {}, "2026-02-03 09:12:00",
-         {}, {}, "2026-02-12 14:05:00", "2026-02-16"},
-        {102, 1014, "auftragsbestaetigung", "AB-2026-012", "final", "2026-02-12", 30100.00},
-        {103, 1014, "lieferschein", "LS-2026-009", "entwurf", "2026-03-18", 0},
-        {104, 1014, "packliste", "PL-2026-007", "final", "2026-03-17", 0},
-        {111, 1015, "angebot", "AN-2026-036", "versendet", "2026-03-01", 71980.00, {}, "2026-03-01 16:40:00",
-         {}, {}, {}, "2026-04-10"},
-        {121, 1016, "angebot", "AN-2026-037", "versendet", "2026-02-01", 18760.00, {}, "2026-02-01 11:02:00",
-         {}, {}, {}, "2026-02-20"},
-        {131, 1011, "angebot", "AN-2026-029", "angenommen", "2026-01-20", 54310.80, {}, "2026-01-20 10:00:00",
-         {}, {}, "2026-01-28 08:45:00", "2026-02-03"},
-        {132, 1011, "auftragsbestaetigung", "AB-2026-010", "versendet", "2026-01-28", 54310.80, {}, "2026-01-28 09:30:00"},
-        {133, 1011, "packliste", "PL-2026-006", "final", "2026-03-06", 0},
-        {141, 1009, "angebot", "AN-2026-022", "angenommen", "2026-01-10", 12950.00},
-        {142, 1009, "rechnung", "RE-2026-028", "versendet", "2026-03-01", 12950.00, {}, "2026-03-01 08:05:00",
-         "buchhaltung@kammerphilharmonie.de", {}, {}, {}, "zugferd"},
-        {151, 1004, "rechnung", "RE-2026-031", "versendet", "2026-01-20", 9870.00, {}, "2024-03-05 14:07:33",
-         "finanzen@ihk-oberfranken.de, veranstaltungen@ihk-oberfranken.de, praesidium@ihk-oberfranken.de, "
-         "presse@ihk-oberfranken.de",
-         "buchhaltung@nordlicht.example, archiv@nordlicht.example", {}, {},
-         "zugferd"},
-        {152, 1004, "rechnung", "RE-2026-019", "storniert", "2026-01-16", 9870.00, {}, "2026-01-16 10:00:00"},
-        {153, 1004, "rechnung", "RE-2026-033", "bezahlt", "2026-02-02", 1240.00, "Nachtrag 1", "2026-02-02 12:00:00",
-         {}, {}, {}, {}, "zugferd"},
-        {161, 1006, "angebot", "AN-2026-018", "angenommen", "2025-12-01", 88640.25},
-        {162, 1006, "rechnung", "RE-2026-030", "final", "2026-02-27", 88640.25, {}, {}, {}, {}, {}, {}, {},
-         {"Leitweg-ID des Kunden", "USt-IdNr. des Kunden"}},
-        {163, 1006, "lieferschein", "LS-2026-012", "final", "2026-02-23", 0},
-        {171, 1012, "angebot", "AN-2026-033", "angenommen", "2026-02-10", 21440.00},
-        {172, 1012, "auftragsbestaetigung", "AB-2026-014", "entwurf", "2026-02-14", 21440.00},
-        {181, 1010, "angebot", "AN-2026-020", "angenommen", "2025-12-12", 33150.00},
-        {182, 1010, "rechnung", "RE-2026-027", "bezahlt", "2026-02-10", 33150.00, {}, "2026-02-10 09:00:00",
-         "ap@avx-systems.es", {}, {}, {}, "xrechnung"},
-        {183, 1010, "rechnung", "RE-2026-032", "versendet", "2026-02-20", 2480.00, "Nachtrag 1", "2026-02-20 15:30:00"},
-        {187, 1010, "angebot", "AN-2026-035", "angenommen", "2026-02-14", 2480.00, "Nachtrag 1", "2026-02-14 10:00:00", {}, {},
-         "2026-02-15 09:00:00"},
-        {184, 1010, "packliste", "PL-2026-004", "final", "2026-02-01", 0},
-        {185, 1010, "lieferschein", "LS-2026-008", "versendet", "2026-02-01", 0, {}, "2026-02-01 07:00:00"},
-        {186, 1016, "auftragsbestaetigung", "AB-2026-015", "entwurf", "2026-03-01", 18760.00},
-    };
-    for (const DemoBeleg &b : liste)
+    for (const DemoBeleg &b : demoBelegeAmAnfang())
         d->belege.emplace(b.id, b);
     return d;
 }
 
 JsonWert demoBelegZeile(const DemoBeleg &b)
 {
-    const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
+    const DemoProjektKopf p = demoBelegProjekt(b.projekt);
     JsonWert z = JsonWert::objekt({{"id", b.id},
                                    {"project_id", b.projekt},
                                    {"type", b.art},
@@ -151,7 +163,7 @@ JsonWert demoBelegZeile(const DemoBeleg &b)
                                    {"status", b.status},
                                    {"doc_date", b.datum},
                                    {"total_gross", std::round(b.netto * 119) / 100},
-                                   {"company", p.kunde},
+                                   {"company", p.firma},
                                    {"project_number", p.nummer},
                                    {"project_name", p.name}});
     if (b.netto > 0)
@@ -162,7 +174,7 @@ JsonWert demoBelegZeile(const DemoBeleg &b)
         z.setze(QStringLiteral("accepted_at"), b.angenommen);
     if (!b.gueltigBis.isEmpty()) {
         z.setze(QStringLiteral("valid_until"), b.gueltigBis);
-        z.setze(QStringLiteral("abgelaufen"), b.status == u"versendet" && b.gueltigBis < QStringLiteral("2026-03-02"));
+        z.setze(QStringLiteral("abgelaufen"), b.status == u"versendet" && b.gueltigBis < demoHeute().toString(Qt::ISODate));
     }
     return z;
 }
@@ -171,17 +183,18 @@ JsonWert demoBelegZeile(const DemoBeleg &b)
 JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
 {
     JsonWert detail = demoBelegZeile(b);
-    const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
-    detail.setze(QStringLiteral("customer"), p.kunde);
+    const DemoProjektKopf p = demoBelegProjekt(b.projekt);
+    detail.setze(QStringLiteral("customer"), p.firma);
     detail.setze(QStringLiteral("projekt"), JsonWert::objekt({{"number", p.nummer}}));
     detail.setze(QStringLiteral("letterhead"), "Nordlicht Veranstaltungstechnik");
     detail.setze(QStringLiteral("tax_mode_label"), "Umsatzsteuer 19 %");
     detail.setze(QStringLiteral("total_net"), b.netto);
     detail.setze(QStringLiteral("total_vat"), std::round(b.netto * 19) / 100);
-    detail.setze(QStringLiteral("service_from"), "2026-03-19");
-    detail.setze(QStringLiteral("service_to"), "2026-03-21");
+    detail.setze(QStringLiteral("service_from"), p.von.toString(Qt::ISODate));
+    detail.setze(QStringLiteral("service_to"), p.bis.toString(Qt::ISODate));
+    // Invoices fall due 14 days after their date, as the finance area counts.
     if (b.art == u"rechnung")
-        detail.setze(QStringLiteral("due_date"), "2026-03-16");
+        detail.setze(QStringLiteral("due_date"), QDate::fromString(b.datum, Qt::ISODate).addDays(14).toString(Qt::ISODate));
     if (!b.versendet.isEmpty()) {
         detail.setze(QStringLiteral("sent_at"), b.versendet);
         const QString an = b.cc.isEmpty() && b.bcc.isEmpty() ? QStringLiteral("kunde@example.org") : QStringLiteral("einkauf@example.org");
@@ -192,7 +205,7 @@ JsonWert demoBelegDetail(const DemoBelegDaten &d, const DemoBeleg &b)
             detail.setze(QStringLiteral("sent_bcc"), b.bcc);
     }
     if (b.status == u"bezahlt")
-        detail.setze(QStringLiteral("paid_at"), "2026-02-25");
+        detail.setze(QStringLiteral("paid_at"), demoVerlegt(u"2026-02-25"));
     if (!b.angenommen.isEmpty())
         detail.setze(QStringLiteral("accepted_ip"), "203.0.113.24");
     if (b.art == u"angebot") {
@@ -275,8 +288,8 @@ JsonWert demoAdresse(const char *name, const QString &mail, const char *quelle, 
 // nursing association has no mail address on file.
 JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
 {
-    const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
-    const QString kunde = QString::fromUtf8(p.kunde);
+    const DemoProjektKopf p = demoBelegProjekt(b.projekt);
+    const QString kunde = p.firma;
     const QString domain = demoKundenDomain(kunde);
     const bool ohneMail = b.projekt == 1006;
     JsonWert vorschlaege = JsonWert::liste();
@@ -308,9 +321,9 @@ JsonWert demoVersandformular(const DemoBeleg &b, bool storno)
     const bool anRechnung = b.art == u"rechnung";
     const QString an = ohneMail ? QString() : (anRechnung ? QStringLiteral("rechnung@") : QStringLiteral("info@")) + domain;
     const QString art = storno ? QStringLiteral("Stornorechnung") : artText(b.art);
-    const QString betreff = art + u' ' + b.nummer + QStringLiteral(" – ") + QString::fromUtf8(p.name);
+    const QString betreff = art + u' ' + b.nummer + QStringLiteral(" – ") + p.name;
     const QString text = QStringLiteral("Guten Tag,\n\nanbei erhaltet ihr ") + art + u' ' + b.nummer
-                         + QStringLiteral(" zu «") + QString::fromUtf8(p.name)
+                         + QStringLiteral(" zu «") + p.name
                          + QStringLiteral("».\n\nViele Grüße\nNordlicht Veranstaltungstechnik");
     JsonWert f = JsonWert::objekt(
         {{"beleg", JsonWert::objekt({{"id", b.id}, {"type", b.art}, {"number", b.nummer}, {"type_label", artText(b.art)}})},
@@ -378,14 +391,15 @@ void demoBelegRouten(FakeServer &server)
                                                {"sprachen", JsonWert::objekt({{"de", "Deutsch"}, {"en", "English"}})},
                                                {"sprache", "de"},
                                                {"bezug", bezug},
-                                               {"heute", "2026-03-02"},
+                                               {"heute", demoHeute().toString(Qt::ISODate)},
                                                {"darf_anlegen", true},
                                                {"angebot_gueltig_tage", 14}}));
     });
 
     server.route("POST", "/api/v1/projekte/{id}/beleg", [daten](const FakeServer::Anfrage &a) {
         const qint64 projekt = a.platzhalter.at(0).toLongLong();
-        if (!demoBelegProjekte().contains(projekt))
+        const std::optional<JsonObjekt> projektDaten = demoLaufendesProjekt(projekt);
+        if (!projektDaten || parse::asInt((*projektDaten)["positionen_anzahl"]).value_or(0) == 0)
             return FakeServer::Antwort::fehler(422, QStringLiteral("validation"),
                                                {QStringLiteral("Das Projekt hat noch keine Positionen.")});
         const JsonWert koerper = JsonWert::ausJson(a.body);
@@ -396,8 +410,8 @@ void demoBelegRouten(FakeServer &server)
         const QString k = kuerzel(b.art);
         b.nummer = QStringLiteral("%1-2026-%2").arg(k).arg(daten->naechste[k]++, 3, 10, QLatin1Char('0'));
         b.status = QStringLiteral("final");
-        b.datum = koerper["doc_date"].toText().isEmpty() ? QStringLiteral("2026-03-02") : koerper["doc_date"].toText();
-        b.netto = b.art == u"lieferschein" || b.art == u"packliste" ? 0 : 18760.00;
+        b.datum = koerper["doc_date"].toText().isEmpty() ? demoHeute().toString(Qt::ISODate) : koerper["doc_date"].toText();
+        b.netto = b.art == u"lieferschein" || b.art == u"packliste" ? 0 : demoProjektNettoAmAnfang(projekt);
         b.gueltigBis = koerper["valid_until"].toText();
         daten->belege.emplace(b.id, b);
         return demoBelegJson(JsonWert::objekt({{"meldung", artText(b.art) + u' ' + b.nummer + QStringLiteral(" ist festgeschrieben.")},
@@ -472,7 +486,7 @@ void demoBelegRouten(FakeServer &server)
             return demoBelegFehlt();
         const JsonWert koerper = JsonWert::ausJson(a.body);
         DemoBeleg &b = it->second;
-        b.versendet = QStringLiteral("2026-03-02 10:15:00");
+        b.versendet = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         b.cc = koerper["cc"].toText();
         b.bcc = koerper["bcc"].toText();
         b.an = koerper["to"].toText();
@@ -488,9 +502,9 @@ void demoBelegRouten(FakeServer &server)
         if (it == daten->belege.end())
             return demoBelegFehlt();
         const DemoBeleg &b = it->second;
-        const DemoProjektKopf &p = demoBelegProjekte().at(b.projekt);
+        const DemoProjektKopf p = demoBelegProjekt(b.projekt);
         return FakeServer::Antwort::daten(
-            demoPdf(artText(b.art) + u' ' + b.nummer, {QString::fromUtf8(p.kunde), QString::fromUtf8(p.name),
+            demoPdf(artText(b.art) + u' ' + b.nummer, {p.firma, p.name,
                                                        QStringLiteral("Datum: ") + b.datum}),
             "application/pdf");
     });
@@ -510,5 +524,14 @@ void demoBelegRouten(FakeServer &server)
 } // namespace
 
 QUORVEL_DEMO_ROUTEN(demoBelegRouten)
+
+double demoBelegNettoAmAnfang(qint64 belegId)
+{
+    for (const DemoBeleg &b : demoBelegeAmAnfang()) {
+        if (b.id == belegId)
+            return b.netto;
+    }
+    return 0;
+}
 
 } // namespace quorvel::test

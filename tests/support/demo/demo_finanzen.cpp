@@ -2,6 +2,9 @@
 // payments from every source, marking as paid and releasing, a bank statement reading with a
 // split green, a yellow and a grey proposal whatever file comes, booking that changes the open
 // amounts, and a dunning proposal whose run makes "M-" documents and skips an insolvent customer.
+#include "demo_belege.h"
+#include "demo_projekte.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -9,6 +12,7 @@
 #include <QDate>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,8 +21,6 @@ namespace quorvel::test {
 
 namespace {
 
-// The day the demo's server counts overdue days from, so that the pictures stay the same.
-const QDate demoFinanzHeute(2026, 3, 16);
 
 struct DemoZahlung
 {
@@ -54,7 +56,7 @@ struct DemoRechnung
         return summe;
     }
     double offen() const { return brutto - gezahlt(); }
-    int tage() const { return std::max<qint64>(0, QDate::fromString(faellig(), Qt::ISODate).daysTo(demoFinanzHeute)); }
+    int tage() const { return std::max<qint64>(0, QDate::fromString(faellig(), Qt::ISODate).daysTo(demoHeute())); }
     QString stand() const
     {
         if (offen() <= 0.004)
@@ -77,28 +79,33 @@ void rechnung(DemoFinanzen &d, qint64 id, const char *nummer, const char *kunde,
               double brutto, QList<DemoZahlung> zahlungen = {}, bool privat = false)
 {
     d.rechnungen[id] = {id, QString::fromUtf8(nummer), QString::fromUtf8(kunde), QString::fromUtf8(projekt),
-                        QString::fromLatin1(datum), brutto, privat, std::move(zahlungen)};
+                        demoVerlegt(QString::fromLatin1(datum)), brutto, privat, std::move(zahlungen)};
 }
 
 std::shared_ptr<DemoFinanzen> demoFinanzDaten()
 {
     auto d = std::make_shared<DemoFinanzen>();
     const auto z = [](qint64 id, double betrag, const char *tag, const char *zweck, const char *quelle, const char *notiz = "") {
-        return DemoZahlung{id, betrag, QString::fromLatin1(tag), QString::fromUtf8(zweck), QString::fromLatin1(quelle),
-                           QString::fromUtf8(notiz), QString::fromLatin1(tag)};
+        return DemoZahlung{id, betrag, demoVerlegt(QString::fromLatin1(tag)), QString::fromUtf8(zweck), QString::fromLatin1(quelle),
+                           QString::fromUtf8(notiz), demoVerlegt(QString::fromLatin1(tag))};
     };
-    // The invoices of the documents area first, so that a row opens its document page.
-    rechnung(*d, 142, "RE-2026-028", "Kammerphilharmonie e. V.", "Tournee Kammerphilharmonie – Leg 2", "2026-03-01", 15410.50);
-    rechnung(*d, 151, "RE-2026-031", "IHK Oberfranken", "Neujahrsempfang IHK", "2026-01-20", 11745.30,
-             {z(1, 5000, "2026-02-10", "RE-2026-031 Abschlag", "camt"), z(2, 2000, "2026-02-24", "RE-2026-031 Teil 2", "mt940")});
-    rechnung(*d, 153, "RE-2026-033", "IHK Oberfranken", "Neujahrsempfang IHK", "2026-02-02", 1475.60,
-             {z(3, 1475.60, "2026-02-12", "RE-2026-033", "camt")});
-    rechnung(*d, 162, "RE-2026-030", "Pflegeverband Bayern", "Fachkongress Pflege 2026", "2026-02-27", 105481.90);
-    rechnung(*d, 182, "RE-2026-027", "AVX Systems S.L.", "Messestand ISE Barcelona", "2026-02-10", 33150.00,
-             {z(4, 33150.00, "2026-02-20", "INV RE-2026-027 AVX", "csv")});
-    rechnung(*d, 183, "RE-2026-032", "AVX Systems S.L.", "Messestand ISE Barcelona", "2026-02-20", 2480.00);
+    // The invoices of the documents area first, so that a row opens its document page: their
+    // customers, projects and amounts as the documents have them.
+    const auto beleg = [&d](qint64 id, qint64 projekt, const char *nummer, const char *datum, QList<DemoZahlung> zahlungen = {}) {
+        const DemoProjektKopf p = demoProjektKopf(projekt).value_or(DemoProjektKopf{});
+        d->rechnungen[id] = {id, QString::fromLatin1(nummer), p.firma, p.name, demoVerlegt(QString::fromLatin1(datum)),
+                             std::round(demoBelegNettoAmAnfang(id) * 119) / 100, false, std::move(zahlungen)};
+    };
+    const auto brutto = [](qint64 id) { return std::round(demoBelegNettoAmAnfang(id) * 119) / 100; };
+    beleg(142, 1009, "RE-2026-028", "2026-03-01");
+    beleg(151, 1004, "RE-2026-031", "2026-01-20",
+          {z(1, 2000, "2026-02-10", "RE-2026-031 Abschlag", "camt"), z(2, 1500, "2026-02-24", "RE-2026-031 Teil 2", "mt940")});
+    beleg(153, 1004, "RE-2026-033", "2026-02-02", {z(3, brutto(153), "2026-02-12", "RE-2026-033", "camt")});
+    beleg(162, 1006, "RE-2026-030", "2026-02-27");
+    beleg(182, 1010, "RE-2026-027", "2026-02-10", {z(4, brutto(182), "2026-02-20", "RE-2026-027 Lumatec", "csv")});
+    beleg(183, 1010, "RE-2026-032", "2026-02-20");
     // Further invoices of the year before and of this year.
-    rechnung(*d, 901, "RE-2025-201", "Stadtwerke Leipzig GmbH", "Betriebsfest Stadtwerke", "2025-11-14", 8920.00,
+    rechnung(*d, 901, "RE-2025-201", "Stadtwerke Lindenau GmbH", "Betriebsfest Stadtwerke", "2025-11-14", 8920.00,
              {z(5, 8920.00, "2025-12-01", "RE-2025-201", "camt")});
     rechnung(*d, 902, "RE-2025-214", "Brauerei Kessler KG", "Oktoberfest Kessler", "2025-10-02", 4760.00,
              {z(6, 4760.00, "2025-10-20", "", "hand", "Bar bei Abholung")});
@@ -131,13 +138,13 @@ std::shared_ptr<DemoFinanzen> demoFinanzDaten()
     rechnung(*d, 920, "RE-2026-024", "Hotel Residenz", "Silvestergala Residenz", "2026-02-16", 18445.00);
     rechnung(*d, 921, "RE-2026-025", "Druckerei Weiß", "Kundentag Weiß", "2026-02-26", 3213.00);
     rechnung(*d, 922, "RE-2026-026", "Baumarkt Hollmann GmbH", "Filialeröffnung Hollmann", "2026-03-03", 6545.00);
-    rechnung(*d, 923, "RE-2026-034", "Stadtwerke Leipzig GmbH", "Frühjahrsgala Stadtwerke", "2026-03-09", 27370.00);
+    rechnung(*d, 923, "RE-2026-034", "Stadtwerke Lindenau GmbH", "Jahresempfang Stadtwerke", "2026-03-09", 27370.00);
     rechnung(*d, 924, "RE-2026-035", "Nordbank AG", "Hauptversammlung Nordbank AG", "2026-03-12", 41055.00);
     // Dunning already under way: a reminder went out for two invoices.
     d->rechnungen[909].bisher = QStringLiteral("Zahlungserinnerung");
-    d->rechnungen[909].bisherAm = QStringLiteral("2026-02-11");
+    d->rechnungen[909].bisherAm = demoVerlegt(u"2026-02-11");
     d->rechnungen[904].bisher = QStringLiteral("Zahlungserinnerung");
-    d->rechnungen[904].bisherAm = QStringLiteral("2026-01-20");
+    d->rechnungen[904].bisherAm = demoVerlegt(u"2026-01-20");
     return d;
 }
 
@@ -150,7 +157,7 @@ bool insolvent(const DemoRechnung &r)
 bool imZeitraum(const QString &zeit, const QString &datum)
 {
     const QDate tag = QDate::fromString(datum, Qt::ISODate);
-    const QDate h = demoFinanzHeute;
+    const QDate h = demoHeute();
     if (zeit == u"monat")
         return tag.year() == h.year() && tag.month() == h.month();
     if (zeit == u"vormonat") {
@@ -200,7 +207,7 @@ JsonWert mahnZeile(const DemoRechnung &r)
     QString schritt;
     QString warum;
     const qint64 seitErinnerung =
-        r.bisherAm.isEmpty() ? 0 : QDate::fromString(r.bisherAm, Qt::ISODate).daysTo(demoFinanzHeute);
+        r.bisherAm.isEmpty() ? 0 : QDate::fromString(r.bisherAm, Qt::ISODate).daysTo(demoHeute());
     if (r.bisher.isEmpty() && r.tage() >= 7)
         schritt = QStringLiteral("zahlungserinnerung");
     else if (r.bisher.isEmpty())
@@ -226,7 +233,7 @@ JsonWert mahnZeile(const DemoRechnung &r)
                 JsonWert::objekt({{"zeilen", zeilen},
                                   {"summe", r.offen() + gebuehr + zinsen},
                                   {"zusatz", gebuehr + zinsen},
-                                  {"frist", demoFinanzHeute.addDays(14).toString(Qt::ISODate)}}));
+                                  {"frist", demoHeute().addDays(14).toString(Qt::ISODate)}}));
     }
     return o;
 }
@@ -302,7 +309,7 @@ void demoFinanzRouten(FakeServer &server)
         if (offen > 0.004) {
             const QString tag = JsonWert::ausJson(a.body)["datum"].toText();
             r.zahlungen.append({daten->naechsteZahlung++, offen, tag, QString(), QStringLiteral("hand"),
-                                QStringLiteral("als bezahlt abgehakt"), QStringLiteral("2026-03-16")});
+                                QStringLiteral("als bezahlt abgehakt"), demoHeute().toString(Qt::ISODate)});
         }
         return finanzJson(JsonWert::objekt({{"gebucht", offen > 0.004 ? offen : 0.0}}));
     });
@@ -328,7 +335,7 @@ void demoFinanzRouten(FakeServer &server)
         const DemoRechnung &residenz = daten->rechnungen.at(920);
         JsonWert vorschlaege = JsonWert::liste();
         vorschlaege.haengeAn(JsonWert::objekt(
-            {{"wertstellung", "2026-03-11"},
+            {{"wertstellung", demoVerlegt(u"2026-03-11")},
              {"betrag", hamburg.offen() + koeln.offen()},
              {"zweck", QStringLiteral("Medtec Solutions AG %1 %2").arg(hamburg.nummer, koeln.nummer)},
              {"ampel", "gruen"},
@@ -336,21 +343,21 @@ void demoFinanzRouten(FakeServer &server)
              {"teile", JsonWert::liste({JsonWert::objekt({{"document_id", hamburg.id}, {"betrag", hamburg.offen()}}),
                                         JsonWert::objekt({{"document_id", koeln.id}, {"betrag", koeln.offen()}})})}}));
         vorschlaege.haengeAn(JsonWert::objekt(
-            {{"wertstellung", "2026-03-12"},
+            {{"wertstellung", demoVerlegt(u"2026-03-12")},
              {"betrag", 9000.0},
              {"zweck", "Hotel Residenz Abschlag Gala"},
              {"ampel", "gelb"},
              {"grund", "Kunde passt, Betrag ist ein Teil."},
              {"teile", JsonWert::liste({JsonWert::objekt({{"document_id", residenz.id}, {"betrag", 9000.0}})})}}));
-        vorschlaege.haengeAn(JsonWert::objekt({{"wertstellung", "2026-03-13"},
+        vorschlaege.haengeAn(JsonWert::objekt({{"wertstellung", demoVerlegt(u"2026-03-13")},
                                                {"betrag", 49.90},
                                                {"zweck", "Erstattung Porto"},
                                                {"ampel", "grau"},
                                                {"grund", "Keine Rechnung gefunden."},
                                                {"teile", JsonWert::liste()}}));
         return finanzJson(JsonWert::objekt({{"format", "camt"},
-                                            {"von", "2026-03-01"},
-                                            {"bis", "2026-03-15"},
+                                            {"von", demoVerlegt(u"2026-03-01")},
+                                            {"bis", demoVerlegt(u"2026-03-15")},
                                             {"hinweise", JsonWert::liste({"2 Ausgänge übergangen."})},
                                             {"vorschlaege", vorschlaege}}));
     });
@@ -370,7 +377,7 @@ void demoFinanzRouten(FakeServer &server)
             }
             it->second.zahlungen.append({daten->naechsteZahlung++, betrag, zeile["wertstellung"].toText(),
                                          zeile["zweck"].toText(), zeile["quelle"].toText(), QString(),
-                                         QStringLiteral("2026-03-16")});
+                                         demoHeute().toString(Qt::ISODate)});
             ++gebucht;
             summe += betrag;
         }
@@ -414,7 +421,7 @@ void demoFinanzRouten(FakeServer &server)
             const QString nummer = QStringLiteral("M-2026-%1").arg(daten->naechsteMahnung++, 3, 10, QLatin1Char('0'));
             erzeugt.haengeAn(JsonWert::objekt({{"id", 7000 + daten->naechsteMahnung}, {"nummer", nummer}, {"stufe", stufe}, {"zu", r.nummer}}));
             r.bisher = stufe;
-            r.bisherAm = demoFinanzHeute.toString(Qt::ISODate);
+            r.bisherAm = demoHeute().toString(Qt::ISODate);
         }
         return finanzJson(JsonWert::objekt({{"erzeugt", erzeugt}, {"fehler", fehler}}));
     });

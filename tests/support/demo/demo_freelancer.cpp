@@ -7,6 +7,7 @@
 // the same key gives the same freelancer; an e-mail address that another freelancer has is
 // refused). The switch "/demo/freelancer" ({"gewerke_ablehnen": true}) refuses the next write
 // of a freelancer's trades, so that the demo walk can show a save that got only half through.
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/format.h"
@@ -40,8 +41,8 @@ struct DemoSatz
 struct DemoAbwesenheit
 {
     qint64 freelancer;
-    const char *von;
-    const char *bis; // "": one open day
+    QString von;
+    QString bis; // empty: one open day
     const char *grund;
     const char *notiz;
     bool selbst; // entered by him in the portal
@@ -50,11 +51,11 @@ struct DemoAbwesenheit
 const QList<DemoAbwesenheit> &demoAbwesenheiten()
 {
     static const QList<DemoAbwesenheit> liste{
-        {101, "2026-03-23", "2026-03-27", "urlaub", "Ostsee", true},
-        {103, "2026-04-06", "2026-04-08", "anderer_job", "Messe Frankfurt", false},
-        {109, "2026-05-04", "2026-05-15", "kur", "", false},
-        {110, "2026-03-03", "", "krank", "", true},
-        {111, "2026-06-01", "2026-06-30", "sonstiges", "Elternzeit", false},
+        {101, demoVerlegt(u"2026-03-23"), demoVerlegt(u"2026-03-27"), "urlaub", "Ostsee", true},
+        {103, demoVerlegt(u"2026-04-06"), demoVerlegt(u"2026-04-08"), "anderer_job", "Messe Frankfurt", false},
+        {109, demoVerlegt(u"2026-05-04"), demoVerlegt(u"2026-05-15"), "kur", "", false},
+        {110, demoVerlegt(u"2026-03-03"), {}, "krank", "", true},
+        {111, demoVerlegt(u"2026-06-01"), demoVerlegt(u"2026-06-30"), "sonstiges", "Elternzeit", false},
     };
     return liste;
 }
@@ -109,7 +110,7 @@ JsonObjekt demoFreelancerRoh(const DemoFreelancer &f)
                                          {"day_rate", s.satz > 0 ? JsonWert(s.satz) : JsonWert()},
                                          {"note", ""},
                                          {"rate_by", s.satz > 0 ? JsonWert(s.vomBuero ? "buero" : "freelancer") : JsonWert()},
-                                         {"rate_at", s.satz > 0 ? JsonWert(s.vomBuero ? "2026-02-20" : "2026-01-12") : JsonWert()}}));
+                                         {"rate_at", s.satz > 0 ? JsonWert(s.vomBuero ? demoVerlegt(u"2026-02-20") : demoVerlegt(u"2026-01-12")) : JsonWert()}}));
     JsonListe skills;
     for (const auto &[skill, stufe] : f.skills)
         skills.append(JsonWert::objekt({{"skill_id", skill}, {"name", demoSkillNamen.at(skill)}, {"level", stufe}}));
@@ -139,8 +140,8 @@ JsonObjekt demoFreelancerRoh(const DemoFreelancer &f)
                                 {"licence", aktiv ? "B, BE" : ""},
                                 {"vehicles", f.id == 101 ? "sprinter" : ""},
                                 {"notes", f.notiz},
-                                {"last_login_at", aktiv ? JsonWert("2026-02-26 18:04:00") : JsonWert()},
-                                {"created_at", wartet ? JsonWert("2026-02-27 10:12:00") : JsonWert("2025-11-03 09:00:00")},
+                                {"last_login_at", aktiv ? JsonWert(demoVerlegt(u"2026-02-26 18:04:00")) : JsonWert()},
+                                {"created_at", wartet ? JsonWert(demoVerlegt(u"2026-02-27 10:12:00")) : JsonWert(demoVerlegt(u"2025-11-03 09:00:00"))},
                                 {"hat_passwort", aktiv || QByteArrayView(f.status) == "gesperrt"},
                                 {"gewerke", gewerke},
                                 {"skills", skills},
@@ -296,7 +297,7 @@ void demoFreelancerRouten(FakeServer &server)
                      {QStringLiteral("hat_passwort"), false}, {QStringLiteral("gewerke"), JsonListe()},
                      {QStringLiteral("skills"), JsonListe()}, {QStringLiteral("abwesenheiten"), JsonListe()}};
         demoUebernimmFelder(f, werte);
-        f.setze(QStringLiteral("created_at"), QDate::currentDate().toString(Qt::ISODate));
+        f.setze(QStringLiteral("created_at"), demoHeute().toString(Qt::ISODate));
         daten->freelancer.emplace(id, f);
         const QByteArray antwort =
             JsonWert::objekt({{"freelancer", f},
@@ -335,7 +336,7 @@ void demoFreelancerRouten(FakeServer &server)
                                                  {"day_rate", satz},
                                                  {"note", g["note"]},
                                                  {"rate_by", satz ? JsonWert("buero") : JsonWert()},
-                                                 {"rate_at", satz ? JsonWert(QDate::currentDate().toString(Qt::ISODate)) : JsonWert()}}));
+                                                 {"rate_at", satz ? JsonWert(demoHeute().toString(Qt::ISODate)) : JsonWert()}}));
             }
             f.setze(QStringLiteral("gewerke"), gewerke);
         });

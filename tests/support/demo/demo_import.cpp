@@ -3,10 +3,12 @@
 // "falsch" is refused), a check that lists 150 of 900 rows, a run that brings article images,
 // an undo that leaves three entries in place, and the images loaded in portions of four with a
 // failure now and then. The demo never talks to Rentman.
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
@@ -52,11 +54,11 @@ struct DemoImport
 {
     QList<DemoLauf> laeufe{
         {12, QStringLiteral("material"), QStringLiteral("Technik"), QStringLiteral("Technik-Export Rentman.xlsx"), 184,
-         12, QStringLiteral("2026-11-28 14:05:00"), std::nullopt, std::nullopt, demoBilderJeLauf,
-         QStringLiteral("Mara Lenz")},
+         12, demoVerlegt(u"2026-02-24 14:05:00"), std::nullopt, std::nullopt, demoBilderJeLauf,
+         QStringLiteral("Jonas Berg")},
         {9, QStringLiteral("kunden"), QStringLiteral("Kunden und Lieferanten"), QStringLiteral("Kunden 2025.csv"), 312, 0,
-         QStringLiteral("2026-10-02 09:30:00"), QStringLiteral("2026-10-03"),
-         QStringLiteral("Zurückgenommen von Mara Lenz: die falsche Datei."), 0, QStringLiteral("Mara Lenz")},
+         demoVerlegt(u"2025-12-29 09:30:00"), demoVerlegt(u"2025-12-30"),
+         QStringLiteral("Zurückgenommen von Jonas Berg: die falsche Datei."), 0, QStringLiteral("Jonas Berg")},
     };
     QHash<qint64, int> bilderOffen; // per run; a run not yet asked has its images open
     int portionen = 0;
@@ -310,17 +312,17 @@ FakeServer::Antwort demoZurueck(DemoImport &stand, const FakeServer::Anfrage &a)
     if (lauf == stand.laeufe.end() || lauf->zurueck)
         return FakeServer::Antwort::fehler(409, QStringLiteral("conflict"),
                                            {QStringLiteral("Dieser Import ist schon zurückgenommen.")});
-    lauf->zurueck = QStringLiteral("2026-12-16");
-    lauf->notiz = QStringLiteral("Zurückgenommen von Demo Nutzer; 3 Einträge sind geblieben.");
+    lauf->zurueck = demoHeute().toString(Qt::ISODate);
+    lauf->notiz = QStringLiteral("Zurückgenommen von Katrin Lehmann; 3 Einträge sind geblieben.");
     lauf->bilderOffen = 0;
     const JsonWert antwort = JsonWert::objekt(
         {{QStringLiteral("meldung"),
           QStringLiteral("Import zurückgenommen. Drei Einträge sind geblieben, weil sie seitdem verwendet oder geändert "
                          "wurden:")},
          {QStringLiteral("geblieben"),
-          JsonWert::liste({QStringLiteral("Moving Head Spot 350 #1 (in Projekt 2026-118)"),
-                           QStringLiteral("LED-Par 18×10 W #2 (geändert am 15.12.2026)"),
-                           QStringLiteral("Funkmikrofon-Set #5 (in Projekt 2026-131)")})},
+          JsonWert::liste({QStringLiteral("Moving Head Spot 350 #1 (in Projekt P-2026-014)"),
+                           QStringLiteral("LED-Par 18×10 W #2 (geändert am %1)").arg(demoDatumText(u"2026-03-12")),
+                           QStringLiteral("Funkmikrofon-Set #5 (in Projekt P-2026-043)")})},
          {QStringLiteral("laeufe"), laeufeJson(stand)}});
     return FakeServer::Antwort::json(antwort.alsJson());
 }
@@ -363,8 +365,8 @@ void demoImportRouten(FakeServer &server)
         if (neu)
             stand->laeufe.prepend({demoNeuerLauf, QStringLiteral("material"), QStringLiteral("Technik"),
                                    QStringLiteral("Technik-Liste.xlsx"), int(antwort["angelegt"].toInt()),
-                                   int(antwort["geaendert"].toInt()), QStringLiteral("2026-12-16 10:42:00"),
-                                   std::nullopt, std::nullopt, demoNeueBilder, QStringLiteral("Demo Nutzer")});
+                                   int(antwort["geaendert"].toInt()), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                   std::nullopt, std::nullopt, demoNeueBilder, QStringLiteral("Katrin Lehmann")});
         return FakeServer::Antwort::json(antwort.alsJson()).verzoegert(demoPruefDauerMs);
     });
     server.route("POST", QStringLiteral("/api/v1/import/{kennung}/verwerfen"),

@@ -1,17 +1,22 @@
-// The cost page of the demo's spring gala (P-2026-014): article positions of which some are
-// sub-hired (one with the lessor's offer, one without, one from a firm that is no longer marked
-// as supplier, one not hired), three suppliers with their contact persons, requests in every
-// state, booked crew, the kinds of further costs, mail templates and the result; served on
-// "/projekte/{id}/kosten" and kept in memory for the run. Every other project has a bare cost
-// page. The writes change the stored page and answer with it and a message: saving the sub-hire
-// stores what it can read and works the sum out anew; offers per position are filed, removed
-// and read; an award answers the order as well, and the order mail marks the order sent. The
-// demo's switches: after "/demo/kosten/nochmal" the next reminder answers the repeat question
-// about two firms, after
-// "/demo/kosten/zumiete-ablehnen" the next sub-hire save is refused with two messages.
+// The cost page of the demo's spring gala (P-2026-014): its article positions as the positions
+// demo keeps them, of which some are sub-hired (one with the lessor's offer, one without, one not
+// hired), three suppliers with their contact persons, requests in every state, booked crew, the
+// kinds of further costs, mail templates and the result; served on "/projekte/{id}/kosten" and
+// kept in memory for the run. The result's revenue is the net of the positions, its costs are
+// those of this page, and the positions' totals show the same margin. Every other project with
+// positions has a page of its articles and revenue, without costs, to read only; one without
+// positions has a bare page. The writes change the stored page and answer with it and a message:
+// saving the sub-hire stores what it can read (the quantity on the position itself) and works the
+// sum out anew; offers per position are filed, removed and read; an award answers the order as
+// well, and the order mail marks the order sent. The demo's switches: after "/demo/kosten/nochmal"
+// the next reminder answers the repeat question about two firms, after
+// "/demo/kosten/zumiete-ablehnen" the next sub-hire save is refused with two messages, after
+// "/demo/kosten/zeile-ablehnen" the next new cost line.
 #include "demo_kosten.h"
 #include "demo_netz.h"
 #include "demo_pdf.h"
+#include "demo_projekte.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -29,21 +34,7 @@ namespace {
 constexpr qint64 galaId = 1014;
 
 const char *const galaKosten = R"({
-"projekt":{"id":1014,"number":"P-2026-014","name":"Frühjahrsgala Stadtwerke","status":"bestaetigt",
-  "status_label":"Bestätigt","nutzung_von":"2026-03-19","nutzung_bis":"2026-03-21"},
 "darf_bearbeiten":true,"max_upload":"10 MB",
-"ergebnis":{"umsatz":38420.5,"kosten":5691.6,"db":32728.9,"prozent":85.19,
-  "nach_art":[{"art":"zumietung","betrag":2033.6,"label":"Zumietung"},{"art":"personal","betrag":3010,"label":"Personal"},
-              {"art":"transport","betrag":648,"label":"Transport"},{"art":"catering","betrag":0,"label":"Catering"}]},
-"positionen":[
-  {"id":3101,"name":"Truss F34, 3 m","quantity":12,"factor":"1,7","subhire_qty":6,"purchase_day_rate":18,
-   "purchase_total":183.6,"supplier_id":801,"supplier_name":"Rigging Nord GmbH","hat_angebot":true,
-   "offer_name":"Angebot-RN-2231.pdf","kosten":183.6},
-  {"id":3102,"name":"Kettenzug 500 kg","quantity":8,"factor":"1,7","subhire_qty":4,"supplier_id":802,
-   "supplier_name":"Bühnenbau Süd","kosten":0},
-  {"id":3103,"name":"Moving Head Spot 350","quantity":16,"factor":"1,7","subhire_qty":0},
-  {"id":3104,"name":"LED-Wand 3,5 mm, 6 × 3 m","quantity":1,"factor":"1,7","subhire_qty":1,"purchase_total":1850,
-   "supplier_id":805,"supplier_name":"Videotechnik Kroll","kosten":1850}],
 "lieferanten":[
   {"id":801,"name":"Rigging Nord GmbH","kontakte":[
     {"id":8011,"name":"Jana Roth","email":"jana.roth@rigging-nord.example","position":"Disposition","haupt":true},
@@ -55,10 +46,10 @@ const char *const galaKosten = R"({
   {"id":9001,"supplier":"Rigging Nord GmbH","supplier_mail":"info@rigging-nord.example",
    "recipients":"jana.roth@rigging-nord.example","recipient_names":"Jana Roth","title":"Truss F34, 3 m","quantity":6,
    "offered_qty":6,"status":"bestaetigt","status_label":"Bestätigt","abgeschlossen":false,
-   "reply":"Passt, liefern wir am 18.03. ab 14 Uhr.","day_rate":18,"total":183.6,"hat_angebot":true,
-   "offer_name":"Angebot-RN-2231.pdf","read_total":183.6,"read_note":"Gesamtsumme aus dem Angebot gelesen.",
+   "reply":"Passt, liefern wir am Tag vor dem Aufbau ab 14 Uhr.","day_rate":18,"total":259.2,"hat_angebot":true,
+   "offer_name":"Angebot-RN-2231.pdf","read_total":259.2,"read_note":"Gesamtsumme aus dem Angebot gelesen.",
    "requested_at":"2026-02-20","order_number":"B-2026-7","order_sent_at":"2026-02-24",
-   "preis":{"prozent":3,"netto":178.09}},
+   "preis":{"prozent":3,"netto":251.42}},
   {"id":9002,"supplier":"Bühnenbau Süd","supplier_mail":"info@buehnenbau-sued.example",
    "recipients":"huber@buehnenbau-sued.example","recipient_names":"Petra Huber","title":"Kettenzug 500 kg",
    "quantity":5,"offered_qty":3,"status":"zugesagt","status_label":"Zugesagt","reply":"Drei Stück sind frei.",
@@ -89,8 +80,138 @@ const char *const galaKosten = R"({
 "vorlagen":[{"id":1,"name":"Anfrage kurz","is_default":false},{"id":2,"name":"Anfrage mit Zeitraum","is_default":true}]
 })";
 
-// A bare page for a project without costs, as an older server sends it: the project block has
-// only the id, so the breadcrumb shows the id in place of the number.
+// What the gala buys in for its article lines, by the positions demo's line ids: the truss from a
+// supplier with the lessor's offer, the chain hoists without a price yet, the LED wall at a fixed
+// total from a firm that is no longer marked as supplier.
+void demoEinkaufAnfang(DemoKosten &k)
+{
+    k.einkauf.insert(101418, JsonWert::objekt({{"purchase_day_rate", 18}, {"supplier_id", 801}, {"supplier_name", "Rigging Nord GmbH"},
+                                               {"hat_angebot", true}, {"offer_name", "Angebot-RN-2231.pdf"}})
+                                 .toMap());
+    k.einkauf.insert(101419, JsonWert::objekt({{"supplier_id", 802}, {"supplier_name", "Bühnenbau Süd"}}).toMap());
+    k.einkauf.insert(101420, JsonWert::objekt({{"purchase_total", 1850}, {"supplier_id", 805}, {"supplier_name", "Videotechnik Kroll"}})
+                                 .toMap());
+}
+
+bool demoKostenArtikel(const JsonWert &zeile)
+{
+    const QString art = zeile["line_type"].toText();
+    return (art == u"item" || art == u"set") && zeile["kind"].toText() != u"service"
+           && zeile["price_mode"].toText() != u"sale" && parse::asInt(zeile["parent_id"]).value_or(0) == 0;
+}
+
+// The article positions of a project with what is hired for them: the quantity hired comes from
+// the position, supplier, prices and offer from the page; the costs are the total, else the
+// pieces hired × rate × factor.
+JsonListe demoKostenPositionen(const DemoKosten *k, const JsonListe &zeilen)
+{
+    JsonListe positionen;
+    for (const JsonWert &z : zeilen) {
+        if (!demoKostenArtikel(z))
+            continue;
+        const qint64 id = parse::asInt(z["id"]).value_or(0);
+        JsonObjekt p{{"id", id}, {"name", z["name"]}, {"quantity", z["quantity"]}, {"factor", z["factor"]},
+                     {"subhire_qty", parse::asInt(z["subhire_qty"]).value_or(0)}};
+        if (k) {
+            for (const JsonMitglied &feld : k->einkauf.value(id))
+                p.setze(feld.schluessel, feld.wert);
+        }
+        const qint64 menge = parse::asInt(z["subhire_qty"]).value_or(0);
+        if (menge > 0) {
+            const std::optional<double> gesamt = parse::asDouble(p["purchase_total"]);
+            p.setze(QStringLiteral("kosten"), gesamt ? *gesamt
+                                                     : double(menge) * parse::asDouble(p["purchase_day_rate"]).value_or(0)
+                                                           * parse::asDouble(z["factor"]).value_or(1));
+        }
+        positionen.append(JsonWert(std::move(p)));
+    }
+    return positionen;
+}
+
+// The result: the positions' net as revenue, the costs by kind (sub-hire, crew, then the kinds
+// of the further lines), the margin.
+JsonWert demoKostenErgebnis(const DemoKosten *k, double umsatz, const JsonListe &positionen)
+{
+    QList<std::pair<QString, double>> summen{{QStringLiteral("zumietung"), 0}, {QStringLiteral("personal"), 0}};
+    const auto addiere = [&summen](const QString &art, double betrag) {
+        for (auto &[schluessel, summe] : summen) {
+            if (schluessel == art) {
+                summe += betrag;
+                return;
+            }
+        }
+        summen.append({art, betrag});
+    };
+    for (const JsonWert &p : positionen)
+        addiere(QStringLiteral("zumietung"), parse::asDouble(p["kosten"]).value_or(0));
+    if (k) {
+        for (const JsonWert &c : k->seite["personal"].toList())
+            addiere(QStringLiteral("personal"), parse::asDouble(c["total"]).value_or(0));
+        for (const JsonWert &a : k->seite["arten"].toList())
+            addiere(a["wert"].toText(), 0);
+        for (const JsonWert &z : k->seite["frei"].toList())
+            addiere(parse::asText(z["kind"]).value_or(QStringLiteral("sonstiges")), parse::asDouble(z["betrag"]).value_or(0));
+    }
+    const auto label = [k](const QString &art) -> QString {
+        if (art == u"zumietung")
+            return QStringLiteral("Zumietung");
+        if (art == u"personal")
+            return QStringLiteral("Personal");
+        if (k) {
+            for (const JsonWert &a : k->seite["arten"].toList()) {
+                if (a["wert"].toText() == art)
+                    return a["text"].toText();
+            }
+        }
+        return art;
+    };
+    JsonListe arten;
+    double kosten = 0;
+    for (const auto &[art, betrag] : summen) {
+        arten.append(JsonWert::objekt({{"art", art}, {"betrag", betrag}, {"label", label(art)}}));
+        kosten += betrag;
+    }
+    JsonWert ergebnis = JsonWert::objekt({{"umsatz", umsatz}, {"kosten", kosten}, {"db", umsatz - kosten}, {"nach_art", arten}});
+    if (umsatz > 0)
+        ergebnis.setze(QStringLiteral("prozent"), (umsatz - kosten) / umsatz * 100);
+    return ergebnis;
+}
+
+// The project block of a page as the project list has the project.
+JsonWert demoKostenProjekt(qint64 id)
+{
+    const std::optional<JsonObjekt> p = demoLaufendesProjekt(id);
+    if (!p)
+        return JsonWert::objekt({{"id", id}});
+    static const std::map<QString, QString> labels{{"konzept", "Konzept"},     {"angebot", "Angebot"},
+                                                   {"option", "Option"},       {"bestaetigt", "Bestätigt"},
+                                                   {"kommissioniert", "Kommissioniert"}, {"unterwegs", "Unterwegs"},
+                                                   {"zurueck", "Zurück"},      {"abgerechnet", "Abgerechnet"},
+                                                   {"abgesagt", "Abgesagt"}};
+    const QString status = (*p)["status"].toText();
+    const auto label = labels.find(status);
+    return JsonWert::objekt({{"id", id}, {"number", (*p)["number"]}, {"name", (*p)["name"]}, {"status", status},
+                             {"status_label", label == labels.end() ? status : label->second},
+                             {"nutzung_von", (*p)["usage_start"]}, {"nutzung_bis", (*p)["usage_end"]}});
+}
+
+// The page of another project with positions: its articles and revenue, no costs, to read only.
+QByteArray demoKostenOhneKosten(qint64 id, const JsonWert &positionenStand)
+{
+    const JsonListe positionen = demoKostenPositionen(nullptr, positionenStand["positionen"].toList());
+    return JsonWert::objekt({{"projekt", demoKostenProjekt(id)},
+                             {"darf_bearbeiten", false},
+                             {"ergebnis", demoKostenErgebnis(nullptr, parse::asDouble(positionenStand["summen"]["net"]).value_or(0), positionen)},
+                             {"positionen", positionen},
+                             {"lieferanten", JsonListe{}},
+                             {"anfragen", JsonListe{}},
+                             {"personal", JsonListe{}},
+                             {"frei", JsonListe{}}})
+        .alsJson();
+}
+
+// A bare page for a project without positions, as an older server sends it: the project block
+// has only the id, so the breadcrumb shows the id in place of the number.
 QByteArray leereSeite(qint64 id)
 {
     return JsonWert::objekt({{"projekt", JsonWert::objekt({{"id", id}})}, {"darf_bearbeiten", true}}).alsJson();
@@ -138,33 +259,26 @@ std::optional<QString> demoAendereAnfrage(DemoKosten &k, qint64 aid, F aendern)
 }
 
 
-// Stores the typed sub-hire of one position as far as it reads (a quantity that does not read
-// stays as it was) and works its purchase costs out: the total, else quantity × rate × factor.
+// Stores the typed sub-hire of one position as far as it reads: the quantity on the position (a
+// quantity that does not read stays as it was), supplier and prices on the page.
 void demoZumieteSpeichern(DemoKosten &k, qint64 posId, const JsonWert &werte)
 {
-    demoAendereEintrag(k, QStringLiteral("positionen"), posId, [&](JsonWert &p) {
-        if (const std::optional<qint64> menge = parse::asInt(werte["qty"]))
-            p.setze(QStringLiteral("subhire_qty"), *menge);
-        const qint64 lieferant = parse::asInt(werte["supplier"]).value_or(0);
-        if (lieferant > 0) {
-            const JsonWert name = demoKostenLieferant(k, lieferant);
-            p.setze(QStringLiteral("supplier_id"), lieferant);
-            // A firm that is no longer a supplier keeps its stored name.
-            if (!name.isNull())
-                p.setze(QStringLiteral("supplier_name"), name);
-        } else {
-            p.setze(QStringLiteral("supplier_id"), JsonWert());
-            p.setze(QStringLiteral("supplier_name"), JsonWert());
-        }
-        p.setze(QStringLiteral("purchase_day_rate"), demoBetrag(werte["rate"]));
-        p.setze(QStringLiteral("purchase_total"), demoBetrag(werte["total"]));
-        const double menge = double(parse::asInt(p["subhire_qty"]).value_or(0));
-        const std::optional<double> gesamt = parse::asDouble(p["purchase_total"]);
-        const double kosten = gesamt ? *gesamt
-                                     : menge * parse::asDouble(p["purchase_day_rate"]).value_or(0)
-                                           * parse::asDouble(p["factor"]).value_or(1);
-        p.setze(QStringLiteral("kosten"), menge > 0 ? JsonWert(kosten) : JsonWert());
-    });
+    if (const std::optional<qint64> menge = parse::asInt(werte["qty"]))
+        demoProjektZumietung(galaId, posId, *menge);
+    JsonObjekt &e = k.einkauf[posId];
+    const qint64 lieferant = parse::asInt(werte["supplier"]).value_or(0);
+    if (lieferant > 0) {
+        const JsonWert name = demoKostenLieferant(k, lieferant);
+        e.setze(QStringLiteral("supplier_id"), lieferant);
+        // A firm that is no longer a supplier keeps its stored name.
+        if (!name.isNull())
+            e.setze(QStringLiteral("supplier_name"), name);
+    } else {
+        e.setze(QStringLiteral("supplier_id"), JsonWert());
+        e.setze(QStringLiteral("supplier_name"), JsonWert());
+    }
+    e.setze(QStringLiteral("purchase_day_rate"), demoBetrag(werte["rate"]));
+    e.setze(QStringLiteral("purchase_total"), demoBetrag(werte["total"]));
 }
 
 // A cost line from what the form sent (JSON or the fields of an upload): the typed numbers read
@@ -202,46 +316,6 @@ void demoKostenZeileSetzen(JsonWert &z, const FakeServer::Anfrage &a)
     }
 }
 
-// The result after a change of the sub-hire: its sum, the costs and the margin anew.
-void demoErgebnisRechnen(DemoKosten &k)
-{
-    QMap<QString, double> summen;
-    for (const JsonWert &p : k.seite["positionen"].toList())
-        summen[QStringLiteral("zumietung")] += parse::asDouble(p["kosten"]).value_or(0);
-    for (const JsonWert &z : k.seite["frei"].toList())
-        summen[parse::asText(z["kind"]).value_or(QStringLiteral("sonstiges"))] += parse::asDouble(z["betrag"]).value_or(0);
-    JsonWert ergebnis = k.seite["ergebnis"];
-    JsonListe arten;
-    double kosten = 0;
-    for (const JsonWert &eintrag : ergebnis["nach_art"].toList()) {
-        JsonWert art = eintrag;
-        const QString schluessel = parse::asText(art["art"]).value_or(QString());
-        if (schluessel != u"personal")
-            art.setze(QStringLiteral("betrag"), summen.value(schluessel));
-        kosten += parse::asDouble(art["betrag"]).value_or(0);
-        arten.append(art);
-        summen.remove(schluessel);
-    }
-    // A kind that had no costs before comes last, under its name.
-    for (auto it = summen.cbegin(); it != summen.cend(); ++it) {
-        if (it.value() == 0)
-            continue;
-        JsonWert label = it.key();
-        for (const JsonWert &a : k.seite["arten"].toList()) {
-            if (parse::asText(a["wert"]) == it.key())
-                label = a["text"];
-        }
-        arten.append(JsonWert::objekt({{"art", it.key()}, {"betrag", it.value()}, {"label", label}}));
-        kosten += it.value();
-    }
-    const double umsatz = parse::asDouble(ergebnis["umsatz"]).value_or(0);
-    ergebnis.setze(QStringLiteral("nach_art"), arten);
-    ergebnis.setze(QStringLiteral("kosten"), kosten);
-    ergebnis.setze(QStringLiteral("db"), umsatz - kosten);
-    ergebnis.setze(QStringLiteral("prozent"), umsatz > 0 ? JsonWert((umsatz - kosten) / umsatz * 100) : JsonWert());
-    k.seite.setze(QStringLiteral("ergebnis"), ergebnis);
-}
-
 } // namespace
 
 // The stored page; a request that runs through the network carries its request as the
@@ -249,6 +323,11 @@ void demoErgebnisRechnen(DemoKosten &k)
 JsonWert demoKostenSeite(const DemoKosten &k)
 {
     JsonWert seite = k.seite;
+    const JsonWert stand = demoProjektPositionen(galaId).value_or(JsonWert::objekt());
+    const JsonListe positionen = demoKostenPositionen(&k, stand["positionen"].toList());
+    seite.setze(QStringLiteral("projekt"), demoKostenProjekt(galaId));
+    seite.setze(QStringLiteral("positionen"), positionen);
+    seite.setze(QStringLiteral("ergebnis"), demoKostenErgebnis(&k, parse::asDouble(stand["summen"]["net"]).value_or(0), positionen));
     JsonListe anfragen;
     for (const JsonWert &eintrag : k.seite["anfragen"].toList()) {
         JsonWert a = eintrag;
@@ -295,7 +374,7 @@ JsonWert demoKostenRueckfrage()
 {
     const JsonWert frueher = JsonWert::objekt({{"id", 9002}, {"title", "Kettenzug 500 kg"}, {"quantity", 4},
                                                {"recipients", "huber@buehnenbau-sued.example"},
-                                               {"requested_at", "2026-02-21"}, {"reminded_at", "2026-02-25"}});
+                                               {"requested_at", demoVerlegt(u"2026-02-21")}, {"reminded_at", demoVerlegt(u"2026-02-25")}});
     return JsonWert::objekt(
         {{"daten", JsonWert::objekt({{"title", "Kettenzug 500 kg"}, {"quantity", 5}, {"note", ""}})},
          {"hinweis", "Diese Position ist schon bei zwei Firmen angefragt."},
@@ -329,19 +408,40 @@ JsonWert demoAuftrag(const JsonWert &anfrage)
                                        JsonWert::objekt({{"rid", 9003}, {"firma", "Licht & Ton Verleih"},
                                                          {"mails", JsonWert::liste({"info@licht-ton.example"})}})})},
          {"preis", "noch offen"},
-         {"anmietung", "18.03.–22.03.2026"},
+         {"anmietung", demoSpanneText(u"2026-03-18", u"2026-03-22")},
          {"einsatzort", "Kongresshalle am Zoo, Leipzig"},
          {"luecke", JsonWert::objekt({{"gedeckt", 3}, {"gesamt", 5}})}});
+}
+
+std::weak_ptr<DemoKosten> &laufendeKosten()
+{
+    static std::weak_ptr<DemoKosten> k;
+    return k;
+}
+
+// The pieces of a gala position hired now (to keep it as it is while its offer changes).
+qint64 demoZumieteMenge(qint64 posId)
+{
+    for (const JsonWert &z : demoProjektPositionen(galaId).value_or(JsonWert())["positionen"].toList()) {
+        if (parse::asInt(z["id"]) == posId)
+            return parse::asInt(z["subhire_qty"]).value_or(0);
+    }
+    return 0;
 }
 
 void demoKostenRouten(FakeServer &server)
 {
     auto k = std::make_shared<DemoKosten>();
-    k->seite = JsonWert::ausJson(QByteArray(galaKosten));
+    k->seite = JsonWert::ausJson(demoTageIn(QByteArray(galaKosten)));
+    demoEinkaufAnfang(*k);
+    laufendeKosten() = k;
     server.route("GET", "/api/v1/projekte/{id}/kosten", [k](const FakeServer::Anfrage &a) {
         const qint64 id = parse::asInt(JsonWert(a.platzhalter.value(0))).value_or(0);
         if (id == galaId)
             return FakeServer::Antwort::json(demoKostenSeite(*k).alsJson());
+        const std::optional<JsonWert> stand = demoProjektPositionen(id);
+        if (stand && !(*stand)["positionen"].toList().isEmpty())
+            return FakeServer::Antwort::json(demoKostenOhneKosten(id, *stand));
         return FakeServer::Antwort::json(leereSeite(id));
     });
     server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}", [k](const FakeServer::Anfrage &a) {
@@ -378,7 +478,7 @@ void demoKostenRouten(FakeServer &server)
     // The order mail: the request's order counts as sent; one message for it, one for the
     // cancellations.
     server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/bestellung", [k](const FakeServer::Anfrage &a) {
-        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        const QString heute = demoHeute().toString(Qt::ISODate);
         const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(),
                                               [&heute](JsonWert &anfrage) { anfrage.setze(QStringLiteral("order_sent_at"), heute); });
         if (!firma)
@@ -390,7 +490,7 @@ void demoKostenRouten(FakeServer &server)
         return demoKostenAntwort(*k, meldungen);
     });
     server.route("POST", "/api/v1/projekte/1014/zumiete/{aid}/nachfassen", [k](const FakeServer::Anfrage &a) {
-        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        const QString heute = demoHeute().toString(Qt::ISODate);
         const auto firma = demoAendereAnfrage(*k, a.platzhalter.at(0).toLongLong(),
                                               [&heute](JsonWert &anfrage) { anfrage.setze(QStringLiteral("reminded_at"), heute); });
         if (!firma)
@@ -436,23 +536,26 @@ void demoKostenRouten(FakeServer &server)
                                                 QStringLiteral("Bitte einen Lieferanten wählen.")});
         for (const auto &[id, werte] : JsonWert::ausJson(a.body)["zum"].toMap())
             demoZumieteSpeichern(*k, id.toLongLong(), werte);
-        demoErgebnisRechnen(*k);
         return demoKostenAntwort(*k, QStringLiteral("Zumietung gespeichert."));
     });
     server.route("POST", "/api/v1/projekte/1014/kosten/pos/{pos}/beleg", [k](const FakeServer::Anfrage &a) {
         const QString name = a.teile.isEmpty() ? QStringLiteral("Angebot.pdf") : a.teile.first().dateiname;
-        const bool da = demoAendereEintrag(*k, QStringLiteral("positionen"), a.platzhalter.at(0).toLongLong(), [&name](JsonWert &p) {
-            p.setze(QStringLiteral("hat_angebot"), true);
-            p.setze(QStringLiteral("offer_name"), name);
-        });
+        const qint64 posId = a.platzhalter.at(0).toLongLong();
+        const bool da = demoProjektZumietung(galaId, posId, demoZumieteMenge(posId));
+        if (da) {
+            k->einkauf[posId].setze(QStringLiteral("hat_angebot"), true);
+            k->einkauf[posId].setze(QStringLiteral("offer_name"), name);
+        }
         return da ? demoKostenAntwort(*k, QStringLiteral("Angebot abgelegt."))
                   : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
     });
     server.route("POST", "/api/v1/projekte/1014/kosten/pos/{pos}/beleg/weg", [k](const FakeServer::Anfrage &a) {
-        const bool da = demoAendereEintrag(*k, QStringLiteral("positionen"), a.platzhalter.at(0).toLongLong(), [](JsonWert &p) {
-            p.setze(QStringLiteral("hat_angebot"), false);
-            p.setze(QStringLiteral("offer_name"), JsonWert());
-        });
+        const qint64 posId = a.platzhalter.at(0).toLongLong();
+        const bool da = demoProjektZumietung(galaId, posId, demoZumieteMenge(posId));
+        if (da) {
+            k->einkauf[posId].setze(QStringLiteral("hat_angebot"), false);
+            k->einkauf[posId].setze(QStringLiteral("offer_name"), JsonWert());
+        }
         return da ? demoKostenAntwort(*k, QStringLiteral("Angebot entfernt."))
                   : FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
     });
@@ -470,7 +573,6 @@ void demoKostenRouten(FakeServer &server)
         JsonListe frei = k->seite["frei"].toList();
         frei.append(zeile);
         k->seite.setze(QStringLiteral("frei"), frei);
-        demoErgebnisRechnen(*k);
         return demoKostenAntwort(*k, QStringLiteral("Kostenzeile angelegt."));
     });
     server.route("POST", "/api/v1/projekte/1014/kosten/zeile/{zid}", [k](const FakeServer::Anfrage &a) {
@@ -478,7 +580,6 @@ void demoKostenRouten(FakeServer &server)
                                            [&a](JsonWert &z) { demoKostenZeileSetzen(z, a); });
         if (!da)
             return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
-        demoErgebnisRechnen(*k);
         return demoKostenAntwort(*k, QStringLiteral("Kostenzeile gespeichert."));
     });
     server.route("POST", "/api/v1/projekte/1014/kosten/zeile/{zid}/weg", [k](const FakeServer::Anfrage &a) {
@@ -489,7 +590,6 @@ void demoKostenRouten(FakeServer &server)
                 frei.append(z);
         }
         k->seite.setze(QStringLiteral("frei"), frei);
-        demoErgebnisRechnen(*k);
         return demoKostenAntwort(*k, QStringLiteral("Kostenzeile gelöscht."));
     });
     server.route("GET", "/api/v1/projekte/1014/kosten/zeile/{zid}/beleg", [](const FakeServer::Anfrage &a) {
@@ -516,5 +616,16 @@ void demoKostenRouten(FakeServer &server)
 } // namespace
 
 QUORVEL_DEMO_ROUTEN(demoKostenRouten)
+
+double demoKostenVon(qint64 projektId, const QList<JsonObjekt> &zeilen)
+{
+    const std::shared_ptr<DemoKosten> k = laufendeKosten().lock();
+    if (projektId != galaId || !k)
+        return 0;
+    JsonListe liste;
+    for (const JsonObjekt &z : zeilen)
+        liste.append(z);
+    return parse::asDouble(demoKostenErgebnis(k.get(), 0, demoKostenPositionen(k.get(), liste))["kosten"]).value_or(0);
+}
 
 } // namespace quorvel::test

@@ -8,6 +8,7 @@
 // shows. (A dropped connection would not show it: Qt sends a request again once by itself, and
 // the repetition gets the first answer.)
 #include "demo_kosten.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/parse.h"
@@ -79,7 +80,7 @@ void demoAnfrageAnlegen(DemoKosten &k, qint64 lieferant, const QString &firma, c
                                          {"quantity", parse::asInt(koerper["quantity"]).value_or(1)},
                                          {"status", "offen"},
                                          {"status_label", "Angefragt"},
-                                         {"requested_at", QDate::currentDate().toString(Qt::ISODate)}});
+                                         {"requested_at", demoHeute().toString(Qt::ISODate)}});
     if (!namen.isEmpty())
         anfrage.setze(QStringLiteral("recipient_names"), namen.join(QStringLiteral(", ")));
     JsonListe anfragen = k.seite["anfragen"].toList();

@@ -4,6 +4,7 @@
 // served on the catalogue's routes with searching, filtering and paging as a server does, with
 // pictures drawn on the fly.
 #include "demo_material.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/format.h"
@@ -421,7 +422,7 @@ void demoMaterialRouten(FakeServer &server)
         const qint64 id = a.platzhalter.at(0).toLongLong();
         for (const JsonObjekt &roh : katalog->artikel) {
             if (roh["id"].toInt() == id) {
-                const QString heute = QDate::currentDate().toString(Qt::ISODate);
+                const QString heute = demoHeute().toString(Qt::ISODate);
                 return katalogAntwort(JsonWert::objekt({{"item", roh}, {"verfuegbarkeit", demoKatalogVerfuegbarkeit(roh, heute, heute)}}));
             }
         }

@@ -5,10 +5,12 @@
 // lists; the category tree, the day figures of availability and the full article have files of
 // their own.
 
+#include "demo_projekte.h"
 #include "support/fakeserver.h"
 
 #include "core/json/jsonwert.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -62,6 +64,19 @@ std::optional<JsonObjekt> demoKatalogEintrag(qint64 id);
 std::shared_ptr<KatalogDaten> demoLaufenderKatalog();
 // The id of the catalogue's article with exactly this name, 0 when there is none.
 qint64 demoKatalogId(const QString &name);
+
+// A project's booking of an article: how many pieces, whether firmly (not an offer or option),
+// over its reservation.
+struct KatalogProjektBuchung
+{
+    DemoProjektKopf projekt;
+    qint64 menge;
+    bool fest;
+    QDate von;
+    QDate bis;
+};
+// The projects that book an article on a day of the period, as its day figures count them.
+QList<KatalogProjektBuchung> katalogBuchungen(const JsonObjekt &roh, const QDate &von, const QDate &bis);
 
 // What an article has free in a period (the least of its days; none for an unlimited article).
 std::optional<qint64> katalogFrei(const JsonObjekt &roh, const QString &von, const QString &bis);

@@ -4,8 +4,10 @@
 // order billed without an offer. Creating, editing, fixing offers and invoices, discarding,
 // reopening, deleting and the position writes change the data; a fixed invoice locks the
 // change order's positions.
-#include "demorouten.h"
+#include "demo_belege.h"
 #include "demo_pdf.h"
+#include "demo_zeit.h"
+#include "demorouten.h"
 
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
@@ -147,7 +149,7 @@ JsonWert demoNtBelegKurz(const std::optional<DemoNtBeleg> &b)
         return JsonWert();
     JsonWert j = JsonWert::objekt({{"id", b->id}, {"number", b->nummer}, {"status", b->status}});
     if (b->angenommen)
-        j.setze(QStringLiteral("accepted_at"), QStringLiteral("2026-02-15 09:00:00"));
+        j.setze(QStringLiteral("accepted_at"), demoVerlegt(u"2026-02-15 09:00:00"));
     return j;
 }
 
@@ -197,7 +199,7 @@ JsonWert demoNtDetail(const DemoNtDaten &d, const DemoNachtrag &n)
                                                             : JsonWert()}})},
         {"bezug_text", JsonWert::objekt({{"angebot", QStringLiteral("Nachtrag zur Rechnung %1").arg(p.rechnung.nummer)},
                                          {"rechnung", QStringLiteral("Nachtrag zur Rechnung %1").arg(p.rechnung.nummer)}})},
-        {"heute", "2026-03-04"}, {"sprachen", JsonWert::liste({"de", "en"})},
+        {"heute", demoHeute().toString(Qt::ISODate)}, {"sprachen", JsonWert::liste({"de", "en"})},
     });
     if (!n.titel.isEmpty())
         j.setze(QStringLiteral("name"), demoNtName(n));
@@ -261,9 +263,9 @@ std::shared_ptr<DemoNtDaten> demoNtAnfang()
 {
     auto d = std::make_shared<DemoNtDaten>();
     d->projekte[1010] = {"P-2026-010", "Messestand ISE Barcelona", DemoNtBeleg{181, "angebot", "AN-2026-020", "angenommen", true},
-                         DemoNtBeleg{182, "rechnung", "RE-2026-027", "bezahlt"}, "10.02.2026", 33150.00};
+                         DemoNtBeleg{182, "rechnung", "RE-2026-027", "bezahlt"}, demoDatumText(u"2026-02-10"), demoBelegNettoAmAnfang(182)};
     d->projekte[1004] = {"P-2026-004", "Neujahrsempfang IHK", std::nullopt, DemoNtBeleg{151, "rechnung", "RE-2026-031", "versendet"},
-                         "20.01.2026", 9870.00};
+                         demoDatumText(u"2026-01-20"), demoBelegNettoAmAnfang(151)};
     DemoNachtrag eins{101, 1010, 1, "Zweiter LED-Screen", "Vom Kunden am Stand bestellt.", "offen",
                       DemoNtBeleg{187, "angebot", "AN-2026-035", "angenommen", true},
                       DemoNtBeleg{183, "rechnung", "RE-2026-032", "versendet"}, {}};

@@ -3,8 +3,9 @@
 // a failed transfer; a transfer run by hand; the network block of each article, which follows
 // what is saved on the article's tab "Netz". QUORVEL_DEMO_NETZ=vorfuehrung makes the server a
 // demonstration, QUORVEL_DEMO_NETZ=nicht-beigetreten a firm that has not joined yet.
-#include "demo_material.h"
 #include "demo_netz.h"
+#include "demo_material.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/parse.h"
@@ -168,7 +169,7 @@ FakeServer::Antwort uebersicht(const FakeServer::Anfrage &anfrage)
         if (i >= (seite - 1) * freigabenJeSeite && i < seite * freigabenJeSeite)
             zeilen.append(zeileVon(*artikel.at(i), i));
     }
-    const QString lauf = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:05:00");
+    const QString lauf = demoHeute().toString(Qt::ISODate) + QStringLiteral(" 08:05:00");
     return FakeServer::Antwort::json(JsonWert::objekt({{"zeilen", zeilen},
                                                        {"gesamt", qint64(artikel.size())},
                                                        {"seite", seite},
@@ -229,7 +230,7 @@ JsonWert demoNetzArtikel(const JsonObjekt &roh)
         return block;
     block.setze(QStringLiteral("heute"), JsonWert::objekt({{"stufe", stufeVon(n)}, {"frei", freiVon(roh, n)}}));
     JsonListe wochen;
-    QDate montag = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    QDate montag = demoHeute().addDays(1 - demoHeute().dayOfWeek());
     for (int w = 0; w < 8; ++w, montag = montag.addDays(7)) {
         wochen.append(JsonWert::objekt({{"kw", QString::number(montag.weekNumber())},
                                         {"von", montag.toString(Qt::ISODate)},

@@ -8,6 +8,7 @@
 // asks for a project until one is given. After the switch POST "/demo/netz/vergeben" the next
 // action is refused as already taken.
 #include "demo_netz.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/parse.h"
@@ -40,13 +41,13 @@ const char *const demoNetzStart = R"([
  "bemerkung":"Bitte mit Flightcase.","verfuegbar":{"farbe":"ok","text":"4 von 6 frei im Zeitraum"},
  "zustand":"angefragt"},
 {"id":502,"rolle":"rein","nr":"N-2026-0502","partner_name":"Nord Event GmbH","partner_ort":"Hamburg",
- "name":"Kettenzug 500 kg","menge":4,"zugesagt_menge":4,"zeitraum":"03.–05.07.2026","preis":"22,50 €",
- "summe":"270,00 €","projekt":{"id":1014,"nummer":"P-2026-014","name":"Frühjahrsgala Stadtwerke"},
- "aenderung":{"menge":6,"zeitraum":"03.–06.07.2026","von":"2026-07-03","bis":"2026-07-06",
+ "name":"Kettenzug 500 kg","menge":4,"zugesagt_menge":4,"zeitraum":"18.–22.03.2026","preis":"22,50 €",
+ "summe":"450,00 €","projekt":{"id":1014,"nummer":"P-2026-014","name":"Frühjahrsgala Stadtwerke"},
+ "aenderung":{"menge":6,"zeitraum":"17.–22.03.2026","von":"2026-03-17","bis":"2026-03-22",
    "bemerkung":"Der Aufbau braucht einen Tag mehr.","konflikt":["P-2026-031","","P-2026-033"]},
  "zustand":"aenderung"},
 {"id":503,"rolle":"rein","nr":"N-2026-0503","partner_name":"Bühnenservice Leipzig","name":"LED-Wand 3,9 mm",
- "menge":12,"zeitraum":"20.–22.05.2026","preis":"38,00 €","summe":"1.368,00 €",
+ "menge":12,"zeitraum":"18.–22.03.2026","preis":"38,00 €","summe":"2.280,00 €",
  "projekt":{"id":1014,"nummer":"P-2026-014","name":"Frühjahrsgala Stadtwerke"},
  "fehler":"Die Bestätigung kam beim Partner nicht an (Zeitüberschreitung).","zustand":"bestaetigt"},
 {"id":77,"rolle":"raus","nr":"N-2026-0077","partner_name":"Verleih Partner Ost","partner_ort":"Dresden",
@@ -64,7 +65,7 @@ DemoNetzAnfragen &demoNetzStand()
 {
     static DemoNetzAnfragen s = [] {
         DemoNetzAnfragen n;
-        for (const JsonWert &a : JsonWert::ausJson(demoNetzStart).toList())
+        for (const JsonWert &a : JsonWert::ausJson(demoTageIn(demoNetzStart)).toList())
             n.anfragen.insert(a["id"].toInt(), {a.toMap(), a["zustand"].toText()});
         return n;
     }();
@@ -89,8 +90,8 @@ JsonWert demoZusage(const JsonObjekt &daten)
     a.setze(QStringLiteral("felder"),
             JsonWert::liste({JsonWert::objekt({{"name", "menge"}, {"label", "Menge"}, {"typ", "zahl"},
                                                {"wert", daten["menge"].alsText()}, {"min", 1}, {"max", 5}}),
-                             JsonWert::objekt({{"name", "von"}, {"label", "Von"}, {"typ", "datum"}, {"wert", "2026-06-12"}}),
-                             JsonWert::objekt({{"name", "bis"}, {"label", "Bis"}, {"typ", "datum"}, {"wert", "2026-06-14"}}),
+                             JsonWert::objekt({{"name", "von"}, {"label", "Von"}, {"typ", "datum"}, {"wert", demoVerlegt(u"2026-06-12")}}),
+                             JsonWert::objekt({{"name", "bis"}, {"label", "Bis"}, {"typ", "datum"}, {"wert", demoVerlegt(u"2026-06-14")}}),
                              JsonWert::objekt({{"name", "preis"}, {"label", "Tagespreis"}, {"typ", "betrag"}}),
                              JsonWert::objekt({{"name", "notiz"}, {"label", "Notiz"}, {"typ", "text"}, {"laenge_max", 60}})}));
     return a;
@@ -104,8 +105,8 @@ JsonWert demoAenderungWunsch(const JsonObjekt &daten)
     a.setze(QStringLiteral("felder"),
             JsonWert::liste({JsonWert::objekt({{"name", "menge"}, {"label", "Menge"}, {"typ", "zahl"},
                                                {"wert", daten["menge"].alsText()}, {"min", 1}, {"max", daten["menge"]}}),
-                             JsonWert::objekt({{"name", "von"}, {"label", "Von"}, {"typ", "datum"}, {"wert", "2026-03-18"}}),
-                             JsonWert::objekt({{"name", "bis"}, {"label", "Bis"}, {"typ", "datum"}, {"wert", "2026-03-22"}}),
+                             JsonWert::objekt({{"name", "von"}, {"label", "Von"}, {"typ", "datum"}, {"wert", demoVerlegt(u"2026-03-18")}}),
+                             JsonWert::objekt({{"name", "bis"}, {"label", "Bis"}, {"typ", "datum"}, {"wert", demoVerlegt(u"2026-03-22")}}),
                              JsonWert::objekt({{"name", "bemerkung"}, {"label", "Bemerkung"}, {"typ", "text"}, {"laenge_max", 200}})}));
     return a;
 }

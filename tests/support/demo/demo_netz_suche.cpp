@@ -3,6 +3,7 @@
 // quantities and its price, one that shows only the light, a firm that invited us, and a set;
 // for "Subwoofer" (the short line of the roadshow's positions) a partner's and a stranger's.
 // Other words find nothing. QUORVEL_DEMO_NETZ_SUCHE=bremse refuses every search as too many.
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/parse.h"
@@ -89,7 +90,7 @@ FakeServer::Antwort suche(const FakeServer::Anfrage &anfrage)
                                              {"fehler", "Zu viele Suchen in kurzer Zeit. Bitte in einer Minute noch einmal."}}),
                            422);
     }
-    const QDate heute = QDate::currentDate();
+    const QDate heute = demoHeute();
     QDate von = QDate::fromString(anfrage.query.queryItemValue(QStringLiteral("von")), Qt::ISODate);
     QDate bis = QDate::fromString(anfrage.query.queryItemValue(QStringLiteral("bis")), Qt::ISODate);
     if (!von.isValid())

@@ -6,6 +6,7 @@
 // lists the firm with the index, a confirmation marks the terms as confirmed by the demo user.
 // "/netz/pruefen" answers two sentences and the state it found (the missing items are entered by
 // then). QUORVEL_DEMO_NETZ=unbekannt: a server without the network (404).
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/parse.h"
@@ -53,7 +54,7 @@ struct DemoTeilnahme
     qint64 ansprechpartner = 2;
     qint64 stunden = 48;
     bool mail = false;
-    QString indexZeit = QStringLiteral("2026-02-10 09:05:33");
+    QString indexZeit = demoVerlegt(u"2026-02-10 09:05:33");
 };
 
 DemoTeilnahme &teilnahme()

@@ -3,6 +3,7 @@
 // sheet as a small PDF, the recipients of the mailing and the mailing itself. Other projects have
 // no demands and an empty grid.
 #include "demo_pdf.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -36,8 +37,8 @@ JsonObjekt demoBedarf(qint64 id, const char *titel, const char *status, std::opt
     JsonObjekt b{{"id", id},
                  {"title", titel},
                  {"status", status},
-                 {"date_from", "2026-03-19"},
-                 {"date_to", "2026-03-21"},
+                 {"date_from", demoVerlegt(u"2026-03-19")},
+                 {"date_to", demoVerlegt(u"2026-03-21")},
                  {"days", 3},
                  {"project_id", personalGalaId},
                  {"project_number", "P-2026-014"},
@@ -61,13 +62,13 @@ void demoPersonalAnlegen(DemoPersonalDaten &d)
     selvaro.setze(QStringLiteral("crew_email"), "jana.berger@mail.example");
     selvaro.setze(QStringLiteral("agreed_rate"), 460);
     selvaro.setze(QStringLiteral("bezug"), JsonListe{"phase:10142"});
-    selvaro.setze(QStringLiteral("zeiten"), JsonObjekt{{"2026-03-19", JsonObjekt{{"start", "14:00"}, {"end", "23:00"}, {"note", "Probe ab 16 Uhr"}}},
-                                                       {"2026-03-20", JsonObjekt{{"start", "18:00"}, {"end", "02:00"}, {"note", "Nachtschicht"}}}});
+    selvaro.setze(QStringLiteral("zeiten"), JsonObjekt{{demoVerlegt(u"2026-03-19"), JsonObjekt{{"start", "14:00"}, {"end", "23:00"}, {"note", "Probe ab 16 Uhr"}}},
+                                                       {demoVerlegt(u"2026-03-20"), JsonObjekt{{"start", "18:00"}, {"end", "02:00"}, {"note", "Nachtschicht"}}}});
     d.bedarfe.emplace(931, selvaro);
     JsonObjekt rigging = demoBedarf(932, "Rigging", "angefragt", 4, "Rigging");
     rigging.setze(QStringLiteral("bezug"), JsonListe{"phase:10141", "phase:10143"});
-    rigging.setze(QStringLiteral("date_from"), "2026-03-18");
-    rigging.setze(QStringLiteral("date_to"), "2026-03-22");
+    rigging.setze(QStringLiteral("date_from"), demoVerlegt(u"2026-03-18"));
+    rigging.setze(QStringLiteral("date_to"), demoVerlegt(u"2026-03-22"));
     rigging.setze(QStringLiteral("days"), 2);
     d.bedarfe.emplace(932, rigging);
     d.bedarfe.emplace(933, demoBedarf(933, "Aufbauhelfer", "offen", std::nullopt, ""));
@@ -106,7 +107,7 @@ std::map<qint64, JsonObjekt> demoKandidaten()
     yilmaz.setze(QStringLiteral("trade_note"), "Video, hilft beim Rigging");
     k.emplace(103, yilmaz);
     JsonObjekt neumann = demoKandidat(109, "Clara", "Neumann", "Nürnberg", 276, 480, true);
-    neumann.setze(QStringLiteral("abwesend"), JsonListe{JsonObjekt{{"date_from", "2026-03-16"}, {"date_to", "2026-03-22"}}});
+    neumann.setze(QStringLiteral("abwesend"), JsonListe{JsonObjekt{{"date_from", demoVerlegt(u"2026-03-16")}, {"date_to", demoVerlegt(u"2026-03-22")}}});
     k.emplace(109, neumann);
     JsonObjekt schmidt = demoKandidat(106, "Anna", "Schmidt", "München", 430, 360, true);
     schmidt.setze(QStringLiteral("ohne_zugang"), true);
@@ -114,7 +115,7 @@ std::map<qint64, JsonObjekt> demoKandidaten()
     k.emplace(106, schmidt);
     JsonObjekt berger = demoKandidat(113, "Jana", "Berger", "Kassel", 12, 350, true);
     berger.setze(QStringLiteral("belegt"), JsonListe{JsonObjekt{{"number", "P-2026-016"}, {"name", "Sommerfest"},
-                                                                {"date_from", "2026-03-21"}, {"date_to", "2026-03-22"}}});
+                                                                {"date_from", demoVerlegt(u"2026-03-21")}, {"date_to", demoVerlegt(u"2026-03-22")}}});
     k.emplace(113, berger);
     return k;
 }
@@ -158,12 +159,14 @@ JsonObjekt demoZeile(qint64 id, const char *name, const char *rolle, const char 
     return {{"id", id}, {"name", name}, {"rolle", rolle}, {"link", link}, {"spuren", spuren}, {"bloecke", std::move(bloecke)}};
 }
 
-// Ten days around the gala, from Tuesday 17 March; "today" is the gala's first day.
+// Ten days around the gala, from two days before its set-up.
 JsonWert demoDispo()
 {
     JsonListe tage;
-    for (int i = 0; i < 10; ++i)
-        tage.append(demoTag(QDate(2026, 3, 17).addDays(i), i == 2));
+    for (int i = 0; i < 10; ++i) {
+        const QDate tag = demoDatum(u"2026-03-17").addDays(i);
+        tage.append(demoTag(tag, tag == demoHeute()));
+    }
     JsonListe offen{demoZeile(933, "Aufbauhelfer", "ohne Gewerk", "personal/933",
                               JsonListe{demoBalken(1, 2, "offen", "Aufbauhelfer", "07:00–16:00", "")}),
                     demoZeile(935, "(ohne Bezeichnung)", "Ton", "personal/935",
@@ -253,14 +256,14 @@ void demoPersonalRouten(FakeServer &server)
     auto anfragen = std::make_shared<std::map<qint64, JsonObjekt>>();
     anfragen->emplace(71, JsonObjekt{{"id", 71}, {"crew_id", 101}, {"name", "Jonas Becker"}, {"status", "zugesagt"},
                                      {"status_text", "hat zugesagt"}, {"city", "Hamburg"}, {"day_rate", 380},
-                                     {"distance_km", 294}, {"angefragt_am", "2026-03-02"},
+                                     {"distance_km", 294}, {"angefragt_am", demoVerlegt(u"2026-03-02")},
                                      {"nachricht", "Gern – ich bringe meinen eigenen Gurt mit. Angebot anbei."},
                                      {"hat_angebot", true}, {"angebot_name", "Angebot Rigging Becker.pdf"}});
     anfragen->emplace(72, JsonObjekt{{"id", 72}, {"crew_id", 111}, {"name", "Marie Fischer"}, {"status", "angefragt"},
                                      {"status_text", "angefragt"}, {"city", "Bremen"}, {"day_rate", 390},
-                                     {"distance_km", 362}, {"angefragt_am", "2026-03-03"}});
+                                     {"distance_km", 362}, {"angefragt_am", demoVerlegt(u"2026-03-03")}});
     anfragen->emplace(73, JsonObjekt{{"id", 73}, {"crew_id", 105}, {"name", "Tobias Krüger"}, {"status", "abgesagt"},
-                                     {"status_text", "hat abgesagt"}, {"city", "Dresden"}, {"angefragt_am", "2026-03-02"},
+                                     {"status_text", "hat abgesagt"}, {"city", "Dresden"}, {"angefragt_am", demoVerlegt(u"2026-03-02")},
                                      {"nachricht", "Leider schon auf einer Messe."}});
     server.route("GET", "/api/v1/personal/{id}/anfragen", [anfragen](const FakeServer::Anfrage &a) {
         JsonListe liste;
@@ -298,7 +301,7 @@ void demoPersonalRouten(FakeServer &server)
     });
     server.route("GET", "/api/v1/personal/anfrage/{id}/angebot", [](const FakeServer::Anfrage &) {
         return FakeServer::Antwort::daten(demoPdf(QStringLiteral("Angebot Rigging · Jonas Becker"),
-                                                  {QStringLiteral("Frühjahrsgala Stadtwerke, 18.–20.03.2026"),
+                                                  {demoTexteVerlegt(QStringLiteral("Frühjahrsgala Stadtwerke, 18.–20.03.2026")),
                                                    QStringLiteral("3 Tage Rigging à 380,00 €"),
                                                    QStringLiteral("Anreise Hamburg–Leipzig inklusive")}),
                                           "application/pdf");
@@ -359,7 +362,7 @@ void demoPersonalRouten(FakeServer &server)
                                                      {"city", kandidat->second["city"]},
                                                      {"day_rate", kandidat->second["day_rate"]},
                                                      {"distance_km", kandidat->second["distance_km"]},
-                                                     {"angefragt_am", QDate::currentDate().toString(Qt::ISODate)}});
+                                                     {"angefragt_am", demoHeute().toString(Qt::ISODate)}});
             }
             ergebnisse.append(ergebnis);
         }
@@ -464,11 +467,11 @@ void demoPersonalRouten(FakeServer &server)
     server.route("GET", "/api/v1/projekte/{id}/dispo/blatt", [](const FakeServer::Anfrage &) {
         return FakeServer::Antwort::daten(
             demoPdf(QStringLiteral("Dispo P-2026-014 · Frühjahrsgala Stadtwerke"),
-                    {QStringLiteral("17.03.–26.03.2026 · Kongresshalle am Zoo, Leipzig"),
+                    {demoTexteVerlegt(QStringLiteral("17.03.–26.03.2026 · Kongresshalle am Zoo, Leipzig")),
                      QStringLiteral("Noch zu besetzen: Aufbauhelfer, Ton"),
-                     QStringLiteral("Jana Berger · Licht · Operating Selvaro 19.–21.03. 14:00–23:30"),
-                     QStringLiteral("Jonas Becker · Rigging · angefragt 18.–20.03."),
-                     QStringLiteral("Tom Keller · Hallentechnik · vor Ort ab 17.03. 07:00")}),
+                     QStringLiteral("Jana Berger · Licht · Operating Selvaro %1 14:00–23:30").arg(demoSpanneText(u"2026-03-19", u"2026-03-21").left(10)),
+                     QStringLiteral("Jonas Becker · Rigging · angefragt %1").arg(demoSpanneText(u"2026-03-18", u"2026-03-20").left(10)),
+                     QStringLiteral("Tom Keller · Hallentechnik · vor Ort ab %1 07:00").arg(demoDatumText(u"2026-03-17").left(6))}),
             "application/pdf");
     });
     server.route("GET", "/api/v1/projekte/{id}/dispo/beteiligte", [](const FakeServer::Anfrage &) {

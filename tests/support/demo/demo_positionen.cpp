@@ -2,6 +2,8 @@
 // project's days, then kept and changed in memory.
 #include "demo_positionen.h"
 
+#include "demo_kosten.h"
+
 #include "core/format.h"
 #include "core/parse.h"
 
@@ -47,8 +49,18 @@ const DemoZeile demoZeilen[] = {
     {"text", 0, "Aufbau am Vortag ab 14 Uhr, Zufahrt über den Lieferhof.", 0, "", 0, "", "", -1, 0, false},
 };
 
+// The gala's rigging and LED wall, which its cost page hires in part.
+const DemoZeile demoGalaZeilen[] = {
+    {"group", 0, "Rigging und Video", 0, "", 0, "", "", -1, 0, false},
+    {"item", 2010, "Truss F34, 3 m", 12, "Stk", 8, "", "", -1, 6, false},
+    {"item", 2011, "Kettenzug 500 kg", 8, "Stk", 45, "", "", -1, 4, false},
+    {"item", 2012, "LED-Wand 3,5 mm, 6 × 3 m", 1, "Stk", 1450, "", "", -1, 1, false},
+};
+constexpr qint64 demoGala = 1014;
+
 // Free pieces of each article over a reservation: the subwoofers run 2 short, the line array
-// is used up exactly, the moving heads come partly from a supplier who has enough.
+// is used up exactly, the moving heads come partly from a supplier who has enough; the gala's
+// truss and chain hoists are partly hired, its LED wall wholly.
 const std::pair<qint64, JsonWert> demoVerfuegbarkeit[] = {
     {2001, JsonWert::objekt({{"stock", 12}, {"free", 8}})},
     {2002, JsonWert::objekt({{"stock", 6}, {"free", 2}})},
@@ -58,7 +70,20 @@ const std::pair<qint64, JsonWert> demoVerfuegbarkeit[] = {
     {2007, JsonWert::objekt({{"stock", 10}, {"free", 10}, {"subhire_stock", 12}, {"subhire_free", 6}})},
     {2008, JsonWert::objekt({{"unlimited", true}})},
     {2009, JsonWert::objekt({{"stock", 2}, {"free", 1}})},
+    {2010, JsonWert::objekt({{"stock", 30}, {"free", 6}})},
+    {2011, JsonWert::objekt({{"stock", 12}, {"free", 4}})},
+    {2012, JsonWert::objekt({{"stock", 0}, {"free", 0}, {"subhire_stock", 2}, {"subhire_free", 1}})},
 };
+
+// The margin of the totals: the net less the costs, as the cost page's result has it.
+JsonWert demoWirtschaft(double netto, double kosten)
+{
+    const double db = std::round((netto - kosten) * 100) / 100;
+    JsonWert w = JsonWert::objekt({{"db", db}, {"kosten", std::round(kosten * 100) / 100}});
+    if (netto > 0)
+        w.setze(QStringLiteral("prozent"), db / netto * 100);
+    return w;
+}
 
 } // namespace
 
@@ -136,9 +161,9 @@ FakeServer::Antwort DemoPositionen::demoJsonAntwort(const JsonWert &wert, int st
     return FakeServer::Antwort::json(wert.alsJson(), status);
 }
 
-int DemoPositionen::anzahlAmAnfang()
+int DemoPositionen::anzahlAmAnfang(qint64 projektId)
 {
-    return int(std::size(demoZeilen));
+    return int(std::size(demoZeilen) + (projektId == demoGala ? std::size(demoGalaZeilen) : 0));
 }
 
 QString DemoPositionen::neuerStand()
@@ -155,8 +180,11 @@ QList<JsonObjekt> &DemoPositionen::zeilen(const JsonObjekt &projekt)
     if (parse::asInt(projekt["positionen_anzahl"]).value_or(0) == 0)
         return liste;
     const double faktor = demoRund(demoStaffel(demoTage(projekt)) * 1000) / 1000;
-    for (size_t i = 0; i < std::size(demoZeilen); ++i) {
-        const DemoZeile &d = demoZeilen[i];
+    std::vector<DemoZeile> plan(std::begin(demoZeilen), std::end(demoZeilen));
+    if (projektId == demoGala)
+        plan.insert(plan.end(), std::begin(demoGalaZeilen), std::end(demoGalaZeilen));
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const DemoZeile &d = plan[i];
         const bool artikel = qstrcmp(d.art, "item") == 0 || qstrcmp(d.art, "set") == 0;
         const bool dienst = qstrcmp(d.kind, "service") == 0;
         const bool verkauf = qstrcmp(d.preisModus, "sale") == 0;
@@ -240,9 +268,7 @@ JsonWert DemoPositionen::antwort(const JsonObjekt &projekt)
                                      {"netto_dienstleistung", demoRund(dienst)},
                                      {"netto_technik", demoRund(technik)},
                                      {"staffelfaktor", demoRund(demoStaffel(tage) * 1000) / 1000},
-                                     {"wirtschaft", JsonWert::objekt({{"db", demoRund(netto * 0.38)},
-                                                                      {"prozent", 38},
-                                                                      {"kosten", demoRund(netto * 0.62)}})}})},
+                                     {"wirtschaft", demoWirtschaft(netto, demoKostenVon(parse::asInt(projekt["id"]).value_or(0), liste))}})},
         {"verfuegbarkeit", verfuegbarkeit},
         {"positionen_gesperrt", gesperrt},
         {"grund", gesperrt ? JsonWert("Die Schlussrechnung ist festgeschrieben.") : JsonWert()},

@@ -15,7 +15,9 @@ namespace quorvel::test {
 // gets one plan of sound, light and crew on first use (a heading per trade, a kit with its
 // parts, a service charged by the half day, goods for sale, an optional line and a note), with
 // the availability over its reservation letting one line run short and another use up exactly
-// what is free; saves and moves change it from then on, and every saved line gets a new stamp.
+// what is free; the gala also has rigging and a LED wall. Saves and moves change it from then on,
+// and every saved line gets a new stamp. The totals' margin counts the costs the cost page keeps
+// for the project.
 class DemoPositionen
 {
 public:
@@ -29,6 +31,9 @@ public:
     FakeServer::Antwort schiebe(const JsonObjekt &projekt, qint64 positionId, const QString &richtung);
     // The demo's switch for a conflict: someone else raises the line's quantity meanwhile.
     FakeServer::Antwort aendereFremd(const JsonObjekt &projekt, qint64 positionId);
+    // The cost page's sub-hire of an article line: how many pieces come from a supplier; whether
+    // the line is there.
+    bool setzeZumietung(const JsonObjekt &projekt, qint64 positionId, qint64 menge);
     // POST "/projekte/{id}/position": a heading, a free-text line or an article of the
     // catalogue under "nach_id" (at the end without it); the moving head "MegaPointe" brings
     // three accessory suggestions, one of them short.
@@ -46,7 +51,7 @@ public:
     FakeServer::Antwort vorschau(const JsonObjekt &projekt, const QString &art);
 
     // How many lines a project with positions starts with.
-    static int anzahlAmAnfang();
+    static int anzahlAmAnfang(qint64 projektId);
 
 private:
     QList<JsonObjekt> &zeilen(const JsonObjekt &projekt);

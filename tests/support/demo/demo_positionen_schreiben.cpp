@@ -119,6 +119,20 @@ FakeServer::Antwort DemoPositionen::aendereFremd(const JsonObjekt &projekt, qint
     return FakeServer::Antwort::fehler(404, QStringLiteral("not_found"));
 }
 
+bool DemoPositionen::setzeZumietung(const JsonObjekt &projekt, qint64 positionId, qint64 menge)
+{
+    for (JsonObjekt &z : zeilen(projekt)) {
+        if (parse::asInt(z["id"]) != positionId)
+            continue;
+        if (parse::asInt(z["subhire_qty"]).value_or(0) != menge) {
+            z.setze(QStringLiteral("subhire_qty"), menge);
+            z.setze(QStringLiteral("stand"), neuerStand());
+        }
+        return true;
+    }
+    return false;
+}
+
 int DemoPositionen::indexVon(const QList<JsonObjekt> &liste, qint64 positionId)
 {
     for (int i = 0; i < liste.size(); ++i) {

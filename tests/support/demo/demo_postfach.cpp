@@ -2,6 +2,7 @@
 // link button and attachments whose keys hold "/", "+" and "ü", a dispatch mail that could not be
 // delivered and one that was; every other project has none. Attachments answer a small file.
 #include "demo_pdf.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -19,7 +20,7 @@ QByteArray demoPostfach(qint64 projektId)
     const auto anhang = [](const char *name, const char *datei) { return JsonWert::objekt({{"name", name}, {"datei", datei}}); };
     const JsonWert angebot = JsonWert::objekt(
         {{"id", 501},
-         {"created_at", "2026-05-12T14:45:00Z"},
+         {"created_at", demoVerlegt(u"2026-05-12T14:45:00Z")},
          {"subject", "Angebot A-2026-118 · Stadtfest Kassel"},
          {"recipients", "Volkshochschule Kassel <veranstaltung@vhs-kassel.example>"},
          {"recipients_cc", "Leitung <leitung@vhs-kassel.example>"},
@@ -34,7 +35,7 @@ QByteArray demoPostfach(qint64 projektId)
                               anhang("Technik A+B (Übersicht).pdf", "anlagen/Technik A+B (Übersicht).pdf")}}});
     const JsonWert dispoFehler = JsonWert::objekt(
         {{"id", 502},
-         {"created_at", "2026-08-19T07:30:00Z"},
+         {"created_at", demoVerlegt(u"2026-08-19T07:30:00Z")},
          {"subject", "Dispo Freitag · Stadtfest Kassel"},
          {"recipients", "Tobias Reuter <t.reuter@mail.example>"},
          {"user_name", "Jonas Berg"},
@@ -43,7 +44,7 @@ QByteArray demoPostfach(qint64 projektId)
          {"body", "Hallo Tobias,\n\nhier deine Dispo für Freitag. Treffpunkt 7:00 an Hof B."},
          {"anhang", JsonListe{anhang("Dispo Freitag.pdf", "dispo/Bühne/Dispo Freitag.pdf")}}});
     const JsonWert dispo = JsonWert::objekt({{"id", 503},
-                                             {"created_at", "2026-08-19T07:31:00Z"},
+                                             {"created_at", demoVerlegt(u"2026-08-19T07:31:00Z")},
                                              {"subject", "Dispo Freitag · Stadtfest Kassel"},
                                              {"recipients", "Mira Vogt <mira.vogt@mail.example>"},
                                              {"user_name", "Jonas Berg"},

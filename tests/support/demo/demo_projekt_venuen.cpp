@@ -4,6 +4,7 @@
 // projects with only their main place; P-2026-018 with the hand-typed location "Stadtpark Kassel"
 // and no venue, whose first venue the server takes in only with "ersetzen".
 #include "demo_venues.h"
+#include "demo_zeit.h"
 
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
@@ -37,8 +38,8 @@ struct DemoOrtEintrag
     const char *typ;
     qint64 id;
     const char *name;
-    const char *von;
-    const char *bis;
+    QString von;
+    QString bis;
     qint64 venueId;
 };
 
@@ -81,15 +82,15 @@ DemoProjektOrte demoOrteAmAnfang(qint64 projektId, const DemoVenueDaten &daten)
         alt.setze(QStringLiteral("city"), QStringLiteral("Dresden-Klotzsche"));
         alt.setze(QStringLiteral("phone"), QStringLiteral("+49 351 000000"));
         orte.venues = {
-            {501, 1001, true, true, demoKopie(daten, 1001), QStringLiteral("2026-02-10T09:30:00Z"), {}},
-            {502, 1062, false, true, demoKopie(daten, 1062), QStringLiteral("2026-02-10T09:31:00Z"), {}},
-            {503, 1028, false, false, alt, QStringLiteral("2025-09-01T14:00:00Z"),
+            {501, 1001, true, true, demoKopie(daten, 1001), demoVerlegt(u"2026-02-10T09:30:00Z"), {}},
+            {502, 1062, false, true, demoKopie(daten, 1062), demoVerlegt(u"2026-02-10T09:31:00Z"), {}},
+            {503, 1028, false, false, alt, demoVerlegt(u"2025-09-01T14:00:00Z"),
              JsonListe{JsonObjekt{{"feld", "city"}, {"kopie", "Dresden-Klotzsche"}, {"venue", "Dresden"}, {"bezeichnung", "Ort"}},
                        JsonObjekt{{"feld", "phone"}, {"kopie", "+49 351 000000"}, {"venue", telefon}, {"bezeichnung", "Telefon"}}}},
         };
-        orte.eintraege = {{"phase", 71, "Aufbau", "2026-06-02", "2026-06-03", 502},
-                          {"phase", 72, "Veranstaltung", "2026-06-04", "2026-06-05", 0},
-                          {"meilenstein", 73, "Generalprobe", "2026-06-03", "2026-06-03", 503}};
+        orte.eintraege = {{"phase", 71, "Aufbau", demoVerlegt(u"2026-06-02"), demoVerlegt(u"2026-06-03"), 502},
+                          {"phase", 72, "Veranstaltung", demoVerlegt(u"2026-06-04"), demoVerlegt(u"2026-06-05"), 0},
+                          {"meilenstein", 73, "Generalprobe", demoVerlegt(u"2026-06-03"), demoVerlegt(u"2026-06-03"), 503}};
         return orte;
     }
     const std::pair<qint64, qint64> hauptorte[] = {{1014, 1004}, {1015, 1008}, {1011, 1007}, {1012, 1013}};

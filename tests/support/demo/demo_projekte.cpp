@@ -4,6 +4,7 @@
 #include "demo_projekte.h"
 
 #include "demo_kunden.h"
+#include "demo_zeit.h"
 #include "demo_positionen.h"
 #include "demo_zeitplan.h"
 #include "demorouten.h"
@@ -39,34 +40,38 @@ struct DemoProjekt
     const char *bis;
     const char *abrechnung;
     int positionen;
-    double netto;
     int belege;
     int plaetze;
     int plaetzeOffen;
 };
 
+// Dates as in the demo's story (see demo_zeit.h): the Stadtfest, the product launch and the
+// tour's second leg are on; the dry hire is picked for the coming days, the gala follows, then
+// the roadshow, the general meeting and the brewery's party; what lies before the story's month
+// is returned or billed.
 const DemoProjekt demoProjekte[] = {
-    {1014, "P-2026-014", "Frühjahrsgala Stadtwerke", "bestaetigt", 501, "Kongresshalle am Zoo", "Leipzig", "2026-03-19", "2026-03-21", "beides", 48, 38420.50, 2, 9, 2},
-    {1015, "P-2026-015", "Hauptversammlung Nordbank AG", "angebot", 502, "Messe Hamburg, Halle B6", "Hamburg", "2026-04-22", "2026-04-23", "beides", 63, 71980.00, 1, 14, 14},
-    {1016, "P-2026-016", "Sommerfest Brauerei Kessler", "option", 503, "Brauereihof", "Bamberg", "2026-06-12", "2026-06-14", "beides", 31, 18760.00, 1, 6, 6},
-    {1011, "P-2026-011", "Produktlaunch Velora E-Bike", "kommissioniert", 504, "Kraftwerk Berlin", "Berlin", "2026-03-09", "2026-03-11", "beides", 72, 54310.80, 3, 11, 0},
-    {1009, "P-2026-009", "Tournee Kammerphilharmonie – Leg 2", "unterwegs", 505, "", "Köln", "2026-03-02", "2026-03-08", "vodedev", 26, 12950.00, 2, 0, 0},
-    {1004, "P-2026-004", "Neujahrsempfang IHK", "abgerechnet", 506, "Konzerthalle", "Bayreuth", "2026-01-14", "2026-01-15", "beides", 22, 9870.00, 4, 4, 0},
-    {1006, "P-2026-006", "Fachkongress Pflege 2026", "zurueck", 507, "Congress Center", "Nürnberg", "2026-02-24", "2026-02-26", "beides", 95, 88640.25, 3, 18, 0},
-    {1017, "P-2026-017", "Firmenjubiläum 100 Jahre Hofmann", "konzept", 508, "Werkshalle 3", "Chemnitz", "2026-05-08", "2026-05-09", "beides", 0, 0, 0, 0, 0},
-    {1018, "P-2026-018", "Kulturnacht Kassel – Parkbühne", "angebot", 509, "Stadtpark Kassel", "Kassel", "2026-07-03", "2026-07-05", "dienstleistung", 40, 26300.00, 1, 12, 12},
-    {1012, "P-2026-012", "Roadshow Medtec – Station München", "bestaetigt", 510, "MOC Veranstaltungscenter", "München", "2026-03-25", "2026-03-26", "beides", 37, 21440.00, 2, 5, 1},
-    {1010, "P-2026-010", "Messestand ISE Barcelona", "abgerechnet", 511, "Fira Gran Via", "Barcelona", "2026-02-03", "2026-02-06", "vodedev", 54, 33150.00, 5, 0, 0},
-    {1008, "P-2026-008", "Abiball Gymnasium am Park", "abgesagt", 512, "Stadthalle", "Fulda", "2026-06-27", "2026-06-28", "beides", 18, 7420.00, 0, 3, 3},
-    {1019, "P-2026-019", "Dry-Hire Tonanlage Jazzclub", "option", 513, "", "", "2026-03-13", "2026-03-15", "vodedev", 9, 1180.00, 0, 0, 0},
-    {1020, "P-2026-020", "Betriebsversammlung Q2", "konzept", 501, "Kantine Hauptverwaltung", "Leipzig", "2026-04-10", "2026-04-10", "dienstleistung", 6, 2240.00, 0, 2, 2},
-    // Running on the dashboard, with venues of its own; it takes the place of the further project
-    // of that number.
-    {1043, "P-2026-043", "Stadtfest Kassel", "unterwegs", 538, "Königsplatz", "Kassel", "2026-08-21", "2026-08-23", "beides", 44, 31280.00, 2, 10, 0},
+    {1014, "P-2026-014", "Frühjahrsgala Stadtwerke", "bestaetigt", 501, "Kongresshalle am Zoo", "Leipzig", "2026-03-19", "2026-03-21", "beides", 48, 2, 9, 2},
+    {1015, "P-2026-015", "Hauptversammlung Nordbank AG", "angebot", 502, "Messe Hamburg, Halle B6", "Hamburg", "2026-03-23", "2026-03-24", "beides", 63, 1, 14, 14},
+    {1016, "P-2026-016", "Sommerfest Brauerei Kessler", "option", 503, "Brauereihof", "Bamberg", "2026-03-26", "2026-03-28", "beides", 31, 1, 6, 6},
+    {1011, "P-2026-011", "Produktlaunch Velora E-Bike", "unterwegs", 504, "Kraftwerk Berlin", "Berlin", "2026-03-14", "2026-03-15", "beides", 72, 3, 11, 0},
+    {1009, "P-2026-009", "Tournee Kammerphilharmonie – Leg 2", "unterwegs", 505, "", "Köln", "2026-03-11", "2026-03-18", "vodedev", 26, 2, 0, 0},
+    {1004, "P-2026-004", "Neujahrsempfang IHK", "abgerechnet", 506, "Konzerthalle", "Bayreuth", "2026-01-14", "2026-01-15", "beides", 22, 4, 4, 0},
+    {1006, "P-2026-006", "Fachkongress Pflege 2026", "zurueck", 507, "Congress Center", "Nürnberg", "2026-02-24", "2026-02-26", "beides", 95, 3, 18, 0},
+    {1017, "P-2026-017", "Firmenjubiläum 100 Jahre Hofmann", "konzept", 508, "Werkshalle 3", "Chemnitz", "2026-05-08", "2026-05-09", "beides", 0, 0, 0, 0},
+    {1018, "P-2026-018", "Kulturnacht Kassel – Parkbühne", "angebot", 509, "Stadtpark Kassel", "Kassel", "2026-07-03", "2026-07-05", "dienstleistung", 40, 1, 12, 12},
+    {1012, "P-2026-012", "Roadshow Medtec – Station München", "bestaetigt", 510, "MOC Veranstaltungscenter", "München", "2026-03-25", "2026-03-26", "beides", 37, 2, 5, 1},
+    {1010, "P-2026-010", "Messestand ISE Barcelona", "abgerechnet", 511, "Fira Gran Via", "Barcelona", "2026-02-03", "2026-02-06", "vodedev", 54, 5, 0, 0},
+    {1008, "P-2026-008", "Abiball Gymnasium am Park", "abgesagt", 512, "Stadthalle", "Fulda", "2026-06-27", "2026-06-28", "beides", 18, 0, 3, 3},
+    {1019, "P-2026-019", "Dry-Hire Tonanlage Jazzclub", "kommissioniert", 513, "", "", "2026-03-17", "2026-03-19", "vodedev", 9, 0, 0, 0},
+    {1020, "P-2026-020", "Betriebsversammlung Q2", "konzept", 501, "Kantine Hauptverwaltung", "Leipzig", "2026-04-10", "2026-04-10", "dienstleistung", 6, 0, 2, 2},
+    // Running on the dashboard, with its schedule and venues of its own; it takes the place of the
+    // further project of that number.
+    {1043, "P-2026-043", "Stadtfest Kassel", "unterwegs", 538, "Königsplatz", "Kassel", "2026-03-14", "2026-03-15", "beides", 44, 2, 10, 0},
 };
 
-// Further projects of the year, made from these parts so that the list has pages to turn and
-// every status shows up.
+// Further projects of the year, made from these parts so that the list has pages to turn. They
+// keep out of the weeks around the story's day, which belong to the projects above: the earlier
+// ones are billed, returned or cancelled, the later ones confirmed, offered, held or planned.
 const char *const demoAnlaesse[] = {
     "Sommerfest",      "Kundentag",       "Weihnachtsfeier",   "Fachkonferenz", "Produktpräsentation",
     "Jahresauftakt",   "Preisverleihung", "Tag der offenen Tür", "Workshop-Tage", "Open-Air-Kino",
@@ -78,9 +83,8 @@ const std::pair<const char *, const char *> demoOrte[] = {
     {"Congress Center", "Nürnberg"},  {"Kraftwerk", "Berlin"},         {"Schlosshof", "Weimar"},
     {"", ""},                         {"Zeche Zollverein", "Essen"},   {"Alte Oper", "Frankfurt am Main"},
 };
-const char *const demoReihenfolge[] = {"bestaetigt", "angebot", "option",    "konzept",     "kommissioniert",
-                                       "angebot",    "abgerechnet", "bestaetigt", "unterwegs", "option",
-                                       "zurueck",    "abgesagt"};
+const char *const demoVorher[] = {"abgerechnet", "zurueck", "abgerechnet", "abgesagt"};
+const char *const demoNachher[] = {"bestaetigt", "angebot", "option", "konzept", "angebot"};
 constexpr int demoWeitere = 48;
 
 // Articles that run short when a project is confirmed.
@@ -95,11 +99,6 @@ const char *const demoStatusCodes[] = {"konzept",   "angebot", "option",      "b
                                        "unterwegs", "zurueck", "abgerechnet", "abgesagt"};
 const char *const demoStatusTexte[] = {"Konzept",   "Angebot",    "Option",        "Bestätigt", "Kommissioniert",
                                        "Unterwegs", "Zurück",     "Abgerechnet",   "Abgesagt"};
-
-QString demoTagVerschoben(const char *iso, int tage)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate).addDays(tage).toString(Qt::ISODate);
-}
 
 struct DemoProjektStand
 {
@@ -119,15 +118,54 @@ struct DemoProjektDaten
     int naechsteNummer = 21 + demoWeitere;
 };
 
+// The further projects, made from the parts above; the same on every call.
+const std::vector<DemoProjekt> &demoWeitereProjekte()
+{
+    static const std::vector<DemoProjekt> weitere = [] {
+        // The strings live for the run, like the table above.
+        static std::vector<QByteArray> texte;
+        texte.reserve(demoWeitere * 5);
+        std::vector<DemoProjekt> liste;
+        for (int i = 0; i < demoWeitere; ++i) {
+            const auto text = [](const QString &t) { return texte.emplace_back(t.toUtf8()).constData(); };
+            // The customers of the projects above (501 to 513) in turn.
+            const DemoKunde kunde = demoKundeMit(501 + (i * 5) % 13).value_or(DemoKunde{});
+            const auto &[ort, stadt] = demoOrte[i % std::size(demoOrte)];
+            // In the story's dates; the weeks of the story belong to the projects above.
+            QDate von = QDate(2026, 1, 8).addDays(i * 7 + (i % 3));
+            if (von >= QDate(2026, 3, 4) && von <= QDate(2026, 4, 4))
+                von = von.addDays(35);
+            const int dauer = 1 + i % 4;
+            const bool vorher = von < demoStoryTag();
+            const bool ohneKunde = i % 17 == 16;
+            const DemoProjekt p{1021 + i,
+                                text(QStringLiteral("P-2026-%1").arg(21 + i, 3, 10, QLatin1Char('0'))),
+                                text(QStringLiteral("%1 %2").arg(QString::fromUtf8(demoAnlaesse[i % std::size(demoAnlaesse)]),
+                                                                  kunde.firma.section(u' ', 0, 0))),
+                                vorher ? demoVorher[i % std::size(demoVorher)] : demoNachher[i % std::size(demoNachher)],
+                                ohneKunde ? 0 : kunde.id,
+                                ort,
+                                stadt,
+                                text(von.toString(Qt::ISODate)),
+                                text(von.addDays(dauer - 1).toString(Qt::ISODate)),
+                                i % 2 ? "beides" : "vodedev",
+                                i % 9 == 4 ? 0 : 1,
+                                i % 3,
+                                i % 5,
+                                i % 4 == 1 ? 1 : 0};
+            liste.push_back(p);
+        }
+        return liste;
+    }();
+    return weitere;
+}
+
 JsonObjekt demoRoh(const DemoProjekt &p)
 {
     const std::optional<DemoKunde> k = demoKundeMit(p.kundeId);
     const bool dryHire = std::strcmp(p.abrechnung, "vodedev") == 0;
-    // The roadshow's station lies in the coming days, within the reach of the partners' light,
-    // so that its short subwoofers can be searched in the network.
-    const bool bald = p.id == 1012;
-    const QByteArray von = bald ? QDate::currentDate().addDays(10).toString(Qt::ISODate).toLatin1() : QByteArray(p.von);
-    const QByteArray bis = bald ? QDate::currentDate().addDays(11).toString(Qt::ISODate).toLatin1() : QByteArray(p.bis);
+    const QDate von = demoDatum(QString::fromLatin1(p.von));
+    const QDate bis = demoDatum(QString::fromLatin1(p.bis));
     JsonWert roh = JsonWert::objekt({
         {"id", p.id},
         {"number", p.nummer},
@@ -140,21 +178,23 @@ JsonObjekt demoRoh(const DemoProjekt &p)
         {"location_city", p.stadt},
         {"location_address", p.id == 1014 ? JsonWert("Pfaffendorfer Str. 31") : JsonWert()},
         {"location_zip", p.id == 1014 ? JsonWert("04105") : JsonWert()},
-        {"reserve_start", demoTagVerschoben(von.constData(), -1)},
-        {"reserve_end", demoTagVerschoben(bis.constData(), 1)},
-        {"usage_start", QString::fromLatin1(von)},
-        {"usage_end", QString::fromLatin1(bis)},
-        {"service_start", dryHire ? JsonWert() : JsonWert(QString::fromLatin1(von))},
-        {"service_end", dryHire ? JsonWert() : JsonWert(QString::fromLatin1(bis))},
+        {"reserve_start", von.addDays(-1).toString(Qt::ISODate)},
+        {"reserve_end", bis.addDays(1).toString(Qt::ISODate)},
+        {"usage_start", von.toString(Qt::ISODate)},
+        {"usage_end", bis.toString(Qt::ISODate)},
+        {"service_start", dryHire ? JsonWert() : JsonWert(von.toString(Qt::ISODate))},
+        {"service_end", dryHire ? JsonWert() : JsonWert(bis.toString(Qt::ISODate))},
         {"billing_type", p.abrechnung},
         {"discount_percent", k ? k->rabatt : 0.0},
         {"vat_percent", 19},
         {"letterhead_id", 1},
         {"cover_new_page", 0},
-        {"positionen_anzahl", p.positionen > 0 ? DemoPositionen::anzahlAmAnfang() : 0},
-        {"summe_netto", p.netto},
-        {"summe_brutto", std::round(p.netto * 119) / 100},
+        {"positionen_anzahl", p.positionen > 0 ? DemoPositionen::anzahlAmAnfang(p.id) : 0},
     });
+    // The totals are those of its positions as they start.
+    const double netto = parse::asDouble(DemoPositionen().antwort(roh.toMap())["summen"]["net"]).value_or(0);
+    roh.setze(QStringLiteral("summe_netto"), netto);
+    roh.setze(QStringLiteral("summe_brutto"), std::round(netto * 119) / 100);
     return roh.toMap();
 }
 
@@ -294,35 +334,8 @@ void demoProjektRouten(FakeServer &server)
                                                 {"show_delivery", 1}}));
         daten->projekte.emplace(p.id, std::move(s));
     }
-    // The strings of the further projects live for the run, like the table above.
-    static std::vector<QByteArray> texte;
-    texte.reserve(demoWeitere * 5);
-    for (int i = 0; i < demoWeitere; ++i) {
-        const auto text = [](const QString &t) { return texte.emplace_back(t.toUtf8()).constData(); };
-        // The customers of the projects above (501 to 513) in turn.
-        const DemoKunde kunde = demoKundeMit(501 + (i * 5) % 13).value_or(DemoKunde{});
-        const auto &[ort, stadt] = demoOrte[i % std::size(demoOrte)];
-        const QDate von = QDate(2026, 1, 8).addDays(i * 7 + (i % 3));
-        const int dauer = 1 + i % 4;
-        const bool ohneKunde = i % 17 == 16;
-        const DemoProjekt p{1021 + i,
-                            text(QStringLiteral("P-2026-%1").arg(21 + i, 3, 10, QLatin1Char('0'))),
-                            text(QStringLiteral("%1 %2").arg(QString::fromUtf8(demoAnlaesse[i % std::size(demoAnlaesse)]),
-                                                              kunde.firma.section(u' ', 0, 0))),
-                            demoReihenfolge[i % std::size(demoReihenfolge)],
-                            ohneKunde ? 0 : kunde.id,
-                            ort,
-                            stadt,
-                            text(von.toString(Qt::ISODate)),
-                            text(von.addDays(dauer - 1).toString(Qt::ISODate)),
-                            i % 2 ? "beides" : "vodedev",
-                            i % 9 == 4 ? 0 : 1,
-                            1200.0 + 850.0 * i,
-                            i % 3,
-                            i % 5,
-                            i % 4 == 1 ? 1 : 0};
+    for (const DemoProjekt &p : demoWeitereProjekte())
         daten->projekte.emplace(p.id, DemoProjektStand{demoRoh(p), {}, p.belege, p.plaetze, p.plaetzeOffen});
-    }
     // The customer page lists a customer's projects.
     demoKundenStand()->projekteVon = [daten](qint64 kundeId) {
         JsonListe liste;
@@ -484,7 +497,7 @@ void demoProjektRouten(FakeServer &server)
                                              JsonWert::objekt({{"id", 2}, {"name", "Nordlicht Verleih Süd"}})})},
             {"vorgaben", JsonWert::objekt({
                              {"vat_percent", 19},
-                             {"heute", QDate::currentDate().toString(Qt::ISODate)},
+                             {"heute", demoHeute().toString(Qt::ISODate)},
                              {"payment_terms", "Zahlbar innerhalb von 14 Tagen ohne Abzug."},
                              {"intro_text", "Vielen Dank für eure Anfrage. Gern bieten wir an:"},
                              {"outro_text", "Wir freuen uns auf die Zusammenarbeit."},
@@ -577,18 +590,34 @@ void demoProjektRouten(FakeServer &server)
 
 QUORVEL_DEMO_ROUTEN(demoProjektRouten)
 
+const std::vector<DemoProjektKopf> &demoProjektKoepfe()
+{
+    static const std::vector<DemoProjektKopf> koepfe = [] {
+        std::vector<DemoProjektKopf> liste;
+        const auto kopf = [&liste](const DemoProjekt &p) {
+            for (const DemoProjektKopf &k : liste) {
+                if (k.id == p.id)
+                    return;
+            }
+            const std::optional<DemoKunde> k = demoKundeMit(p.kundeId);
+            liste.push_back({p.id, QString::fromUtf8(p.nummer), QString::fromUtf8(p.name), k ? k->firma : QString(),
+                             QString::fromUtf8(p.status), QString::fromUtf8(*p.ort ? p.ort : p.stadt),
+                             demoDatum(QString::fromLatin1(p.von)), demoDatum(QString::fromLatin1(p.bis)), p.positionen > 0});
+        };
+        for (const DemoProjekt &p : demoProjekte)
+            kopf(p);
+        for (const DemoProjekt &p : demoWeitereProjekte())
+            kopf(p);
+        return liste;
+    }();
+    return koepfe;
+}
+
 std::optional<DemoProjektKopf> demoProjektKopf(qint64 id)
 {
-    for (const DemoProjekt &p : demoProjekte) {
-        if (p.id != id)
-            continue;
-        const std::optional<DemoKunde> k = demoKundeMit(p.kundeId);
-        return DemoProjektKopf{p.id,
-                               QString::fromUtf8(p.nummer),
-                               QString::fromUtf8(p.name),
-                               k ? k->firma : QString(),
-                               QString::fromUtf8(p.status),
-                               QString::fromUtf8(*p.ort ? p.ort : p.stadt)};
+    for (const DemoProjektKopf &k : demoProjektKoepfe()) {
+        if (k.id == id)
+            return k;
     }
     return std::nullopt;
 }
@@ -600,6 +629,37 @@ std::optional<JsonObjekt> demoLaufendesProjekt(qint64 id)
         return std::nullopt;
     const auto it = daten->projekte.find(id);
     return it == daten->projekte.end() ? std::nullopt : std::optional<JsonObjekt>(it->second.roh);
+}
+
+std::optional<JsonWert> demoProjektPositionen(qint64 id)
+{
+    const std::shared_ptr<DemoProjektDaten> daten = laufendeProjekte().lock();
+    if (!daten)
+        return std::nullopt;
+    const auto it = daten->projekte.find(id);
+    return it == daten->projekte.end() ? std::nullopt : std::optional<JsonWert>(daten->positionen.antwort(it->second.roh));
+}
+
+bool demoProjektZumietung(qint64 projektId, qint64 positionId, qint64 menge)
+{
+    const std::shared_ptr<DemoProjektDaten> daten = laufendeProjekte().lock();
+    if (!daten)
+        return false;
+    const auto it = daten->projekte.find(projektId);
+    return it != daten->projekte.end() && daten->positionen.setzeZumietung(it->second.roh, positionId, menge);
+}
+
+double demoProjektNettoAmAnfang(qint64 id)
+{
+    for (const DemoProjekt &p : demoProjekte) {
+        if (p.id == id)
+            return parse::asDouble(demoRoh(p)["summe_netto"]).value_or(0);
+    }
+    for (const DemoProjekt &p : demoWeitereProjekte()) {
+        if (p.id == id)
+            return parse::asDouble(demoRoh(p)["summe_netto"]).value_or(0);
+    }
+    return 0;
 }
 
 } // namespace quorvel::test

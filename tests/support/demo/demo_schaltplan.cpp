@@ -2,6 +2,7 @@
 // e-bike launch, two templates; their sheets; and the hand-over into the web portal, whose
 // customs place the spring gala's server does not know yet.
 #include "demo_pdf.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/formatfehler.h"
@@ -59,7 +60,7 @@ JsonWert spBuehneSued()
     return JsonWert::objekt({
         {"plan", 11},
         {"name", "Bühne Süd"},
-        {"geaendert", "2026-03-12T16:40:00"},
+        {"geaendert", demoVerlegt(u"2026-03-12T16:40:00")},
         {"projekt", 1043},
         {"projekt_name", "Stadtfest Kassel"},
         {"patchplan",
@@ -89,7 +90,7 @@ JsonWert spBuehneSued()
 
 JsonWert spDatum(const SpPlan &p)
 {
-    return p.geaendert ? JsonWert(p.geaendert) : JsonWert();
+    return p.geaendert ? JsonWert(demoVerlegt(QString::fromLatin1(p.geaendert))) : JsonWert();
 }
 
 // Every other plan: a few devices wired in a chain.

@@ -9,6 +9,7 @@
 // a 500.
 #include "demo_material.h"
 #include "demo_projekte.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 #include "core/parse.h"
 
@@ -24,12 +25,12 @@ namespace {
 
 QString demoUebersichtTag(int tage)
 {
-    return QDate::currentDate().addDays(tage).toString(Qt::ISODate);
+    return demoHeute().addDays(tage).toString(Qt::ISODate);
 }
 
-// Number, name, customer, status and place as the project list has them; the dashboard adds
-// its group, the days around today and how far the preparation is.
-JsonWert demoUebersichtProjekt(qint64 id, const char *gruppe, int von, int bis, int prozent, JsonListe offen)
+// Number, name, customer, status, place and days as the project list has them; the dashboard
+// adds its group and how far the preparation is.
+JsonWert demoUebersichtProjekt(qint64 id, const char *gruppe, int prozent, JsonListe offen)
 {
     const DemoProjektKopf p = demoProjektKopf(id).value_or(DemoProjektKopf{.id = id});
     return JsonWert::objekt({{QStringLiteral("id"), id},
@@ -38,8 +39,8 @@ JsonWert demoUebersichtProjekt(qint64 id, const char *gruppe, int von, int bis, 
                              {QStringLiteral("kunde"), p.firma},
                              {QStringLiteral("status"), p.status},
                              {QStringLiteral("gruppe"), gruppe},
-                             {QStringLiteral("von"), demoUebersichtTag(von)},
-                             {QStringLiteral("bis"), demoUebersichtTag(bis)},
+                             {QStringLiteral("von"), p.von.toString(Qt::ISODate)},
+                             {QStringLiteral("bis"), p.bis.toString(Qt::ISODate)},
                              {QStringLiteral("ort"), p.ort},
                              {QStringLiteral("stand"),
                               JsonWert::objekt({{QStringLiteral("prozent"), prozent},
@@ -51,17 +52,25 @@ QString demoUebersichtName(qint64 id)
     return demoProjektKopf(id).value_or(DemoProjektKopf{}).name;
 }
 
+// A day of a project's period: `tage` from its first day of use (negative before it), or from
+// its last one when `vomEnde`.
+QString demoUebersichtProjektTag(qint64 id, int tage, bool vomEnde = false)
+{
+    const DemoProjektKopf p = demoProjektKopf(id).value_or(DemoProjektKopf{});
+    return (vomEnde ? p.bis : p.von).addDays(tage).toString(Qt::ISODate);
+}
+
 JsonWert demoUebersichtProjekte()
 {
     return JsonListe{
-        demoUebersichtProjekt(1043, "laufend", -1, 2, 100, {}),
-        demoUebersichtProjekt(1011, "laufend", 0, 1, 92, {"Zeiten"}),
-        demoUebersichtProjekt(1009, "laufend", -3, 4, 85, {"Personal"}),
-        demoUebersichtProjekt(1014, "vorbereitung", 5, 7, 74, {"Dokument", "Zumietung"}),
-        demoUebersichtProjekt(1015, "vorbereitung", 9, 10, 45, {"Positionen", "Personal", "Zumietung"}),
-        demoUebersichtProjekt(1016, "vorbereitung", 16, 18, 20, {"Positionen", "Dokument", "Personal"}),
-        demoUebersichtProjekt(1006, "fertig", -9, -7, 100, {}),
-        demoUebersichtProjekt(1004, "fertig", -14, -13, 100, {}),
+        demoUebersichtProjekt(1043, "laufend", 100, {}),
+        demoUebersichtProjekt(1011, "laufend", 92, {"Zeiten"}),
+        demoUebersichtProjekt(1009, "laufend", 85, {"Personal"}),
+        demoUebersichtProjekt(1014, "vorbereitung", 74, {"Dokument", "Zumietung"}),
+        demoUebersichtProjekt(1015, "vorbereitung", 45, {"Positionen", "Personal", "Zumietung"}),
+        demoUebersichtProjekt(1016, "vorbereitung", 20, {"Positionen", "Dokument", "Personal"}),
+        demoUebersichtProjekt(1006, "fertig", 100, {}),
+        demoUebersichtProjekt(1004, "fertig", 100, {}),
     };
 }
 
@@ -71,7 +80,7 @@ JsonWert demoUebersichtVerlauf()
                                          "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
     static const int anzahl[] = {6, 8, 7, 11, 9, 12, 14, 10, 13, 9, 15, 12};
     JsonListe verlauf;
-    const QDate heute = QDate::currentDate();
+    const QDate heute = demoHeute();
     for (int i = 11; i >= 0; --i) {
         const QDate monat = heute.addMonths(-i);
         verlauf.append(JsonWert::objekt(
@@ -83,23 +92,23 @@ JsonWert demoUebersichtVerlauf()
 
 JsonWert demoUebersichtCrew()
 {
-    const auto zeile = [](const char *name, bool offen, const char *funktion, const char *gewerk, qint64 pid,
-                          int von, int bis) {
+    // Over the project's days of use.
+    const auto zeile = [](const char *name, bool offen, const char *funktion, const char *gewerk, qint64 pid) {
         return JsonWert::objekt({{QStringLiteral("name"), name},
                                  {QStringLiteral("offen"), offen},
                                  {QStringLiteral("funktion"), funktion},
                                  {QStringLiteral("gewerk"), gewerk},
                                  {QStringLiteral("projekt"), demoUebersichtName(pid)},
                                  {QStringLiteral("pid"), pid},
-                                 {QStringLiteral("von"), demoUebersichtTag(von)},
-                                 {QStringLiteral("bis"), demoUebersichtTag(bis)}});
+                                 {QStringLiteral("von"), demoUebersichtProjektTag(pid, 0)},
+                                 {QStringLiteral("bis"), demoUebersichtProjektTag(pid, 0, true)}});
     };
     return JsonListe{
-        zeile("Tobias Reuter", false, "FOH", "Ton", 1043, -1, 2),
-        zeile("Mira Vogt", false, "Lichtoperatorin", "Licht", 1043, -1, 2),
-        zeile("", true, "Bühnenhelfer", "Bühne", 1014, 5, 7),
-        zeile("Jonas Albrecht", false, "Projektleitung", "", 1011, 0, 1),
-        zeile("", true, "Monitor", "Ton", 1015, 9, 10),
+        zeile("Tobias Reuter", false, "FOH", "Ton", 1043),
+        zeile("Mira Vogt", false, "Lichtoperatorin", "Licht", 1043),
+        zeile("", true, "Bühnenhelfer", "Bühne", 1014),
+        zeile("Jonas Albrecht", false, "Projektleitung", "", 1011),
+        zeile("", true, "Monitor", "Ton", 1015),
     };
 }
 
@@ -142,34 +151,35 @@ JsonWert demoUebersichtKnapp()
 
 JsonWert demoUebersichtTermine()
 {
-    const auto termin = [](int tag, const char *was, const char *art, qint64 pid) {
-        return JsonWert::objekt({{QStringLiteral("tag"), demoUebersichtTag(tag)},
+    const auto termin = [](const QString &tag, const char *was, const char *art, qint64 pid) {
+        return JsonWert::objekt({{QStringLiteral("tag"), tag},
                                  {QStringLiteral("was"), was},
                                  {QStringLiteral("art"), art},
                                  {QStringLiteral("projekt"), demoUebersichtName(pid)},
                                  {QStringLiteral("id"), pid}});
     };
     return JsonListe{
-        termin(0, "Anlieferung Bühnenpodeste", "Lieferung", 1011),
-        termin(2, "Abbau Königsplatz", "Projekt", 1043),
-        termin(5, "Aufbau Kongresshalle", "Aufbau", 1014),
-        termin(9, "Veranstaltungsbeginn", "Projekt", 1015),
+        termin(demoUebersichtProjektTag(1011, 0), "Anlieferung Bühnenpodeste", "Lieferung", 1011),
+        termin(demoUebersichtProjektTag(1043, 1, true), "Abbau Königsplatz", "Projekt", 1043),
+        termin(demoUebersichtProjektTag(1014, -1), "Aufbau Kongresshalle", "Aufbau", 1014),
+        termin(demoUebersichtProjektTag(1015, 0), "Veranstaltungsbeginn", "Projekt", 1015),
     };
 }
 
 JsonWert demoUebersichtEngpaesse()
 {
-    const auto engpass = [](const char *name, qint64 pid, int gebucht, int frei, int tag) {
+    // On the project's first day.
+    const auto engpass = [](const char *name, qint64 pid, int gebucht, int frei) {
         JsonWert e = demoUebersichtArtikel("item_id", name, {});
         e.setze(QStringLiteral("project"), demoUebersichtName(pid));
         e.setze(QStringLiteral("project_id"), pid);
         e.setze(QStringLiteral("needed"), gebucht);
         e.setze(QStringLiteral("free"), frei);
         e.setze(QStringLiteral("short"), gebucht - frei);
-        e.setze(QStringLiteral("worst_day"), demoUebersichtTag(tag));
+        e.setze(QStringLiteral("worst_day"), demoUebersichtProjektTag(pid, 0));
         return e;
     };
-    return JsonListe{engpass("K2", 1015, 16, 12, 9), engpass("SL-GSUB", 1016, 8, 6, 16)};
+    return JsonListe{engpass("K2", 1015, 16, 12), engpass("SL-GSUB", 1016, 8, 6)};
 }
 
 JsonWert demoUebersichtDefekte()
@@ -202,7 +212,7 @@ JsonWert demoUebersichtLagerHinweise()
 
 JsonWert demoUebersicht(bool mitProjekten, bool mitListen)
 {
-    const QDate heute = QDate::currentDate();
+    const QDate heute = demoHeute();
     return JsonWert::objekt({
         {QStringLiteral("zahlen"),
          JsonWert::objekt({{QStringLiteral("laufend"), 3},
@@ -307,7 +317,7 @@ QByteArray demoProtokollSeite(const QString &bereich, qint64 seite)
                                                "Telefon geändert", "Kettenzug 500 kg stillgelegt", "Anmeldung",
                                                "Kategorie «Rigging» umbenannt", "Nummernkreis Rechnungen: 2026-", "Position verschoben"};
     JsonListe alle;
-    const QDateTime start(QDate(2026, 6, 14), QTime(16, 30, 12), Qt::UTC);
+    const QDateTime start(demoDatum(u"2026-03-13"), QTime(16, 30, 12), Qt::UTC);
     for (int i = 0; i < 96; ++i) {
         const char *entity = bereiche[i % 8];
         if (!bereich.isEmpty() && bereich != QLatin1String(entity))

@@ -4,6 +4,7 @@
 // conversion note, one picked up with the rights confirmed) and an upload link; every other
 // project starts empty. Every write answers the whole state with a message.
 #include "demo_pdf.h"
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -119,21 +120,21 @@ DemoUnterlagen demoStadtfestUnterlagen()
         }
         s.fotos.append(f);
     };
-    foto(JsonObjekt{{"id", 21}, {"file_name", "Aufbau_Buehne.jpg"}, {"width", 4032}, {"height", 3024}, {"taken_at", "2025-06-14T21:40:00"},
-                    {"created_at", "2025-06-15T08:02:11"}, {"uploader_name", "Jonas Berg"}, {"note", "Aufbau Donnerstag"}},
+    foto(JsonObjekt{{"id", 21}, {"file_name", "Aufbau_Buehne.jpg"}, {"width", 4032}, {"height", 3024}, {"taken_at", demoVerlegt(u"2025-06-14T21:40:00")},
+                    {"created_at", demoVerlegt(u"2025-06-15T08:02:11")}, {"uploader_name", "Jonas Berg"}, {"note", "Aufbau Donnerstag"}},
          QColor(0x2D, 0x6C, 0xDF));
-    foto(JsonObjekt{{"id", 22}, {"file_name", "Licht_Check.jpg"}, {"width", 3000}, {"height", 2000}, {"taken_at", "2025-06-14"},
-                    {"created_at", "2025-06-15T08:03:40"}, {"crew_name", " Mira Vogt "}, {"abgeholt", true}, {"rights_ok", true},
-                    {"rights_at", "2025-06-16T10:00:00"}},
+    foto(JsonObjekt{{"id", 22}, {"file_name", "Licht_Check.jpg"}, {"width", 3000}, {"height", 2000}, {"taken_at", demoVerlegt(u"2025-06-14")},
+                    {"created_at", demoVerlegt(u"2025-06-15T08:03:40")}, {"crew_name", " Mira Vogt "}, {"abgeholt", true}, {"rights_ok", true},
+                    {"rights_at", demoVerlegt(u"2025-06-16T10:00:00")}},
          QColor(0xC0, 0x39, 0x2B));
     foto(JsonObjekt{{"id", 23}, {"file_name", "IMG_4711.HEIC"}, {"groesse", "3,2 MB"}, {"orig_format", "heic"},
-                    {"created_at", "2025-06-15T09:10:00"}, {"crew_name", "Tobias Reuter"}},
+                    {"created_at", demoVerlegt(u"2025-06-15T09:10:00")}, {"crew_name", "Tobias Reuter"}},
          QColor());
     foto(JsonObjekt{{"id", 24}, {"file_name", "Publikum.png"}, {"width", 2400}, {"height", 1600}, {"orig_format", "png"},
-                    {"convert_note", "Aus PNG in JPEG umgewandelt."}, {"created_at", "2025-06-15T22:31:00"}},
+                    {"convert_note", "Aus PNG in JPEG umgewandelt."}, {"created_at", demoVerlegt(u"2025-06-15T22:31:00")}},
          QColor(0x1A, 0x8A, 0x52));
-    foto(JsonObjekt{{"id", 25}, {"file_name", "Abbau.jpg"}, {"width", 4032}, {"height", 3024}, {"taken_at", "2025-06-16T01:15:00"},
-                    {"created_at", "2025-06-16T07:45:00"}, {"uploader_name", "Ole Brandt"}},
+    foto(JsonObjekt{{"id", 25}, {"file_name", "Abbau.jpg"}, {"width", 4032}, {"height", 3024}, {"taken_at", demoVerlegt(u"2025-06-16T01:15:00")},
+                    {"created_at", demoVerlegt(u"2025-06-16T07:45:00")}, {"uploader_name", "Ole Brandt"}},
          QColor(0xA2, 0x6A, 0x00));
     s.link = demoLink(demoStadtfest, 0);
     return s;
@@ -261,7 +262,7 @@ void demoUnterlagenRouten(FakeServer &server)
             QImage bild;
             const bool lesbar = bild.loadFromData(t.daten);
             JsonObjekt f{{"id", id}, {"file_name", t.dateiname}, {"groesse", demoGroesse(t.daten.size())},
-                         {"hat_vorschau", lesbar}, {"created_at", "2026-06-14T09:00:00"}, {"uploader_name", "Katrin Lehmann"},
+                         {"hat_vorschau", lesbar}, {"created_at", demoVerlegt(u"2026-06-14T09:00:00")}, {"uploader_name", "Katrin Lehmann"},
                          {"rights_ok", rechte}};
             if (lesbar) {
                 f.setze(QStringLiteral("width"), bild.width());
@@ -271,7 +272,7 @@ void demoUnterlagenRouten(FakeServer &server)
                 f.setze(QStringLiteral("orig_format"), QFileInfo(t.dateiname).suffix().toLower());
             }
             if (rechte)
-                f.setze(QStringLiteral("rights_at"), QStringLiteral("2026-06-14T09:00:00"));
+                f.setze(QStringLiteral("rights_at"), demoVerlegt(u"2026-06-14T09:00:00"));
             if (!notiz.isEmpty())
                 f.setze(QStringLiteral("note"), notiz);
             s.fotos.append(f);

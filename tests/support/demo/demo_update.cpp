@@ -2,6 +2,7 @@
 // newer version is available; the switch "/demo/update" ({"modus": …}) changes that for the
 // demo walk: "noetig" (the minimum above this build, a demonstration server), "vorfuehrung"
 // (this build is current, a demonstration server) and "verfuegbar" again.
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -39,7 +40,7 @@ JsonWert versionsAntwort(const QString &modus)
          {QStringLiteral("demo"), noetig || vorfuehrung}});
 }
 
-JsonWert fassung(const char *version, const char *titel, const char *datum, std::initializer_list<const char *> punkte)
+JsonWert fassung(const char *version, const char *titel, const QString &datum, std::initializer_list<const char *> punkte)
 {
     JsonListe liste;
     for (const char *punkt : punkte)
@@ -68,14 +69,14 @@ void demoUpdateRouten(FakeServer &server)
     // The product website's changelog (the demo points the website at this server).
     server.route("GET", QStringLiteral("/api/changelog"), [](const FakeServer::Anfrage &) {
         JsonListe fassungen;
-        fassungen.append(fassung("0.2.0", "Geräte und Absender", "2026-03-05",
+        fassungen.append(fassung("0.2.0", "Geräte und Absender", demoVerlegt(u"2026-03-05"),
                                  {"Angemeldete Geräte sehen und einzeln abmelden.",
                                   "Eigene Antwort-Adresse: Antworten auf Mails kommen direkt bei euch an.",
                                   "Die Seitenleiste zeigt, wenn eine neue Version bereitsteht."}));
-        fassungen.append(fassung("0.1.1", "", "2026-02-12",
+        fassungen.append(fassung("0.1.1", "", demoVerlegt(u"2026-02-12"),
                                  {"Anmeldung merkt sich den zuletzt gewählten Server.",
                                   "Projektreiter lassen sich mit Strg+W schließen."}));
-        fassungen.append(fassung("0.1.0", "Erste Fassung", "2026-01-20",
+        fassungen.append(fassung("0.1.0", "Erste Fassung", demoVerlegt(u"2026-01-20"),
                                  {"Projekte, Positionen und Speichern im Hintergrund."}));
         return alsJsonAntwort(JsonWert::objekt({{QStringLiteral("fassungen"), JsonWert(std::move(fassungen))}}));
     });

@@ -7,6 +7,7 @@
 // changes with the version that a position call raises.
 #include "demo_pdf.h"
 #include "demo_venues.h"
+#include "demo_zeit.h"
 
 #include "core/parse.h"
 
@@ -156,11 +157,11 @@ void demoGodesbergAusbauen(JsonObjekt &detail, DemoVenueDaten &daten)
     detail.setze(QStringLiteral("dateien"), dateien);
     detail.setze(QStringLiteral("projekte"),
                  JsonListe{JsonObjekt{{"id", 1043}, {"nummer", "P-2026-043"}, {"name", "Sommerfest Rheinaue"},
-                                      {"von", "2026-06-02"}, {"bis", "2026-06-05"}, {"hauptort", true}},
+                                      {"von", demoVerlegt(u"2026-06-02")}, {"bis", demoVerlegt(u"2026-06-05")}, {"hauptort", true}},
                            JsonObjekt{{"id", 1011}, {"nummer", "P-2026-011"}, {"name", "Jahresempfang Stadtwerke"},
-                                      {"von", "2026-03-12"}, {"bis", "2026-03-12"}, {"hauptort", false}},
+                                      {"von", demoVerlegt(u"2026-03-12")}, {"bis", demoVerlegt(u"2026-03-12")}, {"hauptort", false}},
                            JsonObjekt{{"id", 1014}, {"nummer", "P-2026-014"}, {"name", "Tagung Kommunalforum"},
-                                      {"von", "2026-04-20"}, {"bis", "2026-04-21"}, {"hauptort", true}}});
+                                      {"von", demoVerlegt(u"2026-04-20")}, {"bis", demoVerlegt(u"2026-04-21")}, {"hauptort", true}}});
 }
 
 JsonObjekt *demoRoh(DemoVenueDaten &daten, qint64 id)

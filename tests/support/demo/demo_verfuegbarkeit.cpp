@@ -1,9 +1,10 @@
-// What the demo firm's articles have booked, day by day: projects of one to four days, a third
-// of them offers or options, now and then a piece blocked for repair, an overbooked coming
-// weekend for every eighth article, the supplier's figures of the sub-hire article, and one
-// article that is not counted at all. The same article and day always give the same figures,
-// whatever period is asked.
+// What the demo firm's articles have booked, day by day: the projects of the project list over
+// their reservations (offers and options only hold), now and then a piece blocked for repair,
+// the supplier's figures of the sub-hire article, and one article that is not counted at all.
+// The article page lists the same bookings. The same article and day always give the same
+// figures, whatever period is asked.
 #include "demo_material.h"
+#include "demo_projekte.h"
 
 #include "core/parse.h"
 
@@ -38,13 +39,13 @@ struct KatalogBuchung
     qint64 gesperrt = 0;
 };
 
-// Projects start on about one day in seven and run up to four days; each takes up to two
-// thirds of the stock.
-KatalogBuchung katalogBuchung(qint64 id, qint64 bestand, qint64 tag, quint32 salz)
+// The supplier's bookings of a sub-hire article: jobs starting on about one day in seven, up to
+// four days long, each taking up to two thirds of its stock.
+KatalogBuchung katalogLieferantBuchung(qint64 id, qint64 bestand, qint64 tag)
 {
     KatalogBuchung b;
     for (qint64 anfang = tag - 3; anfang <= tag; ++anfang) {
-        const quint32 z = katalogMisch(id, anfang, salz);
+        const quint32 z = katalogMisch(id, anfang, 7);
         if (z % 7 != 0)
             continue;
         const qint64 dauer = 1 + (z >> 4) % 4;
@@ -53,22 +54,23 @@ KatalogBuchung katalogBuchung(qint64 id, qint64 bestand, qint64 tag, quint32 sal
         const qint64 menge = 1 + qint64((z >> 8) % quint32(std::max<qint64>(1, bestand * 2 / 3)));
         ((z >> 12) % 3 == 0 ? b.option : b.fest) += menge;
     }
-    if (katalogMisch(id, tag, salz + 1) % 29 == 5)
-        b.gesperrt = 1;
     return b;
-}
-
-// The coming weekend (this one on a Saturday or Sunday).
-bool katalogUeberbuchtesWochenende(qint64 id, const QDate &tag)
-{
-    const QDate heute = QDate::currentDate();
-    const QDate samstag = heute.addDays(heute.dayOfWeek() == 7 ? -1 : 6 - heute.dayOfWeek());
-    return id % 8 == 3 && (tag == samstag || tag == samstag.addDays(1));
 }
 
 qint64 katalogBestand(const JsonObjekt &roh)
 {
     return parse::asInt(roh["units_ok"]).value_or(parse::asInt(roh["stock_qty"]).value_or(0));
+}
+
+// What the projects book on one day, and a piece blocked for repair now and then.
+KatalogBuchung katalogEigeneBuchung(const JsonObjekt &roh, const QDate &tag)
+{
+    KatalogBuchung b;
+    for (const KatalogProjektBuchung &p : katalogBuchungen(roh, tag, tag))
+        (p.fest ? b.fest : b.option) += p.menge;
+    if (katalogMisch(roh["id"].toInt(), tag.toJulianDay(), 2) % 29 == 5)
+        b.gesperrt = 1;
+    return b;
 }
 
 JsonWert katalogTag(const JsonObjekt &roh, const QDate &tag)
@@ -78,9 +80,7 @@ JsonWert katalogTag(const JsonObjekt &roh, const QDate &tag)
     const bool unbegrenzt = katalogUnbegrenzt(roh);
     const std::optional<qint64> lieferant = parse::asInt(roh["subhire_stock_qty"]);
     JsonWert t = JsonWert::objekt();
-    KatalogBuchung eigen = bestand > 0 || unbegrenzt ? katalogBuchung(id, unbegrenzt ? 20 : bestand, tag.toJulianDay(), 1) : KatalogBuchung();
-    if (katalogUeberbuchtesWochenende(id, tag) && !unbegrenzt && bestand > 0)
-        eigen.fest = bestand + 1 + id % 3;
+    const KatalogBuchung eigen = bestand > 0 || unbegrenzt ? katalogEigeneBuchung(roh, tag) : KatalogBuchung();
     t.setze(QStringLiteral("hard"), eigen.fest);
     t.setze(QStringLiteral("soft"), eigen.option);
     t.setze(QStringLiteral("blocked"), eigen.gesperrt);
@@ -88,9 +88,7 @@ JsonWert katalogTag(const JsonObjekt &roh, const QDate &tag)
     if (!unbegrenzt && bestand > 0)
         t.setze(QStringLiteral("free"), bestand - eigen.fest - eigen.option - eigen.gesperrt);
     if (lieferant) {
-        KatalogBuchung gemietet = katalogBuchung(id, *lieferant, tag.toJulianDay(), 7);
-        if (katalogUeberbuchtesWochenende(id, tag))
-            gemietet.fest = *lieferant + 2;
+        const KatalogBuchung gemietet = katalogLieferantBuchung(id, *lieferant, tag.toJulianDay());
         t.setze(QStringLiteral("subhire_hard"), gemietet.fest);
         t.setze(QStringLiteral("subhire_soft"), gemietet.option);
         t.setze(QStringLiteral("subhire_free"), *lieferant - gemietet.fest - gemietet.option);
@@ -99,6 +97,29 @@ JsonWert katalogTag(const JsonObjekt &roh, const QDate &tag)
 }
 
 } // namespace
+
+QList<KatalogProjektBuchung> katalogBuchungen(const JsonObjekt &roh, const QDate &von, const QDate &bis)
+{
+    QList<KatalogProjektBuchung> liste;
+    const qint64 id = roh["id"].toInt();
+    const qint64 bestand = katalogUnbegrenzt(roh) ? 20 : katalogBestand(roh);
+    if (bestand <= 0)
+        return liste;
+    // Two articles in three of a project that has positions and is neither a concept nor
+    // cancelled, a few up to three quarters of the stock.
+    for (const DemoProjektKopf &p : demoProjektKoepfe()) {
+        if (!p.mitPositionen || p.status == u"konzept" || p.status == u"abgesagt" || (id + p.id) % 3 == 0)
+            continue;
+        const QDate ab = p.von.addDays(-1);
+        const QDate bisTag = p.bis.addDays(1);
+        if (ab > bis || bisTag < von)
+            continue;
+        const quint32 z = katalogMisch(id, p.id, 3);
+        const qint64 menge = 1 + qint64(z % quint32(std::max<qint64>(1, bestand * 3 / 4)));
+        liste.append({p, menge, p.status != u"angebot" && p.status != u"option", ab, bisTag});
+    }
+    return liste;
+}
 
 std::optional<qint64> katalogFrei(const JsonObjekt &roh, const QString &von, const QString &bis)
 {

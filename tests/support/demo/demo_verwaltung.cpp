@@ -8,6 +8,7 @@
 // of five steps, number ranges of which two have no own pattern and one no counter, mail over
 // SMTP with SSL, a server that makes WEBP, a stored pick-up token and the photo counters.
 
+#include "demo_zeit.h"
 #include "demorouten.h"
 
 #include "core/json/jsonwert.h"
@@ -34,7 +35,7 @@ struct DemoVerwaltung
 // The settings as the server keeps them: texts, switches, and what it reports about them.
 JsonObjekt demoEinstellungen()
 {
-    return parse::asMap(JsonWert::ausJson(R"({
+    return parse::asMap(JsonWert::ausJson(demoTageIn(R"({
   "werte": {
     "company_name": "Nordlicht Veranstaltungstechnik GmbH", "company_street": "Wilhelmshöher Allee 214",
     "company_zip": "34119", "company_city": "Kassel", "company_country": "Deutschland",
@@ -79,7 +80,7 @@ JsonObjekt demoEinstellungen()
                "fotos": "https://nordlicht.quorvel.example/api/nas/fotos"},
   "server": {"gd": true, "webp": true, "imagick": false, "heic": "0", "exif": 1, "max_groesse": "20 MB",
              "max_dateien": 20, "hinweis": "Webspace: 25 GB, davon 3,1 GB belegt."},
-  "fotos": {"alle": 1284, "bytes": "2,4 GB", "offen": 37, "letzte": "2026-12-15 22:10:00"},
+  "fotos": {"alle": 1284, "bytes": "2,4 GB", "offen": 37, "letzte": "2026-03-12 22:10:00"},
   "nummern": {
     "number_project": {"name": "Projekte", "status": "ok", "gespeichert": "P-{YYYY}-{NNN}", "vorgabe": "{YYYY}-{NNNN}"},
     "number_quote": {"name": "Angebote", "status": "ok", "gespeichert": "AN{YYYY}-{NNNN}", "vorgabe": "{YYYY}-{NNNN}"},
@@ -89,13 +90,13 @@ JsonObjekt demoEinstellungen()
     "number_order": {"name": "Bestellungen", "status": "leer", "gespeichert": "", "vorgabe": "{YYYY}-{NNNN}"},
     "number_customer": {"name": "Kunden", "status": "ok", "gespeichert": "K{NNNNN}", "vorgabe": "K{NNNNN}"}
   }
-})"));
+})")));
 }
 
 // "yyyy-MM-dd hh:mm:ss" on the day `tage` from the demo's today.
 QString demoAnmeldezeit(int tage, const char *uhrzeit)
 {
-    return QDate::currentDate().addDays(tage).toString(Qt::ISODate) + u' ' + QString::fromLatin1(uhrzeit);
+    return demoHeute().addDays(tage).toString(Qt::ISODate) + u' ' + QString::fromLatin1(uhrzeit);
 }
 
 JsonObjekt demoBenutzer(qint64 id, const char *name, const char *email, const char *rolle, bool aktiv,

@@ -12,6 +12,7 @@
 // with {"an":true} makes every write that touches the phase "Show" answer that two confirmed
 // crew places moved.
 #include "demo_zeitplan.h"
+#include "demo_zeit.h"
 
 #include "demo_projekte.h"
 #include "demorouten.h"
@@ -36,7 +37,7 @@ constexpr qint64 demoZeitplanProjekt = 1043;
 
 QString demoZeitplanTag(int tage)
 {
-    return QDate::currentDate().addDays(tage).toString(Qt::ISODate);
+    return demoHeute().addDays(tage).toString(Qt::ISODate);
 }
 
 struct DemoZpPhase
@@ -328,7 +329,7 @@ JsonWert demoKalenderJson(const DemoZpStand &z)
         positionen.append(JsonWert(std::move(pos)));
     }
 
-    return JsonWert::objekt({{"projekt", demoKalenderProjekt(z, QDate::currentDate())},
+    return JsonWert::objekt({{"projekt", demoKalenderProjekt(z, demoHeute())},
                              {"zeilen", zeilen},
                              {"positionen", positionen}});
 }
@@ -447,7 +448,7 @@ void demoZeitplanRouten(FakeServer &server)
         const std::optional<JsonObjekt> p = demoLaufendesProjekt(id);
         const QDate anfang = p ? QDate::fromString((*p)["reserve_start"].toText(), Qt::ISODate) : QDate();
         return demoZeitplanJson(JsonWert::objekt({{"projekt", demoKalenderProjekt(demoStandVon(*z, id),
-                                                                                   anfang.isValid() ? anfang : QDate::currentDate())},
+                                                                                   anfang.isValid() ? anfang : demoHeute())},
                                                   {"zeilen", JsonListe{}}, {"positionen", JsonListe{}}}));
     });
 

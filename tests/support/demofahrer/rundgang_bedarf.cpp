@@ -4,6 +4,8 @@
 
 #include "rundgang.h"
 
+#include "support/demo/demo_zeit.h"
+
 #include "core/async/warten.h"
 #include "core/providers/provider.h"
 #include "navigation/navigationcontroller.h"
@@ -39,7 +41,7 @@ QCoro::Task<bool> bedarfRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("bedarf-zeitbezug"));
 
     navigation.zeigeBedarf(931, bedarfGala);
-    QWidget *nacht = co_await demo.warteAufSchluessel(QStringLiteral("zeit-2026-03-20"));
+    QWidget *nacht = co_await demo.warteAufSchluessel(QStringLiteral("zeit-") + test::demoVerlegt(u"2026-03-20"));
     if (!nacht)
         co_return demo.fehlt(QStringLiteral("die Arbeitszeiten des Bedarfs «Operating Selvaro»"));
     co_await schlafe(300);

@@ -52,16 +52,16 @@ public:
 // offer filed for the chain hoists and the truss's offer removed.
 QCoro::Task<bool> zumietungRundgang(DemoKontext &demo)
 {
-    zeigeAn(demo, QStringLiteral("zumiet-3103"));
+    zeigeAn(demo, QStringLiteral("zumiet-101409"));
     co_await schlafe(300);
     demo.speichere(QStringLiteral("kosten-zumietung"));
 
-    demo.gibEin(QStringLiteral("zumiet-menge-3103"), QStringLiteral("2"));
-    auto *vonWem = test::finde(QStringLiteral("zumiet-lieferant-3103"), demo.fenster());
+    demo.gibEin(QStringLiteral("zumiet-menge-101409"), QStringLiteral("2"));
+    auto *vonWem = test::finde(QStringLiteral("zumiet-lieferant-101409"), demo.fenster());
     if (!vonWem)
         co_return demo.fehlt(QStringLiteral("«Von wem»"));
     test::waehle(vonWem->findChild<Auswahlbox *>(), QStringLiteral("Bühnenbau Süd"));
-    demo.gibEin(QStringLiteral("zumiet-satz-3103"), QStringLiteral("24,50"));
+    demo.gibEin(QStringLiteral("zumiet-satz-101409"), QStringLiteral("24,50"));
     co_await schlafe(200);
     demo.speichere(QStringLiteral("kosten-zumietung-getippt"));
     test::klicke(test::finde(QStringLiteral("zumiet-speichern"), demo.fenster()));
@@ -69,43 +69,43 @@ QCoro::Task<bool> zumietungRundgang(DemoKontext &demo)
                                                            QStringLiteral("die Meldung nach dem Speichern der Zumietung"));
     if (!gespeichert)
         co_return false;
-    QWidget *marke = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-marke-3103"));
+    QWidget *marke = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-marke-101409"));
     if (!marke)
         co_return demo.fehlt(QStringLiteral("die Zumietung der Moving Heads"));
-    zeigeAn(demo, QStringLiteral("zumiet-3103"));
+    zeigeAn(demo, QStringLiteral("zumiet-101409"));
     co_await schlafe(300);
     demo.speichere(QStringLiteral("kosten-zumietung-gespeichert"));
 
     // The server refuses the next save; what was typed stays.
     const std::shared_ptr<ApiClient> client = demo.container().read(apiClientProvider);
     co_await client->post(QStringLiteral("/demo/kosten/zumiete-ablehnen"));
-    demo.gibEin(QStringLiteral("zumiet-menge-3102"), QStringLiteral("9"));
+    demo.gibEin(QStringLiteral("zumiet-menge-101419"), QStringLiteral("9"));
     test::klicke(test::finde(QStringLiteral("zumiet-speichern"), demo.fenster()));
     const bool abgelehnt = co_await demo.warteAufMeldung(QStringLiteral("«davon zu»"), QStringLiteral("die Ablehnung"));
     if (!abgelehnt)
         co_return false;
     co_await schlafe(200);
     demo.speichere(QStringLiteral("kosten-zumietung-abgelehnt"));
-    demo.gibEin(QStringLiteral("zumiet-menge-3102"), QStringLiteral("4"));
+    demo.gibEin(QStringLiteral("zumiet-menge-101419"), QStringLiteral("4"));
 
     // The lessor's offer for the chain hoists.
     AngebotWaehler waehler;
     plattform::setzeDateiWaehler(&waehler);
-    test::klicke(test::finde(QStringLiteral("zumiet-ablegen-3102"), demo.fenster()));
-    QWidget *abgelegt = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-angebot-3102"));
+    test::klicke(test::finde(QStringLiteral("zumiet-ablegen-101419"), demo.fenster()));
+    QWidget *abgelegt = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-angebot-101419"));
     plattform::setzeDateiWaehler(nullptr);
     if (!abgelegt)
         co_return demo.fehlt(QStringLiteral("das abgelegte Angebot"));
-    zeigeAn(demo, QStringLiteral("zumiet-3102"));
+    zeigeAn(demo, QStringLiteral("zumiet-101419"));
     co_await schlafe(300);
     demo.speichere(QStringLiteral("kosten-zumietung-angebot"));
 
-    test::klicke(test::finde(QStringLiteral("zumiet-entfernen-3101"), demo.fenster()));
+    test::klicke(test::finde(QStringLiteral("zumiet-entfernen-101418"), demo.fenster()));
     const bool entfernen = co_await demo.klickeImDialog(QStringLiteral("frage"), QStringLiteral("frage-bestaetigen"),
                                                         QStringLiteral("kosten-angebot-entfernen"));
     if (!entfernen)
         co_return false;
-    QWidget *ohne = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-ablegen-3101"));
+    QWidget *ohne = co_await demo.warteAufSchluessel(QStringLiteral("zumiet-ablegen-101418"));
     if (!ohne)
         co_return demo.fehlt(QStringLiteral("die Position ohne Angebot"));
     co_return true;
