@@ -65,14 +65,19 @@ QCoro::Task<> DemoFahrer::laufeAllein()
     const bool angemeldet = co_await meldeAn();
     if (!angemeldet)
         co_return;
+    meldeBereich(QStringLiteral("Anmeldung"), 0);
     for (const RundgangEintrag &eintrag : rundgaenge()) {
+        const int vorher = m_demo->bilder();
         const bool weiter = co_await eintrag.rundgang(*m_demo);
         if (!weiter)
             co_return;
+        meldeBereich(QString::fromUtf8(eintrag.titel), vorher);
     }
+    const int vorFenster = m_demo->bilder();
     const bool fenster = co_await zeigeFenster();
     if (!fenster)
         co_return;
+    meldeBereich(QStringLiteral("Fenster: Größe, Schließen, Neustart"), vorFenster);
 
     // Strg+Q quits from anywhere in the window; quitting saves frame and state once more.
     QTest::keyClick(m_fenster.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -151,6 +156,17 @@ QCoro::Task<bool> DemoFahrer::zeigeFenster()
     meldeFenster(QStringLiteral("Neustart mit denselben Einstellungen"));
     demo.speichere(QStringLiteral("neustart"));
     co_return true;
+}
+
+void DemoFahrer::meldeBereich(const QString &titel, int bilderVorher)
+{
+    const int bis = m_demo->bilder();
+    QTextStream aus(stdout);
+    aus << "BEREICH " << titel;
+    if (bis > bilderVorher)
+        aus << " (" << (bis == bilderVorher + 1 ? QStringLiteral("Bild %1").arg(bis) : QStringLiteral("Bilder %1–%2").arg(bilderVorher + 1).arg(bis))
+            << ")";
+    aus << Qt::endl;
 }
 
 void DemoFahrer::meldeFenster(const QString &schritt)

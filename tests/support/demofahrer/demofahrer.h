@@ -37,6 +37,8 @@ private:
     QCoro::Task<bool> zeigeFenster();
     // What the window looks like and what it has saved, for the demo's report.
     void meldeFenster(const QString &schritt);
+    // An area walked, with the pictures taken since `bilderVorher`, for the demo's report.
+    void meldeBereich(const QString &titel, int bilderVorher);
 
     QString m_server;
     QList<QSslCertificate> m_ca;

@@ -26,9 +26,9 @@ std::vector<RundgangEintrag> &verzeichnis()
 }
 } // namespace
 
-RundgangAnmeldung::RundgangAnmeldung(int reihenfolge, const char *name, Rundgang rundgang)
+RundgangAnmeldung::RundgangAnmeldung(int reihenfolge, const char *name, Rundgang rundgang, const char *titel)
 {
-    verzeichnis().push_back({reihenfolge, name, rundgang});
+    verzeichnis().push_back({reihenfolge, name, rundgang, titel});
 }
 
 std::vector<RundgangEintrag> rundgaenge()
@@ -169,6 +169,17 @@ QCoro::Task<bool> DemoKontext::klickeImDialog(QString dialog, QString knopf, QSt
 bool DemoKontext::fehlt(const QString &was)
 {
     QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;
+    QCoreApplication::exit(1);
+    return false;
+}
+
+bool DemoKontext::stimmt(const QString &was, const QString &hier, const QString &dort, bool passt)
+{
+    QTextStream(stdout) << "ABGLEICH " << was << ": «" << hier << "» – «" << dort << "»" << (passt ? "" : " WIDERSPRUCH")
+                        << Qt::endl;
+    if (passt)
+        return true;
+    QTextStream(stderr) << "Demo: " << was << " stimmen nicht überein: «" << hier << "» gegen «" << dort << "»" << Qt::endl;
     QCoreApplication::exit(1);
     return false;
 }

@@ -56,6 +56,12 @@ public:
     QCoro::Task<bool> zeigeMenue(QString schluessel, QString bild);
     // Reports a screen that did not appear and ends the demo with an error; returns false.
     bool fehlt(const QString &was);
+    // One of the demo's agreements: `hier` and `dort` are what two screens show of the same
+    // thing, `passt` whether they agree. Prints both; a contradiction ends the demo with an
+    // error. Returns `passt`.
+    bool stimmt(const QString &was, const QString &hier, const QString &dort, bool passt);
+    // How many pictures were taken so far.
+    int bilder() const { return m_bildNummer; }
 
     // One step of a walk that only waits, clicks and takes pictures.
     struct Schritt
@@ -82,6 +88,7 @@ struct RundgangEintrag
     int reihenfolge;
     const char *name;
     Rundgang rundgang;
+    const char *titel; // the area as the demo's report names it
 };
 
 // The walks of all features, sorted by `reihenfolge`.
@@ -89,13 +96,13 @@ std::vector<RundgangEintrag> rundgaenge();
 
 struct RundgangAnmeldung
 {
-    RundgangAnmeldung(int reihenfolge, const char *name, Rundgang rundgang);
+    RundgangAnmeldung(int reihenfolge, const char *name, Rundgang rundgang, const char *titel);
 };
 
 } // namespace quorvel::demo
 
-// One file per feature (rundgang_<feature>.cpp) registers its walk:
-//     QUORVEL_DEMO_RUNDGANG(30, freelancerRundgang)
+// One file per feature (rundgang_<feature>.cpp) registers its walk with the area it shows:
+//     QUORVEL_DEMO_RUNDGANG(30, freelancerRundgang, "Freelancer, Gewerke und Skills")
 // Smaller numbers run first; leave gaps so that a feature can go between two others.
-#define QUORVEL_DEMO_RUNDGANG(reihenfolge, funktion)                                                                \
-    static const ::quorvel::demo::RundgangAnmeldung quorvelRundgang_##funktion(reihenfolge, #funktion, &funktion);
+#define QUORVEL_DEMO_RUNDGANG(reihenfolge, funktion, titel)                                                         \
+    static const ::quorvel::demo::RundgangAnmeldung quorvelRundgang_##funktion(reihenfolge, #funktion, &funktion, titel);

@@ -28,6 +28,6 @@ QCoro::Task<bool> artikelRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(220, artikelRundgang)
+QUORVEL_DEMO_RUNDGANG(220, artikelRundgang, "Artikelseite: Verfügbarkeit und Einzelgeräte")
 
 } // namespace quorvel::demo

@@ -62,6 +62,6 @@ QCoro::Task<bool> artikelFormularRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(240, artikelFormularRundgang)
+QUORVEL_DEMO_RUNDGANG(240, artikelFormularRundgang, "Artikelformular")
 
 } // namespace quorvel::demo

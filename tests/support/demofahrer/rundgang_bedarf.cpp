@@ -1,4 +1,4 @@
-// A demand's own cards on the spring bedarfGala: "Rigging" bound to set-up and strike, the operator's
+// A demand's own cards on the spring gala: "Rigging" bound to set-up and strike, the operator's
 // working times with a night shift, the creation row with its schedule chips, and the place of
 // work with its route on the tab "Unterlagen/Dispo".
 
@@ -70,6 +70,6 @@ QCoro::Task<bool> bedarfRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(320, bedarfRundgang)
+QUORVEL_DEMO_RUNDGANG(320, bedarfRundgang, "Bedarfe: Zeitbezug, Arbeitszeiten, Einsatzort")
 
 } // namespace quorvel::demo

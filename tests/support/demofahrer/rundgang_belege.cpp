@@ -74,6 +74,6 @@ QCoro::Task<bool> belegeRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(280, belegeRundgang)
+QUORVEL_DEMO_RUNDGANG(280, belegeRundgang, "Dokumente")
 
 } // namespace quorvel::demo

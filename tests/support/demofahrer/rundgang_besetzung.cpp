@@ -1,4 +1,4 @@
-// Staffing a demand of the spring besetzungGala: whom to ask for "Rigging", two requests sent with their
+// Staffing a demand of the spring gala: whom to ask for "Rigging", two requests sent with their
 // result, and the hall technician entered by hand.
 
 #include "rundgang.h"
@@ -71,6 +71,6 @@ QCoro::Task<bool> besetzungRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(310, besetzungRundgang)
+QUORVEL_DEMO_RUNDGANG(310, besetzungRundgang, "Besetzung eines Bedarfs")
 
 } // namespace quorvel::demo

@@ -134,6 +134,6 @@ QCoro::Task<bool> briefkoepfeRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(520, briefkoepfeRundgang)
+QUORVEL_DEMO_RUNDGANG(520, briefkoepfeRundgang, "Briefköpfe")
 
 } // namespace quorvel::demo

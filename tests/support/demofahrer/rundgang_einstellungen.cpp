@@ -65,6 +65,6 @@ QCoro::Task<bool> einstellungenRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(500, einstellungenRundgang)
+QUORVEL_DEMO_RUNDGANG(500, einstellungenRundgang, "Einstellungen")
 
 } // namespace quorvel::demo

@@ -119,6 +119,6 @@ QCoro::Task<bool> finanzenRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(300, finanzenRundgang)
+QUORVEL_DEMO_RUNDGANG(300, finanzenRundgang, "Finanzen")
 
 } // namespace quorvel::demo

@@ -119,6 +119,6 @@ QCoro::Task<bool> freelancerRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(50, freelancerRundgang)
+QUORVEL_DEMO_RUNDGANG(50, freelancerRundgang, "Freelancer, Gewerke und Skills")
 
 } // namespace quorvel::demo

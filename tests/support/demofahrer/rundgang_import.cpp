@@ -172,6 +172,6 @@ QCoro::Task<bool> importRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(440, importRundgang)
+QUORVEL_DEMO_RUNDGANG(440, importRundgang, "Import")
 
 } // namespace quorvel::demo

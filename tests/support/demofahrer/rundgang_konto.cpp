@@ -53,6 +53,6 @@ QCoro::Task<bool> kontoRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(10, kontoRundgang)
+QUORVEL_DEMO_RUNDGANG(10, kontoRundgang, "Konto: Geräte und Absender")
 
 } // namespace quorvel::demo

@@ -261,6 +261,6 @@ QCoro::Task<bool> kostenRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(420, kostenRundgang)
+QUORVEL_DEMO_RUNDGANG(420, kostenRundgang, "Wirtschaftlichkeit der Frühjahrsgala")
 
 } // namespace quorvel::demo

@@ -155,6 +155,6 @@ QCoro::Task<bool> kostenAnfragenRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(430, kostenAnfragenRundgang)
+QUORVEL_DEMO_RUNDGANG(430, kostenAnfragenRundgang, "Lieferantenanfragen")
 
 } // namespace quorvel::demo

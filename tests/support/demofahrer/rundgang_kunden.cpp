@@ -49,6 +49,6 @@ QCoro::Task<bool> kundenRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(470, kundenRundgang)
+QUORVEL_DEMO_RUNDGANG(470, kundenRundgang, "Kunden und Lieferanten")
 
 } // namespace quorvel::demo

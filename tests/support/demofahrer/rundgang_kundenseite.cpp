@@ -120,6 +120,6 @@ QCoro::Task<bool> kundenseiteRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(480, kundenseiteRundgang)
+QUORVEL_DEMO_RUNDGANG(480, kundenseiteRundgang, "Kundenseite und Kundenformular")
 
 } // namespace quorvel::demo

@@ -43,6 +43,6 @@ QCoro::Task<bool> materialRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(210, materialRundgang)
+QUORVEL_DEMO_RUNDGANG(210, materialRundgang, "Technik, Dienstleistungen, Verkaufsware")
 
 } // namespace quorvel::demo

@@ -101,6 +101,6 @@ QCoro::Task<bool> nachtraegeRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(290, nachtraegeRundgang)
+QUORVEL_DEMO_RUNDGANG(290, nachtraegeRundgang, "Nachträge")
 
 } // namespace quorvel::demo

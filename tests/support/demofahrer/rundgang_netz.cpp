@@ -36,6 +36,6 @@ QCoro::Task<bool> netzRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(600, netzRundgang)
+QUORVEL_DEMO_RUNDGANG(600, netzRundgang, "Netz-Freigabe eines Artikels")
 
 } // namespace quorvel::demo

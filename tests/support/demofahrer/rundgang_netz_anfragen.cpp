@@ -63,6 +63,6 @@ QCoro::Task<bool> netzAnfrageRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(540, netzAnfrageRundgang)
+QUORVEL_DEMO_RUNDGANG(540, netzAnfrageRundgang, "Netzanfrage von der Kostenseite")
 
 } // namespace quorvel::demo

@@ -35,6 +35,6 @@ QCoro::Task<bool> netzPartnerRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(610, netzPartnerRundgang)
+QUORVEL_DEMO_RUNDGANG(610, netzPartnerRundgang, "Netz-Partner und Freigaben")
 
 } // namespace quorvel::demo

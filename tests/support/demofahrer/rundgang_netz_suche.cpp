@@ -67,6 +67,6 @@ QCoro::Task<bool> netzSucheRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(630, netzSucheRundgang)
+QUORVEL_DEMO_RUNDGANG(630, netzSucheRundgang, "Netz-Suche und Anfragen")
 
 } // namespace quorvel::demo

@@ -61,6 +61,6 @@ QCoro::Task<bool> netzTeilnahmeRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(590, netzTeilnahmeRundgang)
+QUORVEL_DEMO_RUNDGANG(590, netzTeilnahmeRundgang, "Netz-Teilnahme")
 
 } // namespace quorvel::demo

@@ -91,6 +91,6 @@ QCoro::Task<bool> personalRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(260, personalRundgang)
+QUORVEL_DEMO_RUNDGANG(260, personalRundgang, "Personal und Dispo der Frühjahrsgala")
 
 } // namespace quorvel::demo

@@ -138,8 +138,8 @@ QCoro::Task<bool> schnellanlageRundgang(DemoKontext &demo)
 } // namespace
 
 // Right after the project walk, which leaves the project open.
-QUORVEL_DEMO_RUNDGANG(7, positionenRundgang)
-QUORVEL_DEMO_RUNDGANG(8, schnelleingabeRundgang)
-QUORVEL_DEMO_RUNDGANG(9, schnellanlageRundgang)
+QUORVEL_DEMO_RUNDGANG(7, positionenRundgang, "Positionen: Speichern, Konflikt, Menüs")
+QUORVEL_DEMO_RUNDGANG(8, schnelleingabeRundgang, "Schnelleingabe mit Zubehör")
+QUORVEL_DEMO_RUNDGANG(9, schnellanlageRundgang, "Artikel aus den Positionen anlegen")
 
 } // namespace quorvel::demo

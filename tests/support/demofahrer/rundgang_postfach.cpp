@@ -47,6 +47,6 @@ QCoro::Task<bool> postfachRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(780, postfachRundgang)
+QUORVEL_DEMO_RUNDGANG(780, postfachRundgang, "Postfach und Protokoll")
 
 } // namespace quorvel::demo

@@ -129,6 +129,6 @@ QCoro::Task<bool> projektVenuesRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(360, projektVenuesRundgang)
+QUORVEL_DEMO_RUNDGANG(360, projektVenuesRundgang, "Venues der Projekte")
 
 } // namespace quorvel::demo

@@ -71,6 +71,6 @@ QCoro::Task<bool> projekteRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(5, projekteRundgang)
+QUORVEL_DEMO_RUNDGANG(5, projekteRundgang, "Projektliste und Projektwahl")
 
 } // namespace quorvel::demo

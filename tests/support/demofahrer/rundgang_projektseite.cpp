@@ -90,6 +90,6 @@ QCoro::Task<bool> projektseiteRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(200, projektseiteRundgang)
+QUORVEL_DEMO_RUNDGANG(200, projektseiteRundgang, "Projektseite, Status und neues Projekt")
 
 } // namespace quorvel::demo

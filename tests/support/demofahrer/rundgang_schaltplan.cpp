@@ -69,6 +69,6 @@ QCoro::Task<bool> schaltplanRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(760, schaltplanRundgang)
+QUORVEL_DEMO_RUNDGANG(760, schaltplanRundgang, "Schaltpläne und Zoll")
 
 } // namespace quorvel::demo

@@ -51,6 +51,6 @@ QCoro::Task<bool> uebersichtRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(680, uebersichtRundgang)
+QUORVEL_DEMO_RUNDGANG(680, uebersichtRundgang, "Übersicht")
 
 } // namespace quorvel::demo

@@ -56,6 +56,6 @@ QCoro::Task<bool> unterlagenRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(770, unterlagenRundgang)
+QUORVEL_DEMO_RUNDGANG(770, unterlagenRundgang, "Unterlagen und Fotos")
 
 } // namespace quorvel::demo

@@ -80,6 +80,6 @@ QCoro::Task<bool> updateRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(20, updateRundgang)
+QUORVEL_DEMO_RUNDGANG(20, updateRundgang, "Versionen und Update")
 
 } // namespace quorvel::demo

@@ -213,6 +213,6 @@ QCoro::Task<bool> venuesRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(350, venuesRundgang)
+QUORVEL_DEMO_RUNDGANG(350, venuesRundgang, "Venues")
 
 } // namespace quorvel::demo

@@ -52,6 +52,6 @@ QCoro::Task<bool> verfuegbarkeitRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(230, verfuegbarkeitRundgang)
+QUORVEL_DEMO_RUNDGANG(230, verfuegbarkeitRundgang, "Verfügbarkeit und Kategorien")
 
 } // namespace quorvel::demo

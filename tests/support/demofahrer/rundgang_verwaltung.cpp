@@ -150,6 +150,6 @@ QCoro::Task<bool> verwaltungRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(490, verwaltungRundgang)
+QUORVEL_DEMO_RUNDGANG(490, verwaltungRundgang, "Benutzer und E-Mail-Vorlagen")
 
 } // namespace quorvel::demo

@@ -107,6 +107,6 @@ QCoro::Task<bool> zeitplanRundgang(DemoKontext &demo)
 
 } // namespace
 
-QUORVEL_DEMO_RUNDGANG(650, zeitplanRundgang)
+QUORVEL_DEMO_RUNDGANG(650, zeitplanRundgang, "Zeitplan und Kalender")
 
 } // namespace quorvel::demo
