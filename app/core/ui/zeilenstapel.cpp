@@ -71,27 +71,13 @@ ZeilenStapel::~ZeilenStapel() = default;
 
 void ZeilenStapel::setzeQuelle(Quelle quelle)
 {
-    if (m_alleBehalten) {
-        // From widgets handed over to rows built on demand: the old ones go.
-        for (QWidget *w : std::as_const(m_vorgebaut)) {
-            if (w) {
-                w->hide();
-                w->deleteLater();
-            }
-        }
-        m_vorgebaut.clear();
-        m_gebaut.clear();
-        m_alleBehalten = false;
-    }
-    m_quelle = std::move(quelle);
-    const int n = std::max(0, m_quelle.anzahl);
-
+    const int n = std::max(0, quelle.anzahl);
     QStringList schluessel;
     schluessel.reserve(n);
     QHash<QString, int> index;
     index.reserve(n);
     for (int i = 0; i < n; ++i) {
-        QString s = m_quelle.schluessel(i);
+        QString s = quelle.schluessel(i);
         if (index.contains(s)) {
             qWarning("Zeilenschlüssel doppelt: %s", qPrintable(s));
             s += QStringLiteral("#") + QString::number(i);
@@ -100,20 +86,27 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
         schluessel.append(s);
     }
 
-    // Built rows whose key stays are kept and shown the new data; the others go.
-    const QStringList bisher = m_gebaut.keys();
-    for (const QString &s : bisher) {
-        if (!index.contains(s))
-            entferne(s);
-    }
-    m_schluessel = schluessel;
-    m_index = index;
-    if (m_quelle.zeige) {
-        for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it) {
-            if (it.value())
-                m_quelle.zeige(it.value(), m_index.value(it.key()));
+    // Every array takes the new rows before a row is hidden or shown new data: a row that shows
+    // or hides a part lays the stack out at once, and that pass must find them all of one length.
+    QList<QPointer<QWidget>> weg;
+    if (m_alleBehalten) {
+        // From widgets handed over to rows built on demand: the old ones go.
+        for (QWidget *w : std::as_const(m_vorgebaut))
+            weg.append(w);
+        m_vorgebaut.clear();
+        m_gebaut.clear();
+        m_alleBehalten = false;
+    } else {
+        // Built rows whose key stays are kept and shown the new data; the others go.
+        const QStringList bisher = m_gebaut.keys();
+        for (const QString &s : bisher) {
+            if (!index.contains(s))
+                weg.append(m_gebaut.take(s));
         }
     }
+    m_quelle = std::move(quelle);
+    m_schluessel = schluessel;
+    m_index = index;
     m_hoehe.assign(n, 0);
     m_gemessen.assign(n, 0);
     m_klasse.assign(n, 0);
@@ -122,6 +115,21 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
             m_klasse[i] = m_quelle.hoehenKlasse(i);
     }
     m_letzteSchaetzungen.clear();
+    setzeSchaetzungen();
+
+    for (const QPointer<QWidget> &w : std::as_const(weg)) {
+        // Not deleted at once: the row may be in the middle of handling the event that led here.
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    if (m_quelle.zeige) {
+        for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it) {
+            if (it.value())
+                m_quelle.zeige(it.value(), m_index.value(it.key()));
+        }
+    }
     messeVorDemZeigen();
     setzeSchaetzungen();
     m_neuMessen = true;

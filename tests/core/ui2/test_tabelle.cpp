@@ -933,6 +933,40 @@ private Q_SLOTS:
         seite.pruefeZeilen();
     }
 
+    // A kept row that opens a part while it is handed new data lays the stack out at once: by
+    // then the stack counts the new rows, and afterwards every row stands where it belongs.
+    void zeileOeffnetSichBeimZeigenNeuerDaten()
+    {
+        KlappSeite seite(3, {700, 500});
+        seite.roll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&seite.roll));
+        seite.setzen();
+        ZeilenStapel *stapel = seite.stapel;
+        const int zeilenHoehe = seite.zeile(0)->height();
+        int anzahlBeimZeigen = -1;
+        int hoeheBeimZeigen = -1;
+        stapel->setzeDaten<Eintrag>(
+            eintraege(40, QStringLiteral("m")), [](const Eintrag &e) { return e.schluessel; },
+            [](const Eintrag &e) -> QWidget * {
+                auto *zeile = new KlappZeile(e.name);
+                zeile->setObjectName(e.schluessel);
+                return zeile;
+            },
+            [&](QWidget *w, const Eintrag &) {
+                static_cast<KlappZeile *>(w)->details->show();
+                anzahlBeimZeigen = stapel->anzahl();
+                hoeheBeimZeigen = stapel->gesamtHoehe();
+            });
+        QCOMPARE(anzahlBeimZeigen, 40);
+        QVERIFY2(hoeheBeimZeigen >= 40 * zeilenHoehe, qPrintable(QString::number(hoeheBeimZeigen)));
+        seite.setzen();
+        QCOMPARE(stapel->anzahl(), 40);
+        QVERIFY(seite.zeile(0)->details->isVisible());
+        seite.pruefeZeilen();
+        seite.pruefeLetzte();
+        seite.pruefeZeilen();
+    }
+
     // Rows whose title line wraps at the stack's real width are as high as their content, also
     // after the width changed; the last row lies inside the stack.
     void umbrechendeZeilen_data()
