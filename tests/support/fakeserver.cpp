@@ -225,6 +225,14 @@ FakeServer::Antwort FakeServer::Antwort::teilweise(qsizetype bytes) const
     return a;
 }
 
+FakeServer::Antwort FakeServer::Antwort::tropfend(int ms) const
+{
+    Antwort a = *this;
+    a.art = Art::Tropfen;
+    a.tropfenMs = std::max(ms, 1);
+    return a;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct FakeServer::Zustand
@@ -351,6 +359,7 @@ struct FakeServer::Zustand
             return;
         case Antwort::Art::Normal:
         case Antwort::Art::Teilweise:
+        case Antwort::Art::Tropfen:
             break;
         }
         QByteArray text = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + fakeGrund(a.status) + "\r\n";
@@ -360,8 +369,25 @@ struct FakeServer::Zustand
         for (const auto &[name, wert] : a.headers)
             text += name + ": " + wert + "\r\n";
         text += "\r\n";
+        if (a.art == Antwort::Art::Tropfen) {
+            socket->write(text);
+            tropfe(socket, a.body, a.tropfenMs);
+            return;
+        }
         text += a.art == Antwort::Art::Teilweise ? a.body.left(a.teilBytes) : a.body;
         socket->write(text);
+    }
+
+    static void tropfe(const QPointer<QTcpSocket> &socket, QByteArray rest, int ms)
+    {
+        if (rest.isEmpty() || !socket)
+            return;
+        QTimer::singleShot(ms, Qt::PreciseTimer, socket.data(), [socket, rest, ms] {
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write(rest.left(1));
+            tropfe(socket, rest.mid(1), ms);
+        });
     }
 };
 

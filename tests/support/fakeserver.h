@@ -68,6 +68,7 @@ public:
             Haengen,   // never answers; the connection stays open until the server dies
             Abbrechen, // drops the connection after reading the request
             Teilweise, // sends status, headers and the first `teilBytes` of the body, then stalls
+            Tropfen,   // sends status and headers, then the body one byte every `tropfenMs`
         };
 
         int status = 200;
@@ -77,6 +78,7 @@ public:
         int verzoegerungMs = 0;                        // real time before anything is sent
         Art art = Art::Normal;
         qsizetype teilBytes = 0;
+        int tropfenMs = 0;
 
         // JSON given as text, so that the key order is the test's.
         static Antwort json(const QByteArray &json, int status = 200);
@@ -92,6 +94,9 @@ public:
         Antwort mitHeader(const QByteArray &name, const QByteArray &wert) const;
         Antwort verzoegert(int ms) const;
         Antwort teilweise(qsizetype bytes) const;
+        // The body trickles in: one byte every `ms` milliseconds of real time, while the client
+        // keeps the connection.
+        Antwort tropfend(int ms) const;
     };
 
     using Handler = std::function<Antwort(const Anfrage &)>;

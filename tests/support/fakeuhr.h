@@ -28,6 +28,9 @@ public:
     // timers keep their remaining time.
     void stelleAuf(const QDateTime &jetzt) { m_start = jetzt.addMSecs(-m_ms); }
     int wartendeWecker() const;
+    // How many timers were set so far: a time limit that was set anew shows that the client saw
+    // something happen (a piece of an answer came).
+    quint64 gestellteWecker() const { return m_naechste; }
 
     struct Eintrag
     {

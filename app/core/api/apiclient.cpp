@@ -208,6 +208,9 @@ JsonWert fehlerKoerper(const QByteArray &daten, bool alsJson)
     return alsTextAntwort(einzelbytesAlsUtf8(daten).value_or(daten));
 }
 
+// Beyond the wait for the first piece of an answer: the time its pieces may take to come.
+constexpr qint64 uebertragungsZeit = 45000;
+
 // Which change of the token a request was made after (TokenStorage::stand).
 const auto kSitzungsStand = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
@@ -356,8 +359,10 @@ QCoro::Task<JsonWert> ApiClient::post(QString pfad, JsonWert data, QString idemp
     if (!idempotenzSchluessel.isEmpty())
         request.setRawHeader("Idempotency-Key", idempotenzSchluessel.toUtf8());
     Zeitgrenzen grenzen;
-    if (wartezeit)
+    if (wartezeit) {
         grenzen.empfangen = wartezeit->count();
+        grenzen.gesamt = std::max(grenzen.gesamt, grenzen.empfangen + uebertragungsZeit);
+    }
     JsonWert ergebnis = co_await sendeUndLies(std::move(request), std::move(koerper), nullptr, grenzen, true);
     co_return ergebnis;
 }
@@ -366,7 +371,8 @@ QCoro::Task<QByteArray> ApiClient::getBytes(QString pfad, Werte query)
 {
     QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
     const quint64 stand = sitzungsStand(request);
-    const Zeitgrenzen grenzen;
+    Zeitgrenzen grenzen;
+    grenzen.gesamt = dateiGesamtGrenze.count();
     const Rohantwort roh = co_await sende(std::move(request), QByteArray(), nullptr, grenzen, false);
     if (roh.status >= 200 && roh.status <= 299)
         co_return roh.daten;
@@ -417,6 +423,7 @@ QCoro::Task<JsonWert> ApiClient::hochladen(QString pfad, Dateien dateien, Werte 
     const qint64 grenze = wartezeit.value_or(hochladenGrenze).count();
     grenzen.senden = grenze;
     grenzen.empfangen = grenze;
+    grenzen.gesamt = 2 * grenze + uebertragungsZeit;
     JsonWert ergebnis = co_await sendeUndLies(std::move(request), QByteArray(), formular.release(), grenzen, true);
     co_return ergebnis;
 }

@@ -57,6 +57,10 @@ public:
     static constexpr Dauer verbindenGrenze{15000};
     static constexpr Dauer empfangenGrenze{15000};
     static constexpr Dauer hochladenGrenze{180000};
+    // However slowly an answer trickles in, a request is over within 60 s (with a longer
+    // `wartezeit`: that and 45 s for the pieces to come), an upload within twice its `wartezeit`
+    // and 45 s, the download of a file within this:
+    static constexpr Dauer dateiGesamtGrenze{300000};
 
     // Without a token store the client makes its own over the app's keychain; without a
     // server store it talks to the default server and attaches any stored token. The app

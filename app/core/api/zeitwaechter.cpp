@@ -36,6 +36,8 @@ struct Verbindungsplaetze::Platz::Zustand
         std::deque<std::shared_ptr<Eintrag>> wartend;
     };
     QHash<QString, Server> server;
+    // The places of the servers whose protocol is known; six for the others.
+    QHash<QString, int> plaetze;
 
     // Gives the waiting requests of `name` the places that are free, in their order.
     void vergib(const QString &name)
@@ -43,8 +45,9 @@ struct Verbindungsplaetze::Platz::Zustand
         auto it = server.find(name);
         if (it == server.end())
             return;
+        const int frei = plaetze.value(name, proServer);
         QList<std::shared_ptr<Eintrag>> neu;
-        while (it->belegt < proServer && !it->wartend.empty()) {
+        while (it->belegt < frei && !it->wartend.empty()) {
             neu.append(std::move(it->wartend.front()));
             it->wartend.pop_front();
             neu.last()->hatPlatz = true;
@@ -90,8 +93,18 @@ std::unique_ptr<Verbindungsplaetze::Platz> Verbindungsplaetze::nimm(const QUrl &
     return platz;
 }
 
+void Verbindungsplaetze::merkeProtokoll(const QUrl &url, bool http2)
+{
+    const QString server = serverVon(url);
+    const int plaetze = http2 ? proServerHttp2 : proServer;
+    if (m_zustand->plaetze.value(server, proServer) == plaetze)
+        return;
+    m_zustand->plaetze.insert(server, plaetze);
+    m_zustand->vergib(server);
+}
+
 Zeitwaechter::Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKoerper, Verbindungsplaetze &plaetze)
-    : m_reply(reply), m_grenzen(grenzen), m_mitKoerper(mitKoerper)
+    : m_reply(reply), m_grenzen(grenzen), m_mitKoerper(mitKoerper), m_plaetze(plaetze)
 {
     // Qt starts a connection for the request once one of its six places per server is free; on
     // a connection that is open already, the sent head is the first sign, if any.
@@ -120,12 +133,16 @@ Zeitwaechter::Zeitwaechter(QNetworkReply *reply, Zeitgrenzen grenzen, bool mitKo
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             m_status = status.toLongLong();
+        merkeProtokoll();
         wechsle(Phase::empfangen);
     });
     m_verbindungen << QObject::connect(reply, &QNetworkReply::readyRead, reply, empfaengt);
     m_verbindungen << QObject::connect(reply, &QNetworkReply::downloadProgress, reply, empfaengt);
     // A finished request makes room for the next one at once, not only when its owner is done.
-    m_verbindungen << QObject::connect(reply, &QNetworkReply::finished, reply, [this] { m_platz.reset(); });
+    m_verbindungen << QObject::connect(reply, &QNetworkReply::finished, reply, [this] {
+        merkeProtokoll();
+        m_platz.reset();
+    });
     m_platz = plaetze.nimm(reply->url(), [this] {
         if (m_phase == Phase::warten)
             wechsle(Phase::platz);
@@ -144,9 +161,23 @@ void Zeitwaechter::verbunden()
         wechsle(m_mitKoerper && !m_koerperGesendet ? Phase::senden : Phase::empfangen);
 }
 
+// Whether the answer came over HTTP/2 decides how many requests Qt sends to its server at once.
+void Zeitwaechter::merkeProtokoll()
+{
+    if (!m_reply)
+        return;
+    const QVariant http2 = m_reply->attribute(QNetworkRequest::Http2WasUsedAttribute);
+    if (http2.isValid())
+        m_plaetze.merkeProtokoll(m_reply->url(), http2.toBool());
+}
+
 void Zeitwaechter::wechsle(Phase phase)
 {
     m_phase = phase;
+    // The whole exchange is limited from the moment the request can start, once; pieces of an
+    // answer do not start it anew.
+    if (phase != Phase::warten && !m_gesamtWecker && !m_abgelaufen)
+        m_gesamtWecker = Uhr::aktuell().wecke(m_grenzen.gesamt, [this] { gesamtAbgelaufen(); });
     std::optional<qint64> grenze;
     switch (phase) {
     case Phase::warten:
@@ -171,6 +202,8 @@ void Zeitwaechter::wechsle(Phase phase)
 
 void Zeitwaechter::laufAb()
 {
+    if (m_abgelaufen)
+        return;
     switch (m_phase) {
     case Phase::warten:
         return;
@@ -185,6 +218,20 @@ void Zeitwaechter::laufAb()
         m_abgelaufen = QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort nach %1").arg(alsSekunden(m_grenzen.empfangen));
         break;
     }
+    brichAb();
+}
+
+void Zeitwaechter::gesamtAbgelaufen()
+{
+    if (m_abgelaufen)
+        return;
+    m_abgelaufen = QStringLiteral("Zeitüberschreitung: die Antwort war nach %1 nicht vollständig").arg(alsSekunden(m_grenzen.gesamt));
+    m_wecker.reset();
+    brichAb();
+}
+
+void Zeitwaechter::brichAb()
+{
     // Aborting finishes the reply at once, which may end the coroutine that owns this guard:
     // not from inside its own timer.
     if (QNetworkReply *reply = m_reply) {

@@ -15,23 +15,29 @@ namespace quorvel {
 
 class Wecker;
 
-// The time limits of one request, in milliseconds.
+// The time limits of one request, in milliseconds. `verbinden`, `senden` and `empfangen` limit
+// each wait for the next step or the next piece; `gesamt` the whole exchange, from the moment the
+// request can start until its answer is complete, so that an answer trickling in ends as well.
 struct Zeitgrenzen
 {
     qint64 verbinden = 15000;
     qint64 senden = 15000;
     qint64 empfangen = 15000;
+    qint64 gesamt = 60000;
 };
 
-// The places Qt gives requests to one server: six at a time; the others wait inside Qt, in the
-// order they were made, until a request ahead of them has finished. Nothing of Qt tells when a
-// waiting request gets its place, and on a connection that is already open a request may say
-// nothing at all until its answer comes; so the client keeps the count itself. (Over HTTP/2 Qt
-// may send more at once; what such a request reports still moves its guard on.)
+// The places Qt gives requests to one server. Over HTTP/1.1 six at a time; the others wait
+// inside Qt, in the order they were made, until a request ahead of them has finished. Nothing of
+// Qt tells when a waiting request gets its place, and on a connection that is already open a
+// request may say nothing at all until its answer comes; so the client keeps the count itself.
+// Over HTTP/2 Qt sends the requests to one server side by side on one connection: once an answer
+// tells that a server speaks it, its requests have their places at once.
 class Verbindungsplaetze
 {
 public:
     static constexpr int proServer = 6;
+    // What Qt sends side by side over HTTP/2 (the streams a server allows at once, as a rule).
+    static constexpr int proServerHttp2 = 100;
 
     // One request's claim; it gives the place back when it is destroyed.
     class Platz
@@ -61,6 +67,8 @@ public:
     // at once when fewer than six requests to that server are running, else when enough of those
     // ahead of it have finished.
     std::unique_ptr<Platz> nimm(const QUrl &url, std::function<void()> frei);
+    // An answer of the server of `url` came over HTTP/2 (or not): how many places it has from now.
+    void merkeProtokoll(const QUrl &url, bool http2);
 
 private:
     std::shared_ptr<Platz::Zustand> m_zustand;
@@ -68,12 +76,12 @@ private:
 
 // Watches one reply and aborts it when a limit runs out: connecting, from the moment the
 // connection attempt starts until the connection is up or the request head went out; sending
-// the body (between two pieces); and receiving (between two pieces of the answer, and from the
+// the body (between two pieces); receiving (between two pieces of the answer, and from the
 // moment the request has its place in Qt, since on a connection that is open already a request
-// may report nothing before its answer). A request that waits inside Qt for one of the six
-// places per server has no limit of its own: the requests ahead of it have theirs. A single
-// inactivity timer cannot tell these apart, and its expiry looks like a plain abort. The timers
-// run on Uhr::aktuell().
+// may report nothing before its answer); and the whole exchange, from the moment the request can
+// start. A request that waits inside Qt for its place has no limit yet: the requests ahead of it
+// have theirs, so its wait ends as well. A single inactivity timer cannot tell these apart, and
+// its expiry looks like a plain abort. The timers run on Uhr::aktuell().
 class Zeitwaechter
 {
 public:
@@ -94,6 +102,9 @@ private:
     void wechsle(Phase phase);
     void verbunden();
     void laufAb();
+    void gesamtAbgelaufen();
+    void brichAb();
+    void merkeProtokoll();
 
     QPointer<QNetworkReply> m_reply;
     Zeitgrenzen m_grenzen;
@@ -101,7 +112,9 @@ private:
     bool m_koerperGesendet = false;
     Phase m_phase = Phase::warten;
     std::unique_ptr<Wecker> m_wecker;
+    std::unique_ptr<Wecker> m_gesamtWecker;
     std::optional<QString> m_abgelaufen;
+    Verbindungsplaetze &m_plaetze;
     std::optional<qint64> m_status;
     QList<QMetaObject::Connection> m_verbindungen;
     std::unique_ptr<Verbindungsplaetze::Platz> m_platz; // last: its call-back reaches the members above

@@ -624,8 +624,9 @@ private Q_SLOTS:
         auto lauf = starte(zugang.client->post(QStringLiteral("/import/lauf"), JsonWert(), QString(), 600s));
         QVERIFY(warteBis([&] { return stumm.verbindungen() == 1; }));
         // The server may take the connection before the client has heard that its socket started
-        // connecting (Qt reports that from its own thread): the limit runs from that report.
-        QVERIFY(warteBis([&] { return uhr.wartendeWecker() == 1; }));
+        // connecting (Qt reports that from its own thread): the limit runs from that report. Two
+        // limits run: the step's and the whole exchange's.
+        QVERIFY(warteBis([&] { return uhr.wartendeWecker() == 2; }));
         const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau"));
         QVERIFY(fehler);
         QCOMPARE(fehler->statusCode(), 0);
@@ -671,6 +672,46 @@ private Q_SLOTS:
         QTest::qWait(500); // until the buffers are full and the last progress has been reported
         const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Senden nach 15 s"));
         QVERIFY(fehler);
+    }
+
+    // An answer that trickles in sets the limit between two pieces anew with every byte, so that
+    // limit never runs out; the whole exchange has a limit of its own.
+    void tropfendeAntwortEndetAnDerGesamtgrenze_data()
+    {
+        QTest::addColumn<QString>("aufruf");
+        QTest::addColumn<qint64>("grenze");
+        QTest::newRow("GET") << QStringLiteral("get") << qint64(60000);
+        QTest::newRow("POST mit Körper") << QStringLiteral("postKoerper") << qint64(60000);
+        QTest::newRow("POST ohne Körper, 45 s") << QStringLiteral("post45") << qint64(90000);
+        QTest::newRow("GET der Bytes") << QStringLiteral("bytes") << qint64(300000);
+    }
+    void tropfendeAntwortEndetAnDerGesamtgrenze()
+    {
+        QFETCH(QString, aufruf);
+        QFETCH(qint64, grenze);
+        FakeUhr uhr;
+        FakeServer server;
+        const QByteArray viel = QByteArray(100000, ' ') + "{}";
+        server.route("GET", "/api/v1/tropft", Antwort::json(viel).tropfend(2));
+        server.route("POST", "/api/v1/tropft", Antwort::json(viel).tropfend(2));
+        ApiZugang zugang(server);
+        auto lauf = starte(rufeAuf(zugang.client, aufruf, QStringLiteral("/tropft")));
+        server.warteAufAnfragen(1);
+        zugang.nachziehen(server);
+
+        qint64 zeit = 0;
+        while (zeit + 10000 < grenze) {
+            // A byte came and the limit between two pieces starts anew: 10 s later it still runs.
+            const quint64 gestellt = uhr.gestellteWecker();
+            QVERIFY(warteBis([&] { return uhr.gestellteWecker() > gestellt; }));
+            uhr.vorspulen(10000);
+            zeit += 10000;
+            QVERIFY(!lauf.fertig());
+        }
+        const quint64 gestellt = uhr.gestellteWecker();
+        QVERIFY(warteBis([&] { return uhr.gestellteWecker() > gestellt; }));
+        pruefeGrenze(uhr, lauf, grenze - zeit,
+                     QStringLiteral("Zeitüberschreitung: die Antwort war nach %1 s nicht vollständig").arg(grenze / 1000));
     }
 
     void schnelleAntwortLaesstKeinenWeckerZurueck()

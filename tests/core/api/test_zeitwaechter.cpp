@@ -38,7 +38,66 @@ private Q_SLOTS:
         belegt[0].reset();
         QCOMPARE(frei.size(), 8);
     }
+
+    // Over HTTP/2 Qt sends the requests to one server side by side on one connection: once a
+    // server is known to speak it, a request has its place at once, also one that waited.
+    void http2GibtJederAnfrageIhrenPlatz()
+    {
+        Verbindungsplaetze plaetze;
+        const QUrl url(QStringLiteral("https://a.example/api/v1/x"));
+        QList<int> frei;
+        std::vector<std::unique_ptr<Verbindungsplaetze::Platz>> belegt;
+        for (int i = 0; i < 8; ++i)
+            belegt.push_back(plaetze.nimm(url, [&frei, i] { frei.append(i); }));
+        QCOMPARE(frei.size(), 6);
+        plaetze.merkeProtokoll(url, true);
+        QCOMPARE(frei, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        for (int i = 8; i < 20; ++i)
+            belegt.push_back(plaetze.nimm(url, [&frei, i] { frei.append(i); }));
+        QCOMPARE(frei.size(), 20);
+        // Another server still has six.
+        for (int i = 0; i < 7; ++i)
+            belegt.push_back(plaetze.nimm(QUrl(QStringLiteral("https://b.example/y")), [&frei, i] { frei.append(100 + i); }));
+        QCOMPARE(frei.size(), 26);
+    }
 };
+
+namespace {
+
+// A reply that reports what the test tells it, as Qt's replies do: here that its answer's head
+// came over HTTP/2. No fake server in this Qt speaks HTTP/2, so the guard is shown the report
+// it would read from Qt.
+class BerichtendeAntwort : public QNetworkReply
+{
+public:
+    explicit BerichtendeAntwort(const QUrl &url)
+    {
+        setUrl(url);
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly);
+    }
+
+    void meldeKopf(bool http2)
+    {
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        setAttribute(QNetworkRequest::Http2WasUsedAttribute, http2);
+        Q_EMIT metaDataChanged();
+    }
+
+    void abort() override
+    {
+        if (isFinished())
+            return;
+        setError(OperationCanceledError, QStringLiteral("abgebrochen"));
+        setFinished(true);
+        Q_EMIT finished();
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+} // namespace
 
 // The guard on a reply that the test holds, so that the test can wait for the reply's own
 // signals before it moves the clock.
@@ -77,6 +136,39 @@ private Q_SLOTS:
         QVERIFY(waechter.abgelaufen()->startsWith(QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort nach 15 s")));
         QCOMPARE(waechter.status(), std::optional<qint64>(202));
         reply->deleteLater();
+    }
+
+    // Six requests to a server whose protocol is not known yet are under way; a seventh waits
+    // for its place as over HTTP/1.1. When an answer tells that the server speaks HTTP/2, the
+    // seventh is on its way already and its limits start.
+    void siebteAnfrageBeginntSobaldHttp2Bekannt()
+    {
+        FakeUhr uhr;
+        Verbindungsplaetze plaetze;
+        const QUrl url(QStringLiteral("https://a.example/api/v1/lang"));
+        Zeitgrenzen lang;
+        lang.empfangen = 600000;
+        lang.gesamt = 700000;
+        std::vector<std::unique_ptr<BerichtendeAntwort>> antworten;
+        std::vector<std::unique_ptr<Zeitwaechter>> waechter;
+        for (int i = 0; i < 7; ++i) {
+            antworten.push_back(std::make_unique<BerichtendeAntwort>(url));
+            waechter.push_back(std::make_unique<Zeitwaechter>(antworten.back().get(), i < 6 ? lang : Zeitgrenzen(),
+                                                              false, plaetze));
+        }
+        uhr.vorspulen(20000);
+        QVERIFY(!waechter[6]->abgelaufen()); // it waits without a limit of its own
+
+        antworten[0]->meldeKopf(true);
+        uhr.vorspulen(14999);
+        QVERIFY(!waechter[6]->abgelaufen());
+        uhr.vorspulen(1);
+        QVERIFY(waechter[6]->abgelaufen());
+        QCOMPARE(*waechter[6]->abgelaufen(), QStringLiteral("Zeitüberschreitung beim Warten auf die Antwort nach 15 s"));
+        QVERIFY(warteBis([&] { return antworten[6]->isFinished(); }));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!waechter[i]->abgelaufen());
+        waechter.clear();
     }
 };
 
