@@ -47,13 +47,17 @@ public:
 
 using AuftragPtr = std::shared_ptr<const Auftrag>;
 
-// Thrown by a job's `speichern` when the server refused the change for a reason that its page
-// shows at the changed thing itself (a line that someone else changed meanwhile). Such a job
-// leaves the queue at once: it is not retried, not set aside for the user, not undoable, and no
-// "Gespeichert" is shown for it. Like Abgebrochen it is no std::exception, so that a
-// `catch (const std::exception &)` on the way does not turn it into a failure.
+// Thrown by a job's `speichern` when the server refused the change because someone else changed
+// the thing meanwhile. Without `meldung` its page shows it at the changed thing itself (the
+// conflict line): the job leaves the queue at once, is not retried, not set aside for the user,
+// not undoable, and no "Gespeichert" is shown for it. With `meldung` no page shows it any more
+// (the page was closed, the session ended): the queue reports it like a save the server refused,
+// with that text, until the user tries again or lets it go. Like Abgebrochen it is no
+// std::exception, so that a `catch (const std::exception &)` on the way does not turn it into a
+// failure of another kind.
 struct AuftragAbgelehnt
 {
+    QString meldung;
 };
 
 inline AuftragPtr neuerAuftrag(AuftragSchluessel schluessel, Auftrag::Aktion speichern,

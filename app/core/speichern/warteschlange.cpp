@@ -20,6 +20,8 @@ QString speicherFehlertext(std::exception_ptr fehler)
         std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
         return e.displayMessage();
+    } catch (const AuftragAbgelehnt &e) {
+        return e.meldung;
     } catch (const std::exception &e) {
         qCWarning(quorvelLog).noquote() << QStringLiteral("Änderung nicht gespeichert: ") + QString::fromUtf8(e.what());
     } catch (...) {
@@ -28,12 +30,13 @@ QString speicherFehlertext(std::exception_ptr fehler)
     return QStringLiteral("Die Änderung liess sich nicht speichern.");
 }
 
-QString verworfenWegenServerwechsel(int anzahl)
+QString verworfenText(int anzahl, bool andererServer)
 {
-    return anzahl == 1
-        ? QStringLiteral("1 Änderung wurde nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.")
-        : QStringLiteral("%1 Änderungen wurden nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.")
-              .arg(anzahl);
+    const QString was = anzahl == 1 ? QStringLiteral("1 Änderung wurde nicht gespeichert")
+                                    : QStringLiteral("%1 Änderungen wurden nicht gespeichert").arg(anzahl);
+    return was
+        + (andererServer ? QStringLiteral(", weil ihr euch an einem anderen Server angemeldet habt.")
+                         : QStringLiteral(", weil inzwischen ein anderer Benutzer angemeldet ist."));
 }
 
 } // namespace
@@ -68,9 +71,11 @@ bool Warteschlange::heiltVonSelbst(std::exception_ptr fehler)
         if (e.wiederholbar())
             return true;
         // A passing state of the server or of the session: timed out, too many requests, signed
-        // out (the job goes through after the sign-in), a server or proxy failure.
+        // out (the job goes through after the sign-in), a server or proxy failure, an answer
+        // that came but could not be read (a job that can look whether its change arrived does
+        // so first; when the failure reaches the queue, it did not).
         const qint64 status = e.statusCode();
-        return status == 401 || status == 408 || status == 429 || status >= 500;
+        return status == 401 || status == 408 || status == 429 || status >= 500 || e.antwortUnlesbar();
     } catch (...) {
         // A malformed answer or a programming error comes back the same way.
         return false;
@@ -93,7 +98,7 @@ void Warteschlange::melde(AuftragPtr auftrag, Inhaber inhaber)
     auto gleich = std::find_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) {
         return e.auftrag != m_laeuft && e.auftrag->schluessel == auftrag->schluessel;
     });
-    m_hinweis.reset();
+    m_verworfen.reset();
     Eintrag neu{std::move(auftrag), std::move(inhaber), false, QString()};
     if (gleich != m_offen.end())
         *gleich = std::move(neu);
@@ -114,8 +119,8 @@ void Warteschlange::zeige()
         zeigeFehler(m_offen.front().meldung, true); // only jobs set aside are left
         return;
     }
-    if (m_hinweis) {
-        zeigeFehler(*m_hinweis, true);
+    if (m_verworfen) {
+        zeigeFehler(verworfenText(m_verworfen->anzahl, m_verworfen->andererServer), true);
         return;
     }
     setState({m_zuletztAbgelehnt ? SpeicherLage::ruhig : SpeicherLage::gespeichert, 0, std::nullopt, false});
@@ -150,8 +155,12 @@ QCoro::Task<> Warteschlange::sende(AuftragPtr auftrag)
         co_await auftrag->speichern();
     } catch (const Abgebrochen &) {
         throw; // the queue is gone
-    } catch (const AuftragAbgelehnt &) {
-        abgelehnt = true;
+    } catch (const AuftragAbgelehnt &e) {
+        // Shown at the changed thing by its page; else reported here like any refusal.
+        if (e.meldung.isEmpty())
+            abgelehnt = true;
+        else
+            fehler = std::current_exception();
     } catch (...) {
         fehler = std::current_exception();
     }
@@ -206,7 +215,7 @@ void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehle
     }
     if (fremd) {
         m_offen.erase(eintrag);
-        m_hinweis = verworfenWegenServerwechsel(1);
+        merkeVerworfene(1, m_laeuftFuer.sitzung != m_sitzung);
         zeige();
         weiter();
         return;
@@ -259,10 +268,29 @@ void Warteschlange::jetztNochmal()
 void Warteschlange::verwirf()
 {
     m_wecker.reset();
-    m_hinweis.reset();
+    m_verworfen.reset();
     m_offen.clear();
     m_fehlversuche = 0;
     setState({});
+}
+
+void Warteschlange::verwirf(const AuftragSchluessel &schluessel)
+{
+    const auto weg = std::remove_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) {
+        return e.auftrag != m_laeuft && e.auftrag->schluessel == schluessel;
+    });
+    if (weg == m_offen.end())
+        return;
+    m_offen.erase(weg, m_offen.end());
+    if (m_offen.empty() && !m_laeuft) {
+        // Let go, not saved: nothing to show.
+        m_wecker.reset();
+        m_fehlversuche = 0;
+        setState({});
+        return;
+    }
+    zeige();
+    weiter();
 }
 
 void Warteschlange::verwirfGescheiterte()
@@ -290,18 +318,29 @@ void Warteschlange::verwirfFremde()
     m_getan.erase(std::remove_if(m_getan.begin(), m_getan.end(), [this](const Erledigt &e) { return istFremd(e.inhaber); }),
                   m_getan.end());
     // The job under way has left already; its answer decides (see gesendet).
-    const auto weg = std::remove_if(m_offen.begin(), m_offen.end(), [this](const Eintrag &e) {
-        return istFremd(e.inhaber) && e.auftrag != m_laeuft;
+    const auto weg = std::stable_partition(m_offen.begin(), m_offen.end(), [this](const Eintrag &e) {
+        return !istFremd(e.inhaber) || e.auftrag == m_laeuft;
     });
     const int verworfen = int(std::distance(weg, m_offen.end()));
     if (verworfen > 0) {
+        const bool andererServer = std::any_of(weg, m_offen.end(), [this](const Eintrag &e) {
+            return e.inhaber.sitzung != m_sitzung;
+        });
         m_offen.erase(weg, m_offen.end());
         m_wecker.reset();
         m_fehlversuche = 0;
-        m_hinweis = verworfenWegenServerwechsel(verworfen);
+        merkeVerworfene(verworfen, andererServer);
         zeige();
     }
     weiter();
+}
+
+void Warteschlange::merkeVerworfene(int anzahl, bool andererServer)
+{
+    if (!m_verworfen)
+        m_verworfen.emplace();
+    m_verworfen->anzahl += anzahl;
+    m_verworfen->andererServer = andererServer;
 }
 
 QList<AuftragPtr> Warteschlange::getan() const

@@ -33,9 +33,9 @@ namespace quorvel {
 // "Gespeichert".
 //
 // A job belongs to the server and the user it was made for: after a sign-in to another server
-// or as someone else it is never sent, but dropped with a message; while a sign-in is under
-// way it waits. Undoing a change is a job too, for the same key. The queue itself is never
-// reset.
+// or as someone else it is never sent, but dropped with a message that counts every job dropped
+// so and says why; while a sign-in is under way it waits. Undoing a change is a job too, for the
+// same key. The queue itself is never reset.
 class Warteschlange final : public Notifier<SpeicherStand>
 {
 public:
@@ -53,6 +53,9 @@ public:
     void verwirf();
     // Drops the jobs set aside after a failure that a repetition cannot heal.
     void verwirfGescheiterte();
+    // Drops the waiting jobs with this key (the user took the server's version of the thing); a
+    // job being sent is not interrupted.
+    void verwirf(const AuftragSchluessel &schluessel);
 
     // The jobs not yet saved (the one being sent and those set aside included): what a leave
     // check and the sign-out ask before the user goes.
@@ -108,6 +111,9 @@ private:
     // Made for another server or another user than the one signed in (or signing in) now.
     bool istFremd(const Inhaber &inhaber) const;
     void verwirfFremde();
+    // Counts `anzahl` more jobs dropped for another server (or, `andererServer` false, another
+    // user) into the message.
+    void merkeVerworfene(int anzahl, bool andererServer);
     std::vector<Eintrag>::iterator finde(const AuftragPtr &auftrag);
 
     std::vector<Eintrag> m_offen;
@@ -118,8 +124,14 @@ private:
     std::vector<Erledigt> m_getan;
     int m_sitzung = 0;
     std::optional<Konto> m_konto;
-    // Why jobs were dropped without being sent; shown until the next job or a discard.
-    std::optional<QString> m_hinweis;
+    // Jobs dropped without being sent, and whether for another server or another user; shown
+    // until the next job or a discard.
+    struct Verworfen
+    {
+        int anzahl = 0;
+        bool andererServer = false;
+    };
+    std::optional<Verworfen> m_verworfen;
     // The last job that ended was turned down: an empty queue then shows nothing, not
     // "Gespeichert".
     bool m_zuletztAbgelehnt = false;

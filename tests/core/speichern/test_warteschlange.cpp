@@ -373,6 +373,7 @@ private Q_SLOTS:
         QTest::newRow("Server-Fehler") << 502 << "unknown_error" << true;
         QTest::newRow("zu viele") << 429 << "unknown_error" << true;
         QTest::newRow("abgemeldet") << 401 << "unknown_error" << true;
+        QTest::newRow("Antwort unlesbar") << 200 << "unknown_error" << true;
         QTest::newRow("ungültig") << 422 << "validation" << false;
         QTest::newRow("keine Berechtigung") << 403 << "unknown_error" << false;
         QTest::newRow("gesperrt") << 423 << "positionen_gesperrt" << false;
@@ -453,6 +454,43 @@ private Q_SLOTS:
         QVERIFY(schlange().getan().isEmpty());
         m_uhr->vorspulen(10 * 60000);
         QCOMPARE(m_server->anfragen().size(), 1);
+    }
+
+    // Someone else signs in on the same server while one change is under way and two wait: the
+    // message counts every change that was dropped, also the one under way when its answer fails
+    // afterwards, and says what happened.
+    void wechselZaehltJedeVerworfeneAenderung_data()
+    {
+        QTest::addColumn<bool>("andererServer");
+        QTest::addColumn<int>("status"); // the answer of the change under way
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("anderer Benutzer, scheitert")
+            << false << 503 << "3 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist.";
+        QTest::newRow("anderer Benutzer, gelingt")
+            << false << 200 << "2 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist.";
+        QTest::newRow("anderer Server, scheitert")
+            << true << 503 << "3 Änderungen wurden nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.";
+    }
+    void wechselZaehltJedeVerworfeneAenderung()
+    {
+        QFETCH(bool, andererServer);
+        QFETCH(int, status);
+        QFETCH(QString, meldung);
+        const QString server = m_server->adresse();
+        m_container->read(kontoProvider.notifier()).setze(Konto{server, 1});
+        m_antworten = {FakeServer::Antwort::json("{}", status).verzoegert(300)};
+        schlange().melde(position(1, "a"));
+        m_server->warteAufAnfragen(1);
+        schlange().melde(position(2, "b"));
+        schlange().melde(position(3, "c"));
+
+        if (andererServer)
+            m_container->read(sitzungProvider.notifier()).neu();
+        m_container->read(kontoProvider.notifier()).setze(Konto{server, 2});
+        QVERIFY(warteBis([&] { return schlange().anzahlOffen() == 0 && stand().lage != SpeicherLage::speichert; }));
+        QCOMPARE(stand(), (SpeicherStand{SpeicherLage::fehler, 0, meldung, true}));
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(gesendet(*m_server), QStringList({"1=a"}));
     }
 };
 

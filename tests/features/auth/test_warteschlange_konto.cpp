@@ -89,8 +89,8 @@ private Q_SLOTS:
         // Bert signs in on the same machine: Jana's change is never sent with his token.
         u.meldeAn(QStringLiteral("bert@firma.example"));
         QCOMPARE(u.stand(), (SpeicherStand{SpeicherLage::fehler, 0,
-                                           QStringLiteral("1 Änderung wurde nicht gespeichert, weil ihr euch an einem "
-                                                          "anderen Server angemeldet habt."),
+                                           QStringLiteral("1 Änderung wurde nicht gespeichert, weil inzwischen ein "
+                                                          "anderer Benutzer angemeldet ist."),
                                            true}));
         uhr.vorspulen(10 * 60000);
         QCOMPARE(positionenAmServer(u.server), QStringList{QStringLiteral("1=jana t0k")});
