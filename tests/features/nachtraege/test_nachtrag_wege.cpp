@@ -95,10 +95,12 @@ private Q_SLOTS:
     void antwortOhneObjekt()
     {
         WegeUmgebung u;
+        // A save whose answer is no object is not known to be stored: it fails, to be checked and
+        // tried again.
         u.server.route("POST", "/api/v1/nachtraege/5/positionen", Antwort::json("[1,2]"));
-        const SpeicherErgebnis e = warteAuf(u.wege.speichern({{3, JsonObjekt{{"quantity", 2}}}}));
-        QCOMPARE(e.gespeichert, 0);
-        QVERIFY(e.konflikte.isEmpty());
+        const ApiException e = fehlerVon<ApiException>(u.wege.speichern({{3, JsonObjekt{{"quantity", 2}}}}));
+        QCOMPARE(e.statusCode(), 200);
+        QCOMPARE(e.displayMessage(), "Der Server hat das Speichern nicht lesbar bestätigt.");
         u.server.route("POST", "/api/v1/nachtraege/5/faktoren", Antwort::json("[]"));
         QCOMPARE(warteAuf(u.wege.faktorenNeu()).meldung, QStringLiteral("Tage und Faktor sind neu gesetzt."));
     }

@@ -37,6 +37,8 @@ struct PositionenServer
         server.route("GET", QStringLiteral("/api/v1/projekte/7/positionen"), [this](const FakeServer::Anfrage &) {
             if (ladeFehler)
                 return FakeServer::Antwort::fehler(500, QStringLiteral("server_error"));
+            if (ladeHtml)
+                return htmlSeite(200);
             return FakeServer::Antwort::json(antwort().alsJson());
         });
         server.route("POST", QStringLiteral("/api/v1/projekte/7/positionen"),
@@ -101,10 +103,56 @@ struct PositionenServer
         z->setze(QStringLiteral("stand"), QStringLiteral("f%1").arg(++m_staende));
     }
 
+    // What goes wrong with the next saves, one after the other: the server stores or not, and
+    // what comes back instead of its answer.
+    enum class Stoerung {
+        keine,
+        abbrechenVorher,  // drops the connection, nothing stored
+        abbrechenNachher, // stores, then drops the connection
+        fehler502Vorher,
+        fehler502Nachher,
+        htmlVorher,       // a proxy's page with 200, nothing stored
+        htmlNachher,      // stores, then a page with 200
+        leerVorher,       // 204 without a body, nothing stored
+    };
+
     FakeServer::Antwort speichere(const FakeServer::Anfrage &a)
     {
         if (haengen)
             return FakeServer::Antwort::haengen();
+        const Stoerung stoerung = stoerungen.isEmpty() ? Stoerung::keine : stoerungen.takeFirst();
+        switch (stoerung) {
+        case Stoerung::abbrechenVorher:
+            return FakeServer::Antwort::abbrechen();
+        case Stoerung::fehler502Vorher:
+            return htmlSeite(502);
+        case Stoerung::htmlVorher:
+            return htmlSeite(200);
+        case Stoerung::leerVorher:
+            return FakeServer::Antwort::leer(204);
+        default:
+            break;
+        }
+        FakeServer::Antwort antwort = speichereWirklich(a);
+        switch (stoerung) {
+        case Stoerung::abbrechenNachher:
+            return FakeServer::Antwort::abbrechen();
+        case Stoerung::fehler502Nachher:
+            return htmlSeite(502);
+        case Stoerung::htmlNachher:
+            return htmlSeite(200);
+        default:
+            return antwort.verzoegert(verzoegerung);
+        }
+    }
+
+    static FakeServer::Antwort htmlSeite(int status)
+    {
+        return FakeServer::Antwort::daten("<html><body><h1>Bad Gateway</h1></body></html>", "text/html", status);
+    }
+
+    FakeServer::Antwort speichereWirklich(const FakeServer::Anfrage &a)
+    {
         JsonListe konflikte;
         qint64 gespeichert = 0;
         for (const auto &[text, neu] : JsonWert::ausJson(a.body)["positionen"].toMap()) {
@@ -128,6 +176,7 @@ struct PositionenServer
                                                 * parse::asDouble((*z)["unit_price"]).value_or(0));
             z->setze(QStringLiteral("stand"), QStringLiteral("s%1").arg(++m_staende));
             ++gespeichert;
+            ++speicherungenVon[id];
         }
         return FakeServer::Antwort::json(JsonWert::objekt({{"gespeichert", gespeichert}, {"konflikte", konflikte}}).alsJson());
     }
@@ -164,7 +213,11 @@ struct PositionenServer
     JsonWert verfuegbarkeit = JsonWert::objekt();
     bool gesperrt = false;
     bool ladeFehler = false;
+    bool ladeHtml = false; // the list comes as a proxy's page with 200
     bool haengen = false;
+    int verzoegerung = 0; // real milliseconds before a save's answer
+    QList<Stoerung> stoerungen;
+    QHash<qint64, int> speicherungenVon; // how often each line was stored
     int amRandNach = -1; // answers "am_rand" from this move on
     QStringList schritte;
 

@@ -1,5 +1,6 @@
 #include "core/api/apiexception.h"
 #include "core/formatfehler.h"
+#include "core/speichern/warteschlange.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/projekte/data/projektrepository.h"
@@ -55,8 +56,12 @@ private Q_SLOTS:
         QVERIFY(s.gesperrt);
         QCOMPARE(s.grund, QStringLiteral("R-1"));
 
+        // A page instead of the list is no empty list: read as one, it would take every line off
+        // the editor.
         m_u->server.route("GET", "/api/v1/projekte/12/positionen", Antwort::text(QStringLiteral("<html>")));
-        QVERIFY(warteAuf(m_u->repo.positionen(12)).istLeer());
+        const ApiException unlesbar = fehlerVon<ApiException>(m_u->repo.positionen(12));
+        QCOMPARE(unlesbar.displayMessage(), "Der Server hat keine lesbare Liste der Positionen geschickt.");
+        QVERIFY(Warteschlange::heiltVonSelbst(std::make_exception_ptr(unlesbar)));
         m_u->server.route("GET", "/api/v1/projekte/12/positionen", Antwort::json(ausHochkomma("{'positionen':[{'name':'x'}]}")));
         QCOMPARE(fehlerVon<FormatFehler>(m_u->repo.positionen(12)).text, "Feld \"id\" fehlt oder ist keine Zahl: null");
     }

@@ -3,6 +3,7 @@
 #include "core/api/apiclient.h"
 #include "core/api/apiexception.h"
 #include "core/parse.h"
+#include "features/projekte/data/positionen_antwort.h"
 
 #include <QUrl>
 
@@ -59,6 +60,7 @@ JsonWert NachtragRepository::positionenJson(const JsonWert &antwort)
 QCoro::Task<PositionenStand> NachtragRepository::positionen(qint64 nachtragId)
 {
     const JsonWert antwort = co_await m_client->get(nachtragPfad(nachtragId, QStringLiteral("/positionen")));
+    positionen_antwort::objekt(antwort, positionen_antwort::listeUnlesbar);
     co_return PositionenStand::fromJson(positionenJson(antwort));
 }
 
@@ -186,7 +188,7 @@ QCoro::Task<qint64> NachtragRepository::speichern(qint64 nachtragId, QMap<qint64
         zeilenJson.setze(QString::number(it.key()), zeileFuerNachtrag(it.value()));
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("line"), zeilenJson}});
     const JsonWert antwort = co_await m_client->post(nachtragPfad(nachtragId, QStringLiteral("/positionen")), koerper);
-    const JsonObjekt json = parse::asMap(antwort);
+    const JsonObjekt json = positionen_antwort::objekt(antwort, positionen_antwort::speichernUnlesbar);
     QStringList probleme;
     for (const JsonWert &p : parse::asList(json["probleme"]))
         probleme.append(p.isText() ? p.toText() : p.alsText());

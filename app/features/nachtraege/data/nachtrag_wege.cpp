@@ -9,6 +9,13 @@ NachtragWege::NachtragWege(std::shared_ptr<NachtragRepository> nachtraege, qint6
 {
 }
 
+QCoro::Task<PositionenStand> NachtragWege::positionen()
+{
+    const std::shared_ptr<NachtragRepository> nachtraege = m_nachtraege;
+    PositionenStand stand = co_await nachtraege->positionen(m_nachtragId);
+    co_return stand;
+}
+
 QCoro::Task<EinfuegeErgebnis> NachtragWege::einfuegen(std::optional<qint64>, EinfuegeAngaben angaben)
 {
     const std::shared_ptr<NachtragRepository> nachtraege = m_nachtraege;

@@ -2,6 +2,7 @@
 
 #include "core/json/jsonwert.h"
 #include "features/projekte/models/einfuegeergebnis.h"
+#include "features/projekte/models/positionenstand.h"
 #include "features/projekte/models/speicherergebnis.h"
 
 #include <QByteArray>
@@ -25,6 +26,10 @@ class PositionenWege
 {
 public:
     virtual ~PositionenWege() = default;
+
+    // The list as the server holds it now: what a save looks at when its answer was lost or when
+    // the server refused it.
+    virtual QCoro::Task<PositionenStand> positionen() = 0;
 
     // `nachId`: the line to insert under; absent: at the end.
     virtual QCoro::Task<EinfuegeErgebnis> einfuegen(std::optional<qint64> nachId, EinfuegeAngaben angaben) = 0;

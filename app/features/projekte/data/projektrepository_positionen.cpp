@@ -1,6 +1,8 @@
 // The positions routes of ProjektRepository.
 #include "projektrepository.h"
 
+#include "positionen_antwort.h"
+
 #include "core/api/apiclient.h"
 #include "core/parse.h"
 
@@ -18,7 +20,7 @@ QString positionsPfad(qint64 positionId, const char *rest)
 QCoro::Task<PositionenStand> ProjektRepository::positionen(qint64 projektId)
 {
     const JsonWert antwort = co_await m_client->get(pfad(projektId, QStringLiteral("/positionen")));
-    co_return PositionenStand::fromJson(parse::asMap(antwort));
+    co_return PositionenStand::fromJson(positionen_antwort::objekt(antwort, positionen_antwort::listeUnlesbar));
 }
 
 QCoro::Task<EinfuegeErgebnis> ProjektRepository::einfuegen(qint64 projektId, std::optional<qint64> nachId,
@@ -50,7 +52,7 @@ QCoro::Task<SpeicherErgebnis> ProjektRepository::speichern(qint64 projektId, QMa
         positionen.setze(QString::number(it.key()), it.value());
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("positionen"), positionen}});
     const JsonWert antwort = co_await m_client->post(pfad(projektId, QStringLiteral("/positionen")), koerper);
-    co_return SpeicherErgebnis::fromJson(parse::asMap(antwort));
+    co_return SpeicherErgebnis::fromJson(positionen_antwort::objekt(antwort, positionen_antwort::speichernUnlesbar));
 }
 
 QCoro::Task<qint64> ProjektRepository::zubehoerEinfuegen(qint64 projektId, qint64 artikelId, qint64 menge,

@@ -14,6 +14,13 @@ ProjektWege::ProjektWege(std::shared_ptr<ProjektRepository> projekte, std::share
 {
 }
 
+QCoro::Task<PositionenStand> ProjektWege::positionen()
+{
+    const std::shared_ptr<ProjektRepository> projekte = m_projekte;
+    PositionenStand stand = co_await projekte->positionen(m_projektId);
+    co_return stand;
+}
+
 QCoro::Task<EinfuegeErgebnis> ProjektWege::einfuegen(std::optional<qint64> nachId, EinfuegeAngaben angaben)
 {
     const std::shared_ptr<ProjektRepository> projekte = m_projekte;

@@ -18,6 +18,7 @@ public:
 
     qint64 projektId() const { return m_projektId; }
 
+    QCoro::Task<PositionenStand> positionen() override;
     QCoro::Task<EinfuegeErgebnis> einfuegen(std::optional<qint64> nachId, EinfuegeAngaben angaben) override;
     QCoro::Task<SpeicherErgebnis> speichern(QMap<qint64, JsonObjekt> zeilen) override;
     QCoro::Task<qint64> zubehoerEinfuegen(qint64 artikelId, qint64 menge, std::optional<qint64> nachId,

@@ -5,10 +5,12 @@
 #include "positionen_tabelle.h"
 #include "schnelleingabe.h"
 
+#include "core/api/apiexception.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/marke.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/nachtraege/presentation/positionen_gesperrt_hinweis.h"
@@ -26,6 +28,19 @@ namespace positionen_inhalt {
 namespace {
 
 constexpr int abstand = 10;
+
+// A failed reload of a list that stays on the page with its last data.
+QString ladefehlerText(std::exception_ptr fehler)
+{
+    const QString text = QStringLiteral("Die Positionen liessen sich nicht neu laden.");
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const ApiException &e) {
+        return text + u' ' + e.displayMessage();
+    } catch (...) {
+        return text;
+    }
+}
 
 } // namespace
 
@@ -61,6 +76,10 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     };
     m_gesperrt = new PositionenGesperrtHinweis(std::nullopt, std::move(zuNachberechnen));
     m_gesperrtPlatz = mitAbstand(m_gesperrt);
+    m_ladefehler = new Meldung(QString(), MarkenArt::warn);
+    m_ladefehler->setObjectName(QStringLiteral("positionen-ladefehler"));
+    m_ladefehlerPlatz = mitAbstand(m_ladefehler);
+    m_ladefehlerPlatz->hide();
     if (!q.nachtrag) {
         ProviderContainer *c = &m_container;
         m_kalender = new ProjektKalender(
@@ -129,6 +148,13 @@ QString Liste::leerText() const
     return m_leer->isHidden() ? QString() : m_leer->text();
 }
 
+void Liste::zeigeLadefehler(const QString &text)
+{
+    if (!text.isEmpty())
+        m_ladefehler->setze(text, MarkenArt::warn);
+    m_ladefehlerPlatz->setVisible(!text.isEmpty());
+}
+
 void Liste::zurSchnelleingabe()
 {
     if (m_schnell)
@@ -193,10 +219,13 @@ PositionenInhalt::PositionenInhalt(qint64 projekt, std::optional<qint64> nachtra
                                                            c->invalidate(positionenProvider(quelle.projekt));
                                                    });
     // While a reload runs the provider hands out its last data once more: the editor has merged
-    // it already.
+    // it already. A failed reload keeps the data, and the editor says so.
     const auto zeige = [ansicht](const AsyncValue<PositionenStand> &wert) {
-        if (!(wert.isLoading() && ansicht->inhalt()))
-            ansicht->setzeWert(wert);
+        if (wert.isLoading() && ansicht->inhalt())
+            return;
+        ansicht->setzeWert(wert);
+        if (auto *liste = qobject_cast<positionen_inhalt::Liste *>(ansicht->inhalt()))
+            liste->zeigeLadefehler(wert.hasError() ? positionen_inhalt::ladefehlerText(wert.error()) : QString());
     };
     if (nachtrag)
         beobachte(ansicht, nachtragPositionenProvider(*nachtrag), zeige, container);

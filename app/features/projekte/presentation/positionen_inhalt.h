@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 class Karte;
+class Meldung;
 class PositionenGesperrtHinweis;
 class ProjektKalender;
 
@@ -51,6 +52,8 @@ public:
     void zurSchnelleingabe();
     // The text shown instead of the table, or "" while the table shows.
     QString leerText() const;
+    // Says above the card that a reload failed while the last data stays; "" hides it.
+    void zeigeLadefehler(const QString &text);
 
 private:
     void aktualisiere();
@@ -58,6 +61,8 @@ private:
     ProviderContainer &m_container;
     std::unique_ptr<ListeState> m_state;
     PositionenGesperrtHinweis *m_gesperrt;
+    Meldung *m_ladefehler;
+    QWidget *m_ladefehlerPlatz;
     QWidget *m_gesperrtPlatz;
     ProjektKalender *m_kalender = nullptr;
     Karte *m_karte;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "positionen_spur.h"
 #include "positionen_zeile.h"
 
 #include "core/async/taskscope.h"
@@ -90,6 +91,7 @@ public:
     // Saves the line when it is valid and not queued in this state already.
     void sichere(qint64 id);
     // The conflict actions: send the user's texts over the other change, or take the server's.
+    // While a line shows its conflict, its texts are not sent: they wait for this choice.
     void meineFassung(qint64 id);
     void konfliktNeuLaden();
     // Moves a line by `schritte` steps (negative: up), one request after the other.
@@ -166,7 +168,9 @@ private:
 
     void zeitUm(qint64 id);
     void speichereWartende();
-    void beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const QString &abdruck,
+    // Takes the outcome of a line's save; whether the editor shows it (a refused line that is
+    // gone is not shown).
+    bool beantwortet(qint64 id, const SpeicherAusgang &ausgang, const QString &abdruck,
                      const std::optional<QString> &aenderung, const AuftragPtr &auftrag);
     void nimmZurueck(qint64 id, const Vorher &vorher);
     void setzeUngueltig(qint64 id, const QSet<QString> &ungueltig);

@@ -1,5 +1,6 @@
 // The autosave of the positions editor: typing, saving, the answers, undo, conflicts and moves.
 #include "positionen_liste_state.h"
+#include "positionen_zeilenarten.h"
 
 #include "core/api/apiexception.h"
 #include "core/speichern/warteschlange.h"
@@ -63,7 +64,9 @@ void ListeState::sichere(qint64 id)
 {
     const Position *p = position(id);
     const Zeile *z = zeile(id);
-    if (!p || !z)
+    // A line that shows its conflict waits for the user's choice: typing on in it must not send
+    // the texts over the other change behind the user's back.
+    if (!p || !z || m_konflikte.contains(id))
         return;
     Satz satz = satzVon(*p, *z);
     setzeUngueltig(id, satz.ungueltig);
@@ -97,28 +100,30 @@ QCoro::Task<> ListeState::schicke(ProviderContainer *container, PositionenQuelle
                                   std::shared_ptr<std::weak_ptr<const Auftrag>> auftrag, QPointer<ListeState> state)
 {
     const std::shared_ptr<PositionenWege> wege = container->read(positionenWegeProvider(quelle));
-    QMap<qint64, JsonObjekt> zeilen;
-    zeilen.insert(id, satz);
-    const SpeicherErgebnis ergebnis = co_await wege->speichern(zeilen);
-    if (state)
-        state->beantwortet(id, ergebnis, abdruck, aenderung, auftrag->lock());
-    // A refused line is no save: the conflict line at the row speaks for it.
-    const bool abgelehnt = std::any_of(ergebnis.konflikte.cbegin(), ergebnis.konflikte.cend(),
-                                       [id](const SpeicherKonflikt &k) { return k.id == id; });
-    if (abgelehnt)
+    const std::shared_ptr<SpeicherSpur> spur = container->read(speicherSpurProvider(quelle));
+    const SpeicherAusgang ausgang = co_await speichereZeile(wege, spur, id, std::move(satz));
+    const bool gezeigt = state && state->beantwortet(id, ausgang, abdruck, aenderung, auftrag->lock());
+    if (!ausgang.konflikt)
+        co_return;
+    // A refused line is no save: the conflict line at the row speaks for it, or, when the
+    // editor is gone, the save indicator.
+    if (gezeigt)
         throw AuftragAbgelehnt{};
+    throw AuftragAbgelehnt{konfliktText(*ausgang.konflikt)};
 }
 
-void ListeState::beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const QString &abdruck,
+bool ListeState::beantwortet(qint64 id, const SpeicherAusgang &ausgang, const QString &abdruck,
                              const std::optional<QString> &aenderung, const AuftragPtr &auftrag)
 {
-    const auto konflikt = std::find_if(ergebnis.konflikte.cbegin(), ergebnis.konflikte.cend(),
-                                       [id](const SpeicherKonflikt &k) { return k.id == id; });
     Zeile *z = zeile(id);
-    if (konflikt != ergebnis.konflikte.cend()) {
-        m_standNachholen.insert(id);
-        m_konflikte.insert(id, *konflikt);
-        Q_EMIT zeileGeaendert(id);
+    bool gezeigt = true;
+    if (ausgang.konflikt) {
+        gezeigt = z != nullptr;
+        if (z) {
+            m_standNachholen.insert(id);
+            m_konflikte.insert(id, *ausgang.konflikt);
+            Q_EMIT zeileGeaendert(id);
+        }
     } else if (z && z->abdruck() == abdruck) {
         z->ungespeichert = false;
         m_konflikte.remove(id);
@@ -137,6 +142,7 @@ void ListeState::beantwortet(qint64 id, const SpeicherErgebnis &ergebnis, const 
         }
     }
     neuLaden();
+    return gezeigt;
 }
 
 QCoro::Task<> ListeState::nimmZurueckAuftrag(QPointer<ListeState> state, qint64 id, Vorher vorher)
@@ -170,7 +176,14 @@ void ListeState::meineFassung(qint64 id)
 void ListeState::konfliktNeuLaden()
 {
     const QList<qint64> ids = m_konflikte.keys();
+    Warteschlange &schlange = m_container.read(warteschlangeProvider.notifier());
     for (qint64 id : ids) {
+        // The user takes the server's line: what was typed into it since is not sent afterwards,
+        // neither by its timer nor from the queue.
+        m_zeitgeber.erase(id);
+        m_gesendet.remove(id);
+        m_standNachholen.remove(id);
+        schlange.verwirf(AuftragSchluessel{QStringLiteral("position"), id});
         if (Zeile *z = zeile(id))
             z->ungespeichert = false;
     }

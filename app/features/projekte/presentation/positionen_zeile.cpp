@@ -155,6 +155,39 @@ std::optional<QString> aenderungsText(const Position &p, const Zeile &z)
     return std::nullopt;
 }
 
+
+bool haeltSatz(const Position &p, const JsonObjekt &satz)
+{
+    constexpr double cent = 0.005;
+    const auto gleich = [](std::optional<double> a, double b) { return a && std::abs(*a - b) < cent; };
+    const auto zahl = [](const JsonWert &wert) { return zahlAusEingabe(wert.alsText(), true); };
+    for (const auto &[schluessel, wert] : satz) {
+        bool passt = true;
+        if (schluessel == u"name")
+            passt = wert.alsText().trimmed() == p.name.trimmed();
+        else if (schluessel == u"description")
+            passt = wert.alsText().trimmed() == p.description.value_or(QString()).trimmed();
+        else if (schluessel == u"quantity")
+            passt = gleich(parse::asDouble(wert), parse::asDouble(p.roh["quantity"]).value_or(0));
+        else if (schluessel == u"unit")
+            passt = wert.alsText().trimmed() == p.unit.value_or(QString()).trimmed();
+        else if (schluessel == u"charge_days")
+            passt = wert.alsText().trimmed().isEmpty() ? p.chargeDays.value_or(0) == 0
+                                                       : gleich(zahl(wert), p.chargeDays.value_or(0));
+        else if (schluessel == u"factor")
+            passt = gleich(zahl(wert), p.factor);
+        else if (schluessel == u"unit_price")
+            passt = gleich(zahl(wert), p.unitPrice);
+        else if (schluessel == u"discount_percent")
+            passt = gleich(zahl(wert), p.discountPercent);
+        else if (schluessel == u"is_option")
+            passt = parse::asBool(wert) == p.isOption;
+        if (!passt)
+            return false;
+    }
+    return true;
+}
+
 } // namespace positionen_inhalt
 
 } // namespace quorvel

@@ -87,6 +87,10 @@ Satz satzVon(const Position &position, const Zeile &zeile);
 // position; nothing when only the option flag or blanks changed.
 std::optional<QString> aenderungsText(const Position &position, const Zeile &zeile);
 
+// Whether the stored position holds what `satz` (a map as satzVon builds it) sent: its texts
+// trimmed, its numbers to the cent, an empty day count as none.
+bool haeltSatz(const Position &position, const JsonObjekt &satz);
+
 } // namespace positionen_inhalt
 
 } // namespace quorvel

@@ -149,9 +149,11 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
         m_konflikt = new KonfliktMeldung(m_state, *sicht.konflikt);
         m_spalte->insertWidget(0, m_konflikt);
     } else if (!sicht.konflikt && m_konflikt) {
-        m_konflikt->hide();
-        m_konflikt->deleteLater();
-        m_konflikt = nullptr;
+        // Hiding it may move the focus out of its buttons, which draws this row again on the way:
+        // the member is cleared first.
+        KonfliktMeldung *weg = std::exchange(m_konflikt, nullptr);
+        weg->hide();
+        weg->deleteLater();
     }
 
     const int art = bauartVon(sicht.position);

@@ -167,12 +167,15 @@ KonfliktMeldung::KonfliktMeldung(ListeState &state, const SpeicherKonflikt &konf
                            .klein = true});
     neu->setObjectName(QStringLiteral("konflikt-neu-laden-%1").arg(id));
     reihe->addWidget(neu);
-    const QString text = konflikt.geloescht
-        ? QStringLiteral("«%1» gibt es nicht mehr.").arg(konflikt.name)
-        : QStringLiteral("«%1» wurde inzwischen von jemand anderem geändert.").arg(konflikt.name);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
-    layout->addWidget(new Meldung(text, MarkenArt::warn, knoepfe));
+    layout->addWidget(new Meldung(konfliktText(konflikt), MarkenArt::warn, knoepfe));
+}
+
+QString konfliktText(const SpeicherKonflikt &konflikt)
+{
+    return konflikt.geloescht ? QStringLiteral("«%1» gibt es nicht mehr.").arg(konflikt.name)
+                              : QStringLiteral("«%1» wurde inzwischen von jemand anderem geändert.").arg(konflikt.name);
 }
 
 // ---------------------------------------------------------------- frame

@@ -52,7 +52,11 @@ private:
     bool m_zieht = false;
 };
 
-// "«Mischpult» wurde inzwischen von jemand anderem geändert." with the ways out.
+// "«Mischpult» wurde inzwischen von jemand anderem geändert.", or "«Mischpult» gibt es nicht
+// mehr.": what the conflict line says, and the save indicator when no editor shows the line.
+QString konfliktText(const SpeicherKonflikt &konflikt);
+
+// The conflict text with the ways out.
 class KonfliktMeldung : public QWidget
 {
     Q_OBJECT
