@@ -39,7 +39,7 @@ struct PositionenServer
                 return FakeServer::Antwort::fehler(500, QStringLiteral("server_error"));
             if (ladeHtml)
                 return htmlSeite(200);
-            return FakeServer::Antwort::json(antwort().alsJson());
+            return FakeServer::Antwort::json(antwort().alsJson()).verzoegert(ladeVerzoegerung);
         });
         server.route("POST", QStringLiteral("/api/v1/projekte/7/positionen"),
                      [this](const FakeServer::Anfrage &a) { return speichere(a); });
@@ -214,6 +214,7 @@ struct PositionenServer
     bool gesperrt = false;
     bool ladeFehler = false;
     bool ladeHtml = false; // the list comes as a proxy's page with 200
+    int ladeVerzoegerung = 0; // real milliseconds before the list comes
     bool haengen = false;
     int verzoegerung = 0; // real milliseconds before a save's answer
     QList<Stoerung> stoerungen;

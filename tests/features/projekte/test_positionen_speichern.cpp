@@ -102,6 +102,34 @@ private Q_SLOTS:
         QCOMPARE((*u.positionen.zeile(2))["quantity"].alsJson(), "6");
     }
 
+    // A save takes several requests. Someone else signs in while the second edit of a line looks
+    // up the stamp of the first: it does not go out under the other sign-in, and the switch's
+    // message counts it.
+    void andereAnmeldungMittenImSpeichern()
+    {
+        EditorUmgebung u;
+        u.zeige();
+        u.positionen.verzoegerung = 300;
+        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
+        u.uhr.vorspulen(500);
+        QVERIFY(warteBis([&] { return u.positionen.speicherungen().size() == 1; }));
+        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
+        u.feld(QStringLiteral("einheit"), 2)->setFocus();
+        const int abrufe = u.positionen.positionenAbrufe();
+        u.positionen.ladeVerzoegerung = 500;
+        // The first save's answer, the editor's reload and the second save's look-up.
+        QVERIFY(warteBis([&] { return u.positionen.positionenAbrufe() == abrufe + 2; }));
+        const std::optional<Konto> jana = u.container.read(kontoProvider);
+        QVERIFY(jana);
+        u.container.read(kontoProvider.notifier()).setze(Konto{jana->server, 2});
+
+        QVERIFY(warteBis([&] { return u.schlange().anzahlOffen() == 0; }));
+        QCOMPARE(u.speicherStand().meldung,
+                 std::optional<QString>("1 Änderung wurde nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist."));
+        u.uhr.vorspulen(10 * 60000);
+        QCOMPARE(mengenVon(u.positionen, 2), QStringList({"5"}));
+    }
+
     // The editor went (the page was closed) while a save of a line that someone else had changed
     // was under way: the refusal that comes afterwards is a failed save like any other, with the
     // line's sentence, until the user tries again or lets it go.

@@ -3,7 +3,9 @@
 #include "positionen_zeilenarten.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/sitzungsstelle.h"
 #include "core/speichern/warteschlange.h"
+#include "core/storage/storage_providers.h"
 #include "core/ui/aktion.h"
 #include "features/nachtraege/presentation/nachtrag_providers.h"
 
@@ -101,7 +103,12 @@ QCoro::Task<> ListeState::schicke(ProviderContainer *container, PositionenQuelle
 {
     const std::shared_ptr<PositionenWege> wege = container->read(positionenWegeProvider(quelle));
     const std::shared_ptr<SpeicherSpur> spur = container->read(speicherSpurProvider(quelle));
-    const SpeicherAusgang ausgang = co_await speichereZeile(wege, spur, id, std::move(satz));
+    const int sitzung = container->read(sitzungProvider);
+    const std::optional<Konto> konto = container->read(kontoProvider);
+    std::function<bool()> fuerDieseAnmeldung = [container, sitzung, konto] {
+        return container->read(sitzungProvider) == sitzung && container->read(kontoProvider) == konto;
+    };
+    const SpeicherAusgang ausgang = co_await speichereZeile(wege, spur, id, std::move(satz), std::move(fuerDieseAnmeldung));
     const bool gezeigt = state && state->beantwortet(id, ausgang, abdruck, aenderung, auftrag->lock());
     if (!ausgang.konflikt)
         co_return;

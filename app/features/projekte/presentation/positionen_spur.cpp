@@ -192,7 +192,7 @@ bool SpeicherSpur::eigeneFassung(const Position &position) const
 }
 
 QCoro::Task<SpeicherAusgang> speichereZeile(std::shared_ptr<PositionenWege> wege, std::shared_ptr<SpeicherSpur> spur,
-                                            qint64 id, JsonObjekt satz)
+                                            qint64 id, JsonObjekt satz, std::function<bool()> fuerDieseAnmeldung)
 {
     const JsonObjekt inhalt = mitStand(satz, std::nullopt);
     Basis basis = co_await folgeEigenenSpeicherungen(wege, spur, id, standIn(satz), inhalt);
@@ -200,6 +200,9 @@ QCoro::Task<SpeicherAusgang> speichereZeile(std::shared_ptr<PositionenWege> wege
         co_return SpeicherAusgang{};
 
     for (int runde = 0;; ++runde) {
+        // A save takes several requests: between them someone else may have signed in.
+        if (!fuerDieseAnmeldung())
+            throw ApiException(401, QStringLiteral("unknown_error"));
         spur->gesendet(id, basis.stand, inhalt);
         QMap<qint64, JsonObjekt> zeilen;
         zeilen.insert(id, mitStand(inhalt, basis.stand));

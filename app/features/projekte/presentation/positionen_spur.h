@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -72,7 +74,9 @@ struct SpeicherAusgang
 // whose answer was lost or unreadable, and a refusal, are checked against the line as the
 // server holds it: what the server holds of the client's own is stored, not a conflict, and is
 // not sent twice. Fails with the send's error when the save did not arrive (the queue retries).
+// It writes only while `fuerDieseAnmeldung` holds: a change goes out under the sign-in it was
+// made in, else the save fails like a refused token and waits for its user.
 QCoro::Task<SpeicherAusgang> speichereZeile(std::shared_ptr<PositionenWege> wege, std::shared_ptr<SpeicherSpur> spur,
-                                            qint64 id, JsonObjekt satz);
+                                            qint64 id, JsonObjekt satz, std::function<bool()> fuerDieseAnmeldung);
 
 } // namespace quorvel::positionen_inhalt
