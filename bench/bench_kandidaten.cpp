@@ -1,4 +1,5 @@
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
@@ -126,5 +127,17 @@ void kandidatenTickUnveraendert(benchmark::State &state)
     }
 }
 BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+[[maybe_unused]] const bool kandidatenGezeigtVerglichen = bench::vergleiche({.was = "300 Kandidaten: Antwort bis gemalt, zum Lesen",
+                                                                             .messung = "kandidatenKarteGezeigt",
+                                                                             .boden = "kandidatenLesen"});
+[[maybe_unused]] const bool kandidatenGezeigtBegrenzt = bench::begrenze({.was = "300 Kandidaten: Antwort bis gemalt",
+                                                                         .messung = "kandidatenKarteGezeigt",
+                                                                         .mass = "",
+                                                                         .hoechstens = 50});
+[[maybe_unused]] const bool kandidatenTickVerglichen = bench::vergleiche({.was = "300 Kandidaten: Tick mit derselben Liste, zum Lesen",
+                                                                          .messung = "kandidatenTickUnveraendert",
+                                                                          .boden = "kandidatenLesen",
+                                                                          .ziel = 2});
 
 } // namespace

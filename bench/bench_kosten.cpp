@@ -1,4 +1,5 @@
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
@@ -107,5 +108,10 @@ void zumietungNeuLadenGleich(benchmark::State &state)
     }
 }
 BENCHMARK(zumietungNeuLadenGleich)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool zumietungVerglichen = bench::vergleiche({.was = "Zumietung (300 Positionen): Karte gebaut, zu nackten Qt-Zeilen",
+                                                                     .messung = "zumietungKarteBauen",
+                                                                     .boden = "zumietungNackteZeilen",
+                                                                     .ziel = 3});
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "bench_boden.h"
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
+#include "core/format.h"
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 #include "core/ui/kartentabelle.h"
@@ -60,13 +63,16 @@ void artikelSeiteLesen(benchmark::State &state)
 }
 BENCHMARK(artikelSeiteLesen)->Unit(benchmark::kMicrosecond);
 
-VerkaufswareListe dreitausendWaren()
+const VerkaufswareListe &dreitausendWaren()
 {
-    VerkaufswareListe liste;
-    liste.preisartBekannt = true;
-    for (int i = 0; i < 3000; ++i)
-        liste.artikel.append(Artikel::fromJson(JsonWert::ausJson(katalogArtikel(i, true))));
-    return liste;
+    static const VerkaufswareListe waren = [] {
+        VerkaufswareListe liste;
+        liste.preisartBekannt = true;
+        for (int i = 0; i < 3000; ++i)
+            liste.artikel.append(Artikel::fromJson(JsonWert::ausJson(katalogArtikel(i, true))));
+        return liste;
+    }();
+    return waren;
 }
 
 // The sale-goods page with 3,000 goods, in a container whose catalogue providers answer from
@@ -78,8 +84,8 @@ struct Warenseite
 
     Warenseite()
     {
-        static const VerkaufswareListe waren = dreitausendWaren();
-        container.ueberschreibe(verkaufswareListeProvider, [](Ref) -> QCoro::Task<VerkaufswareListe> { co_return waren; });
+        container.ueberschreibe(verkaufswareListeProvider,
+                                [](Ref) -> QCoro::Task<VerkaufswareListe> { co_return dreitausendWaren(); });
         container.ueberschreibe(technikStandProvider,
                                 [](Ref) -> QCoro::Task<TechnikStand> { co_return TechnikStand{TechnikRechte{true, true, true, true}}; });
         container.ueberschreibe(kategorienProvider, [](Ref) -> QCoro::Task<QList<Kategorie>> { co_return QList<Kategorie>(); });
@@ -91,6 +97,11 @@ struct Warenseite
 
 
     int gebaut() const { return int(seite->tabelle()->zeilen()->gebauteZeilen().size()); }
+    int zeilenHoehe() const
+    {
+        const ZeilenStapel *stapel = seite->tabelle()->zeilen();
+        return stapel->gesamtHoehe() / std::max(1, stapel->anzahl());
+    }
 };
 
 // Building the page and its first screen of rows.
@@ -117,5 +128,37 @@ void verkaufswareDurchrollen(benchmark::State &state)
     bench::rolleDurch(state, leiste, [&w] { return w.gebaut(); });
 }
 BENCHMARK(verkaufswareDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: a plain QTableView of the same 3,000 goods and columns in the same window.
+void verkaufswareBoden(benchmark::State &state)
+{
+    static const int zeilenHoehe = Warenseite().zeilenHoehe();
+    const QList<Artikel> &artikel = dreitausendWaren().artikel;
+    bench::rolleBoden(
+        state, int(artikel.size()), {"Artikel", "Kategorie", "Bestand", "Verkaufspreis", ""},
+        [&artikel](int zeile, int spalte) -> QString {
+            const Artikel &a = artikel.at(zeile);
+            switch (spalte) {
+            case 0:
+                return a.kurzinfo().isEmpty() ? a.anzeige() : a.anzeige() + u'\n' + a.kurzinfo();
+            case 1:
+                return a.categoryName.value_or(format::strich.toString());
+            case 2:
+                return a.bestandVerfuegbar() ? QString::number(*a.bestandVerfuegbar()) : format::strich.toString();
+            case 3:
+                return format::euro(a.priceSale);
+            default:
+                return QStringLiteral("Bearbeiten");
+            }
+        },
+        QSize(1100, 720), zeilenHoehe);
+}
+BENCHMARK(verkaufswareBoden)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+[[maybe_unused]] const bool verkaufswareVerglichen = bench::vergleiche({.was = "3.000 Verkaufswaren rollen, je Bildschirm",
+                                                                        .messung = "verkaufswareDurchrollen",
+                                                                        .boden = "verkaufswareBoden",
+                                                                        .mass = "msJeSchirm",
+                                                                        .ziel = 2});
 
 } // namespace

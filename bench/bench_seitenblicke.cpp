@@ -1,4 +1,6 @@
+#include "bench_boden.h"
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
 #include "core/json/jsonwert.h"
 #include "core/parse.h"
@@ -79,43 +81,71 @@ struct SeitenBank
     }
 };
 
-// Waits until the page shows its rows, paints it, and (with `durch`) scrolls the
-// stack's scroll view to the end a screen at a time, painting each.
+// A page in a window of 1280 × 860 until it shows its rows, painted.
 template<class Seite>
-void zeigeSeite(benchmark::State &state, bool durch)
+struct GezeigteSeite
+{
+    QWidget fenster;
+    QAbstractScrollArea *roll = nullptr;
+    ZeilenStapel *stapel = nullptr;
+
+    explicit GezeigteSeite(ProviderContainer &container)
+    {
+        auto *layout = new QVBoxLayout(&fenster);
+        layout->addWidget(new Seite(nullptr, container));
+        fenster.resize(1280, 860);
+        fenster.show();
+        // Shown once a stack has built rows.
+        do {
+            bench::beruhige();
+            for (ZeilenStapel *s : fenster.findChildren<ZeilenStapel *>()) {
+                if (!s->gebauteZeilen().isEmpty()) {
+                    stapel = s;
+                    roll = s->rollbereich();
+                }
+            }
+        } while (!roll);
+        fenster.repaint();
+    }
+
+    int gebaut() const { return int(stapel->gebauteZeilen().size()); }
+    int zeilenHoehe() const { return stapel->gesamtHoehe() / std::max(1, stapel->anzahl()); }
+};
+
+// The page from its making until its first screen is painted.
+template<class Seite>
+void ersterSchirm(benchmark::State &state)
 {
     SeitenBank b;
     if (!b.bereit()) {
         state.SkipWithError("Anmeldung gescheitert");
         return;
     }
-    for (auto _ : state) {
-        QWidget fenster;
-        auto *layout = new QVBoxLayout(&fenster);
-        layout->addWidget(new Seite(nullptr, b.container));
-        fenster.resize(1280, 860);
-        fenster.show();
-        // Shown once a stack has built rows (audit log, evaluation) or the mails stand (mailbox).
-        QAbstractScrollArea *roll = nullptr;
-        do {
-            bench::beruhige();
-            for (ZeilenStapel *s : fenster.findChildren<ZeilenStapel *>()) {
-                if (!s->gebauteZeilen().isEmpty())
-                    roll = s->rollbereich();
-            }
-            if (!fenster.findChildren<PostfachEintrag *>().isEmpty())
-                roll = fenster.findChild<QScrollArea *>();
-        } while (!roll);
-        fenster.repaint();
-        if (!durch)
-            continue;
-        QScrollBar *leiste = roll->verticalScrollBar();
-        while (leiste && leiste->value() < leiste->maximum()) {
-            leiste->setValue(leiste->value() + roll->viewport()->height());
-            bench::beruhige();
-            fenster.repaint();
-        }
+    for (auto _ : state)
+        GezeigteSeite<Seite> seite(b.container);
+}
+
+// The shown page scrolled through from top to bottom in wheel steps.
+template<class Seite>
+void durchrollen(benchmark::State &state)
+{
+    SeitenBank b;
+    if (!b.bereit()) {
+        state.SkipWithError("Anmeldung gescheitert");
+        return;
     }
+    GezeigteSeite<Seite> seite(b.container);
+    bench::rolleDurch(state, seite.roll->verticalScrollBar(), [&seite] { return seite.gebaut(); });
+}
+
+// The average height of a page's rows, for its floor.
+template<class Seite>
+int zeilenHoeheVon()
+{
+    SeitenBank b;
+    if (!b.bereit())
+        return 40;
+    return GezeigteSeite<Seite>(b.container).zeilenHoehe();
 }
 
 // The mailbox tab of project 1043 with the pages' constructor shape.
@@ -144,17 +174,60 @@ void seitenblickeLesen(benchmark::State &state)
 }
 BENCHMARK(seitenblickeLesen)->Unit(benchmark::kMillisecond);
 
-void protokollErsterSchirm(benchmark::State &state) { zeigeSeite<ProtokollInhalt>(state, false); }
-void protokollDurchrollen(benchmark::State &state) { zeigeSeite<ProtokollInhalt>(state, true); }
-void auswertungErsterSchirm(benchmark::State &state) { zeigeSeite<AuswertungInhalt>(state, false); }
-void auswertungDurchrollen(benchmark::State &state) { zeigeSeite<AuswertungInhalt>(state, true); }
-void postfachErsterSchirm(benchmark::State &state) { zeigeSeite<PostfachSeite>(state, false); }
-void postfachDurchrollen(benchmark::State &state) { zeigeSeite<PostfachSeite>(state, true); }
+void protokollErsterSchirm(benchmark::State &state) { ersterSchirm<ProtokollInhalt>(state); }
+void protokollDurchrollen(benchmark::State &state) { durchrollen<ProtokollInhalt>(state); }
+void auswertungErsterSchirm(benchmark::State &state) { ersterSchirm<AuswertungInhalt>(state); }
+void auswertungDurchrollen(benchmark::State &state) { durchrollen<AuswertungInhalt>(state); }
+void postfachErsterSchirm(benchmark::State &state) { ersterSchirm<PostfachSeite>(state); }
+void postfachDurchrollen(benchmark::State &state) { durchrollen<PostfachSeite>(state); }
 BENCHMARK(protokollErsterSchirm)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(protokollDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(protokollDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(auswertungErsterSchirm)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(auswertungDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(auswertungDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(postfachErsterSchirm)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(postfachDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(postfachDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floors: plain QTableViews of the same 500 entries and columns in the same window.
+void protokollBoden(benchmark::State &state)
+{
+    static const int zeilenHoehe = zeilenHoeheVon<ProtokollInhalt>();
+    const Protokollseite seite = Protokollseite::fromJson(parse::asMap(JsonWert::ausJson(protokollFuenfhundert())));
+    bench::rolleBoden(
+        state, int(seite.rows.size()), {"Zeitpunkt", "Benutzer", "Bereich", "Aktion", "Einzelheiten", "IP"},
+        [&seite](int zeile, int spalte) -> QString {
+            const Protokolleintrag &e = seite.rows.at(zeile);
+            const QString texte[] = {e.zeitpunktText(), e.userName, e.bereichText(), e.action, e.details, e.ip};
+            return texte[spalte];
+        },
+        QSize(1280, 860), zeilenHoehe);
+}
+BENCHMARK(protokollBoden)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void postfachBoden(benchmark::State &state)
+{
+    static const int zeilenHoehe = zeilenHoeheVon<PostfachSeite>();
+    const Postfach postfach = Postfach::fromJson(parse::asMap(JsonWert::ausJson(postfachFuenfhundert())));
+    const QList<PostfachMail> mails = postfach.bereiche.value(0).mails;
+    bench::rolleBoden(
+        state, int(mails.size()), {"Zeit", "Betreff", "Status"},
+        [&mails](int zeile, int spalte) -> QString {
+            const PostfachMail &m = mails.at(zeile);
+            const QString texte[] = {PostfachEintrag::zeitText(m), m.subject, m.ok ? QString() : QStringLiteral("Fehler")};
+            return texte[spalte];
+        },
+        QSize(1280, 860), zeilenHoehe);
+}
+BENCHMARK(postfachBoden)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+[[maybe_unused]] const bool protokollVerglichen = bench::vergleiche({.was = "Protokoll (500) rollen, je Bildschirm",
+                                                                     .messung = "protokollDurchrollen",
+                                                                     .boden = "protokollBoden",
+                                                                     .mass = "msJeSchirm",
+                                                                     .ziel = 2});
+[[maybe_unused]] const bool postfachVerglichen = bench::vergleiche({.was = "Postfach (500) rollen, je Bildschirm",
+                                                                    .messung = "postfachDurchrollen",
+                                                                    .boden = "postfachBoden",
+                                                                    .mass = "msJeSchirm",
+                                                                    .ziel = 2});
 
 } // namespace

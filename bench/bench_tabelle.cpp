@@ -1,4 +1,6 @@
+#include "bench_boden.h"
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
 #include "core/format.h"
 #include "core/ui/karte.h"
@@ -108,6 +110,8 @@ struct Listenseite
 
 
     int gebaut() const { return int(tabelle->zeilen()->gebauteZeilen().size()); }
+    // The rows' height on average, as far as they are measured or estimated.
+    int zeilenHoehe() const { return tabelle->zeilen()->gesamtHoehe() / std::max(1, tabelle->zeilen()->anzahl()); }
 };
 
 // Building the table of 5,000 rows and showing its first screen.
@@ -132,5 +136,39 @@ void tabelleDurchrollen(benchmark::State &state)
     bench::rolleDurch(state, leiste, [&seite] { return seite.gebaut(); });
 }
 BENCHMARK(tabelleDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: a plain QTableView of the same 5,000 rows and columns in the same window.
+void tabelleBoden(benchmark::State &state)
+{
+    static const int zeilenHoehe = Listenseite().zeilenHoehe();
+    QStringList titel;
+    for (const Spalte &s : listenSpalten())
+        titel.append(s.titel);
+    bench::rolleBoden(
+        state, int(listenProjekte().size()), titel,
+        [](int zeile, int spalte) -> QString {
+            const ListenProjekt &p = listenProjekte().at(zeile);
+            switch (spalte) {
+            case 0:
+                return p.nummer;
+            case 1:
+                return p.ort.isEmpty() ? p.name : p.name + u'\n' + p.ort;
+            case 2:
+                return p.kunde;
+            case 3:
+                return format::zeitraum(p.von, p.bis);
+            default:
+                return format::statusText(p.status);
+            }
+        },
+        QSize(1000, 800), zeilenHoehe);
+}
+BENCHMARK(tabelleBoden)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+[[maybe_unused]] const bool tabelleVerglichen = bench::vergleiche({.was = "5.000 Kartenzeilen rollen, je Bildschirm",
+                                                                   .messung = "tabelleDurchrollen",
+                                                                   .boden = "tabelleBoden",
+                                                                   .mass = "msJeSchirm",
+                                                                   .ziel = 2});
 
 } // namespace

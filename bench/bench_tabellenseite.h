@@ -93,14 +93,20 @@ void seiteGezeigt(benchmark::State &state)
     state.counters["gebauteZeilen"] = gebaut;
 }
 
-// The shown page after ticks that bring the same list.
+// The shown page after ticks that bring the same list; counts the rows built or filled anew by
+// the last tick ("erneuerteZeilen"; nothing changed, so 0 is right).
 template<class Seite>
 void seiteTick(benchmark::State &state)
 {
     Seite s;
-    for (auto _ : state)
+    int erneuert = 0;
+    for (auto _ : state) {
+        const ZeilenAbdruck vorher(&s.fenster);
         s.tick();
+        erneuert = ZeilenAbdruck(&s.fenster).erneuertSeit(vorher);
+    }
     state.counters["gebauteZeilen"] = s.gebaut();
+    state.counters["erneuerteZeilen"] = erneuert;
 }
 
 } // namespace quorvel::bench

@@ -1,4 +1,5 @@
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
@@ -6,7 +7,12 @@
 #include "features/personal/presentation/karten/zeiten_karte.h"
 
 #include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +63,47 @@ void zeitenKarteGebaut(benchmark::State &state)
 }
 BENCHMARK(zeitenKarteGebaut)->Unit(benchmark::kMillisecond);
 
+// The floor: 90 rows of bare Qt widgets as a day's row has them (the date with its hint, a bar,
+// two time fields with their error lines, a clear button), built, laid out and painted whole.
+void zeitenNackteZeilen(benchmark::State &state)
+{
+    const Bedarf bedarf = Bedarf::fromJson(JsonWert::ausJson(neunzigTage()));
+    for (auto _ : state) {
+        QWidget karte;
+        auto *liste = new QVBoxLayout(&karte);
+        for (const auto &[tag, zeit] : bedarf.zeiten) {
+            auto *zeile = new QWidget;
+            auto *reihe = new QHBoxLayout(zeile);
+            auto *datum = new QVBoxLayout;
+            datum->addWidget(new QLabel(tag));
+            auto *nacht = new QLabel(QStringLiteral("bis zum nächsten Tag"));
+            nacht->hide();
+            datum->addWidget(nacht);
+            reihe->addLayout(datum);
+            auto *balken = new QWidget;
+            balken->setFixedHeight(26);
+            reihe->addWidget(balken, 1);
+            for (int f = 0; f < 2; ++f) {
+                auto *feld = new QVBoxLayout;
+                feld->addWidget(new QLineEdit(QStringLiteral("08:00")));
+                auto *fehler = new QLabel;
+                fehler->hide();
+                feld->addWidget(fehler);
+                reihe->addLayout(feld);
+            }
+            reihe->addWidget(new QToolButton);
+            liste->addWidget(zeile);
+        }
+        karte.resize(760, karte.sizeHint().height());
+        karte.show();
+        bench::beruhige();
+        QPixmap bild(karte.size());
+        karte.render(&bild);
+        benchmark::DoNotOptimize(bild.cacheKey());
+    }
+}
+BENCHMARK(zeitenNackteZeilen)->Unit(benchmark::kMillisecond);
+
 // A tick with unchanged data: the demand read again and handed to the shown card.
 void zeitenTickUnveraendert(benchmark::State &state)
 {
@@ -72,5 +119,13 @@ void zeitenTickUnveraendert(benchmark::State &state)
     }
 }
 BENCHMARK(zeitenTickUnveraendert)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool zeitenGebautVerglichen = bench::vergleiche({.was = "Arbeitszeiten (90 Tage): Karte gebaut, zu nackten Qt-Zeilen",
+                                                                        .messung = "zeitenKarteGebaut",
+                                                                        .boden = "zeitenNackteZeilen",
+                                                                        .ziel = 3});
+[[maybe_unused]] const bool zeitenLesenVerglichen = bench::vergleiche({.was = "Arbeitszeiten (90 Tage): Karte gebaut, zum Lesen",
+                                                                       .messung = "zeitenKarteGebaut",
+                                                                       .boden = "zeitenLesen"});
 
 } // namespace

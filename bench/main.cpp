@@ -1,3 +1,5 @@
+#include "bench_verhaeltnis.h"
+
 #include "core/ui/thema.h"
 
 #include <QApplication>
@@ -5,7 +7,8 @@
 #include <benchmark/benchmark.h>
 
 // One entry for all benchmarks: a QApplication (offscreen unless a platform is set) with the
-// theme, for code that needs widgets, then Google Benchmark.
+// theme, for code that needs widgets, then Google Benchmark. After the runs, the ratio of each
+// measurement to its floor.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -15,7 +18,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    quorvel::bench::VerhaeltnisBericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
     benchmark::Shutdown();
     return 0;
 }

@@ -17,7 +17,13 @@ namespace quorvel {
 
 namespace {
 constexpr int ohneMessungHoehe = 40;
+ZeilenStapel::Zaehlung zaehlungBisher;
 } // namespace
+
+ZeilenStapel::Zaehlung ZeilenStapel::zaehlung()
+{
+    return zaehlungBisher;
+}
 
 // The stack's own layout holds no items: the stack places its rows itself. It is there so that
 // a row whose size changes reaches the stack as it reaches any widget with a layout. When a row
@@ -286,6 +292,7 @@ int ZeilenStapel::heightForWidth(int breite) const
 
 int ZeilenStapel::messe(QWidget *w) const
 {
+    ++zaehlungBisher.messungen;
     if (w->isHidden() && m_alleBehalten)
         return 0;
     // Before the layout gave the stack its width, a row counts with its preferred height.
@@ -347,6 +354,7 @@ void ZeilenStapel::berechneY()
 
 void ZeilenStapel::baue(int i)
 {
+    ++zaehlungBisher.gebaut;
     QWidget *w = m_quelle.baue(i);
     if (!w)
         w = new QWidget;
@@ -437,6 +445,7 @@ void ZeilenStapel::ordneJetzt()
 {
     if (!isVisible())
         return;
+    ++zaehlungBisher.ordnungen;
     const int n = anzahl();
     bool geaendert = false;
 

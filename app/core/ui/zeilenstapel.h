@@ -98,6 +98,16 @@ public:
     // there is none (then the window's area counts).
     QAbstractScrollArea *rollbereich() const { return m_roll; }
 
+    // How many rows were built and measured and how often stacks arranged their rows in this
+    // run, over all stacks: what a benchmark counts per scroll step.
+    struct Zaehlung
+    {
+        quint64 gebaut = 0;
+        quint64 messungen = 0;
+        quint64 ordnungen = 0;
+    };
+    static Zaehlung zaehlung();
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
