@@ -52,11 +52,14 @@ bool begrenze(Grenze grenze)
 void VerhaeltnisBericht::ReportRuns(const std::vector<Run> &runs)
 {
     for (const Run &run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred)
+        // The repetitions one by one, or (when only aggregates are reported) their median.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred)
             continue;
         // By function and arguments, without the run's settings ("iterations:3", "repeats:5").
         const std::string &argumente = run.run_name.args;
-        auto &werte = m_werte[run.run_name.function_name + (argumente.empty() ? "" : "/" + argumente)];
+        const std::string name = run.run_name.function_name + (argumente.empty() ? "" : "/" + argumente);
+        auto &werte = (median ? m_mediane : m_werte)[name];
         werte[""].push_back(run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit));
         for (const auto &[name, zaehler] : run.counters)
             werte[name].push_back(zaehler.value);
@@ -67,13 +70,15 @@ void VerhaeltnisBericht::ReportRuns(const std::vector<Run> &runs)
 void VerhaeltnisBericht::Finalize()
 {
     const auto wert = [this](const std::string &name, const std::string &mass) -> std::optional<double> {
-        const auto it = m_werte.find(name);
-        if (it == m_werte.end())
-            return {};
-        const auto w = it->second.find(mass);
-        if (w == it->second.end() || w->second.empty())
-            return {};
-        return median(w->second);
+        for (const auto *quelle : {&m_mediane, &m_werte}) {
+            const auto it = quelle->find(name);
+            if (it == quelle->end())
+                continue;
+            const auto w = it->second.find(mass);
+            if (w != it->second.end() && !w->second.empty())
+                return median(w->second);
+        }
+        return {};
     };
 
     std::ostream &aus = GetOutputStream();

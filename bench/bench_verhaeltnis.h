@@ -47,8 +47,10 @@ public:
     void Finalize() override;
 
 private:
-    // The values of each benchmark's repetitions, by benchmark and measure ("" for the time).
+    // The values of each benchmark's repetitions, by benchmark and measure ("" for the time),
+    // and the medians of their aggregates where Google Benchmark reported them.
     std::map<std::string, std::map<std::string, std::vector<double>>> m_werte;
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_mediane;
 };
 
 } // namespace quorvel::bench
