@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -19,6 +18,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <time.h>
+
 namespace quorvel::bench {
 
 // Lets the event loop do what a change left for it: posted events, deferred deletes, layout
@@ -30,10 +31,19 @@ inline void beruhige()
     QCoreApplication::processEvents();
 }
 
+// The processor time of this process so far, all threads, in nanoseconds.
+inline qint64 prozessZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Scrolls from the top to the bottom in steps of `schritt` px (120: a wheel turn), each step
 // laid out and painted as the window system would, as often as the benchmark runs. Counts:
-// "msJeSchirm", the time of the steps per screen scrolled (the view's height), so that pages
-// and their floors with other row heights compare; "neueZeilenJeSchritt",
+// "msJeSchirm", the processor time of the steps (all threads) per screen scrolled (the view's
+// height), so that pages and their floors with other row heights compare and a busy machine
+// does not count; "neueZeilenJeSchritt",
 // "messungenJeSchritt" and "ordnungenJeSchritt", how many rows the row stacks built and
 // measured and how often they arranged themselves per step (a step should measure only its
 // new rows); "hoechstensGebaut", the most rows (or blocks) that `gebaut` reported built at
@@ -47,7 +57,6 @@ inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::f
     qint64 gerollt = 0;
     qint64 alleSchritte = 0;
     ZeilenStapel::Zaehlung zaehlung;
-    QElapsedTimer uhr;
     for (auto _ : state) {
         leiste->setValue(0);
         beruhige();
@@ -56,10 +65,10 @@ inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::f
             const int vorher = leiste->value();
             const int weg = std::min(schritt, leiste->maximum() - vorher);
             const ZeilenStapel::Zaehlung z0 = ZeilenStapel::zaehlung();
-            uhr.start();
+            const qint64 start = prozessZeit();
             leiste->setValue(vorher + schritt);
             beruhige(); // lays out, builds and drops rows, paints what changed
-            nanosekunden += uhr.nsecsElapsed();
+            nanosekunden += prozessZeit() - start;
             const ZeilenStapel::Zaehlung z1 = ZeilenStapel::zaehlung();
             zaehlung.gebaut += z1.gebaut - z0.gebaut;
             zaehlung.messungen += z1.messungen - z0.messungen;

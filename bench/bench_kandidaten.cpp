@@ -49,7 +49,7 @@ void kandidatenLesen(benchmark::State &state)
         benchmark::DoNotOptimize(liste.kandidaten.size());
     }
 }
-BENCHMARK(kandidatenLesen)->Unit(benchmark::kMillisecond);
+BENCHMARK(kandidatenLesen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 struct KandidatenBank
 {
@@ -103,7 +103,7 @@ void kandidatenKarteGezeigt(benchmark::State &state)
         benchmark::DoNotOptimize(bild.cacheKey());
     }
 }
-BENCHMARK(kandidatenKarteGezeigt)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(kandidatenKarteGezeigt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
 
 // A tick with an unchanged list: fetched and read again, handed to the shown card, which keeps
 // every row.
@@ -126,7 +126,7 @@ void kandidatenTickUnveraendert(benchmark::State &state)
         fenster.repaint();
     }
 }
-BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
 
 [[maybe_unused]] const bool kandidatenGezeigtVerglichen = bench::vergleiche({.was = "300 Kandidaten: Antwort bis gemalt, zum Lesen",
                                                                              .messung = "kandidatenKarteGezeigt",

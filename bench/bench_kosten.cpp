@@ -68,7 +68,7 @@ void zumietungNackteZeilen(benchmark::State &state)
 {
     zeilenBauen(state, []() -> QWidget * { return new QLineEdit; });
 }
-BENCHMARK(zumietungNackteZeilen)->Unit(benchmark::kMillisecond);
+BENCHMARK(zumietungNackteZeilen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor of the kit: the same rows made of the kit's labelled fields.
 void zumietungKitZeilen(benchmark::State &state)
@@ -89,7 +89,7 @@ void zumietungKarteBauen(benchmark::State &state)
         bench::beruhige();
     }
 }
-BENCHMARK(zumietungKarteBauen)->Unit(benchmark::kMillisecond);
+BENCHMARK(zumietungKarteBauen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A reload whose sub-hire is unchanged: the page is handed to the card in place, no row is made
 // anew.

@@ -20,7 +20,7 @@ void positionenLesen(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * json.size());
     state.counters["zeilen"] = 2000;
 }
-BENCHMARK(positionenLesen)->Unit(benchmark::kMillisecond);
+BENCHMARK(positionenLesen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // What the table asks of every line once per reload: numbers, shortages and quantities.
 void positionenAuswerten(benchmark::State &state)

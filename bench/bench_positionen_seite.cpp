@@ -60,7 +60,7 @@ void positionenEditorGezeigt(benchmark::State &state)
         gebaut = Editorseite(bench::positionenListe()).gebaut();
     state.counters["gebauteZeilen"] = gebaut;
 }
-BENCHMARK(positionenEditorGezeigt)->Unit(benchmark::kMillisecond);
+BENCHMARK(positionenEditorGezeigt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The editor of 2,000 lines scrolled through in wheel steps.
 void positionenEditorDurchrollen(benchmark::State &state)

@@ -44,7 +44,7 @@ void projektSeiteLesen(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ProjekteSeite::fromJson(JsonWert::ausJson(projektSeite())).projekte.size());
 }
-BENCHMARK(projektSeiteLesen)->Unit(benchmark::kMillisecond);
+BENCHMARK(projektSeiteLesen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The area "Projekte" in a window of a laptop's size, its page answered from memory.
 struct Projektseite
@@ -100,7 +100,7 @@ void projektListeTickUnveraendert(benchmark::State &state)
     }
     state.counters["erneuerteZeilen"] = erneuert;
 }
-BENCHMARK(projektListeTickUnveraendert)->Unit(benchmark::kMillisecond);
+BENCHMARK(projektListeTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 [[maybe_unused]] const bool projektListeVerglichen = bench::vergleiche({.was = "Projektliste (100): Tick mit denselben Daten, zum Lesen",
                                                                         .messung = "projektListeTickUnveraendert",

@@ -60,7 +60,9 @@ void VerhaeltnisBericht::ReportRuns(const std::vector<Run> &runs)
         const std::string &argumente = run.run_name.args;
         const std::string name = run.run_name.function_name + (argumente.empty() ? "" : "/" + argumente);
         auto &werte = (median ? m_mediane : m_werte)[name];
-        werte[""].push_back(run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+        const double proMs = 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        werte[""].push_back(run.GetAdjustedCPUTime() * proMs);
+        werte["wand"].push_back(run.GetAdjustedRealTime() * proMs);
         for (const auto &[name, zaehler] : run.counters)
             werte[name].push_back(zaehler.value);
     }

@@ -11,7 +11,8 @@ namespace quorvel::bench {
 // A measurement set against its floor, measured in the same run: the screen against a plain Qt
 // view of the same rows, the painted page against reading its answer, the program against a
 // bare Qt window. `mass` names the counter compared (the same in both benchmarks); empty: the
-// real time of one iteration.
+// processor time of one iteration (of the process, where the benchmark measures it so), which
+// a busy machine does not change; "wand": the time on the clock.
 struct Vergleich
 {
     std::string was; // what is measured, as the table says it

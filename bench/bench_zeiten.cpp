@@ -43,7 +43,7 @@ void zeitenLesen(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())).zeiten.size());
 }
-BENCHMARK(zeitenLesen)->Unit(benchmark::kMillisecond);
+BENCHMARK(zeitenLesen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The card with its 90 rows built, laid out and painted whole.
 void zeitenKarteGebaut(benchmark::State &state)
@@ -61,7 +61,7 @@ void zeitenKarteGebaut(benchmark::State &state)
         benchmark::DoNotOptimize(bild.cacheKey());
     }
 }
-BENCHMARK(zeitenKarteGebaut)->Unit(benchmark::kMillisecond);
+BENCHMARK(zeitenKarteGebaut)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor: 90 rows of bare Qt widgets as a day's row has them (the date with its hint, a bar,
 // two time fields with their error lines, a clear button), built, laid out and painted whole.
@@ -102,7 +102,7 @@ void zeitenNackteZeilen(benchmark::State &state)
         benchmark::DoNotOptimize(bild.cacheKey());
     }
 }
-BENCHMARK(zeitenNackteZeilen)->Unit(benchmark::kMillisecond);
+BENCHMARK(zeitenNackteZeilen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A tick with unchanged data: the demand read again and handed to the shown card.
 void zeitenTickUnveraendert(benchmark::State &state)
