@@ -23,8 +23,8 @@ struct Lauf
     double rssMb = 0; // resident memory at the report
 };
 
-// Starts a program of the measurement on a laptop's screen of 1440 × 900 (offscreen), in a
-// fresh settings folder (every start is a first start, and the user's settings stay
+// Starts a program of the measurement on a laptop's screen of 1440 × 900 (offscreen; another
+// platform the benchmarks run on, such as xcb under Xvfb, is kept), in a fresh settings folder (every start is a first start, and the user's settings stay
 // untouched), without a session bus (the keychain then keeps its secrets in memory, as on a
 // machine without one), and waits for its report while the event loop runs (a fake server in
 // this process answers it meanwhile).
@@ -39,7 +39,8 @@ std::optional<Lauf> starte(const QString &programm, const QStringList &argumente
     bildschirm.close();
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner.path());
-    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + bildschirm.fileName());
+    if (umgebung.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + bildschirm.fileName());
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     QProcess prozess;
     prozess.setProcessEnvironment(umgebung);
