@@ -21,6 +21,7 @@ struct Lauf
 {
     double ms = 0; // from the start of the process to its report
     double rssMb = 0; // resident memory at the report
+    double prozessorMs = 0; // the processor time the process took until then
 };
 
 // Starts a program of the measurement on a laptop's screen of 1440 × 900 (offscreen; another
@@ -58,14 +59,17 @@ std::optional<Lauf> starte(const QString &programm, const QStringList &argumente
     }
     const double ms = uhr.nsecsElapsed() / 1e6;
     prozess.waitForFinished(5000);
-    if (!ausgabe.startsWith("GEMALT "))
+    const QList<QByteArray> teile = ausgabe.trimmed().split(' ');
+    if (teile.size() != 3 || teile[0] != "GEMALT")
         return std::nullopt;
-    return Lauf{ms, ausgabe.mid(7).trimmed().toLong() / 1024.0};
+    return Lauf{ms, teile[1].toLong() / 1024.0, teile[2].toDouble()};
 }
 
+// Counts the resident memory ("rssMB") and the processor time ("prozessorMs") of the last
+// start; the time of each start on the clock is the benchmark's time.
 void miss(benchmark::State &state, const QString &programm, const QStringList &argumente = {})
 {
-    double rss = 0;
+    Lauf letzter;
     for (auto _ : state) {
         const std::optional<Lauf> lauf = starte(programm, argumente);
         if (!lauf) {
@@ -73,9 +77,10 @@ void miss(benchmark::State &state, const QString &programm, const QStringList &a
             return;
         }
         state.SetIterationTime(lauf->ms / 1000);
-        rss = lauf->rssMb;
+        letzter = *lauf;
     }
-    state.counters["rssMB"] = rss;
+    state.counters["rssMB"] = letzter.rssMb;
+    state.counters["prozessorMs"] = letzter.prozessorMs;
 }
 
 // The program from its start until the sign-in screen is painted.
@@ -129,7 +134,12 @@ BENCHMARK(programmMitGrossemProjekt)->Unit(benchmark::kMillisecond)->UseManualTi
 [[maybe_unused]] const bool startVerglichen = bench::vergleiche({.was = "Start bis zur gemalten Anmeldung",
                                                                  .messung = "programmBisAnmeldung",
                                                                  .boden = "leerfensterBisGemalt",
+                                                                 .mass = "wand",
                                                                  .ziel = 1.1});
+[[maybe_unused]] const bool prozessorVerglichen = bench::vergleiche({.was = "Start bis zur gemalten Anmeldung, Prozessorzeit",
+                                                                    .messung = "programmBisAnmeldung",
+                                                                    .boden = "leerfensterBisGemalt",
+                                                                    .mass = "prozessorMs"});
 [[maybe_unused]] const bool speicherVerglichen = bench::vergleiche({.was = "Speicher bei der Anmeldung",
                                                                     .messung = "programmBisAnmeldung",
                                                                     .boden = "leerfensterBisGemalt",

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace quorvel::bench {
@@ -22,11 +23,19 @@ inline long residentKb()
     return -1;
 }
 
-// Reports what the benchmark reads ("GEMALT <rss kB>") and ends the process at once: what
-// follows (closing windows, freeing memory) is not measured.
+// The processor time of this process so far, all threads, in milliseconds.
+inline double prozessorMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// Reports what the benchmark reads ("GEMALT <rss kB> <processor ms>") and ends the process at
+// once: what follows (closing windows, freeing memory) is not measured.
 [[noreturn]] inline void meldeUndEnde()
 {
-    std::printf("GEMALT %ld\n", residentKb());
+    std::printf("GEMALT %ld %.1f\n", residentKb(), prozessorMs());
     std::fflush(stdout);
     _exit(0);
 }
