@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The layer check on small trees: one file with one include line per case.
+# The layer check on small trees: one file with one include line per case, then trees of
+# feature folders that include each other.
 # Usage: tests/schichten/test_schichten.sh <path of scripts/schichten>
 set -uo pipefail
 pruefer="$1"
@@ -43,4 +44,35 @@ for fall in "${faelle[@]}"; do
     fehlgeschlagen=1
   fi
 done
+# Circles between feature folders, on trees of several folders:
+# includes (folder>folder it includes) | listed directions (comma-separated) | exit code | text the report names
+kreisfaelle=(
+  'a>b b>a||1|a → b → a'
+  'a>b b>c c>a||1|a → b → c → a'
+  'a>b b>c a>c||0|'
+  'a>a||0|'
+  'a>b b>a|a → b,b → a|0|'
+  'a>b b>a|a → b|1|b → a → b'
+  'a>b b>c c>a|a → b,b → c,c → a,c → b|1|c → b schließt keinen Kreis mehr'
+  'a>b|a → b|1|a → b schließt keinen Kreis mehr'
+)
+for fall in "${kreisfaelle[@]}"; do
+  IFS='|' read -r kanten liste erwartet text <<<"$fall"
+  rm -rf "$tmp/app" "$tmp/scripts" && mkdir -p "$tmp/scripts"
+  for kante in $kanten; do
+    von=${kante%%>*} nach=${kante##*>}
+    mkdir -p "$tmp/app/features/$von/presentation"
+    printf '#include "features/%s/models/x.h"\n' "$nach" >>"$tmp/app/features/$von/presentation/$nach.cpp"
+  done
+  [ -n "$liste" ] && tr ',' '\n' <<<"# known circles
+$liste" >"$tmp/scripts/schichten.kreise"
+  bericht=$(bash "$pruefer" "$tmp")
+  ergebnis=$?
+  if [ "$ergebnis" != "$erwartet" ] || ! grep -qF -- "$text" <<<"$bericht"; then
+    echo "FEHLER: Kreise «$kanten», gelistet «$liste»: erwartet $erwartet mit «$text», bekommen $ergebnis:"
+    echo "$bericht"
+    fehlgeschlagen=1
+  fi
+done
+
 exit "$fehlgeschlagen"
