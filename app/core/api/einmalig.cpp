@@ -1,9 +1,12 @@
 #include "einmalig.h"
 
+#include "core/async/taskscope.h"
+#include "core/formatfehler.h"
 #include "core/ui/dialog.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -30,6 +33,82 @@ QString neuerSchluessel()
 bool nochDa(const QPointer<QWidget> &context)
 {
     return context && context->window()->isVisible();
+}
+
+Lage lageVon(std::exception_ptr fehler)
+{
+    if (!fehler)
+        return Lage::erledigt;
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const ApiException &e) {
+        if (e.antwortUnlesbar())
+            return Lage::erledigt;
+        return e.abgelehnt() ? Lage::abgelehnt : Lage::offen;
+    } catch (const FormatFehler &) {
+        // Only an answer is read that way: the server answered 2xx, so the write happened.
+        return Lage::erledigt;
+    } catch (...) {
+    }
+    return Lage::offen;
+}
+
+QString erledigtOhneAntwort()
+{
+    return QStringLiteral("Erledigt – die Antwort des Servers liess sich aber nicht lesen. Der aktuelle Stand wird neu "
+                          "geladen.");
+}
+
+QString Schluesselpfand::fuer(const QByteArray &koerper)
+{
+    if (m_schluessel.isEmpty() || koerper != m_koerper) {
+        m_schluessel = neuerSchluessel();
+        m_koerper = koerper;
+    }
+    return m_schluessel;
+}
+
+void Schluesselpfand::nach(std::exception_ptr fehler)
+{
+    if (lageVon(fehler) != Lage::offen)
+        erledigt();
+}
+
+void Schluesselpfand::erledigt()
+{
+    m_schluessel.clear();
+    m_koerper.clear();
+}
+
+std::shared_ptr<Schluesselpfand> pfandFuer(const QString &zweck)
+{
+    static QHash<QString, std::shared_ptr<Schluesselpfand>> ablage;
+    std::shared_ptr<Schluesselpfand> &pfand = ablage[zweck];
+    if (!pfand)
+        pfand = std::make_shared<Schluesselpfand>();
+    return pfand;
+}
+
+QCoro::Task<JsonWert> postEinmal(std::shared_ptr<ApiClient> client, QString pfad, JsonWert koerper,
+                                 std::optional<ApiClient::Dauer> wartezeit)
+{
+    const auto senden = [client, pfad, koerper, wartezeit](QString key) {
+        return client->post(pfad, koerper, key, wartezeit);
+    };
+    JsonWert antwort = co_await mitSchluessel(pfandFuer(pfad), koerper.alsJson(), senden);
+    co_return antwort;
+}
+
+QCoro::Task<JsonWert> hochladenEinmal(std::shared_ptr<ApiClient> client, QString pfad, ApiClient::Dateien dateien,
+                                      ApiClient::Werte felder, ApiClient::MehrereDateien mehrere,
+                                      std::optional<ApiClient::Dauer> wartezeit)
+{
+    const auto senden = [client, pfad, dateien, felder, mehrere, wartezeit](QString key) {
+        return client->hochladen(pfad, dateien, felder, mehrere, key, wartezeit);
+    };
+    const QByteArray was = inhalt(dateien, felder, mehrere);
+    JsonWert antwort = co_await mitSchluessel(pfandFuer(pfad), was, senden);
+    co_return antwort;
 }
 
 QCoro::Task<bool> frageNochmal(QWidget *context, ApiException fehler)

@@ -1,6 +1,7 @@
 #include "aktion.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/datei_oeffnen.h"
 #include "dialog.h"
 #include "knopf.h"
@@ -68,14 +69,40 @@ QCoro::Task<> dateiLadenUndOeffnen(QWidget *kontext, std::function<QCoro::Task<Q
         melde(bildschirm, QStringLiteral("Die Datei liess sich nicht öffnen."));
 }
 
-Formularfehler zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler, const QString &protokoll,
-                                   const QString &unerwartet)
+namespace {
+
+// Logs what could not be read of a write's answer.
+void loggeUnlesbar(const QString &protokoll, std::exception_ptr fehler)
 {
+    QString was;
     try {
         std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
-        const bool abgelehnt = e.statusCode() >= 400 && e.statusCode() <= 499 && !e.wiederholbar();
-        const bool nichtsAngelegt = abgelehnt || e.error() == u"validation" || e.error() == u"idempotenz_konflikt";
+        was = e.toString();
+    } catch (const std::exception &e) {
+        was = QString::fromUtf8(e.what());
+    }
+    qCWarning(quorvelLog).noquote() << protokoll + QStringLiteral(": Antwort nicht lesbar: ") + was;
+}
+
+} // namespace
+
+Formularfehler zeigeFormularFehler(QWidget *kontext, std::exception_ptr fehler, const QString &protokoll,
+                                   const QString &unerwartet)
+{
+    const einmalig::Lage lage = einmalig::lageVon(fehler);
+    if (lage == einmalig::Lage::erledigt) {
+        loggeUnlesbar(protokoll, fehler);
+        melde(kontext, einmalig::erledigtOhneAntwort());
+        Formularfehler f;
+        f.beimServer = true;
+        f.erledigt = true;
+        return f;
+    }
+    const bool nichtsAngelegt = lage == einmalig::Lage::abgelehnt;
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const ApiException &e) {
         if (e.error() == u"validation" && !e.messages().isEmpty())
             return {e.messages(), nichtsAngelegt, true};
         melde(kontext, e.displayMessage());
@@ -96,9 +123,17 @@ QPointer<QWidget> meldungsleisteFuer(QWidget *kontext)
     return Meldungsleiste::von(kontext);
 }
 
-void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler)
+void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler, const std::function<void()> &neuLesen)
 {
     Nachricht nachricht;
+    if (neuLesen && einmalig::lageVon(fehler) == einmalig::Lage::erledigt) {
+        loggeUnlesbar(QStringLiteral("Schreibaktion"), fehler);
+        neuLesen();
+        nachricht.text = einmalig::erledigtOhneAntwort();
+        if (auto *meldungen = qobject_cast<Meldungsleiste *>(leiste.data()))
+            meldungen->zeige(std::move(nachricht));
+        return;
+    }
     try {
         std::rethrow_exception(fehler);
     } catch (const ApiException &e) {

@@ -44,6 +44,9 @@ struct Formularfehler
     // The save failed at the server or on the way to it (an ApiException): a save of several
     // steps may have carried out some of them.
     bool beimServer = false;
+    // The server carried the save out, but its answer could not be read (einmalig::Lage): the
+    // form counts it as saved, reads its data again and makes a new key for the next change.
+    bool erledigt = false;
 };
 
 // Shows why a form's save failed: a "validation" refusal with messages is handed back for the
@@ -60,8 +63,10 @@ using Ausgang = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
 
 namespace detail {
 QPointer<QWidget> meldungsleisteFuer(QWidget *kontext);
-// Shows (and for unexpected errors logs) a failed write.
-void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler);
+// Shows (and for unexpected errors logs) a failed write. A write that the server carried out
+// although its answer could not be read runs `neuLesen` (when given) and says so.
+void zeigeSchreibfehler(const QPointer<QWidget> &leiste, std::exception_ptr fehler,
+                        const std::function<void()> &neuLesen = {});
 
 // Runs `aktion` and hands back what it gave; when it fails, `bericht` gets the error and
 // nothing is handed back. Abgebrochen (the owner died) passes through.
@@ -99,6 +104,19 @@ QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion
                               [leiste](std::exception_ptr fehler) { detail::zeigeSchreibfehler(leiste, fehler); });
 }
 
+// The same for a write whose screen shows data that the write changes: when the server carried
+// the write out but its answer could not be read, the write yields nothing as after a failure,
+// but `neuLesen` reads the data again (as the screen does after a success) and the user reads
+// einmalig::erledigtOhneAntwort instead of an error.
+template<class T>
+QCoro::Task<Ausgang<T>> mitFehleranzeige(QWidget *kontext, QCoro::Task<T> aktion, std::function<void()> neuLesen)
+{
+    const QPointer<QWidget> leiste = detail::meldungsleisteFuer(kontext);
+    return detail::mitBericht(std::move(aktion), [leiste, neuLesen](std::exception_ptr fehler) {
+        detail::zeigeSchreibfehler(leiste, fehler, neuLesen);
+    });
+}
+
 // Runs the save of a form and hands back what it gave (as mitFehleranzeige does), or nothing
 // when it failed. A failure is reported by zeigeFormularFehler while `form` still stands, and
 // then handed to `gescheitert`, where the form ends its busy state, shows the messages in its
@@ -116,7 +134,8 @@ QCoro::Task<Ausgang<T>> speichereFormular(QWidget *form, QCoro::Task<T> schreibe
 
 // A write of a form that keeps a refusal in the form's own error box: an ApiException becomes
 // the form's errors (its messages, else its German text) and the write yields nothing; any other
-// failure passes on to the caller's error display.
+// failure, and a 2xx whose answer could not be read (a done write), pass on to the caller's
+// error display.
 template<class T>
 QCoro::Task<std::optional<T>> behalteServerfehler(QCoro::Task<T> schreiben,
                                                   std::shared_ptr<std::optional<QStringList>> fehler)
@@ -125,6 +144,8 @@ QCoro::Task<std::optional<T>> behalteServerfehler(QCoro::Task<T> schreiben,
         T antwort = co_await std::move(schreiben);
         co_return std::optional<T>(std::move(antwort));
     } catch (const ApiException &e) {
+        if (e.antwortUnlesbar())
+            throw;
         *fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
     }
     co_return std::nullopt;

@@ -59,6 +59,16 @@ QCoro::Task<Ausgang<T>> mitSperre(QWidget *kontext, QString text, QCoro::Task<T>
     co_return ergebnis;
 }
 
+// The same with the `neuLesen` of mitFehleranzeige for a write that was carried out although
+// its answer could not be read.
+template<class T>
+QCoro::Task<Ausgang<T>> mitSperre(QWidget *kontext, QString text, QCoro::Task<T> aktion, std::function<void()> neuLesen)
+{
+    const detail::Sperre sperre(kontext, text);
+    Ausgang<T> ergebnis = co_await mitFehleranzeige(kontext, std::move(aktion), std::move(neuLesen));
+    co_return ergebnis;
+}
+
 } // namespace aktion
 
 } // namespace quorvel

@@ -1,8 +1,12 @@
 #include "core/api/apiclient.h"
 #include "core/api/einmalig.h"
+#include "core/formatfehler.h"
+#include "core/ui/aktion.h"
+#include "core/ui/meldungsleiste.h"
 #include "core/ui/dialog.h"
 #include "core/ui/knopf.h"
 #include "support/apitest.h"
+#include "support/einmalroute.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"
@@ -17,6 +21,8 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 using Antwort = FakeServer::Antwort;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -248,5 +254,103 @@ private Q_SLOTS:
     }
 };
 
+// The one rule of every write: which endings keep an idempotency key and which free it.
+class SchreibregelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lage_data()
+    {
+        QTest::addColumn<std::exception_ptr>("fehler");
+        QTest::addColumn<int>("lage");
+        const auto e = [](int status, const char *code) {
+            return std::make_exception_ptr(ApiException(status, QString::fromLatin1(code)));
+        };
+        const int erledigt = int(einmalig::Lage::erledigt);
+        const int abgelehnt = int(einmalig::Lage::abgelehnt);
+        const int offen = int(einmalig::Lage::offen);
+        QTest::newRow("Erfolg") << std::exception_ptr() << erledigt;
+        QTest::newRow("200 unlesbar") << e(200, "unknown_error") << erledigt;
+        QTest::newRow("Antwort ohne Id") << std::make_exception_ptr(FormatFehler(QStringLiteral("id"))) << erledigt;
+        QTest::newRow("Prüfung") << e(422, "validation") << abgelehnt;
+        QTest::newRow("passt nicht zur ersten") << e(409, "idempotenz_konflikt") << abgelehnt;
+        QTest::newRow("zu gross") << e(413, "unknown_error") << abgelehnt;
+        QTest::newRow("keine Verbindung") << e(0, "network_error") << offen;
+        QTest::newRow("läuft noch") << e(409, "in_arbeit") << offen;
+        QTest::newRow("500") << e(500, "unknown_error") << offen;
+        QTest::newRow("502") << e(502, "unknown_error") << offen;
+        QTest::newRow("anderer Fehler") << std::make_exception_ptr(std::runtime_error("x")) << offen;
+    }
+
+    void lage()
+    {
+        QFETCH(std::exception_ptr, fehler);
+        QFETCH(int, lage);
+        QCOMPARE(int(einmalig::lageVon(fehler)), lage);
+    }
+
+    // One key per intended change: kept while the outcome is open, new after a success, a
+    // definite refusal, or another body.
+    void pfandHaeltDenSchluessel()
+    {
+        einmalig::Schluesselpfand pfand;
+        const QString erster = pfand.fuer("a");
+        pfand.nach(std::make_exception_ptr(ApiException(0, QStringLiteral("network_error"))));
+        QCOMPARE(pfand.fuer("a"), erster);
+        pfand.nach(std::make_exception_ptr(ApiException(502, QStringLiteral("unknown_error"))));
+        QCOMPARE(pfand.fuer("a"), erster);
+        pfand.nach(std::make_exception_ptr(ApiException(409, QStringLiteral("in_arbeit"))));
+        QCOMPARE(pfand.fuer("a"), erster);
+        const QString anderer = pfand.fuer("b");
+        QVERIFY(anderer != erster);
+        pfand.nach(std::make_exception_ptr(ApiException(422, QStringLiteral("validation"))));
+        const QString nachAblehnung = pfand.fuer("b");
+        QVERIFY(nachAblehnung != anderer);
+        pfand.nach({});
+        QVERIFY(pfand.fuer("b") != nachAblehnung);
+    }
+
+    // Writes without the question: the same body after a lost answer goes under the same key,
+    // and the server carries it out once.
+    void postEinmalBehaeltDenSchluessel()
+    {
+        FakeServer server;
+        EinmalRoute route(server, "POST", QStringLiteral("/api/v1/dinge"), Antwort::json(R"({"id":1})"));
+        ApiZugang zugang(server);
+        const JsonWert koerper = JsonWert::objekt({{"name", "Kabel"}});
+        route.stoere({EinmalRoute::Stoerung::serverfehler});
+        (void)fehlerVon<ApiException>(einmalig::postEinmal(zugang.client, QStringLiteral("/dinge"), koerper));
+        warteAuf(einmalig::postEinmal(zugang.client, QStringLiteral("/dinge"), koerper));
+        // Done: the same body once more is another change.
+        warteAuf(einmalig::postEinmal(zugang.client, QStringLiteral("/dinge"), koerper));
+        const QList<QByteArray> schluessel = route.schluessel();
+        QCOMPARE(schluessel.size(), 3);
+        QCOMPARE(schluessel.at(1), schluessel.at(0));
+        QVERIFY(schluessel.at(2) != schluessel.at(1));
+        QCOMPARE(route.ausgefuehrt(), 2);
+    }
+
+    // A write whose answer cannot be read is done: the screen reads its data again and says so,
+    // instead of a failure.
+    void unlesbareAntwortLiestNeu()
+    {
+        QWidget fenster;
+        fenster.resize(400, 300);
+        fenster.show();
+        FakeServer server;
+        server.route("POST", "/api/v1/dinge", Antwort::daten("<html>Portal</html>", "text/html"));
+        ApiZugang zugang(server);
+        int gelesen = 0;
+        const auto neuLesen = [&gelesen] { ++gelesen; };
+        QCoro::Task<JsonWert> schreiben = zugang.client->post(QStringLiteral("/dinge"));
+        const auto ausgang = warteAuf(aktion::mitFehleranzeige(&fenster, std::move(schreiben), neuLesen));
+        QVERIFY(!ausgang);
+        QCOMPARE(gelesen, 1);
+        QCOMPARE(Meldungsleiste::von(&fenster)->text(), einmalig::erledigtOhneAntwort());
+    }
+};
+
 QUORVEL_TEST(EinmaligTest)
+QUORVEL_TEST(SchreibregelTest)
 #include "test_einmalig.moc"

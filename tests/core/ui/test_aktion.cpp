@@ -1,4 +1,6 @@
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
+#include "core/formatfehler.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
 #include "core/ui/formular_knoepfe.h"
@@ -157,6 +159,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::addColumn<bool>("nichtsAngelegt");
         QTest::addColumn<bool>("beimServer");
+        QTest::addColumn<bool>("erledigt");
         const ApiException ohneMeldungen(422, QStringLiteral("validation"));
         const ApiException konflikt(409, QStringLiteral("idempotenz_konflikt"));
         const ApiException verboten(403, QStringLiteral("forbidden"));
@@ -165,24 +168,30 @@ private Q_SLOTS:
         const ApiException server(500, QStringLiteral("server"));
         QTest::newRow("Prüfung mit Meldungen")
             << std::make_exception_ptr(ApiException(422, QStringLiteral("validation"), {QStringLiteral("Name fehlt.")}))
-            << QStringList{QStringLiteral("Name fehlt.")} << QString() << true << true;
+            << QStringList{QStringLiteral("Name fehlt.")} << QString() << true << true << false;
         QTest::newRow("Prüfung ohne Meldungen") << std::make_exception_ptr(ohneMeldungen) << QStringList()
                                                 << QStringLiteral("Die Eingaben sind unvollständig oder ungültig.") << true
-                                                << true;
+                                                << true << false;
         QTest::newRow("Schlüssel schon verbraucht")
-            << std::make_exception_ptr(konflikt) << QStringList() << konflikt.displayMessage() << true << true;
+            << std::make_exception_ptr(konflikt) << QStringList() << konflikt.displayMessage() << true << true << false;
         QTest::newRow("abgelehnt") << std::make_exception_ptr(verboten) << QStringList() << verboten.displayMessage()
-                                   << true << true;
+                                   << true << true << false;
         QTest::newRow("läuft noch") << std::make_exception_ptr(inArbeit) << QStringList() << inArbeit.displayMessage()
-                                    << false << true;
+                                    << false << true << false;
         QTest::newRow("keine Antwort") << std::make_exception_ptr(unerreichbar) << QStringList()
-                                       << unerreichbar.displayMessage() << false << true;
+                                       << unerreichbar.displayMessage() << false << true << false;
         QTest::newRow("Serverfehler") << std::make_exception_ptr(server) << QStringList() << server.displayMessage() << false
-                                      << true;
+                                      << true << false;
         QTest::newRow("unerwartet") << std::make_exception_ptr(std::runtime_error("kaputt")) << QStringList()
-                                    << QStringLiteral("Unerwartet.") << false << false;
+                                    << QStringLiteral("Unerwartet.") << false << false << false;
         QTest::newRow("nicht einmal eine Ausnahme")
-            << std::make_exception_ptr(7) << QStringList() << QStringLiteral("Unerwartet.") << false << false;
+            << std::make_exception_ptr(7) << QStringList() << QStringLiteral("Unerwartet.") << false << false << false;
+        // A 2xx whose answer could not be read, and an answer without what the form reads from
+        // it: the save happened; the form reads its data again instead of failing.
+        QTest::newRow("Antwort unlesbar") << std::make_exception_ptr(ApiException(200, QStringLiteral("unknown_error")))
+                                          << QStringList() << einmalig::erledigtOhneAntwort() << false << true << true;
+        QTest::newRow("Antwort ohne Id") << std::make_exception_ptr(FormatFehler(QStringLiteral("id fehlt")))
+                                         << QStringList() << einmalig::erledigtOhneAntwort() << false << true << true;
     }
 
     void zeigeFormularFehler()
@@ -192,12 +201,14 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         QFETCH(bool, nichtsAngelegt);
         QFETCH(bool, beimServer);
+        QFETCH(bool, erledigt);
         Fenster f;
         const aktion::Formularfehler gezeigt =
             aktion::zeigeFormularFehler(f.knopf, fehler, QStringLiteral("Test nicht gespeichert"), QStringLiteral("Unerwartet."));
         QCOMPARE(gezeigt.meldungen, meldungen);
         QCOMPARE(gezeigt.nichtsAngelegt, nichtsAngelegt);
         QCOMPARE(gezeigt.beimServer, beimServer);
+        QCOMPARE(gezeigt.erledigt, erledigt);
         QCOMPARE(gezeigterText(), snack);
     }
 };

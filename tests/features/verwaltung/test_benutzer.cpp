@@ -1,3 +1,4 @@
+#include "core/api/einmalig.h"
 #include "core/ui/farben.h"
 #include "core/ui/flaechenmarken.h"
 #include "core/ui/knopf.h"
@@ -286,8 +287,6 @@ private Q_SLOTS:
                                         << QStringList({"E-Mail fehlt.", "Name zu kurz."}) << "";
         QTest::newRow("ohne Meldungen") << 422 << QByteArray("{'error':'validation'}") << QStringList()
                                         << "Die Eingaben sind unvollständig oder ungültig.";
-        QTest::newRow("kaputte Antwort") << 200 << QByteArray("{'benutzer':'x'}") << QStringList()
-                                         << "Unerwarteter Fehler. Nicht gespeichert.";
     }
     void fehlerBeimSpeichern()
     {
@@ -308,6 +307,23 @@ private Q_SLOTS:
         QVERIFY(finde<Knopf>(QStringLiteral("formular-speichern"), u.fenster.get())->isEnabled());
         if (!fehler.isEmpty())
             speichereBild(u.fenster.get(), QStringLiteral("benutzer-formular-fehler"));
+    }
+
+    // A user the server created although its answer names none: it counts as created, the list
+    // is read again and the form is left, so that a second press does not create a second user.
+    void angelegtOhneLesbareAntwort()
+    {
+        BenutzerUmgebung u;
+        u.server.route("POST", "/api/v1/benutzer", Antwort::json(ausHochkomma("{'benutzer':'x'}")));
+        QVERIFY(u.oeffne());
+        u.tippeIn(QStringLiteral("name"), QStringLiteral("Jörg"));
+        u.speichern();
+        QVERIFY(warteBis([&] { return u.meldung() == einmalig::erledigtOhneAntwort(); }));
+        QVERIFY(warteBis([&] { return u.ziel() == zielText(BereichZiel{Bereich::benutzer}); }));
+        int angelegt = 0;
+        for (const FakeServer::Anfrage &a : u.server.anfragen())
+            angelegt += a.methode == "POST" && a.pfad == QStringLiteral("/api/v1/benutzer") ? 1 : 0;
+        QCOMPARE(angelegt, 1);
     }
 
     void verlassen()

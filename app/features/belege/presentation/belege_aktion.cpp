@@ -113,21 +113,6 @@ QCoro::Task<bool> bestaetigen(QWidget *kontext, QString frage, QString ja, bool 
     co_return ergebnis == QDialog::Accepted;
 }
 
-QString Schluesselpfand::fuer(const QByteArray &koerper)
-{
-    if (m_schluessel.isEmpty() || koerper != m_koerper) {
-        m_schluessel = einmalig::neuerSchluessel();
-        m_koerper = koerper;
-    }
-    return m_schluessel;
-}
-
-void Schluesselpfand::erledigt()
-{
-    m_schluessel.clear();
-    m_koerper.clear();
-}
-
 namespace detail {
 
 Beschaeftigt::Beschaeftigt(QWidget *fenster)

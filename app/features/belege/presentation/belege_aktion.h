@@ -28,21 +28,9 @@ using ByteLader = std::function<QCoro::Task<QByteArray>()>;
 // True only for the confirming button.
 QCoro::Task<bool> bestaetigen(QWidget *kontext, QString frage, QString ja, bool gefaehrlich = false);
 
-// The idempotency key of a keyed write (sending, fixing a number), kept until its outcome is
-// known: a press with the same body before a definitive answer sends the same key, so that the
-// server does it at most once also when the user declined a repetition and presses again. A
-// success, a refusal other than "network_error" or "in_arbeit", or another body starts a new
-// key.
-class Schluesselpfand
-{
-public:
-    QString fuer(const QByteArray &koerper);
-    void erledigt();
-
-private:
-    QString m_schluessel;
-    QByteArray m_koerper;
-};
+// The idempotency key of a keyed write (sending, fixing a number): the kit's, kept until the
+// outcome is known.
+using einmalig::Schluesselpfand;
 
 // What `unumkehrbar` runs: exactly one of `aktion` and `einmal` (keyed, called with the
 // idempotency key). A keyed write may bring its caller's `pfand` with the `koerper` it sends;
@@ -91,7 +79,8 @@ void unerwartet(const QPointer<QWidget> &meldungen, std::exception_ptr fehler, c
 // the server works, and turns every ending into one clear message. A keyed action that got no
 // answer, or that the server still works on, may be repeated with the same key. The result, or
 // nothing when the user declined, the screen was gone, or the action failed or has an unknown
-// outcome (the user has been told by then).
+// outcome (the user has been told by then). An action that the server carried out although its
+// answer could not be read yields an empty result and says so.
 template<class T>
 QCoro::Task<std::optional<T>> unumkehrbar(QWidget *kontext, Unumkehrbar<T> a)
 {
@@ -110,18 +99,28 @@ QCoro::Task<std::optional<T>> unumkehrbar(QWidget *kontext, Unumkehrbar<T> a)
         std::exception_ptr anderer;
         {
             detail::Beschaeftigt beschaeftigt(fenster);
+            std::exception_ptr ende;
             try {
                 QCoro::Task<T> versuch = mitSchluessel ? a.einmal(schluessel) : a.aktion();
                 T ergebnis = co_await std::move(versuch);
                 if (a.pfand)
-                    a.pfand->erledigt();
+                    a.pfand->nach({});
                 co_return std::optional<T>(std::move(ergebnis));
             } catch (const Abgebrochen &) {
                 throw;
             } catch (const ApiException &e) {
                 fehler.emplace(e);
+                ende = std::current_exception();
             } catch (...) {
                 anderer = std::current_exception();
+                ende = anderer;
+            }
+            if (a.pfand)
+                a.pfand->nach(ende);
+            if (einmalig::lageVon(ende) == einmalig::Lage::erledigt) {
+                detail::melde(meldungen, einmalig::erledigtOhneAntwort());
+                T leer{};
+                co_return std::optional<T>(std::move(leer));
             }
         }
         if (anderer) {
@@ -130,8 +129,6 @@ QCoro::Task<std::optional<T>> unumkehrbar(QWidget *kontext, Unumkehrbar<T> a)
         }
         const bool netz = fehler->error() == QLatin1String("network_error");
         const bool ungewiss = netz || fehler->error() == QLatin1String("in_arbeit");
-        if (a.pfand && !ungewiss)
-            a.pfand->erledigt();
         if (mitSchluessel && ungewiss && detail::offen(fenster)) {
             const bool nochmal = co_await detail::nochmalVersuchen(fenster, *fehler);
             if (nochmal)

@@ -193,8 +193,14 @@ QCoro::Task<> BenutzerFormular::_speichern()
     const std::optional<qint64> id = _neu() ? std::nullopt : std::optional<qint64>(m_daten.benutzer->id);
     QCoro::Task<Benutzer> schreiben = id ? repository->benutzerSpeichern(*id, jetzt) : repository->benutzerAnlegen(jetzt);
     const std::function<void()> fertig = [this] { setzeSpeichert(false); };
+    const std::function<void()> erledigt = [this, id] {
+        if (id)
+            m_container.invalidate(benutzerFormProvider(DatensatzId{id}));
+        m_container.invalidate(benutzerListeProvider);
+        zurListe();
+    };
     const std::optional<Benutzer> gespeichert = co_await verwaltung_formular::speichere(
-        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Benutzer nicht gespeichert"), fertig);
+        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Benutzer nicht gespeichert"), fertig, erledigt);
     if (!gespeichert)
         co_return;
     if (id)

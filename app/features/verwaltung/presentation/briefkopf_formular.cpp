@@ -210,7 +210,15 @@ QCoro::Task<> BriefkopfFormular::_logoEntfernen()
     const qint64 id = *m_briefkopf.id;
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
-    const std::optional<Briefkopf> antwort = co_await aktion::mitFehleranzeige(this, repository->logoEntfernen(id));
+    ProviderContainer &container = m_container;
+    const auto neuLesen = [&container, id] {
+        container.invalidate(briefkoepfeProvider);
+        container.invalidate(briefkopfFormProvider(DatensatzId{id}));
+        container.invalidate(briefkopfLogoProvider(LogoSchluessel{false, id}));
+        container.invalidate(briefkopfLogoProvider(LogoSchluessel{true, id}));
+    };
+    QCoro::Task<Briefkopf> entfernen = repository->logoEntfernen(id);
+    const std::optional<Briefkopf> antwort = co_await aktion::mitFehleranzeige(this, std::move(entfernen), neuLesen);
     if (antwort)
         _hatLogo = antwort->hatLogo();
     setzeBeschaeftigt(false);
@@ -244,8 +252,15 @@ QCoro::Task<> BriefkopfFormular::_speichern()
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     QCoro::Task<Briefkopf> schreiben = repository->briefkopfSichern(m_briefkopf.id, jetzt, _vorher, gesendet, logoDatei);
     const std::function<void()> fertig = [this] { setzeBeschaeftigt(false); };
+    const std::optional<qint64> bisher = m_briefkopf.id;
+    const std::function<void()> erledigt = [this, bisher] {
+        m_container.invalidate(briefkoepfeProvider);
+        if (bisher)
+            m_container.invalidate(briefkopfFormProvider(DatensatzId{bisher}));
+        zurListe();
+    };
     const std::optional<Briefkopf> gespeichert = co_await verwaltung_formular::speichere(
-        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Briefkopf nicht gespeichert"), fertig);
+        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Briefkopf nicht gespeichert"), fertig, erledigt);
     if (!gespeichert)
         co_return;
 
@@ -286,7 +301,10 @@ QCoro::Task<> BriefkopfFormular::_loeschen()
         co_return;
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
-    const bool geloescht = co_await aktion::mitFehleranzeige(this, repository->briefkopfLoeschen(*m_briefkopf.id));
+    ProviderContainer &container = m_container;
+    QCoro::Task<> loeschen = repository->briefkopfLoeschen(*m_briefkopf.id);
+    const bool geloescht =
+        co_await aktion::mitFehleranzeige(this, std::move(loeschen), [&container] { container.invalidate(briefkoepfeProvider); });
     setzeBeschaeftigt(false);
     if (!geloescht)
         co_return;

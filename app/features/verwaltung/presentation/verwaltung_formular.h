@@ -49,16 +49,24 @@ void fuelleScreen(QWidget *screen, const QString &recht, const FutureProviderFam
 // Runs a form's save `schreiben` with its error box `kasten` emptied, and hands back the answer,
 // or none when the save failed. A failure is shown by the kit while the form still stands; then
 // `fertig` runs (the form is no longer busy), the server's validation messages go into `kasten`
-// and `seite` scrolls up to them.
+// and `seite` scrolls up to them. A save that the server carried out although its answer could
+// not be read runs `erledigt` instead (the form reads the list again and is left, so that a
+// second press does not create the record twice).
 template<class T>
 QCoro::Task<std::optional<T>> speichere(FormularSeite *seite, Fehlerkasten *kasten, QCoro::Task<T> schreiben,
-                                        QString protokoll, std::function<void()> fertig)
+                                        QString protokoll, std::function<void()> fertig,
+                                        std::function<void()> erledigt)
 {
     kasten->setzeFehler({});
     return aktion::speichereFormular(kasten, std::move(schreiben), std::move(protokoll),
                                      QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."),
-                                     [seite, kasten, fertig = std::move(fertig)](const aktion::Formularfehler &f) {
+                                     [seite, kasten, fertig = std::move(fertig),
+                                      erledigt = std::move(erledigt)](const aktion::Formularfehler &f) {
                                          fertig();
+                                         if (f.erledigt) {
+                                             erledigt();
+                                             return;
+                                         }
                                          kasten->setzeFehler(f.meldungen);
                                          if (!f.meldungen.isEmpty())
                                              seite->rolleNachOben();

@@ -260,8 +260,15 @@ QCoro::Task<> VorlageFormular::_speichern()
     QCoro::Task<Vorlage> schreiben =
         _neu() ? repository->vorlageAnlegen(jetzt) : repository->vorlageSpeichern(*m_daten.vorlage.id, jetzt);
     const std::function<void()> fertig = [this] { setzeBeschaeftigt(false); };
+    const std::optional<qint64> bisher = m_daten.vorlage.id;
+    const std::function<void()> erledigt = [this, bisher] {
+        m_container.invalidate(vorlagenListeProvider);
+        if (bisher)
+            m_container.invalidate(vorlageFormProvider(DatensatzId{bisher}));
+        zurListe();
+    };
     const std::optional<Vorlage> gespeichert = co_await verwaltung_formular::speichere(
-        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Vorlage nicht gespeichert"), fertig);
+        m_seite, m_fehlerkasten, std::move(schreiben), QStringLiteral("Vorlage nicht gespeichert"), fertig, erledigt);
     if (!gespeichert)
         co_return;
     m_container.invalidate(vorlagenListeProvider);
@@ -300,7 +307,10 @@ QCoro::Task<> VorlageFormular::_loeschen()
         co_return;
     setzeLoeschtGerade(true);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
-    const bool geloescht = co_await aktion::mitFehleranzeige(this, repository->vorlageLoeschen(*m_daten.vorlage.id));
+    ProviderContainer &container = m_container;
+    QCoro::Task<> loeschen = repository->vorlageLoeschen(*m_daten.vorlage.id);
+    const bool geloescht = co_await aktion::mitFehleranzeige(this, std::move(loeschen),
+                                                             [&container] { container.invalidate(vorlagenListeProvider); });
     setzeLoeschtGerade(false);
     if (!geloescht)
         co_return;
