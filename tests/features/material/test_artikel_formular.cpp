@@ -290,29 +290,28 @@ private Q_SLOTS:
         QCOMPARE(u.ziel(), QStringLiteral("ArtikelFormZiel(7, Artikel, –)"));
     }
 
-    // One key per new article: a creation that the server refused gets a new one, an answer
-    // without a readable article keeps it, so that the next press cannot create a second one.
+    // One key per new article: after a 502 the next press sends the same key, a refusal frees it;
+    // an answer without a readable article counts as created: the catalogue is read again and
+    // the form leaves for the list, so that no second press can create it twice.
     void einSchluesselJeNeuemArtikel()
     {
         FormularUmgebung u;
-        u.antwort = Antwort::json(R"({"artikel":{"name":"ohne Id"}})");
+        u.antwort = Antwort::daten("<html>Bad Gateway</html>", "text/html", 502);
         QVERIFY(u.oeffne(std::nullopt));
         u.tippe(QStringLiteral("name"), QStringLiteral("Pult"));
         u.speichern();
-        QVERIFY(warteBis([&] { return meldung() == QStringLiteral("Unerwarteter Fehler. Nicht gespeichert."); }));
-        u.speichern();
-        QVERIFY(warteBis([&] { return u.schreiben().size() == 2; }));
+        QVERIFY(warteBis([&] { return meldung().startsWith(QStringLiteral("Der Server oder ein Proxy davor")); }));
         u.antwort = Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Gibt es schon.")});
         SeitenUmgebung::ruhe(50);
         u.speichern();
         QVERIFY(warteBis([&] { return u.fehler() == QStringList{QStringLiteral("Gibt es schon.")}; }));
+        u.antwort = Antwort::json(R"({"artikel":{"name":"ohne Id"}})");
         u.speichern();
-        QVERIFY(warteBis([&] { return u.schreiben().size() == 4; }));
+        QVERIFY(warteBis([&] { return u.ziel() == zielText(BereichZiel{Bereich::material}); }));
         const QList<QByteArray> schluessel = idempotenzSchluessel(u.server, QStringLiteral("/api/v1/technik/neu"));
-        QCOMPARE(schluessel.size(), 4);
+        QCOMPARE(schluessel.size(), 3);
         QCOMPARE(schluessel.at(1), schluessel.at(0));
-        QCOMPARE(schluessel.at(2), schluessel.at(0));
-        QVERIFY(schluessel.at(3) != schluessel.at(2));
+        QVERIFY(schluessel.at(2) != schluessel.at(1));
     }
 
     void artikelOhneId()

@@ -223,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(feldWert(a, "seite"), "3");
         QCOMPARE(feldWert(a, "notiz"), "Stecker getauscht");
         QCOMPARE(a.teileNamens("datei").constFirst().daten, "%PDF-1.4 Protokoll");
-        QVERIFY(!a.hatHeader("Idempotency-Key"));
+        // One inspection entered once, also when the press is repeated after no answer.
+        QVERIFY(a.hatHeader("Idempotency-Key"));
 
         QVERIFY(warteBis([] { return meldung() == u"Prüfung eingetragen."; }));
         // Kind, date, result and inspector stay for the next one; the rest starts afresh.

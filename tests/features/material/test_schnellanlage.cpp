@@ -1,5 +1,7 @@
+#include "artikeltest.h"
 #include "materialtest.h"
 
+#include "core/api/einmalig.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
@@ -7,9 +9,12 @@
 #include "features/material/presentation/hersteller_auswahl.h"
 #include "features/material/presentation/material_providers.h"
 #include "features/material/presentation/schnellanlage_dialog.h"
+#include "support/einmalroute.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -363,20 +368,36 @@ private Q_SLOTS:
         QVERIFY(anfragen[0].header("Idempotency-Key") != anfragen[1].header("Idempotency-Key"));
     }
 
-    // An answer without a readable id may mean the entry exists: the message says nothing was
-    // saved, and the next press repeats the same write under the same key.
-    void ohneIdGleicherSchluessel()
+    // An answer without a readable id still means the entry exists: the dialog closes without an
+    // article to insert and says so (the catalogue is read again).
+    void ohneIdIstAngelegt()
     {
         SchnellUmgebung u;
-        u.antworten = {Antwort::json(R"({"ok":true})"), Antwort::json(R"({"id":79})")};
+        u.antworten = {Antwort::json(R"({"ok":true})")};
         auto lauf = u.oeffne(false);
         QVERIFY(u.dialog);
         u.tippeIn(QStringLiteral("schnellanlage-name"), QStringLiteral("Neu"));
         u.anlegen();
-        QVERIFY(warteBis([&] { return !u.fehler().isEmpty(); }));
-        QCOMPARE(u.fehler(), QStringList{"Unerwarteter Fehler. Nicht gespeichert."});
+        QVERIFY(!warteAuf(lauf));
+        QCOMPARE(meldung(), einmalig::erledigtOhneAntwort());
+        QCOMPARE(u.anfragenNach(QStringLiteral("/api/v1/technik/schnell")).size(), 1);
+    }
+
+    // The same article pressed again after "in_arbeit" and a declined repetition carries the same
+    // key, so that the server creates it once.
+    void inArbeitAbgelehntGleicherSchluessel()
+    {
+        SchnellUmgebung u;
+        u.antworten = {Antwort::fehler(409, QStringLiteral("in_arbeit")), Antwort::json(R"({"id":80})")};
+        auto lauf = u.oeffne(false);
+        QVERIFY(u.dialog);
+        u.tippeIn(QStringLiteral("schnellanlage-name"), QStringLiteral("Neu"));
         u.anlegen();
-        QCOMPARE(warteAuf(lauf)->id, 79);
+        QVERIFY(warteBis([] { return findeDialog(QStringLiteral("nochmal-frage")) != nullptr; }));
+        klicke(finde(QStringLiteral("nochmal-abbrechen"), findeDialog(QStringLiteral("nochmal-frage"))));
+        QVERIFY(warteBis([&] { return !u.fehler().isEmpty(); }));
+        u.anlegen();
+        QCOMPARE(warteAuf(lauf)->id, 80);
         const QList<FakeServer::Anfrage> anfragen = u.anfragenNach(QStringLiteral("/api/v1/technik/schnell"));
         QCOMPARE(anfragen.size(), 2);
         QCOMPARE(anfragen[0].header("Idempotency-Key"), anfragen[1].header("Idempotency-Key"));
@@ -393,6 +414,32 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("schnellanlage-abbrechen"), u.dialog));
         QVERIFY(!warteAuf(lauf));
         QVERIFY(u.koerper().isEmpty());
+    }
+
+    // The one rule of writes: the article the user means is created once, whatever happens to
+    // its answer; another name is another article.
+    void schreibregel_data() { schreibregel::tabelle(); }
+    void schreibregel()
+    {
+        SchnellUmgebung u;
+        EinmalRoute route(u.server, "POST", QStringLiteral("/api/v1/technik/schnell"),
+                          Antwort::json(R"({"id":77,"kategorie":"Moving Heads"})"));
+        auto lauf = u.oeffne(false);
+        const QPointer<QDialog> dialog = u.dialog;
+        QVERIFY(dialog);
+        u.tippeIn(QStringLiteral("schnellanlage-name"), QStringLiteral("Neu"));
+        schreibregel::pruefe({.route = route,
+                              .server = u.server,
+                              .zugang = u.sitzung.zugang,
+                              .uhr = u.uhr,
+                              .druecke = [&] { u.anlegen(); },
+                              .aendere = [&] { u.tippeIn(QStringLiteral("schnellanlage-name"), QStringLiteral("Neuer")); },
+                              .bereit =
+                                  [&] {
+                                      return !dialog || !dialog->isVisible()
+                                             || finde<Knopf>(QStringLiteral("schnellanlage-anlegen"), dialog)->isEnabled();
+                                  },
+                              .meldung = [] { return meldung(); }});
     }
 };
 

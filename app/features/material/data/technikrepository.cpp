@@ -1,6 +1,7 @@
 #include "technikrepository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel::material {
@@ -155,7 +156,11 @@ QCoro::Task<QString> TechnikRepository::kategorieSpeichern(std::optional<qint64>
                                          {QStringLiteral("web_label"), webLabel}});
     if (netzFreigabe)
         koerper.setze(QStringLiteral("netz_freigabe"), *netzFreigabe);
-    const JsonWert antwort = co_await m_client->post(pfad, koerper);
+    JsonWert antwort;
+    if (kategorieId)
+        antwort = co_await m_client->post(pfad, koerper);
+    else
+        antwort = co_await einmalig::postEinmal(m_client, pfad, koerper);
     co_return meldungVon(antwort);
 }
 
@@ -187,7 +192,8 @@ QCoro::Task<ArtikelVoll> TechnikRepository::dokumentHochladen(qint64 id, QString
     ApiClient::Werte felder{{QStringLiteral("kind"), art}, {QStringLiteral("title"), titel}};
     if (zeigen)
         felder.append({QStringLiteral("show_projects"), QStringLiteral("1")});
-    const JsonWert antwort = co_await m_client->hochladen(artikelPfad(id, QStringLiteral("/dokument")), dateien, felder);
+    const JsonWert antwort =
+        co_await einmalig::hochladenEinmal(m_client, artikelPfad(id, QStringLiteral("/dokument")), dateien, felder);
     co_return ArtikelVoll::fromJson(parse::asMap(antwort));
 }
 
@@ -205,13 +211,18 @@ QCoro::Task<ArtikelVoll> TechnikRepository::pruefungEintragen(qint64 id, Pruefun
     ApiClient::Dateien dateien;
     if (e.datei)
         dateien.append({QStringLiteral("datei"), *e.datei});
-    const JsonWert antwort = co_await m_client->hochladen(artikelPfad(id, QStringLiteral("/pruefung")), dateien, felder);
+    const JsonWert antwort =
+        co_await einmalig::hochladenEinmal(m_client, artikelPfad(id, QStringLiteral("/pruefung")), dateien, felder);
     co_return ArtikelVoll::fromJson(parse::asMap(antwort));
 }
 
-QCoro::Task<ArtikelVoll> TechnikRepository::voll(QString pfad, JsonWert daten)
+QCoro::Task<ArtikelVoll> TechnikRepository::voll(QString pfad, JsonWert daten, bool neu)
 {
-    const JsonWert antwort = co_await m_client->post(pfad, daten);
+    JsonWert antwort;
+    if (neu)
+        antwort = co_await einmalig::postEinmal(m_client, pfad, daten);
+    else
+        antwort = co_await m_client->post(pfad, daten);
     co_return ArtikelVoll::fromJson(parse::asMap(antwort));
 }
 
@@ -249,7 +260,8 @@ QCoro::Task<ArtikelVoll> TechnikRepository::dokumentSicht(qint64 id, qint64 doku
 
 QCoro::Task<ArtikelVoll> TechnikRepository::geraeteHinzufuegen(qint64 id, QString seriennummern)
 {
-    return voll(artikelPfad(id, QStringLiteral("/geraet")), JsonWert::objekt({{QStringLiteral("serial"), seriennummern}}));
+    return voll(artikelPfad(id, QStringLiteral("/geraet")), JsonWert::objekt({{QStringLiteral("serial"), seriennummern}}),
+                true);
 }
 
 QCoro::Task<ArtikelVoll> TechnikRepository::geraetEntfernen(qint64 id, qint64 geraetId)
@@ -274,7 +286,8 @@ QCoro::Task<ArtikelVoll> TechnikRepository::bestandteilHinzufuegen(qint64 id, st
     return voll(artikelPfad(id, QStringLiteral("/set-teil")),
                 JsonWert::objekt({{QStringLiteral("child_item_id"), alsText(teilArtikelId)},
                                   {QStringLiteral("free_text"), freitext},
-                                  {QStringLiteral("quantity"), QString::number(menge)}}));
+                                  {QStringLiteral("quantity"), QString::number(menge)}}),
+                true);
 }
 
 QCoro::Task<ArtikelVoll> TechnikRepository::bestandteilEntfernen(qint64 id, qint64 teilId)
@@ -292,7 +305,8 @@ QCoro::Task<ArtikelVoll> TechnikRepository::zubehoerHinzufuegen(qint64 id, qint6
 {
     return voll(artikelPfad(id, QStringLiteral("/zubehoer")),
                 JsonWert::objekt({{QStringLiteral("accessory_item_id"), QString::number(zubehoerArtikelId)},
-                                  {QStringLiteral("quantity"), QString::number(menge)}}));
+                                  {QStringLiteral("quantity"), QString::number(menge)}}),
+                true);
 }
 
 QCoro::Task<ArtikelVoll> TechnikRepository::zubehoerEntfernen(qint64 id, qint64 zubehoerId)
@@ -306,7 +320,8 @@ QCoro::Task<ArtikelVoll> TechnikRepository::sperren(qint64 id, QString von, QStr
                 JsonWert::objekt({{QStringLiteral("start_date"), von},
                                   {QStringLiteral("end_date"), bis},
                                   {QStringLiteral("quantity"), QString::number(menge)},
-                                  {QStringLiteral("reason"), grund}}));
+                                  {QStringLiteral("reason"), grund}}),
+                true);
 }
 
 QCoro::Task<ArtikelVoll> TechnikRepository::sperreEntfernen(qint64 id, qint64 sperreId)

@@ -125,7 +125,9 @@ public:
 
 private:
     // POST of an optional body under the article's path, read as the full article.
-    QCoro::Task<ArtikelVoll> voll(QString pfad, JsonWert daten = {});
+    // `neu`: the write adds something (a unit, a part, a blocked period), sent under an
+    // idempotency key (einmalig::postEinmal).
+    QCoro::Task<ArtikelVoll> voll(QString pfad, JsonWert daten = {}, bool neu = false);
 
     std::shared_ptr<ApiClient> m_client;
 };

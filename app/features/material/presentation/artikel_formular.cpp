@@ -70,7 +70,6 @@ ArtikelFormular::ArtikelFormular(FormularOptionen optionen, std::optional<Artike
         const QString modus = m_preisartGefragt && ArtikelFelder::istPreisart(*m_preisartGefragt) ? *m_preisartGefragt
                                                                                                   : QStringLiteral("day");
         m_vorher = ArtikelFelder::neu(m_dienst, modus, m_preisartGefragt.has_value(), m_optionen.mwstStandard);
-        m_schluessel = einmalig::neuerSchluessel();
     }
     m_kenntPreisart = m_vorher.kenntPreisart();
     m_preisart = m_vorher.preisart();
@@ -320,16 +319,23 @@ QCoro::Task<> ArtikelFormular::_speichern()
     const auto vorgang = [repository, angebot, bild, nutzlast](QString schluessel) {
         return repository->speichern(angebot, bild, nutzlast, std::nullopt, schluessel);
     };
-    QCoro::Task<ArtikelVoll> schreiben = _neu() ? einmalig::einmalig(this, vorgang, m_schluessel)
+    // One key per article the user means to create (einmalig::Schluesselpfand).
+    const QByteArray inhalt = einmalig::inhalt(nutzlast, angebot.value_or(QString()), bild.value_or(QString()));
+    QCoro::Task<ArtikelVoll> schreiben = _neu() ? einmalig::einmalig(this, vorgang, m_schluessel, inhalt)
                                                 : repository->speichern(angebot, bild, nutzlast, m_voll->artikel.id);
     const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
         setzeSpeichert(false);
         if (!f.meldungen.isEmpty())
             zeigeFehler(f.meldungen);
-        // Only a definite answer that created nothing frees the key; after a lost answer or a
-        // declined repetition the next press must be recognised as the same creation.
-        if (f.nichtsAngelegt && _neu())
-            m_schluessel = einmalig::neuerSchluessel();
+        // Saved, but its answer unreadable: the catalogue is read again and the form has done.
+        if (f.erledigt) {
+            technikNeuLaden(m_container);
+            m_schutz.loese();
+            if (_neu())
+                m_container.read(navigationProvider.notifier()).geheZu(_neuZiel());
+            else
+                zumArtikel(m_voll->artikel.id);
+        }
     };
     const std::optional<ArtikelVoll> antwort =
         co_await aktion::speichereFormular(this, std::move(schreiben), QStringLiteral("Artikel nicht gespeichert"),
@@ -382,7 +388,9 @@ QCoro::Task<> ArtikelFormular::_loeschen()
     const auto repository = m_container.read(technikRepositoryProvider);
     const QPointer<ArtikelFormular> selbst(this);
     QCoro::Task<LoeschErgebnis> loeschung = repository->loeschen(id);
-    const std::optional<LoeschErgebnis> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(loeschung));
+    ProviderContainer &container = m_container;
+    const std::optional<LoeschErgebnis> ergebnis =
+        co_await aktion::mitFehleranzeige(this, std::move(loeschung), [&container] { technikNeuLaden(container); });
     if (!selbst)
         co_return;
     setzeSpeichert(false);

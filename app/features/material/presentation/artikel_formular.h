@@ -2,6 +2,7 @@
 
 #include "artikel_formular_karten.h"
 
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "features/material/models/artikel_felder.h"
@@ -88,7 +89,8 @@ private:
     std::optional<QString> m_angebotDatei;
     QStringList m_fehler;
     bool m_speichert = false;
-    QString m_schluessel; // the idempotency key of a creation
+    // The idempotency key of a creation.
+    std::shared_ptr<einmalig::Schluesselpfand> m_schluessel = std::make_shared<einmalig::Schluesselpfand>();
 
     artikel_formular::Eingaben m_e;
     VerlassenSchutz::Anmeldung m_schutz;

@@ -170,7 +170,9 @@ QCoro::Task<> KategorieFormular::speichere()
     QCoro::Task<QString> aufgabe = repository->kategorieSpeichern(eltern, id, m_name->text().trimmed(), netz,
                                                                   m_sortierung->text().trimmed(), m_kuerzel->text().trimmed(),
                                                                   m_webName->text().trimmed());
-    const std::optional<QString> meldung = co_await aktion::mitFehleranzeige(this, std::move(aufgabe));
+    ProviderContainer &container = m_container;
+    const std::optional<QString> meldung =
+        co_await aktion::mitFehleranzeige(this, std::move(aufgabe), [&container] { technikNeuLaden(container); });
     setzeBeschaeftigt(false);
     if (!kategorieGeschrieben(this, m_container, meldung))
         co_return;

@@ -257,7 +257,9 @@ QCoro::Task<> BaumZeile::loesche()
     setzeLoeschtGerade(true);
     const auto repository = m_container.read(technikRepositoryProvider);
     QCoro::Task<QString> aufgabe = repository->kategorieLoeschen(m_eintrag.kategorie.id);
-    const std::optional<QString> meldung = co_await aktion::mitFehleranzeige(this, std::move(aufgabe));
+    ProviderContainer &container = m_container;
+    const std::optional<QString> meldung =
+        co_await aktion::mitFehleranzeige(this, std::move(aufgabe), [&container] { technikNeuLaden(container); });
     setzeLoeschtGerade(false);
     kategorieGeschrieben(this, m_container, meldung);
 }

@@ -7,8 +7,10 @@
 #include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/format.h"
+#include "core/formatfehler.h"
 #include "core/parse.h"
 #include "core/providers/beobachten.h"
+#include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/dialog.h"
 #include "core/ui/fehlerkasten.h"
@@ -27,11 +29,6 @@ namespace {
 constexpr int breite = 640;
 constexpr int maxHoehe = 600;
 
-// An answer without a readable id: the entry may exist, but nothing can be inserted.
-struct OhneId : std::exception
-{
-};
-
 class SchnellanlageDialog final : public Dialogfenster
 {
 public:
@@ -43,8 +40,7 @@ public:
           m_dienst(dienst),
           m_verkauf(v.verkauf && !dienst),
           m_satzPflicht(v.satzPflicht),
-          m_hersteller(new Eingabetext(QString(), this)),
-          m_schluessel(einmalig::neuerSchluessel())
+          m_hersteller(new Eingabetext(QString(), this))
     {
         setObjectName(QStringLiteral("schnellanlage"));
         QVBoxLayout *spalte = rollInhalt(breite, maxHoehe);
@@ -276,12 +272,13 @@ private:
         const auto vorgang = [repository, gesendet](QString schluessel) {
             return repository->schnellAnlegen(gesendet, schluessel);
         };
-        QStringList fehler;
+        std::exception_ptr ende;
         try {
-            const JsonObjekt antwort = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+            const JsonObjekt antwort =
+                co_await einmalig::einmalig(this, vorgang, m_schluessel, JsonWert(gesendet).alsJson());
             const std::optional<qint64> id = parse::asInt(antwort["id"]);
             if (!id)
-                throw OhneId();
+                throw FormatFehler(QStringLiteral("Feld \"id\" fehlt in der Antwort"));
             const Artikel neu = artikelAus(gesendet, *id, antwort);
             technikNeuLaden(m_container);
             if (!selbst)
@@ -289,18 +286,29 @@ private:
             ergebnis = neu;
             accept();
             co_return;
-        } catch (const ApiException &e) {
-            // A refused write created nothing: the next one is a new write with a new key.
-            if (e.statusCode() >= 400 && e.statusCode() < 500 && selbst)
-                m_schluessel = einmalig::neuerSchluessel();
-            fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
         } catch (const Abgebrochen &) {
             throw;
-        } catch (const std::exception &) {
-            fehler = {QStringLiteral("Unerwarteter Fehler. Nicht gespeichert.")};
+        } catch (...) {
+            ende = std::current_exception();
+        }
+        if (einmalig::lageVon(ende) == einmalig::Lage::erledigt) {
+            // Created, but without an article to insert: the catalogue shows it after its reload.
+            technikNeuLaden(m_container);
+            if (selbst && offen()) {
+                aktion::melde(this, einmalig::erledigtOhneAntwort());
+                reject();
+            }
+            co_return;
         }
         if (!selbst || !offen())
             co_return;
+        QStringList fehler{QStringLiteral("Unerwarteter Fehler. Nicht gespeichert.")};
+        try {
+            std::rethrow_exception(ende);
+        } catch (const ApiException &e) {
+            fehler = e.messages().isEmpty() ? QStringList{e.displayMessage()} : e.messages();
+        } catch (...) {
+        }
         setzeBeschaeftigt(false);
         m_fehler->setzeFehler(fehler);
     }
@@ -313,7 +321,8 @@ private:
     QString m_preisartWert = QStringLiteral("day");
     bool m_beschaeftigt = false;
     Eingabetext *m_hersteller;
-    QString m_schluessel;
+    // One article the user means to create: its key survives time-outs and a declined repetition.
+    std::shared_ptr<einmalig::Schluesselpfand> m_schluessel = std::make_shared<einmalig::Schluesselpfand>();
     Fehlerkasten *m_fehler;
     Feld *m_name = nullptr;
     Feld *m_nummer = nullptr;

@@ -212,7 +212,9 @@ QCoro::Task<std::optional<ArtikelVoll>> technikAendern(QWidget *kontext, Provide
     const QPointer<QWidget> ort(kontext);
     const std::shared_ptr<TechnikRepository> repository = container.read(technikRepositoryProvider);
     QCoro::Task<ArtikelVoll> schreiben = aenderung(*repository);
-    std::optional<ArtikelVoll> neu = co_await aktion::mitFehleranzeige(kontext, std::move(schreiben));
+    // Done, but its answer unreadable: the article is read again as after a success.
+    std::optional<ArtikelVoll> neu =
+        co_await aktion::mitFehleranzeige(kontext, std::move(schreiben), [&container] { technikNeuLaden(container); });
     if (!neu)
         co_return std::nullopt;
     technikNeuLaden(container);
