@@ -13,6 +13,8 @@
 #include "importtest.h"
 #include "support/logmitschnitt.h"
 #include "support/merkoeffner.h"
+#include "support/einmalroute.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 #include "support/zugang.h"
 
@@ -92,6 +94,39 @@ private Q_SLOTS:
         QCOMPARE(s.fehler(), QStringLiteral("Bitte den Rentman-API-Token eingeben."));
         QVERIFY(s.finde(QStringLiteral("import-fehler")));
         QVERIFY(s.anfragen(QStringLiteral("/import/rentman")).isEmpty());
+    }
+
+    // Mended: a file above the 15 MB the page names is not uploaded; the page says so in its words.
+    // One of exactly 15 MB goes.
+    void zuGrosseDatei_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("geht");
+        QTest::newRow("15 MB") << qint64(15 * 1024 * 1024) << true;
+        QTest::newRow("ein Byte mehr") << qint64(15 * 1024 * 1024 + 1) << false;
+        QTest::newRow("120 MB") << qint64(120) * 1024 * 1024 << false;
+    }
+
+    void zuGrosseDatei()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, geht);
+        DateiSeite s;
+        QFile datei(s.waehler.antwort.first());
+        QVERIFY(datei.resize(bytes));
+        s.t.server.route("POST", QStringLiteral("/api/v1/import/datei"), Antwort::json(ImportSeite::uebersichtJson()));
+        QVERIFY(s.oeffne());
+        klicke(s.finde(QStringLiteral("import-datei")));
+        if (geht) {
+            QVERIFY(s.t.warteAuf(QStringLiteral("import-pruefen")));
+            QCOMPARE(s.anfragen(QStringLiteral("/import/datei")).size(), 1);
+            return;
+        }
+        QVERIFY(warteBis([&] { return !s.fehler().isEmpty(); }));
+        QCOMPARE(s.fehler(), QStringLiteral("Die Datei ist zu gross: Excel (.xlsx) oder CSV, höchstens 15 MB."));
+        QVERIFY(s.einstieg());
+        QTest::qWait(50);
+        QVERIFY(s.anfragen(QStringLiteral("/import/datei")).isEmpty());
     }
 
     // The token goes trimmed to the server, then the field is emptied; a failed fetch keeps it.
@@ -705,6 +740,36 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(s.anfragen(QStringLiteral("/import/k1/ausfuehren")).isEmpty());
         QVERIFY(s.finde(QStringLiteral("import-vorschau")));
+    }
+
+    // The one rule of writes: one run is carried out once, whatever happens to its answer; also a
+    // press after a declined repetition sends the same key, and so does a new page for it.
+    void schreibregel_data() { schreibregel::tabelle(); }
+    void schreibregel()
+    {
+        DateiSeite s;
+        QVERIFY(s.oeffne());
+        QVERIFY(s.lies());
+        QVERIFY(s.pruefe());
+        EinmalRoute route(s.t.server, "POST", QStringLiteral("/api/v1/import/k1/ausfuehren"),
+                          Antwort::json(R"({"ok":true,"meldung":"Import fertig.","bilder":0})"));
+        schreibregel::pruefe({.route = route,
+                              .server = s.t.server,
+                              .zugang = s.t.sitzung.zugang,
+                              .uhr = s.t.uhr,
+                              .grenzeMs = ImportRepository::langeGrenze.count(),
+                              .druecke =
+                                  [&] {
+                                      klicke(s.finde(QStringLiteral("import-ausfuehren")));
+                                      QVERIFY(frage());
+                                  },
+                              .aendere =
+                                  [&] {
+                                      klicke(s.finde(QStringLiteral("import-modus-alle")));
+                                      QVERIFY(s.pruefe());
+                                  },
+                              .bereit = [&] { return !s.seite->zustand().laeuft; },
+                              .meldung = [&] { return s.meldung(); }});
     }
 };
 

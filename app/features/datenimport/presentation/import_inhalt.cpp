@@ -12,6 +12,7 @@
 #include "import_teile.h"
 #include "import_zuordnung.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,6 +23,28 @@ namespace quorvel {
 namespace {
 
 const QString kUnerwartet = QStringLiteral("Unerwarteter Fehler beim Import.");
+
+// The largest file the server takes, as the page says: "höchstens 15 MB".
+constexpr qint64 kHoechstensBytes = 15LL * 1024 * 1024;
+
+// A run whose answer could not be read was carried out all the same: it ends as a run that
+// answered, with the kit's words for it.
+QCoro::Task<ImportErgebnis> laufOderErledigt(QCoro::Task<ImportErgebnis> lauf)
+{
+    std::exception_ptr fehler;
+    try {
+        ImportErgebnis ergebnis = co_await std::move(lauf);
+        co_return ergebnis;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (einmalig::lageVon(fehler) != einmalig::Lage::erledigt)
+        std::rethrow_exception(fehler);
+    ImportErgebnis erledigt;
+    erledigt.ok = true;
+    erledigt.meldung = einmalig::erledigtOhneAntwort();
+    co_return erledigt;
+}
 
 void protokolliereImport(const std::exception &fehler)
 {
@@ -171,8 +194,14 @@ QCoro::Task<> ImportInhalt::dateiWaehlen()
     const QStringList endungen{QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("txt"),
                                QStringLiteral("tsv")};
     const std::optional<QString> pfad = co_await datei_waehlen::dateiWaehlen(QStringLiteral("Tabellen"), endungen);
-    if (!pfad)
+    if (!pfad || m_z.laeuft)
         co_return;
+    // The server refuses a larger file only after the whole upload, and then in a proxy's words.
+    if (QFileInfo(*pfad).size() > kHoechstensBytes) {
+        m_z.fehler = {QStringLiteral("Die Datei ist zu gross: Excel (.xlsx) oder CSV, höchstens 15 MB.")};
+        zeige();
+        co_return;
+    }
     const auto repo = repository();
     const QString ziel = m_z.zielDatei;
     const QString datei = *pfad;
@@ -269,12 +298,14 @@ QCoro::Task<> ImportInhalt::ausfuehren()
     const ImportZuordnung zuordnung = m_z.zuordnung;
     const QString modus = m_z.modus;
     QWidget *kontext = this;
-    // A new key for each confirmed run; einmalig repeats with the same one after the question.
-    const std::function<QCoro::Task<ImportErgebnis>()> lauf = [repo, kennung, zuordnung, modus, kontext] {
+    // One key per run the user means: also a press after a declined repetition sends it again.
+    const std::shared_ptr<einmalig::Schluesselpfand> pfand = m_laufSchluessel;
+    const QByteArray koerper = kennung.toUtf8() + '\n' + zuordnung.alsJson().alsJson() + '\n' + modus.toUtf8();
+    const std::function<QCoro::Task<ImportErgebnis>()> lauf = [repo, kennung, zuordnung, modus, kontext, pfand, koerper] {
         const auto vorgang = [repo, kennung, zuordnung, modus](QString schluessel) {
             return repo->ausfuehren(kennung, zuordnung, modus, std::move(schluessel));
         };
-        return einmalig::einmalig(kontext, vorgang);
+        return laufOderErledigt(einmalig::einmalig(kontext, vorgang, pfand, koerper));
     };
     const std::optional<ImportErgebnis> antwort =
         co_await mitLauf<ImportErgebnis>(QStringLiteral("Wird importiert …"), lauf);
@@ -311,7 +342,8 @@ void ImportInhalt::abbrechen()
     m_scope.starte([repo, kennung]() -> QCoro::Task<> {
         try {
             co_await repo->verwerfen(kennung);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            qCWarning(quorvelLog).noquote() << QStringLiteral("Wartender Import nicht verworfen: ") + QString::fromUtf8(e.what());
         }
     });
 }

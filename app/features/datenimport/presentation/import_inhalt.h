@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/dialog.h"
@@ -79,6 +80,7 @@ private:
     QPointer<ImportZuordnungsAnsicht> m_zuordnung;
     int m_zuordnungNummer = -1;
     ImportAktionen m_aktionen;
+    std::shared_ptr<einmalig::Schluesselpfand> m_laufSchluessel = std::make_shared<einmalig::Schluesselpfand>();
     TaskScope m_scope{QStringLiteral("Import")};
 };
 
