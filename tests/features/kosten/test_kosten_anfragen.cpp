@@ -5,12 +5,15 @@
 #include "core/ui/kompaktfelder.h"
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
+#include "features/kosten/data/kosten_repository.h"
 #include "features/kosten/presentation/anfrage_zeile.h"
 #include "features/kosten/presentation/anfragen_karte.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "kostentest.h"
 #include "navigation/navigationcontroller.h"
 #include "support/merkoeffner.h"
+#include "support/einmalroute.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
@@ -546,6 +549,36 @@ private Q_SLOTS:
         QVERIFY(u.warteAuf(QStringLiteral("anfrage-satz-5")));
         QCOMPARE(static_cast<KleinesFeld *>(w(u, "anfrage-satz-5"))->text(), "14,00");
         QVERIFY(!u.screen->hatUngespeichertes());
+    }
+
+    // The one rule of writes: a reminder goes out once, however its answer gets lost; the row
+    // may be built anew meanwhile, its key waits in the kit. A reminder sends no body.
+    void schreibregel_data() { schreibregel::tabelle(true, false); }
+    void schreibregel()
+    {
+        KostenSeitenTest u;
+        QVERIFY(zeigeAnfragen(u));
+        EinmalRoute route(u.server, "POST", QStringLiteral("/api/v1/projekte/42/zumiete/5/nachfassen"),
+                          Antwort::json(schreibAntwort));
+        const auto zeile = [&] { return static_cast<AnfrageZeile *>(w(u, "anfrage-5")); };
+        schreibregel::pruefe({.route = route,
+                              .server = u.server,
+                              .zugang = u.sitzung.zugang,
+                              .uhr = u.uhr,
+                              .grenzeMs = kosten::KostenRepository::mailWartezeit.count(),
+                              .druecke =
+                                  [&] {
+                                      drueck(u, QStringLiteral("anfrage-nachfassen-5"));
+                                      QDialog *frage = findeDialog(QStringLiteral("frage"));
+                                      QVERIFY(frage);
+                                      klicke(finde(QStringLiteral("frage-bestaetigen"), frage));
+                                  },
+                              .bereit =
+                                  [&] {
+                                      return zeile() && !zeile()->beschaeftigt()
+                                             && !findeDialog(QStringLiteral("sperre-dialog"), 0);
+                                  },
+                              .meldung = [&] { return Meldungsleiste::von(u.screen)->text(); }});
     }
 };
 

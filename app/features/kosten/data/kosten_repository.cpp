@@ -1,6 +1,7 @@
 #include "kosten_repository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel::kosten {
@@ -33,8 +34,20 @@ QString KostenRepository::_p(qint64 projektId)
 
 QCoro::Task<KostenAntwort> KostenRepository::_antwort(QCoro::Task<JsonWert> anfrage)
 {
-    const JsonWert antwort = co_await std::move(anfrage);
-    co_return KostenAntwort::fromJson(parse::asMap(antwort));
+    std::exception_ptr fehler;
+    try {
+        const JsonWert antwort = co_await std::move(anfrage);
+        co_return KostenAntwort::fromJson(parse::asMap(antwort));
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // Every write of the page counts as done once the server took it: an answer that cannot
+    // be read says only that, and the page is read again as after any answer.
+    if (einmalig::lageVon(fehler) != einmalig::Lage::erledigt)
+        std::rethrow_exception(fehler);
+    KostenAntwort erledigt;
+    erledigt.meldungen.append(Meldung{einmalig::erledigtOhneAntwort()});
+    co_return erledigt;
 }
 
 QCoro::Task<KostenSeite> KostenRepository::laden(qint64 pid)
@@ -207,26 +220,32 @@ QCoro::Task<QByteArray> KostenRepository::positionsAngebot(qint64 pid, qint64 po
     co_return bytes;
 }
 
-QCoro::Task<KostenAntwort> KostenRepository::kostenSchreiben(QString pfad, Nutzlast nutzlast, std::optional<QString> beleg)
+QCoro::Task<KostenAntwort> KostenRepository::kostenSchreiben(QString pfad, Nutzlast nutzlast, std::optional<QString> beleg,
+                                                             bool neu)
 {
+    // A new cost line is created once however often the press is repeated after no answer.
     if (beleg) {
         ApiClient::Werte felder;
         for (const auto &[schluessel, wert] : nutzlast)
             felder.append({schluessel, wert});
         const ApiClient::Dateien dateien{{QStringLiteral("beleg"), *beleg}};
-        KostenAntwort a = co_await _antwort(m_client->hochladen(pfad, dateien, felder));
+        QCoro::Task<JsonWert> senden = neu ? einmalig::hochladenEinmal(m_client, pfad, dateien, felder)
+                                           : m_client->hochladen(pfad, dateien, felder);
+        KostenAntwort a = co_await _antwort(std::move(senden));
         co_return a;
     }
     JsonWert koerper = JsonWert::objekt();
     for (const auto &[schluessel, wert] : nutzlast)
         koerper.setze(schluessel, wert);
-    KostenAntwort a = co_await _antwort(m_client->post(pfad, koerper));
+    QCoro::Task<JsonWert> senden = neu ? einmalig::postEinmal(m_client, pfad, koerper) : m_client->post(pfad, koerper);
+    KostenAntwort a = co_await _antwort(std::move(senden));
     co_return a;
 }
 
 QCoro::Task<KostenAntwort> KostenRepository::kostenAnlegen(qint64 pid, Nutzlast nutzlast, std::optional<QString> beleg)
 {
-    KostenAntwort a = co_await kostenSchreiben(_p(pid) + QStringLiteral("/kosten/zeile"), std::move(nutzlast), std::move(beleg));
+    const QString pfad = _p(pid) + QStringLiteral("/kosten/zeile");
+    KostenAntwort a = co_await kostenSchreiben(pfad, std::move(nutzlast), std::move(beleg), true);
     co_return a;
 }
 

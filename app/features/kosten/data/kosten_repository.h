@@ -96,7 +96,9 @@ public:
     static QCoro::Task<KostenAntwort> _antwort(QCoro::Task<JsonWert> anfrage);
 
 private:
-    QCoro::Task<KostenAntwort> kostenSchreiben(QString pfad, Nutzlast nutzlast, std::optional<QString> beleg);
+    // `neu`: a new line, sent under an idempotency key (einmalig::postEinmal).
+    QCoro::Task<KostenAntwort> kostenSchreiben(QString pfad, Nutzlast nutzlast, std::optional<QString> beleg,
+                                               bool neu = false);
 
     std::shared_ptr<ApiClient> m_client;
 };

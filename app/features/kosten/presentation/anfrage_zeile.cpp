@@ -345,11 +345,14 @@ void AnfrageZeile::nachfassen()
             co_return;
         const auto repository = zeile->m_container.read(kostenRepositoryProvider);
         QWidget *kontext = zeile;
+        // The row may be built anew before the next press: the key waits in the kit's store.
+        const auto pfand = einmalig::pfandFuer(QStringLiteral("nachfassen/%1/%2").arg(pid).arg(id));
         zeile->_tu(
-            [kontext, repository, pid, id] {
-                return einmalig::einmalig(kontext, [repository, pid, id](QString schluessel) {
+            [kontext, repository, pid, id, pfand] {
+                const auto vorgang = [repository, pid, id](QString schluessel) {
                     return repository->nachfassen(pid, id, schluessel);
-                });
+                };
+                return einmalig::einmalig(kontext, vorgang, pfand, QByteArray());
             },
             QStringLiteral("Erinnerung wird verschickt …"));
     });

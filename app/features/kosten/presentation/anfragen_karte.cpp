@@ -151,7 +151,12 @@ QCoro::Task<> zeigeRueckfrage(QWidget *kontext, ProviderContainer &container, qi
     const auto vorgang = [repository, pid, frage, choices](QString schluessel) {
         return repository->nochmal(pid, frage, choices, schluessel);
     };
-    QCoro::Task<KostenAntwort> schreiben = einmalig::einmalig(fenster.data(), vorgang);
+    QList<qint64> gefragt;
+    for (const SchonGefragt &firma : frage.schon)
+        gefragt.append(firma.rid);
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("kosten-nochmal/%1").arg(pid));
+    const QByteArray inhalt = einmalig::inhalt(frage.title, frage.quantity, gefragt, choices);
+    QCoro::Task<KostenAntwort> schreiben = einmalig::einmalig(fenster.data(), vorgang, pfand, inhalt);
     const std::optional<KostenAntwort> antwort
         = co_await aktion::mitSperre(fenster.data(), QStringLiteral("Wird verschickt …"), std::move(schreiben));
     if (!antwort || !fenster)

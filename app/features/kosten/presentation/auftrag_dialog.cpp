@@ -287,7 +287,10 @@ void AuftragDialog::_schicken()
             return repository->bestellen(pid, rid, absagen, an, antwortAn, betreff, schluessel, text);
         };
         QWidget *kontext = ich.data();
-        QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang);
+        const QByteArray inhalt = einmalig::inhalt(absagen, an, antwortAn.has_value(), antwortAn.value_or(QString()),
+                                                   betreff, text);
+        const auto pfand = einmalig::pfandFuer(QStringLiteral("kosten-bestellung/%1/%2").arg(pid).arg(rid));
+        QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang, pfand, inhalt);
         const auto serverfehler = std::make_shared<std::optional<QStringList>>();
         QCoro::Task<std::optional<KostenAntwort>> schreiben = aktion::behalteServerfehler(std::move(einmal), serverfehler);
         const std::optional<std::optional<KostenAntwort>> ausgang

@@ -315,7 +315,13 @@ void NeueAnfrage::_verschicken()
                                         s.titel, s.vorlage);
         };
         QWidget *kontext = ich.data();
-        QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang);
+        // The same requests again (after no answer, a 5xx or a declined repetition) carry the same
+        // key, so that no firm gets a second mail.
+        const QByteArray inhalt = einmalig::inhalt(s.firmen, s.kontakte, s.antwortAn.has_value(),
+                                                   s.antwortAn.value_or(QString()), s.menge, s.notiz, s.position,
+                                                   s.titel, s.vorlage.value_or(-1));
+        const auto pfand = einmalig::pfandFuer(QStringLiteral("kosten-anfragen/%1").arg(pid));
+        QCoro::Task<KostenAntwort> einmal = einmalig::einmalig(kontext, vorgang, pfand, inhalt);
         const auto serverfehler = std::make_shared<std::optional<QStringList>>();
         QCoro::Task<std::optional<KostenAntwort>> schreiben = aktion::behalteServerfehler(std::move(einmal), serverfehler);
         const std::optional<std::optional<KostenAntwort>> ausgang

@@ -143,7 +143,10 @@ QCoro::Task<> zeigeSammelanfrage(QWidget *kontext, ProviderContainer &container,
     const auto vorgang = [repository, projektId, zeilen](QString schluessel) {
         return repository->ausPositionen(projektId, zeilen, schluessel);
     };
-    QCoro::Task<kosten::KostenAntwort> schreiben = einmalig::einmalig(bildschirm.data(), vorgang);
+    // The dialog is gone after a failure: the key of the same lines waits in the kit's store.
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("sammelanfrage/%1").arg(projektId));
+    QCoro::Task<kosten::KostenAntwort> schreiben =
+        einmalig::einmalig(bildschirm.data(), vorgang, pfand, einmalig::inhalt(zeilen));
     const std::optional<kosten::KostenAntwort> antwort = co_await aktion::mitSperre(
         bildschirm.data(), QStringLiteral("Anfragen werden verschickt …"), std::move(schreiben));
     if (!antwort || !bildschirm)
