@@ -4,6 +4,9 @@
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "personaltest.h"
+#include "support/einmalroute.h"
+#include "support/frage.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
@@ -266,6 +269,30 @@ private Q_SLOTS:
         QVERIFY(!u.karte->beschaeftigt());
         QCOMPARE(u.haken(5)->an(), status != 200);
         QCOMPARE(u.besetzenKnopf()->isEnabled(), status != 200);
+    }
+
+    // The one rule of writes: each freelancer gets one request mail, however the answer gets lost.
+    void schreibregel_data() { schreibregel::tabelle(); }
+    void schreibregel()
+    {
+        KandidatenUmgebung u;
+        EinmalRoute route(u.server, "POST", anfragenPfad, Antwort::json(ausHochkomma("{'platz':{'id':9},'ergebnisse':[]}")));
+        QVERIFY(u.oeffne("{'hat_zeiten':true,'kandidaten':[{'id':5,'first_name':'Jana','last_name':'Berger'},"
+                         "{'id':7,'first_name':'Eva','last_name':'Sommer'}]}"));
+        schreibregel::pruefe({.route = route,
+                              .server = u.server,
+                              .zugang = u.sitzung.zugang,
+                              .uhr = u.uhr,
+                              .druecke =
+                                  [&] {
+                                      if (!u.haken(5)->an())
+                                          klicke(u.haken(5));
+                                      klicke(u.anfragenKnopf());
+                                      antworte(true);
+                                  },
+                              .aendere = [&] { klicke(u.haken(7)); },
+                              .bereit = [&] { return !u.karte->beschaeftigt(); },
+                              .meldung = [&] { return u.meldung(); }});
     }
 };
 

@@ -195,7 +195,8 @@ private Q_SLOTS:
                                                 trade ? std::optional(trade) : std::nullopt, bezug));
         QCOMPARE(b.id, 12);
         QCOMPARE(u.server.letzteAnfrage().body, body);
-        QVERIFY(u.server.letzteAnfrage().header("Idempotency-Key").isEmpty());
+        // A demand is created once, also when the press is repeated after no answer.
+        QCOMPARE(u.server.letzteAnfrage().header("Idempotency-Key").size(), 36);
     }
 
     void saveRefsSendetAuchLeer()

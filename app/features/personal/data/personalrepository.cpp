@@ -1,6 +1,7 @@
 #include "personalrepository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel {
@@ -89,7 +90,8 @@ QCoro::Task<Bedarf> PersonalRepository::create(qint64 projektId, QString title, 
     if (!bezug.isEmpty())
         felder.setze(QStringLiteral("bezug"), bezugListe(bezug));
     const JsonWert koerper(std::move(felder));
-    const JsonWert antwort = co_await m_client->post(personalPfad(projektId), koerper);
+    // A demand is created once however often the press is repeated after no answer.
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, personalPfad(projektId), koerper);
     co_return Bedarf::fromJson(_extractMap(antwort));
 }
 

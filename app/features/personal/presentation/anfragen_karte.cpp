@@ -312,17 +312,23 @@ QCoro::Task<> AnfragenKarte::_entscheiden(Anfrage anfrage, QString was)
     zeigeZeilen();
     const auto repository = m_container.read(personalRepositoryProvider);
     auto entscheiden = repository->decide(anfrage.id, was);
-    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(entscheiden));
+    ProviderContainer &container = m_container;
+    const qint64 bedarfId = m_bedarfId;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, bedarfId, projektId] {
+        container.invalidate(anfragenProvider(bedarfId));
+        container.invalidate(bedarfDetailProvider(bedarfId));
+        container.invalidate(kandidatenProvider(bedarfId));
+        container.invalidate(personalListProvider(projektId));
+        container.invalidate(positionenProvider(projektId));
+        container.invalidate(projektDetailProvider(projektId));
+    };
+    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(entscheiden), neuLesen);
     m_laeuft.reset();
     zeigeZeilen();
     if (!neu)
         co_return;
-    m_container.invalidate(anfragenProvider(m_bedarfId));
-    m_container.invalidate(bedarfDetailProvider(m_bedarfId));
-    m_container.invalidate(kandidatenProvider(m_bedarfId));
-    m_container.invalidate(personalListProvider(m_projektId));
-    m_container.invalidate(positionenProvider(m_projektId));
-    m_container.invalidate(projektDetailProvider(m_projektId));
+    neuLesen();
     aktion::melde(this, entscheidungsMeldung(was, anfrage.name));
 }
 

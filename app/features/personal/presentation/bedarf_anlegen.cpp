@@ -174,7 +174,18 @@ QCoro::Task<> BedarfAnlegen::anlegenLauf(QString titel, std::optional<qint64> ge
 {
     const auto repository = m_container.read(personalRepositoryProvider);
     auto anlegen = repository->create(m_projektId, titel, gewerk, bezug);
-    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(anlegen));
+    // Created, but its answer unreadable: the input goes as after a success and the list shows it.
+    const QPointer<BedarfAnlegen> selbst(this);
+    const auto neuLesen = [selbst] {
+        if (!selbst)
+            return;
+        selbst->m_aufgabe->setzeText(QString());
+        selbst->m_gewaehlt.clear();
+        selbst->zeigeChips();
+        selbst->m_container.invalidate(personalListProvider(selbst->m_projektId));
+        selbst->m_container.invalidate(positionenProvider(selbst->m_projektId));
+    };
+    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(anlegen), neuLesen);
     if (!neu) {
         setzeBeschaeftigt(false);
         co_return;

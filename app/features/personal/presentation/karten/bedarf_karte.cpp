@@ -321,7 +321,14 @@ QCoro::Task<> BedarfKarte::_speichern()
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(personalRepositoryProvider);
     auto speichern = repository->update(bedarfId, felder);
-    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(speichern));
+    ProviderContainer &container = m_container;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, bedarfId, projektId] {
+        container.invalidate(personalListProvider(projektId));
+        container.invalidate(positionenProvider(projektId));
+        container.invalidate(bedarfDetailProvider(bedarfId));
+    };
+    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(speichern), neuLesen);
     setzeBeschaeftigt(false);
     if (!neu)
         co_return;
@@ -353,7 +360,10 @@ QCoro::Task<> BedarfKarte::_loeschen()
         co_await repository->destroy(bedarfId);
         geloescht = true;
     } catch (const ApiException &e) {
-        if (e.error() == QLatin1String("open_requests"))
+        // A 2xx whose answer could not be read: the demand is gone all the same.
+        if (e.antwortUnlesbar())
+            geloescht = true;
+        else if (e.error() == QLatin1String("open_requests"))
             offen.emplace(e);
         else
             aktion::melde(this, e.displayMessage());
@@ -375,7 +385,12 @@ QCoro::Task<> BedarfKarte::_loeschen()
             QStringLiteral("Es laufen noch Anfragen"), true);
         if (trotzdem) {
             auto loeschen = repository->destroy(bedarfId, true);
-            geloescht = co_await aktion::mitFehleranzeige(this, std::move(loeschen));
+            ProviderContainer &container = m_container;
+            const qint64 projektId = m_projektId;
+            geloescht = co_await aktion::mitFehleranzeige(this, std::move(loeschen), [&container, projektId] {
+                container.invalidate(personalListProvider(projektId));
+                container.invalidate(positionenProvider(projektId));
+            });
         }
     }
     setzeBeschaeftigt(false);

@@ -215,7 +215,12 @@ QCoro::Task<> ExternKarte::_eintragen()
     auto eintragen = repository->assignExternal(bedarf.id, nachname, m_vorname->text().trimmed(),
                                                 m_firma->text().trimmed(), m_email->text().trimmed(),
                                                 m_telefon->text().trimmed());
-    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(eintragen));
+    const QPointer<ExternKarte> selbst(this);
+    const auto neuLesen = [selbst] {
+        if (selbst)
+            selbst->_aktualisieren();
+    };
+    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(eintragen), neuLesen);
     setzeBeschaeftigt(false);
     if (!neu)
         co_return;
@@ -238,7 +243,12 @@ QCoro::Task<> ExternKarte::_entfernen()
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(personalRepositoryProvider);
     auto entfernen = repository->clearExternal(bedarfId);
-    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(entfernen));
+    const QPointer<ExternKarte> selbst(this);
+    const auto neuLesen = [selbst] {
+        if (selbst)
+            selbst->_aktualisieren();
+    };
+    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(entfernen), neuLesen);
     setzeBeschaeftigt(false);
     if (!neu)
         co_return;

@@ -314,8 +314,20 @@ QCoro::Task<> KandidatenKarte::_anfragen()
     auto vorgang = [repository, bedarfId, crewIds, antwortAn, ohneZeiten](QString schluessel) {
         return repository->ask(bedarfId, crewIds, antwortAn, ohneZeiten, std::move(schluessel));
     };
-    auto senden = einmalig::einmalig(this, std::move(vorgang));
-    const std::optional<AnfrageAntwort> antwort = co_await aktion::mitFehleranzeige(this, std::move(senden));
+    // The same freelancers asked again after no answer, a 5xx or a declined repetition: the same
+    // key, so that nobody gets the mail twice.
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("crew-anfragen/%1").arg(bedarfId));
+    const QByteArray inhalt =
+        einmalig::inhalt(crewIds, antwortAn.has_value(), antwortAn.value_or(QString()), ohneZeiten);
+    auto senden = einmalig::einmalig(this, std::move(vorgang), pfand, inhalt);
+    const QPointer<KandidatenKarte> karte(this);
+    const auto neuLesen = [karte] {
+        if (!karte)
+            return;
+        karte->m_auswahl.clear();
+        karte->_aktualisieren();
+    };
+    const std::optional<AnfrageAntwort> antwort = co_await aktion::mitFehleranzeige(this, std::move(senden), neuLesen);
     m_beschaeftigt = false;
     if (!antwort) {
         zeigeZustand();
@@ -361,7 +373,14 @@ QCoro::Task<> KandidatenKarte::_direktBesetzen()
     zeigeZustand();
     const auto repository = m_container.read(personalRepositoryProvider);
     auto besetzen = repository->assignCrew(m_bedarfId, kandidat.id);
-    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(besetzen));
+    const QPointer<KandidatenKarte> karte(this);
+    const auto neuLesen = [karte] {
+        if (!karte)
+            return;
+        karte->m_auswahl.clear();
+        karte->_aktualisieren();
+    };
+    const std::optional<Bedarf> neu = co_await aktion::mitFehleranzeige(this, std::move(besetzen), neuLesen);
     m_beschaeftigt = false;
     if (!neu) {
         zeigeZustand();

@@ -239,7 +239,14 @@ QCoro::Task<> ZeitbezugKarte::_speichern(QStringList bezug)
     zeigeZustand();
     const auto repository = m_container.read(personalRepositoryProvider);
     auto speichern = repository->saveRefs(bedarfId, bezug);
-    const std::optional<BedarfMitTagen> antwort = co_await aktion::mitFehleranzeige(this, std::move(speichern));
+    ProviderContainer &container = m_container;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, bedarfId, projektId] {
+        container.invalidate(bedarfDetailProvider(bedarfId));
+        container.invalidate(personalListProvider(projektId));
+        container.invalidate(positionenProvider(projektId));
+    };
+    const std::optional<BedarfMitTagen> antwort = co_await aktion::mitFehleranzeige(this, std::move(speichern), neuLesen);
     m_beschaeftigt = false;
     zeigeZustand();
     if (!antwort)

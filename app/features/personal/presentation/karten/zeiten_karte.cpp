@@ -415,7 +415,15 @@ QCoro::Task<> ZeitenKarte::_speichern()
     zeigeZeilen();
     const auto repository = m_container.read(personalRepositoryProvider);
     auto speichern = repository->saveDays(bedarfId, tage);
-    const std::optional<BedarfMitTagen> antwort = co_await aktion::mitFehleranzeige(this, std::move(speichern));
+    ProviderContainer &container = m_container;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, bedarfId, projektId] {
+        container.invalidate(bedarfDetailProvider(bedarfId));
+        container.invalidate(personalListProvider(projektId));
+        container.invalidate(positionenProvider(projektId));
+        container.invalidate(kandidatenProvider(bedarfId));
+    };
+    const std::optional<BedarfMitTagen> antwort = co_await aktion::mitFehleranzeige(this, std::move(speichern), neuLesen);
     m_beschaeftigt = false;
     if (antwort) {
         for (_Tag &t : m_tage)
