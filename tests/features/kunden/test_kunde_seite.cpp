@@ -10,8 +10,10 @@
 #include "features/kunden/presentation/kunde_screen.h"
 #include "features/kunden/presentation/kunden_providers.h"
 #include "navigation/navigationcontroller.h"
+#include "support/einmalroute.h"
 #include "support/frage.h"
 #include "support/jsontest.h"
+#include "support/schreibregel.h"
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
@@ -264,6 +266,31 @@ private Q_SLOTS:
             SeitenUmgebung::ruhe(100);
         }
         QCOMPARE(u.anfragenAn(QStringLiteral("/api/v1/kunden/5/kontakt/9/weg")), ja ? 1 : 0);
+    }
+
+    // The one rule of writes: a contact person the user adds is stored once, whatever happens on
+    // the way; an answer that cannot be read counts as added.
+    void schreibregel_data() { schreibregel::tabelle(); }
+    void schreibregel()
+    {
+        KundeSeitenTest u;
+        u.server.route("GET", detailPfad, Antwort::json(kundeFuenf()));
+        EinmalRoute route(u.server, "POST", kontaktPfad, Antwort::json(kundeFuenf()));
+        QVERIFY(u.oeffne());
+        auto *knopf = finde<Knopf>(QStringLiteral("kontakt-hinzufuegen"), u.fenster.get());
+        schreibregel::pruefe({.route = route,
+                              .server = u.server,
+                              .zugang = u.sitzung.zugang,
+                              .uhr = u.uhr,
+                              .druecke =
+                                  [&] {
+                                      if (u.feld("kontakt-nachname")->text().isEmpty())
+                                          u.tippeIn("kontakt-nachname", QStringLiteral("Brandt"));
+                                      klicke(knopf);
+                                  },
+                              .aendere = [&] { u.tippeIn("kontakt-vorname", QStringLiteral("Ida")); },
+                              .bereit = [&] { return knopf->isEnabled(); },
+                              .meldung = [&] { return u.meldung(); }});
     }
 };
 

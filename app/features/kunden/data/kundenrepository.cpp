@@ -73,9 +73,8 @@ QCoro::Task<KundeLoeschung> KundenRepository::loeschen(qint64 id)
     co_return KundeLoeschung::fromJson(parse::asMap(antwort));
 }
 
-QCoro::Task<KundeDetail> KundenRepository::kontaktAnlegen(qint64 id, QString vorname, QString nachname,
-                                                          QString position, QString email, QString telefon,
-                                                          QString mobil, bool hauptkontakt)
+JsonWert KundenRepository::kontaktKoerper(QString vorname, QString nachname, QString position, QString email,
+                                          QString telefon, QString mobil, bool hauptkontakt)
 {
     JsonWert koerper = JsonWert::objekt({{QStringLiteral("first_name"), vorname},
                                          {QStringLiteral("last_name"), nachname},
@@ -85,7 +84,15 @@ QCoro::Task<KundeDetail> KundenRepository::kontaktAnlegen(qint64 id, QString vor
                                          {QStringLiteral("mobile"), mobil}});
     if (hauptkontakt)
         koerper.setze(QStringLiteral("is_primary"), QStringLiteral("1"));
-    const JsonWert antwort = co_await m_client->post(pfad(id, QStringLiteral("/kontakt")), koerper);
+    return koerper;
+}
+
+QCoro::Task<KundeDetail> KundenRepository::kontaktAnlegen(qint64 id, QString vorname, QString nachname,
+                                                          QString position, QString email, QString telefon,
+                                                          QString mobil, bool hauptkontakt, QString schluessel)
+{
+    const JsonWert koerper = kontaktKoerper(vorname, nachname, position, email, telefon, mobil, hauptkontakt);
+    const JsonWert antwort = co_await m_client->post(pfad(id, QStringLiteral("/kontakt")), koerper, schluessel);
     co_return KundeDetail::fromJson(parse::asMap(antwort));
 }
 

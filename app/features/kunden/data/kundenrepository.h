@@ -33,8 +33,12 @@ public:
     QCoro::Task<KundeDetail> anlegen(JsonObjekt felder, QString schluessel);
     QCoro::Task<KundeDetail> speichern(qint64 id, JsonObjekt felder);
     QCoro::Task<KundeLoeschung> loeschen(qint64 id);
+    // The body of kontaktAnlegen: what is sent, to compare one intended contact with the next.
+    static JsonWert kontaktKoerper(QString vorname, QString nachname, QString position, QString email, QString telefon,
+                                   QString mobil, bool hauptkontakt);
     QCoro::Task<KundeDetail> kontaktAnlegen(qint64 id, QString vorname, QString nachname, QString position,
-                                            QString email, QString telefon, QString mobil, bool hauptkontakt);
+                                            QString email, QString telefon, QString mobil, bool hauptkontakt,
+                                            QString schluessel = {});
     QCoro::Task<KundeDetail> kontaktLoeschen(qint64 id, qint64 kontaktId);
 
     // The letterhead choices of an answer of "/kunden/optionen".

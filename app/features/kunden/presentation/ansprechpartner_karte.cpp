@@ -197,28 +197,54 @@ QCoro::Task<> AnsprechpartnerKarte::_hinzufuegen()
     setzeBeschaeftigt(true);
     const QPointer<AnsprechpartnerKarte> selbst(this);
     const auto repository = m_container.read(kundenRepositoryProvider);
-    QString meldung;
+    const qint64 kundeId = m_kundeId;
+    const QString vorname = m_vorname->text().trimmed();
+    const QString nachname = m_nachname->text().trimmed();
+    const QString position = m_position->text().trimmed();
+    const QString email = m_email->text().trimmed();
+    const QString festnetz = m_festnetz->text().trimmed();
+    const QString mobil = m_mobil->text().trimmed();
+    const bool haupt = m_haupt->an();
+    const QByteArray koerper =
+        KundenRepository::kontaktKoerper(vorname, nachname, position, email, festnetz, mobil, haupt).alsJson();
+    const auto vorgang = [repository, kundeId, vorname, nachname, position, email, festnetz, mobil, haupt](QString key) {
+        return repository->kontaktAnlegen(kundeId, vorname, nachname, position, email, festnetz, mobil, haupt, key);
+    };
+    std::exception_ptr fehler;
     try {
-        co_await repository->kontaktAnlegen(m_kundeId, m_vorname->text().trimmed(), m_nachname->text().trimmed(),
-                                            m_position->text().trimmed(), m_email->text().trimmed(),
-                                            m_festnetz->text().trimmed(), m_mobil->text().trimmed(), m_haupt->an());
-        if (!selbst)
-            co_return;
+        co_await einmalig::einmalig(this, vorgang, m_schluessel, koerper);
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!selbst)
+        co_return;
+    QString meldung = QStringLiteral("Ansprechpartner hinzugefügt.");
+    // A contact that the server stored counts as added, also when its answer could not be read:
+    // the customer is read again, and the next press is another contact.
+    if (einmalig::lageVon(fehler) == einmalig::Lage::erledigt) {
+        if (fehler) {
+            qCWarning(quorvelLog).noquote() << QStringLiteral("Ansprechpartner gespeichert, Antwort nicht lesbar");
+            meldung = einmalig::erledigtOhneAntwort();
+        }
         for (Feld *f : {m_vorname, m_nachname, m_position, m_email, m_festnetz, m_mobil})
             f->setzeText(QString());
         m_haupt->setzeAn(false);
         m_container.invalidate(kundeDetailProvider(m_kundeId));
-        meldung = QStringLiteral("Ansprechpartner hinzugefügt.");
-    } catch (const Abgebrochen &) {
-        throw;
-    } catch (const ApiException &e) {
-        meldung = e.displayMessage();
-    } catch (const std::exception &e) {
-        qCWarning(quorvelLog).noquote() << QStringLiteral("Ansprechpartner nicht gespeichert: ") + QString::fromUtf8(e.what());
-        meldung = QStringLiteral("Unerwarteter Fehler. Nichts gespeichert.");
+    } else {
+        try {
+            std::rethrow_exception(fehler);
+        } catch (const ApiException &e) {
+            meldung = e.displayMessage();
+        } catch (const std::exception &e) {
+            qCWarning(quorvelLog).noquote() << QStringLiteral("Ansprechpartner nicht gespeichert: ") + QString::fromUtf8(e.what());
+            meldung = QStringLiteral("Unerwarteter Fehler. Nichts gespeichert.");
+        } catch (...) {
+            qCWarning(quorvelLog).noquote() << QStringLiteral("Ansprechpartner nicht gespeichert: unbekannter Fehler");
+            meldung = QStringLiteral("Unerwarteter Fehler. Nichts gespeichert.");
+        }
     }
-    if (!selbst)
-        co_return;
     aktion::melde(this, meldung);
     setzeBeschaeftigt(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "features/kunden/models/kunde.h"
@@ -54,6 +55,8 @@ private:
     Feld *m_mobil;
     Haken *m_haupt;
     Knopf *m_hinzufuegen;
+    // The key of the contact being added: a press after no answer or a 5xx sends it again.
+    std::shared_ptr<einmalig::Schluesselpfand> m_schluessel = std::make_shared<einmalig::Schluesselpfand>();
     TaskScope m_scope{QStringLiteral("Ansprechpartner nicht gespeichert")};
 };
 

@@ -49,8 +49,6 @@ KundeFormular::KundeFormular(std::optional<Kunde> kunde, bool lieferant, bool au
     m_aktiv = m_vorher.aktiv;
     m_lieferant = m_vorher.lieferant;
     m_privat = m_vorher.privat;
-    if (_neu())
-        m_schluessel = einmalig::neuerSchluessel();
     if (!m_dialog)
         m_schutz = m_container.read(verlassenSchutzProvider)->melde([this] { return _darfGehen(); });
 
@@ -170,10 +168,21 @@ void KundeFormular::_gescheitert(const aktion::Formularfehler &fehler)
     setzeBeschaeftigt(false);
     if (!fehler.meldungen.isEmpty())
         _zeigeFehler(fehler.meldungen);
-    // Only a definite answer that created nothing frees the key; after a lost answer or a
-    // declined repetition the next "Anlegen" must be recognised as the same one.
-    if (fehler.nichtsAngelegt && _neu())
-        m_schluessel = einmalig::neuerSchluessel();
+    // Saved, but its answer unreadable: the lists are read again; a new customer is found in the
+    // list (the dialog of a project creation ends without one).
+    if (!fehler.erledigt)
+        return;
+    kundenListenNeuHolen(m_container);
+    m_schutz.loese();
+    if (m_dialog) {
+        if (m_beendet)
+            m_beendet(std::nullopt);
+    } else if (_neu()) {
+        kundeNav(m_container).geheZu(Bereich::kunden);
+    } else {
+        m_container.invalidate(kundeDetailProvider(m_kunde->id));
+        zeigeKunde(m_kunde->id);
+    }
 }
 
 QCoro::Task<> KundeFormular::_speichern(bool zurueck)
@@ -228,7 +237,8 @@ QCoro::Task<KundeDetail> KundeFormular::_schreibe(KundeFelder werte)
         co_return gespeichert;
     }
     const auto vorgang = [repository, nutzlast](QString schluessel) { return repository->anlegen(nutzlast, schluessel); };
-    const KundeDetail neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+    // One key per customer the user means to create (einmalig::Schluesselpfand).
+    const KundeDetail neu = co_await einmalig::einmalig(this, vorgang, m_schluessel, JsonWert(nutzlast).alsJson());
     co_return neu;
 }
 
@@ -244,7 +254,12 @@ QCoro::Task<> KundeFormular::_loeschen()
     const qint64 id = m_kunde->id;
     const auto repository = m_container.read(kundenRepositoryProvider);
     QCoro::Task<KundeLoeschung> loeschen = repository->loeschen(id);
-    const std::optional<KundeLoeschung> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(loeschen));
+    ProviderContainer &container = m_container;
+    const auto neuLesen = [&container, id] {
+        kundenListenNeuHolen(container);
+        container.invalidate(kundeDetailProvider(id));
+    };
+    const std::optional<KundeLoeschung> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(loeschen), neuLesen);
     if (!selbst)
         co_return;
     setzeBeschaeftigt(false);

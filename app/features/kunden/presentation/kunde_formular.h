@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/aktion.h"
@@ -73,7 +74,8 @@ private:
     std::optional<QList<BriefkopfWahl>> m_briefkoepfe; // none while not loaded
     QStringList m_fehler;
     bool m_beschaeftigt = false;
-    QString m_schluessel; // the idempotency key of a creation
+    // The idempotency key of a creation.
+    std::shared_ptr<einmalig::Schluesselpfand> m_schluessel = std::make_shared<einmalig::Schluesselpfand>();
 
     kunde_formular::Eingaben m_eingaben;
     std::function<void(std::optional<qint64>)> m_beendet;
