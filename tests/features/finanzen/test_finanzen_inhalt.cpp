@@ -145,7 +145,7 @@ private Q_SLOTS:
         const QList<FakeServer::Anfrage> schreiben = u.anfragenNach(QStringLiteral("/api/v1/finanzen/posten/1/bezahlt"));
         QCOMPARE(schreiben.size(), 1);
         QCOMPARE(schreiben.first().body, "{\"datum\":\"2026-03-02\"}");
-        QVERIFY(!schreiben.first().hatHeader("Idempotency-Key"));
+        QVERIFY(schreiben.first().hatHeader("Idempotency-Key"));
         if (neuGeladen)
             QVERIFY(warteBis([&] { return u.anfragenAn(QStringLiteral("/api/v1/finanzen/posten")) > vorher; }));
         else

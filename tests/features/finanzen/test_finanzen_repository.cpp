@@ -89,8 +89,12 @@ private Q_SLOTS:
         QCOMPARE(m.erzeugt.at(1).id, 0);
         QCOMPARE(m.fehler.at(0).grund, "Insolvenz");
 
-        for (const FakeServer::Anfrage &a : u.server.anfragen())
-            QVERIFY2(!a.hatHeader("Idempotency-Key"), qPrintable(a.pfad));
+        // A payment and the dunning documents are created under a key of their own; releasing a
+        // payment goes without one, and the booking takes the key its screen keeps.
+        for (const FakeServer::Anfrage &a : u.server.anfragen()) {
+            const bool neu = a.pfad.endsWith(QStringLiteral("/bezahlt")) || a.pfad.endsWith(QStringLiteral("/mahnen"));
+            QVERIFY2(a.hatHeader("Idempotency-Key") == neu, qPrintable(a.pfad));
+        }
     }
 
     void antwortOhneWerteGiltAlsNull()

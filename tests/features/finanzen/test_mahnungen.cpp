@@ -140,7 +140,8 @@ private Q_SLOTS:
         antworte(true);
         QVERIFY(warteBis([&] { return u.meldung() == meldung; }));
         QCOMPARE(u.letzteNach(QStringLiteral("/api/v1/finanzen/mahnen")).body, "{\"rechnungen\":[4,7,9]}");
-        QVERIFY(!u.letzteNach(QStringLiteral("/api/v1/finanzen/mahnen")).hatHeader("Idempotency-Key"));
+        // The documents are created once, also when the run is pressed again after no answer.
+        QVERIFY(u.letzteNach(QStringLiteral("/api/v1/finanzen/mahnen")).hatHeader("Idempotency-Key"));
     }
 
     // An unticked row stays unticked through a reload; one ticked row asks in the singular.

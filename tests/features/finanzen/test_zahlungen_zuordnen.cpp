@@ -4,6 +4,8 @@
 #include "core/ui/karte.h"
 #include "core/ui/kleinfeld.h"
 #include "features/finanzen/presentation/finanzen_providers.h"
+#include "support/einmalroute.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 #include "finanzentest.h"
 
@@ -61,7 +63,10 @@ void ersetze(KleinFeld *feld, const QString &text)
 {
     feld->setFocus();
     feld->selectAll();
-    tippe(feld, text);
+    if (text.isEmpty())
+        QTest::keyClick(feld, Qt::Key_Backspace);
+    else
+        tippe(feld, text);
 }
 
 } // namespace
@@ -162,10 +167,39 @@ private Q_SLOTS:
         QVERIFY(u.ok);
         FinanzenInhalt *seite = u.liesAuszug();
         klicke(u.haken(seite, 0));
-        ersetze(u.betrag(seite, 1), QStringLiteral("0,00"));
+        klicke(u.haken(seite, 1));
         klicke(finde(QStringLiteral("auszug-buchen"), seite));
         QVERIFY(warteBis([&] { return u.meldung() == u"Nichts angehakt."; }));
         QCOMPARE(u.anfragenAn(QStringLiteral("/api/v1/finanzen/zuordnen")), 0);
+    }
+
+    // Mended: a ticked line without an amount is not left out unseen: the message names it,
+    // nothing is booked, and the reading with its lines stays for the user to fix.
+    void angehaktOhneBetrag_data()
+    {
+        QTest::addColumn<QString>("betrag");
+        QTest::newRow("null") << "0,00";
+        QTest::newRow("leer") << "";
+    }
+
+    void angehaktOhneBetrag()
+    {
+        QFETCH(QString, betrag);
+        AuszugUmgebung u;
+        QVERIFY(u.ok);
+        FinanzenInhalt *seite = u.liesAuszug();
+        klicke(u.haken(seite, 0));
+        ersetze(u.betrag(seite, 1), betrag);
+        klicke(finde(QStringLiteral("auszug-buchen"), seite));
+        QVERIFY(warteBis([&] {
+            return u.meldung()
+                   == u"Bei «RE-1 RE-2» ist kein Betrag über 0 eingetragen – bitte eintragen oder den Haken entfernen. "
+                      u"Es wurde nichts gebucht.";
+        }));
+        QCOMPARE(u.anfragenAn(QStringLiteral("/api/v1/finanzen/zuordnen")), 0);
+        QVERIFY(finde(QStringLiteral("buchung-1"), seite));
+        QVERIFY(u.haken(seite, 1)->an());
+        QVERIFY(finde(QStringLiteral("auszug-vorschlaege"), seite));
     }
 
     // Mended: a ticked amount that reads two ways stops the booking with a message.
@@ -283,6 +317,29 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return finde(QStringLiteral("buchung-0"), seite) != nullptr; }));
         QVERIFY(!finde(QStringLiteral("buchung-ziel-0"), seite));
         QVERIFY(!finde(QStringLiteral("auszug-waehlen"), seite)->isEnabled());
+    }
+
+    // The one rule of writes: the ticked payments are booked once, however the answer gets lost;
+    // a changed amount is another booking.
+    void schreibregel_data() { schreibregel::tabelle(); }
+    void schreibregel()
+    {
+        AuszugUmgebung u;
+        QVERIFY(u.ok);
+        EinmalRoute route(u.server, "POST", QStringLiteral("/api/v1/finanzen/zuordnen"),
+                          Antwort::json("{\"gebucht\":1,\"summe\":100,\"uebergangen\":0}"));
+        FinanzenInhalt *seite = u.liesAuszug();
+        klicke(u.haken(seite, 1)); // one line of the green proposal
+        const auto knopf = [&] { return finde<Knopf>(QStringLiteral("auszug-buchen"), seite); };
+        schreibregel::pruefe({.route = route,
+                              .server = u.server,
+                              .zugang = u.sitzung.zugang,
+                              .uhr = u.uhr,
+                              .grenzeMs = 120000,
+                              .druecke = [&] { klicke(knopf()); },
+                              .aendere = [&] { ersetze(u.betrag(seite, 0), QStringLiteral("90")); },
+                              .bereit = [&] { return !knopf() || knopf()->isEnabled(); },
+                              .meldung = [&] { return u.meldung(); }});
     }
 };
 

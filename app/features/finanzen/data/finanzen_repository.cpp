@@ -1,6 +1,7 @@
 #include "finanzen_repository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 #include <chrono>
@@ -41,7 +42,8 @@ QCoro::Task<ZahlungsVerlauf> FinanzenRepository::verlauf(qint64 id)
 QCoro::Task<double> FinanzenRepository::alsBezahlt(qint64 id, QString datum)
 {
     const JsonWert koerper = JsonWert::objekt({{"datum", datum}});
-    const JsonWert antwort = co_await m_client->post(finanzPostenPfad(id, "/bezahlt"), koerper);
+    // A payment is booked once however often "bezahlt" is pressed after no answer.
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, finanzPostenPfad(id, "/bezahlt"), koerper);
     co_return parse::asDouble(parse::asMap(antwort)["gebucht"]).value_or(0);
 }
 
@@ -75,11 +77,11 @@ JsonWert FinanzenRepository::zuordnenKoerper(const QList<Zuordnung> &zeilen)
     return JsonWert::objekt({{"zeilen", JsonWert(std::move(liste))}});
 }
 
-QCoro::Task<ZuordnungErgebnis> FinanzenRepository::zuordnen(QList<Zuordnung> zeilen)
+QCoro::Task<ZuordnungErgebnis> FinanzenRepository::zuordnen(QList<Zuordnung> zeilen, QString schluessel)
 {
     const JsonWert koerper = zuordnenKoerper(zeilen);
     const JsonWert antwort =
-        co_await m_client->post(QStringLiteral("/finanzen/zuordnen"), koerper, QString(), finanzWartezeit);
+        co_await m_client->post(QStringLiteral("/finanzen/zuordnen"), koerper, schluessel, finanzWartezeit);
     co_return ZuordnungErgebnis::fromJson(parse::asMap(antwort));
 }
 
@@ -95,7 +97,9 @@ QCoro::Task<MahnErgebnis> FinanzenRepository::mahnen(QList<qint64> rechnungen)
     for (const qint64 id : rechnungen)
         ids.append(id);
     const JsonWert koerper = JsonWert::objekt({{"rechnungen", JsonWert(std::move(ids))}});
-    const JsonWert antwort = co_await m_client->post(QStringLiteral("/finanzen/mahnen"), koerper, QString(), finanzWartezeit);
+    // Each dunning document is created once however often the run is pressed after no answer.
+    const JsonWert antwort =
+        co_await einmalig::postEinmal(m_client, QStringLiteral("/finanzen/mahnen"), koerper, finanzWartezeit);
     co_return MahnErgebnis::fromJson(parse::asMap(antwort));
 }
 

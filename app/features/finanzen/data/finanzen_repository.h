@@ -30,7 +30,7 @@ public:
     QCoro::Task<bool> zahlungLoesen(qint64 zahlungId);
     // Uploads the statement file at `pfad` for the server to read; the client never reads it.
     QCoro::Task<AuszugErgebnis> auszugLesen(QString pfad);
-    QCoro::Task<ZuordnungErgebnis> zuordnen(QList<Zuordnung> zeilen);
+    QCoro::Task<ZuordnungErgebnis> zuordnen(QList<Zuordnung> zeilen, QString schluessel = {});
     QCoro::Task<Mahnlauf> mahnlauf();
     // Creates one dunning document per invoice id.
     QCoro::Task<MahnErgebnis> mahnen(QList<qint64> rechnungen);

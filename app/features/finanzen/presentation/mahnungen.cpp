@@ -320,7 +320,15 @@ void Mahnungen::erzeugen(const QList<MahnZeile> &faellige)
             selbst->m_beschaeftigt = true;
             selbst->neuZeigen();
             const auto repository = container->read(finanzenRepositoryProvider);
-            const std::optional<MahnErgebnis> e = co_await aktion::mitFehleranzeige(selbst.data(), repository->mahnen(ids));
+            const auto neuLesen = [container, lebt] {
+                if (lebt.expired())
+                    return;
+                container->invalidate(mahnlaufProvider);
+                container->invalidate(postenListeProvider);
+            };
+            QCoro::Task<MahnErgebnis> mahnen = repository->mahnen(ids);
+            const std::optional<MahnErgebnis> e =
+                co_await aktion::mitFehleranzeige(selbst.data(), std::move(mahnen), neuLesen);
             if (selbst) {
                 selbst->m_beschaeftigt = false;
                 selbst->neuZeigen();

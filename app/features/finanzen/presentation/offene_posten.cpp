@@ -269,8 +269,16 @@ void PostenZeile::bezahlt()
     // The write runs to its end also when the row is dropped from the view meanwhile.
     laufScope().starte(
         [selbst, repository, id, nummer, tag, container, lebt]() -> QCoro::Task<> {
+            const auto neuLesen = [container, lebt, id] {
+                if (lebt.expired())
+                    return;
+                container->invalidate(postenListeProvider);
+                container->invalidate(mahnlaufProvider);
+                container->invalidate(zahlungsVerlaufProvider(id));
+            };
+            QCoro::Task<double> bezahlt = repository->alsBezahlt(id, tag);
             const std::optional<double> gebucht =
-                co_await aktion::mitFehleranzeige(selbst.data(), repository->alsBezahlt(id, tag));
+                co_await aktion::mitFehleranzeige(selbst.data(), std::move(bezahlt), neuLesen);
             if (selbst) {
                 selbst->m_beschaeftigt = false;
                 selbst->zeigeBeschaeftigt();

@@ -217,7 +217,15 @@ void ZahlungenDialog::loesen(const Zahlung &zahlung)
         m_beschaeftigt = true;
         knoepfeFreigeben(false);
         const auto repository = m_container.read(finanzenRepositoryProvider);
-        const std::optional<bool> ok = co_await aktion::mitFehleranzeige(this, repository->zahlungLoesen(zahlung.id));
+        ProviderContainer &container = m_container;
+        const qint64 postenId = m_id;
+        const auto neuLesen = [&container, postenId] {
+            container.invalidate(zahlungsVerlaufProvider(postenId));
+            container.invalidate(postenListeProvider);
+            container.invalidate(mahnlaufProvider);
+        };
+        QCoro::Task<bool> loesen = repository->zahlungLoesen(zahlung.id);
+        const std::optional<bool> ok = co_await aktion::mitFehleranzeige(this, std::move(loesen), neuLesen);
         m_beschaeftigt = false;
         knoepfeFreigeben(true);
         if (!ok)

@@ -1,5 +1,6 @@
 #include "zahlungen_zuordnen.h"
 
+#include "core/api/einmalig.h"
 #include "core/datei_waehlen.h"
 #include "core/format.h"
 #include "core/providers/beobachten.h"
@@ -449,9 +450,17 @@ void ZahlungenZuordnen::buchen()
                                     .arg(text));
             return;
         }
+        // Nor is a ticked line without an amount: the user reads which one, and the reading stays.
         const double betrag = format::deutscheZahl(text).value_or(0);
-        if (betrag <= 0)
-            continue;
+        if (betrag <= 0) {
+            const QString welche = b->zweck.trimmed().isEmpty()
+                                       ? QStringLiteral("der Zahlung vom %1").arg(format::datum(b->wertstellung))
+                                       : QStringLiteral("«%1»").arg(b->zweck.trimmed());
+            aktion::melde(this, QStringLiteral("Bei %1 ist kein Betrag über 0 eingetragen – bitte eintragen oder den Haken "
+                                               "entfernen. Es wurde nichts gebucht.")
+                                    .arg(welche));
+            return;
+        }
         auswahl.append({.betrag = betrag, .documentId = b->documentId, .quelle = b->quelle, .wertstellung = b->wertstellung,
                         .zweck = b->zweck});
     }
@@ -466,10 +475,24 @@ void ZahlungenZuordnen::buchen()
     ProviderContainer *container = &m_container;
     const std::weak_ptr<bool> lebt = m_container.lebenszeichen();
     // The booking reaches its end also when the tab is left meanwhile.
+    // The same bookings again after no answer, a 5xx or a declined repetition carry the same key:
+    // a payment is booked once.
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("zuordnen"));
+    const QByteArray koerper = FinanzenRepository::zuordnenKoerper(auswahl).alsJson();
     laufScope().starte(
-        [selbst, repository, auswahl, container, lebt]() -> QCoro::Task<> {
+        [selbst, repository, auswahl, container, lebt, pfand, koerper]() -> QCoro::Task<> {
+            const auto vorgang = [repository, auswahl](QString schluessel) { return repository->zuordnen(auswahl, schluessel); };
+            QCoro::Task<ZuordnungErgebnis> buchen = einmalig::einmalig(selbst.data(), vorgang, pfand, koerper);
+            // Booked, but the answer unreadable: the lists are read again and the reading ends.
+            const auto neuLesen = [container, lebt] {
+                if (lebt.expired())
+                    return;
+                container->invalidate(postenListeProvider);
+                container->invalidate(mahnlaufProvider);
+                container->read(auszugProvider.notifier()).verwerfen();
+            };
             const std::optional<ZuordnungErgebnis> e =
-                co_await aktion::mitFehleranzeige(selbst.data(), repository->zuordnen(auswahl));
+                co_await aktion::mitFehleranzeige(selbst.data(), std::move(buchen), neuLesen);
             if (selbst) {
                 selbst->m_beschaeftigt = false;
                 selbst->zeige();
