@@ -1,6 +1,8 @@
 #include "core/ui/haken.h"
 #include "dispotest.h"
 #include "features/dispo/presentation/dispo_versand.h"
+#include "support/einmalroute.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
@@ -29,9 +31,14 @@ struct VersandUmgebung : DispoUmgebung
         server.route("GET", "/api/v1/projekte/7/dispo/beteiligte", Antwort::json(antwort));
         if (!meldeAn())
             return false;
-        auto *knopf = zeige<QWidget>([] { return new QWidget; });
-        knopf->setObjectName(QStringLiteral("ausloeser"));
-        lauf.emplace(starte(dispo_versand::zeige(knopf, 7, container)));
+        ausloeser = zeige<QWidget>([] { return new QWidget; });
+        ausloeser->setObjectName(QStringLiteral("ausloeser"));
+        return oeffneDialog();
+    }
+    // The dialog once more, from the same page.
+    bool oeffneDialog()
+    {
+        lauf.emplace(starte(dispo_versand::zeige(ausloeser, 7, container)));
         dialog = qobject_cast<DispoVersand *>(findeDialog(QStringLiteral("dispo-versand")));
         return dialog != nullptr;
     }
@@ -51,6 +58,7 @@ struct VersandUmgebung : DispoUmgebung
 
     std::optional<Lauf<void>> lauf;
     QPointer<DispoVersand> dialog;
+    QWidget *ausloeser = nullptr;
 };
 
 } // namespace
@@ -212,6 +220,46 @@ private Q_SLOTS:
         u.dialog = qobject_cast<DispoVersand *>(findeDialog(QStringLiteral("dispo-versand")));
         QVERIFY(u.dialog);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("dispo-versand-fehler"), u.dialog) != nullptr; }));
+    }
+
+    // The one rule of writes: the dispatch sheets go out once, however the answer gets lost;
+    // after no answer the dialog is opened anew for the next press, and its key waits in the kit.
+    void schreibregel_data() { schreibregel::tabelle(); }
+    void schreibregel()
+    {
+        VersandUmgebung u;
+        EinmalRoute route(u.server, "POST", sendenPfad, Antwort::json(R"({"verschickt":1})"));
+        QVERIFY(u.oeffne());
+        QVERIFY(u.geladen());
+        // After no answer the dialog offers only "Schliessen": the next press opens it anew.
+        const auto offen = [&] {
+            if (u.dialog && u.dialog->zeitUeberschritten()) {
+                QVERIFY(warteBis([&] { return finde(QStringLiteral("dispo-versand-schliessen"), u.dialog) != nullptr; }));
+                klicke(finde(QStringLiteral("dispo-versand-schliessen"), u.dialog));
+                QVERIFY(warteBis([&] { return !u.dialog || !u.dialog->isVisible(); }));
+            }
+            if (!u.dialog || !u.dialog->isVisible()) {
+                QVERIFY(u.oeffneDialog());
+                QVERIFY(u.geladen());
+            }
+        };
+        schreibregel::pruefe({.route = route,
+                              .server = u.server,
+                              .zugang = u.sitzung.zugang,
+                              .uhr = u.uhr,
+                              .grenzeMs = DispoRepository::sendenWartezeitSekunden * 1000,
+                              .druecke =
+                                  [&] {
+                                      offen();
+                                      u.verschicken();
+                                  },
+                              .aendere =
+                                  [&] {
+                                      offen();
+                                      klicke(u.haken("h1"));
+                                  },
+                              .bereit = [&] { return !u.dialog || !u.dialog->sendet() || u.dialog->zeitUeberschritten(); },
+                              .meldung = [&] { return u.meldung(); }});
     }
 };
 

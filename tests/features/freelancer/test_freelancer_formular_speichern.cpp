@@ -1,3 +1,4 @@
+#include "core/api/einmalig.h"
 #include "core/ui/knopf.h"
 #include "formulartest.h"
 #include "shell/shelltest.h"
@@ -157,14 +158,18 @@ private Q_SLOTS:
         QCOMPARE(finde<QLineEdit>(QStringLiteral("email"), u.fenster.get())->text(), "eva@kraft.de");
     }
 
+    // A 2xx whose answer lacks the freelancer: the save happened; the form says so and reads the
+    // freelancer again instead of reporting a failure.
     void antwortOhneFreelancer()
     {
         FormularUmgebung u;
         u.server.route("POST", "/api/v1/freelancer/12/bearbeiten", Antwort::json(ausHochkomma("{'freelancer':{'status':'aktiv'}}")));
         QVERIFY(u.oeffne(12));
+        const int vorher = u.gelesen();
         u.tippeIn(QStringLiteral("phone"), QStringLiteral("0171 555"));
         u.speichern();
-        QVERIFY(warteBis([&] { return u.meldung() == QStringLiteral("Unerwarteter Fehler. Nicht alles wurde gespeichert."); }));
+        QVERIFY(warteBis([&] { return u.meldung() == einmalig::erledigtOhneAntwort(); }));
+        QVERIFY(warteBis([&] { return u.gelesen() > vorher; }));
         QVERIFY(!beschaeftigt(u));
         QCOMPARE(u.ziel(), zielText(FreelancerFormZiel{12}));
     }

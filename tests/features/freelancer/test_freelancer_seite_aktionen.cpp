@@ -1,3 +1,4 @@
+#include "core/api/einmalig.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
 #include "core/ui/knopf.h"
@@ -161,14 +162,18 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return u.gelesen() == gelesen + 1; }));
     }
 
-    void andereFehler()
+    // A 2xx whose answer is no freelancer: the absence was entered; the page says so and reads
+    // the freelancer again instead of reporting a failure.
+    void antwortOhneFreelancer()
     {
         FreelancerSeitenUmgebung u;
         u.server.route("POST", "/api/v1/freelancer/12/abwesend", Antwort::json("[]"));
         QVERIFY(u.oeffne());
+        const int gelesen = u.gelesen();
         waehleDatum(u.fenster.get(), QStringLiteral("abwesend-von"), QDate(2026, 7, 1));
         klicke(u.warteAuf(QStringLiteral("abwesend-eintragen")));
-        QVERIFY(warteBis([&] { return u.meldung() == QStringLiteral("Unerwarteter Fehler. Nichts gespeichert."); }));
+        QVERIFY(warteBis([&] { return u.meldung() == einmalig::erledigtOhneAntwort(); }));
+        QVERIFY(warteBis([&] { return u.gelesen() > gelesen; }));
         QVERIFY(finde<DatumFeld>(QStringLiteral("abwesend-von"), u.fenster.get())->hatDatum());
     }
 };

@@ -62,7 +62,7 @@ private Q_SLOTS:
         const EinfuegeErgebnis e = warteAuf(u.wege.einfuegen(12, angaben));
         QCOMPARE(u.server.letzteAnfrage().body, koerper);
         QCOMPARE(e.meldung(), "Mehrstunden eingefügt.");
-        QCOMPARE(u.server.letzteAnfrage().header("Idempotency-Key"), QByteArray());
+        QCOMPARE(u.server.letzteAnfrage().header("Idempotency-Key").size(), 36);
         QVERIFY(!e.position);
         QVERIFY(e.zubehoer.isEmpty());
         QCOMPARE(e.zumietung, 0);

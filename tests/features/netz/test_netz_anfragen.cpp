@@ -294,7 +294,8 @@ private Q_SLOTS:
         const NetzTexte daten{{"firma_id", "11"}, {"menge", "4"}, {"referenz", ""}};
         QCOMPARE(warteAuf(u.repo.stellen(daten)).meldung, "Die Anfrage ist gestellt.");
         QCOMPARE(u.server.letzteAnfrage().body, R"({"firma_id":"11","menge":"4","referenz":""})");
-        QVERIFY(!u.server.letzteAnfrage().hatHeader("Idempotency-Key"));
+        // A new request is made once, also when it is sent again after no answer.
+        QVERIFY(u.server.letzteAnfrage().hatHeader("Idempotency-Key"));
 
         const NetzAnfrageErgebnis e = warteAuf(u.repo.handeln(5, QStringLiteral("zusagen"), {{"menge", "2"}}));
         QCOMPARE(e.meldung, "Zugesagt.");

@@ -33,11 +33,14 @@ class PositionenRoutenTest : public QObject
 
     std::unique_ptr<RepoUmgebung<ProjektRepository>> m_u;
 
-    // Every write of the positions goes out without an idempotency key.
+    // A line that is inserted goes out under an idempotency key (inserted once, also when pressed
+    // again after no answer); every other write of the positions goes without one.
     void ohneSchluessel()
     {
-        for (const FakeServer::Anfrage &a : m_u->server.anfragen())
-            QVERIFY2(!a.hatHeader("Idempotency-Key"), a.pfad.toUtf8().constData());
+        for (const FakeServer::Anfrage &a : m_u->server.anfragen()) {
+            const bool neu = a.pfad.endsWith(QStringLiteral("/position")) || a.pfad.endsWith(QStringLiteral("/zubehoer"));
+            QVERIFY2(a.hatHeader("Idempotency-Key") == neu, a.pfad.toUtf8().constData());
+        }
     }
 
 private Q_SLOTS:

@@ -183,7 +183,8 @@ private Q_SLOTS:
         QCOMPARE(anfrage.methode, "POST");
         QCOMPARE(anfrage.pfad, pfad);
         QCOMPARE(anfrage.body, koerper);
-        QVERIFY(!anfrage.hatHeader("Idempotency-Key"));
+        // A new entry is created once, also when pressed again after no answer; edits go without a key.
+        QCOMPARE(anfrage.hatHeader("Idempotency-Key"), weg < 2);
     }
 
     void ohneIdScheitertDieListe()

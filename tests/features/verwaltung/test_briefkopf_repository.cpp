@@ -74,7 +74,8 @@ private Q_SLOTS:
         QCOMPARE(letzte().pfad, "/api/v1/briefkoepfe");
         QVERIFY(letzte().header("Content-Type").startsWith("application/json"));
         QCOMPARE(JsonWert::ausJson(letzte().body), JsonWert(felder.nutzlast()));
-        QVERIFY(letzte().header("Idempotency-Key").isEmpty());
+        // A new letterhead is created once, also when pressed again after no answer.
+        QCOMPARE(letzte().header("Idempotency-Key").size(), 36);
     }
 
     void bogenAlsMultipart()

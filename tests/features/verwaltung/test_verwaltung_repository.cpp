@@ -72,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(letzte().methode, "POST");
         QCOMPARE(letzte().pfad, "/api/v1/benutzer");
         QCOMPARE(JsonWert::ausJson(letzte().body), JsonWert(felder.nutzlast()));
-        QVERIFY(letzte().header("Idempotency-Key").isEmpty());
+        // A new user is created once, also when pressed again after no answer.
+        QCOMPARE(letzte().header("Idempotency-Key").size(), 36);
 
         felder.password.clear();
         warteAuf(m_u->repo.benutzerSpeichern(3, felder));

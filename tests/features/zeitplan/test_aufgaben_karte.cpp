@@ -7,6 +7,8 @@
 #include "features/zeitplan/presentation/aufgaben_karten.h"
 #include "features/zeitplan/presentation/zeitplan_providers.h"
 #include "support/frage.h"
+#include "support/einmalroute.h"
+#include "support/schreibregel.h"
 #include "support/testmain.h"
 #include "zeitplantest.h"
 
@@ -362,6 +364,32 @@ private Q_SLOTS:
         zeige(t, 600);
         QVERIFY(t.w(QStringLiteral("aufgabe-zeile")));
         speichereBild(t.fenster.get(), QStringLiteral("aufgaben-karte-600"));
+    }
+
+    // The one rule of writes, for a write without the question whether to repeat: a task is
+    // entered once however often the press is repeated after a lost answer or a 5xx.
+    void schreibregel_data() { schreibregel::tabelle(false); }
+    void schreibregel()
+    {
+        ZeitplanKartenTest t;
+        EinmalRoute route(t.server, "POST", QStringLiteral("/api/v1/projekte/1043/aufgabe"), Antwort::json("{}"));
+        zeige(t);
+        auto *knopf = t.w(QStringLiteral("aufgabe-eintragen"));
+        auto *titel = finde<QLineEdit>(QStringLiteral("aufgabe-titel-eingabe"), t.fenster.get());
+        schreibregel::pruefe({.route = route,
+                              .server = t.server,
+                              .zugang = t.sitzung.zugang,
+                              .uhr = t.uhr,
+                              .frage = false,
+                              .druecke =
+                                  [&] {
+                                      if (titel->text().isEmpty())
+                                          tippeIn(t, "aufgabe-titel-eingabe", QStringLiteral("Funk prüfen"));
+                                      klicke(knopf);
+                                  },
+                              .aendere = [&] { tippeIn(t, "aufgabe-owner", QStringLiteral("Jonas")); },
+                              .bereit = [&] { return knopf->isEnabled(); },
+                              .meldung = [&] { return t.meldung(); }});
     }
 };
 

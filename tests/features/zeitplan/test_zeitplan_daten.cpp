@@ -121,7 +121,10 @@ private Q_SLOTS:
         QCOMPARE(a.methode, "POST");
         QCOMPARE(a.pfad, pfad);
         QCOMPARE(a.body, body);
-        QVERIFY(!a.hatHeader("Idempotency-Key"));
+        // A new phase or milestone is created once under a key, also when pressed again after no
+        // answer; changes and removals go without one.
+        const bool neu = QByteArray(QTest::currentDataTag()).startsWith("neue");
+        QCOMPARE(a.hatHeader("Idempotency-Key"), neu);
     }
 
     void betroffen_data()
@@ -259,7 +262,8 @@ private Q_SLOTS:
                                                                datum.isEmpty() ? std::nullopt : std::optional(datum), owner));
         QCOMPARE(s.aufgaben.size(), 1);
         QCOMPARE(u.server.letzteAnfrage().body, body);
-        QVERIFY(!u.server.letzteAnfrage().hatHeader("Idempotency-Key"));
+        // A task is entered once, also when pressed again after no answer.
+        QVERIFY(u.server.letzteAnfrage().hatHeader("Idempotency-Key"));
     }
 
     void haken_data()

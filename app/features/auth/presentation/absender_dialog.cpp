@@ -145,7 +145,14 @@ QCoro::Task<> AbsenderDialog::speichere(QString adresse, QString vorgabe)
         if (offen())
             accept();
     } catch (const ApiException &e) {
-        setzeFehler(e.messages().isEmpty() ? e.displayMessage() : e.messages().join(QLatin1Char(' ')));
+        // Saved, but its answer unreadable: the setting is read again and the dialog has done.
+        if (e.antwortUnlesbar()) {
+            m_container.invalidate(absenderProvider);
+            if (offen())
+                accept();
+        } else {
+            setzeFehler(e.messages().isEmpty() ? e.displayMessage() : e.messages().join(QLatin1Char(' ')));
+        }
     } catch (const Abgebrochen &) {
         throw;
     } catch (...) {

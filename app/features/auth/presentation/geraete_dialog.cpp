@@ -186,16 +186,23 @@ QCoro::Task<> GeraeteDialog::meldeAb(Geraet geraet)
     zeige();
     const auto repository = m_container.read(authRepositoryProvider);
     std::exception_ptr fehler;
+    bool unlesbar = false;
     try {
         co_await repository->geraetAbmelden(geraet.id);
         if (offen())
             co_await ladeListe();
     } catch (const ApiException &e) {
         m_fehler = e.statusCode() == 404 ? QStringLiteral("Dieses Gerät ist nicht (mehr) angemeldet.") : e.displayMessage();
+        unlesbar = e.antwortUnlesbar();
     } catch (const Abgebrochen &) {
         throw;
     } catch (...) {
         fehler = std::current_exception();
+    }
+    // Signed off, but its answer unreadable: the list is read again as after a success.
+    if (unlesbar && offen()) {
+        m_fehler.clear();
+        co_await ladeListe();
     }
     m_abmelden.remove(geraet.id);
     zeige();

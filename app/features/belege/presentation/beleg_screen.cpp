@@ -329,7 +329,8 @@ QCoro::Task<> BelegScreen::uebernehmen(Beleg b)
         e = co_await belege_aktion::unumkehrbar(this, a);
     } else {
         QCoro::Task<BelegErgebnis> setzen = repository->statusSetzen(id, wahl);
-        e = co_await aktion::mitFehleranzeige(this, std::move(setzen));
+        // Set, but its answer unreadable: the page is read again below as after any ending.
+        e = co_await aktion::mitFehleranzeige(this, std::move(setzen), [] {});
     }
     m_status = false;
     belegeNeuLaden(m_container, b.projectId, id);

@@ -214,12 +214,32 @@ QCoro::Task<> DispoVersand::sende(QStringList empfaenger)
     auto vorgang = [repository, projektId, empfaenger, antwortAn](QString schluessel) {
         return repository->senden(projektId, empfaenger, schluessel, antwortAn);
     };
+    // The same mails again (also from the dialog opened anew after no answer) carry the same key.
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("dispo/%1").arg(projektId));
+    const QByteArray inhalt = einmalig::inhalt(empfaenger, antwortAn.has_value(), antwortAn.value_or(QString()));
+    std::exception_ptr fehler;
     try {
-        const DispoVersandErgebnis ergebnis = co_await einmalig::einmalig(this, vorgang);
+        const DispoVersandErgebnis ergebnis = co_await einmalig::einmalig(this, vorgang, pfand, inhalt);
         if (offen())
             done(QDialog::Accepted);
         if (fenster)
             aktion::melde(fenster, versandErgebnisText(ergebnis));
+        co_return;
+    } catch (const Abgebrochen &) {
+        throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // Sent, but the answer could not be read: the dialog has done its part.
+    if (einmalig::lageVon(fehler) == einmalig::Lage::erledigt) {
+        if (offen())
+            done(QDialog::Accepted);
+        if (fenster)
+            aktion::melde(fenster, einmalig::erledigtOhneAntwort());
+        co_return;
+    }
+    try {
+        std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
         if (!offen())
             co_return;
@@ -229,8 +249,6 @@ QCoro::Task<> DispoVersand::sende(QStringList empfaenger)
         }
         setzeSendet(false);
         aktion::melde(this, e.displayMessage());
-    } catch (const Abgebrochen &) {
-        throw;
     } catch (...) {
         if (!offen())
             co_return;

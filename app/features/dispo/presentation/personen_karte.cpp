@@ -370,7 +370,11 @@ QCoro::Task<> PersonenKarte::speichere(JsonListe nutzlast)
         m_tabelle->setEnabled(false);
     const auto repository = m_container.read(projektRepositoryProvider);
     auto speichern = repository->kontakteSpeichern(m_projektId, nutzlast);
-    const std::optional<QList<JsonObjekt>> antwort = co_await aktion::mitFehleranzeige(this, std::move(speichern));
+    ProviderContainer &container = m_container;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, projektId] { container.invalidate(projektDetailProvider(projektId)); };
+    const std::optional<QList<JsonObjekt>> antwort =
+        co_await aktion::mitFehleranzeige(this, std::move(speichern), neuLesen);
     m_speichert = false;
     if (!antwort) {
         if (m_speichern)

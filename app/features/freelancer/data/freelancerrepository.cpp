@@ -89,13 +89,13 @@ QCoro::Task<Freelancer> FreelancerRepository::skillsSpeichern(qint64 id, JsonLis
 }
 
 QCoro::Task<Freelancer> FreelancerRepository::abwesenheitEintragen(qint64 id, QString von, QString bis, QString grund,
-                                                                   QString notiz)
+                                                                   QString notiz, QString schluessel)
 {
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("date_from"), std::move(von)},
                                                {QStringLiteral("date_to"), std::move(bis)},
                                                {QStringLiteral("reason"), std::move(grund)},
                                                {QStringLiteral("note"), std::move(notiz)}});
-    const JsonWert antwort = co_await m_client->post(pfad(id, "/abwesend"), koerper);
+    const JsonWert antwort = co_await m_client->post(pfad(id, "/abwesend"), koerper, schluessel);
     co_return _freelancer(antwort);
 }
 
@@ -113,9 +113,9 @@ QCoro::Task<FreelancerMitEinladung> FreelancerRepository::statusSetzen(qint64 id
     co_return _mitEinladung(antwort);
 }
 
-QCoro::Task<Einladung> FreelancerRepository::einladen(qint64 id)
+QCoro::Task<Einladung> FreelancerRepository::einladen(qint64 id, QString schluessel)
 {
-    const JsonWert antwort = co_await m_client->post(pfad(id, "/einladen"));
+    const JsonWert antwort = co_await m_client->post(pfad(id, "/einladen"), JsonWert(), schluessel);
     co_return Einladung::aus(antwort).value_or(Einladung{QStringLiteral("Keine Antwort vom Server.")});
 }
 

@@ -46,13 +46,14 @@ public:
     QCoro::Task<Freelancer> gewerkeSpeichern(qint64 id, JsonListe gewerke);
     QCoro::Task<Freelancer> skillsSpeichern(qint64 id, JsonListe skills);
     // `bis` is "" for an absence without an end; the note goes as typed.
-    QCoro::Task<Freelancer> abwesenheitEintragen(qint64 id, QString von, QString bis, QString grund, QString notiz);
+    QCoro::Task<Freelancer> abwesenheitEintragen(qint64 id, QString von, QString bis, QString grund, QString notiz,
+                                                 QString schluessel = {});
     QCoro::Task<Freelancer> abwesenheitLoeschen(qint64 id, qint64 abwesenheitId);
     // A freelancer who becomes "aktiv" without a password may be sent his invitation on the way.
     QCoro::Task<FreelancerMitEinladung> statusSetzen(qint64 id, QString status);
     // The invitation or a new access link; an answer that is no object reports
     // "Keine Antwort vom Server.".
-    QCoro::Task<Einladung> einladen(qint64 id);
+    QCoro::Task<Einladung> einladen(qint64 id, QString schluessel = {});
 
 private:
     static QString pfad(qint64 id, const char *rest = "");

@@ -1,6 +1,7 @@
 #include "freelancer_abwesend_karte.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/format.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/aktion.h"
@@ -188,8 +189,17 @@ QCoro::Task<> AbwesendKarte::_eintragen()
     const qint64 id = m_freelancer->id;
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(freelancerRepositoryProvider);
-    QCoro::Task<Freelancer> schreiben =
-        repository->abwesenheitEintragen(id, *m_von, m_bis.value_or(QString()), m_grund, m_notiz->text());
+    const QString von = *m_von;
+    const QString bis = m_bis.value_or(QString());
+    const QString grund = m_grund;
+    const QString notiz = m_notiz->text();
+    const auto vorgang = [repository, id, von, bis, grund, notiz](QString schluessel) {
+        return repository->abwesenheitEintragen(id, von, bis, grund, notiz, schluessel);
+    };
+    // The same entry again after no answer or a 5xx carries the same key: it is entered once.
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("abwesend/%1").arg(id));
+    const QByteArray inhalt = einmalig::inhalt(von, bis, grund, notiz);
+    QCoro::Task<Freelancer> schreiben = einmalig::einmalig(this, vorgang, pfand, inhalt);
     const std::optional<Freelancer> neu = co_await _mitMeldung(std::move(schreiben), QString());
     setzeBeschaeftigt(false);
     if (!neu)
@@ -225,11 +235,24 @@ QCoro::Task<> AbwesendKarte::_loeschen(Abwesenheit abwesenheit)
 QCoro::Task<std::optional<Freelancer>> AbwesendKarte::_mitMeldung(QCoro::Task<Freelancer> schreiben, QString nichtGefunden)
 {
     QString meldung;
+    std::exception_ptr fehler;
     try {
         Freelancer neu = co_await std::move(schreiben);
         co_return std::optional<Freelancer>(std::move(neu));
     } catch (const Abgebrochen &) {
         throw;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // Done, but its answer unreadable: the freelancer is read again.
+    if (einmalig::lageVon(fehler) == einmalig::Lage::erledigt) {
+        if (m_freelancer)
+            freelancerNeuLaden(m_container, m_freelancer->id);
+        aktion::melde(this, einmalig::erledigtOhneAntwort());
+        co_return std::nullopt;
+    }
+    try {
+        std::rethrow_exception(fehler);
     } catch (const ApiException &e) {
         if (e.error() == QLatin1String("invalid_date"))
             meldung = ungueltigesDatum;

@@ -66,8 +66,6 @@ FreelancerFormular::FreelancerFormular(QList<Gewerk> gewerke, QList<Skill> skill
     if (m_freelancer) {
         m_gewerkeVorher = gewerkWahlAus(gewerkZuordnungen(*m_freelancer));
         m_skillsVorher = skillWahlAus(skillZuordnungen(*m_freelancer));
-    } else {
-        m_schluessel = einmalig::neuerSchluessel();
     }
     m_geburt = m_vorher[QStringLiteral("birthdate")];
     m_klassen = m_vorher.klassen();
@@ -219,10 +217,12 @@ void FreelancerFormular::_gescheitert(const aktion::Formularfehler &fehler)
     // Part of an edit may have reached the server before a later step failed.
     if (fehler.beimServer && !_neu())
         freelancer_screen::freelancerNeuLaden(m_container, m_freelancer->id);
-    // Only a definite answer that created nothing frees the key; after a lost answer or a
-    // declined repetition the next press must be recognised as the same creation.
-    if (fehler.nichtsAngelegt && _neu())
-        m_schluessel = einmalig::neuerSchluessel();
+    // Created, but its answer unreadable: the list shows the new freelancer after its reload.
+    if (fehler.erledigt && _neu()) {
+        m_container.invalidate(freelancerListeProvider);
+        m_schutz.loese();
+        m_container.read(navigationProvider.notifier()).geheZu(Bereich::freelancer);
+    }
 }
 
 QCoro::Task<> FreelancerFormular::_anlegen()
@@ -230,7 +230,8 @@ QCoro::Task<> FreelancerFormular::_anlegen()
     const auto repository = m_container.read(freelancerRepositoryProvider);
     const JsonObjekt alles = _jetzt().alles();
     const auto vorgang = [repository, alles](QString schluessel) { return repository->anlegen(alles, schluessel); };
-    const FreelancerMitEinladung neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+    const FreelancerMitEinladung neu =
+        co_await einmalig::einmalig(this, vorgang, m_schluessel, JsonWert(alles).alsJson());
     m_schutz.loese();
 
     const qint64 id = neu.freelancer.id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/aktion.h"
@@ -77,7 +78,8 @@ private:
     GewerkWahlen m_gewerke;
     SkillWahlen m_skills;
     QString m_geburt;
-    QString m_schluessel; // the idempotency key of a creation
+    // The idempotency key of a creation.
+    std::shared_ptr<einmalig::Schluesselpfand> m_schluessel = std::make_shared<einmalig::Schluesselpfand>();
     QStringList m_fehler;
     bool m_beschaeftigt = false;
 

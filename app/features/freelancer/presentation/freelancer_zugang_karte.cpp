@@ -1,5 +1,6 @@
 #include "freelancer_zugang_karte.h"
 
+#include "core/api/einmalig.h"
 #include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/knopf.h"
@@ -114,7 +115,10 @@ QCoro::Task<> ZugangKarte::_setzen()
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(freelancerRepositoryProvider);
     QCoro::Task<FreelancerMitEinladung> schreiben = repository->statusSetzen(f.id, status);
-    const std::optional<FreelancerMitEinladung> neu = co_await aktion::mitFehleranzeige(this, std::move(schreiben));
+    ProviderContainer &container = m_container;
+    const qint64 id = f.id;
+    const std::optional<FreelancerMitEinladung> neu = co_await aktion::mitFehleranzeige(
+        this, std::move(schreiben), [&container, id] { freelancerNeuLaden(container, id); });
     setzeBeschaeftigt(false);
     if (!neu)
         co_return;
@@ -135,8 +139,14 @@ QCoro::Task<> ZugangKarte::_einladen()
         co_return;
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(freelancerRepositoryProvider);
-    QCoro::Task<Einladung> schreiben = repository->einladen(f.id);
-    const std::optional<Einladung> einladung = co_await aktion::mitFehleranzeige(this, std::move(schreiben));
+    const qint64 id = f.id;
+    const auto vorgang = [repository, id](QString schluessel) { return repository->einladen(id, schluessel); };
+    // The invitation pressed again after no answer carries the same key: one mail.
+    const auto pfand = einmalig::pfandFuer(QStringLiteral("einladen/%1").arg(id));
+    QCoro::Task<Einladung> schreiben = einmalig::einmalig(this, vorgang, pfand, QByteArray());
+    ProviderContainer &container = m_container;
+    const std::optional<Einladung> einladung = co_await aktion::mitFehleranzeige(
+        this, std::move(schreiben), [&container, id] { freelancerNeuLaden(container, id); });
     setzeBeschaeftigt(false);
     if (!einladung)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/api/apiclient.h"
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 #include "features/projekte/data/positionen_antwort.h"
 
@@ -161,7 +162,9 @@ QCoro::Task<std::optional<QString>> NachtragRepository::einfuegen(qint64 nachtra
         if (angaben.tage && !angaben.tage->trimmed().isEmpty())
             koerper.setze(QStringLiteral("charge_days"), angaben.tage->trimmed());
     }
-    const JsonWert antwort = co_await m_client->post(nachtragPfad(nachtragId, QStringLiteral("/position")), koerper);
+    // A line is inserted once however often the press is repeated after no answer.
+    const QString ziel = nachtragPfad(nachtragId, QStringLiteral("/position"));
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, ziel, koerper);
     co_return parse::asText(parse::asMap(antwort)["meldung"]);
 }
 

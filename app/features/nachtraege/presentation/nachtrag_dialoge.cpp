@@ -35,23 +35,6 @@ constexpr int titelLaenge = 190;
 
 const QString notizHinweis = QStringLiteral("Nur intern, steht auf keinem Dokument.");
 
-// A keyed write whose key stays with the body it was first sent with: an answer that settles
-// it (a success, a refusal other than "network_error" or "in_arbeit") frees the key, so that a
-// corrected request is not answered with the earlier one.
-template<class T>
-QCoro::Task<T> mitPfand(QCoro::Task<T> schreiben, std::shared_ptr<belege_aktion::Schluesselpfand> pfand)
-{
-    try {
-        T ergebnis = co_await std::move(schreiben);
-        pfand->erledigt();
-        co_return ergebnis;
-    } catch (const ApiException &e) {
-        if (!e.wiederholbar())
-            pfand->erledigt();
-        throw;
-    }
-}
-
 // The frame of the three: title, grey subtitle, scrolling content, buttons.
 class NachtragDialog : public Dialogfenster
 {
@@ -173,13 +156,19 @@ private:
         const std::optional<qint64> rechnung = m_bezug.isEmpty() ? std::nullopt : m_gewaehlt;
         const QString notiz = m_notiz->text();
         const QString titel = m_titel->text();
-        const QString schluessel = m_pfand->fuer(NachtragRepository::anlegenKoerper(rechnung, notiz, titel).alsJson());
+        const QByteArray koerper = NachtragRepository::anlegenKoerper(rechnung, notiz, titel).alsJson();
         const auto vorgang = [repository, projektId, rechnung, notiz, titel](QString key) {
             return repository->anlegen(projektId, rechnung, notiz, key, titel);
         };
-        QCoro::Task<NachtragDetail> schreiben = einmalig::einmalig(this, vorgang, schluessel);
-        QCoro::Task<NachtragDetail> gepfaendet = mitPfand(std::move(schreiben), m_pfand);
-        const std::optional<NachtragDetail> neu = co_await aktion::mitFehleranzeige(this, std::move(gepfaendet));
+        QCoro::Task<NachtragDetail> schreiben = einmalig::einmalig(this, vorgang, m_pfand, koerper);
+        // Created, but unreadable: the list shows it after its reload; the dialog has done its part.
+        ProviderContainer &container = m_container;
+        const auto neuLesen = [selbst, &container, projektId] {
+            nachtraegeNeuLaden(container, projektId);
+            if (selbst)
+                selbst->reject();
+        };
+        const std::optional<NachtragDetail> neu = co_await aktion::mitFehleranzeige(this, std::move(schreiben), neuLesen);
         if (!selbst || !offen())
             co_return;
         m_beschaeftigt = false;
@@ -195,7 +184,7 @@ private:
     qint64 m_projektId;
     std::optional<qint64> m_gewaehlt;
     bool m_beschaeftigt = false;
-    std::shared_ptr<belege_aktion::Schluesselpfand> m_pfand = std::make_shared<belege_aktion::Schluesselpfand>();
+    std::shared_ptr<einmalig::Schluesselpfand> m_pfand = std::make_shared<einmalig::Schluesselpfand>();
     AuswahlFeld *m_bezugFeld = nullptr;
     Feld *m_titel;
     Feld *m_notiz;
@@ -374,13 +363,19 @@ private:
         const QString art = m_art;
         const QString datum = m_datum;
         const QString sprache = m_sprache;
-        const QString schluessel = m_pfand->fuer(NachtragRepository::festschreibenKoerper(art, datum, sprache).alsJson());
+        const QByteArray koerper = NachtragRepository::festschreibenKoerper(art, datum, sprache).alsJson();
         const auto vorgang = [repository, id, art, datum, sprache](QString key) {
             return repository->festschreiben(id, art, datum, key, sprache);
         };
-        QCoro::Task<NachtragBelegErgebnis> schreiben = einmalig::einmalig(this, vorgang, schluessel);
-        QCoro::Task<NachtragBelegErgebnis> gepfaendet = mitPfand(std::move(schreiben), m_pfand);
-        const std::optional<NachtragBelegErgebnis> e = co_await aktion::mitFehleranzeige(this, std::move(gepfaendet));
+        QCoro::Task<NachtragBelegErgebnis> schreiben = einmalig::einmalig(this, vorgang, m_pfand, koerper);
+        ProviderContainer &container = m_container;
+        const qint64 projektId = m_d.projektId;
+        const auto neuLesen = [selbst, &container, projektId, id] {
+            nachtraegeNeuLaden(container, projektId, id);
+            if (selbst)
+                selbst->reject();
+        };
+        const std::optional<NachtragBelegErgebnis> e = co_await aktion::mitFehleranzeige(this, std::move(schreiben), neuLesen);
         if (!selbst || !offen())
             co_return;
         m_beschaeftigt = false;
@@ -398,7 +393,7 @@ private:
     QString m_sprache;
     bool m_beschaeftigt = false;
     bool m_laedt = false;
-    std::shared_ptr<belege_aktion::Schluesselpfand> m_pfand = std::make_shared<belege_aktion::Schluesselpfand>();
+    std::shared_ptr<einmalig::Schluesselpfand> m_pfand = std::make_shared<einmalig::Schluesselpfand>();
     DatumFeld *m_datumFeld = nullptr;
     AuswahlFeld *m_spracheFeld = nullptr;
     Verweis *m_vorschau = nullptr;

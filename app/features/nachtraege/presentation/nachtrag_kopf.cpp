@@ -254,7 +254,8 @@ QCoro::Task<std::optional<QString>> NachtragKopf::lauf(std::function<QCoro::Task
     m_beschaeftigt = true;
     aktualisiere();
     QCoro::Task<QString> schreiben = schritt();
-    const std::optional<QString> meldung = co_await aktion::mitFehleranzeige(this, std::move(schreiben));
+    // Done, but its answer unreadable: the change order is read again below as after any ending.
+    const std::optional<QString> meldung = co_await aktion::mitFehleranzeige(this, std::move(schreiben), [] {});
     if (!selbst)
         co_return meldung;
     m_beschaeftigt = false;

@@ -1,6 +1,7 @@
 #include "netz_anfragen_repository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 
 #include <QUrl>
 
@@ -64,7 +65,7 @@ QCoro::Task<NetzAnfrageVorbereitung> NetzAnfragenRepository::vorbereiten(NetzTex
 QCoro::Task<NetzAnfrageErgebnis> NetzAnfragenRepository::stellen(NetzTexte daten)
 {
     NetzAnfrageErgebnis ergebnis =
-        co_await schreibe(anfragenPfad, std::move(daten), QStringLiteral("Die Anfrage ist gestellt."));
+        co_await schreibe(anfragenPfad, std::move(daten), QStringLiteral("Die Anfrage ist gestellt."), true);
     co_return ergebnis;
 }
 
@@ -76,12 +77,16 @@ QCoro::Task<NetzAnfrageErgebnis> NetzAnfragenRepository::handeln(qint64 id, QStr
     co_return ergebnis;
 }
 
-QCoro::Task<NetzAnfrageErgebnis> NetzAnfragenRepository::schreibe(QString pfad, NetzTexte daten, QString vorgabe)
+QCoro::Task<NetzAnfrageErgebnis> NetzAnfragenRepository::schreibe(QString pfad, NetzTexte daten, QString vorgabe,
+                                                                  bool neu)
 {
     const JsonWert koerper = alsObjekt(daten);
     JsonWert antwort;
     try {
-        antwort = co_await m_client->post(pfad, koerper, QString(), schreibWartezeit);
+        if (neu)
+            antwort = co_await einmalig::postEinmal(m_client, pfad, koerper, schreibWartezeit);
+        else
+            antwort = co_await m_client->post(pfad, koerper, QString(), schreibWartezeit);
     } catch (const ApiException &e) {
         throw satz(e);
     }

@@ -45,7 +45,8 @@ public:
     static ApiException satz(const ApiException &e);
 
 private:
-    QCoro::Task<NetzAnfrageErgebnis> schreibe(QString pfad, NetzTexte daten, QString vorgabe);
+    // `neu`: a new request, sent under an idempotency key (einmalig::postEinmal).
+    QCoro::Task<NetzAnfrageErgebnis> schreibe(QString pfad, NetzTexte daten, QString vorgabe, bool neu = false);
 
     std::shared_ptr<ApiClient> m_client;
 };

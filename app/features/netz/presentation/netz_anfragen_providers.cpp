@@ -1,6 +1,7 @@
 #include "netz_anfragen_providers.h"
 
 #include "core/api/api_providers.h"
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/formatfehler.h"
 #include "core/storage/storage_providers.h"
@@ -51,26 +52,49 @@ void netzStand(ProviderContainer &container, const NetzAnfrageErgebnis &ergebnis
     }
 }
 
+// A write whose answer could not be read was carried out all the same: the requests are read
+// again, and the user reads the kit's words for it. Any other failure passes on.
+QString erledigtOderWeiter(ProviderContainer &container, const std::weak_ptr<bool> &lebt, std::exception_ptr fehler)
+{
+    if (einmalig::lageVon(fehler) != einmalig::Lage::erledigt)
+        std::rethrow_exception(fehler);
+    if (!lebt.expired())
+        container.invalidate(netzAnfragenProvider);
+    return einmalig::erledigtOhneAntwort();
+}
+
 } // namespace
 
 QCoro::Task<QString> netzAnfrageStellen(ProviderContainer &container, NetzTexte daten)
 {
     const std::weak_ptr<bool> lebt = container.lebenszeichen();
     const auto repository = container.read(netzAnfragenRepositoryProvider);
-    const NetzAnfrageErgebnis ergebnis = co_await repository->stellen(std::move(daten));
-    if (!lebt.expired())
-        netzStand(container, ergebnis);
-    co_return ergebnis.meldung;
+    std::exception_ptr fehler;
+    try {
+        const NetzAnfrageErgebnis ergebnis = co_await repository->stellen(std::move(daten));
+        if (!lebt.expired())
+            netzStand(container, ergebnis);
+        co_return ergebnis.meldung;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    co_return erledigtOderWeiter(container, lebt, fehler);
 }
 
 QCoro::Task<QString> netzAnfrageHandeln(ProviderContainer &container, qint64 id, QString aktion, NetzTexte felder)
 {
     const std::weak_ptr<bool> lebt = container.lebenszeichen();
     const auto repository = container.read(netzAnfragenRepositoryProvider);
-    const NetzAnfrageErgebnis ergebnis = co_await repository->handeln(id, std::move(aktion), std::move(felder));
-    if (!lebt.expired())
-        netzStand(container, ergebnis);
-    co_return ergebnis.meldung;
+    std::exception_ptr fehler;
+    try {
+        const NetzAnfrageErgebnis ergebnis = co_await repository->handeln(id, std::move(aktion), std::move(felder));
+        if (!lebt.expired())
+            netzStand(container, ergebnis);
+        co_return ergebnis.meldung;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    co_return erledigtOderWeiter(container, lebt, fehler);
 }
 
 } // namespace quorvel

@@ -231,8 +231,9 @@ QCoro::Task<> NetzArtikelKarte::speichere()
     const std::shared_ptr<NetzFreigabenRepository> repository = m_container.read(netzFreigabenRepositoryProvider);
     QCoro::Task<std::optional<NetzArtikel>> schreiben =
         repository->artikelSpeichern(m_n.id, m_freigabe, m_preis->text().trimmed(), m_reserve->text().trimmed());
-    const std::optional<std::optional<NetzArtikel>> ergebnis =
-        co_await aktion::mitFehleranzeige(this, std::move(schreiben));
+    ProviderContainer &container = m_container;
+    const std::optional<std::optional<NetzArtikel>> ergebnis = co_await aktion::mitFehleranzeige(
+        this, std::move(schreiben), [&container] { container.invalidateAll(netzFreigabenProvider); });
     setzeBeschaeftigt(false);
     if (!ergebnis)
         co_return;

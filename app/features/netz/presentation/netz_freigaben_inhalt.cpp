@@ -301,7 +301,9 @@ QCoro::Task<> NetzFreigabenInhalt::uebertrage()
     setzeBeschaeftigt(true);
     const std::shared_ptr<NetzFreigabenRepository> repository = m_container.read(netzFreigabenRepositoryProvider);
     QCoro::Task<QString> lauf = repository->uebertragen();
-    const std::optional<QString> meldung = co_await aktion::mitFehleranzeige(this, std::move(lauf));
+    ProviderContainer &container = m_container;
+    const std::optional<QString> meldung = co_await aktion::mitFehleranzeige(
+        this, std::move(lauf), [&container] { container.invalidateAll(netzFreigabenProvider); });
     setzeBeschaeftigt(false);
     if (!meldung)
         co_return;

@@ -3,6 +3,7 @@
 #include "netz_providers.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/format.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/aktion.h"
@@ -190,6 +191,8 @@ QCoro::Task<> NetzInhalt::speichereLauf(JsonWert felder)
     } catch (const ApiException &e) {
         if ((e.error() == u"validation" || e.error() == u"netz") && !e.messages().isEmpty())
             meldungen = e.messages();
+        else if (e.antwortUnlesbar())
+            snack = einmalig::erledigtOhneAntwort(); // saved: the settings are read again below
         else
             snack = e.displayMessage();
     } catch (...) {
@@ -201,6 +204,12 @@ QCoro::Task<> NetzInhalt::speichereLauf(JsonWert felder)
     if (antwort) {
         _uebernehmen(*antwort);
         aktion::melde(this, QStringLiteral("Netz-Einstellungen gespeichert."));
+        co_return;
+    }
+    if (snack == einmalig::erledigtOhneAntwort()) {
+        m_container.invalidate(netzProvider);
+        aktion::melde(this, snack);
+        zeigeStand();
         co_return;
     }
     _speicherFehler = meldungen;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/storage/storage_providers.h"
 
@@ -45,8 +46,20 @@ QCoro::Task<QString> NetzPartnerController::handeln(QString aktion, JsonWert dat
 {
     const Ref r = ref();
     const auto repository = r.read(netzPartnerRepositoryProvider);
-    const NetzPartnerAntwort antwort = co_await repository->handeln(std::move(aktion), std::move(daten));
-    const QString meldung = antwort.meldung;
+    QString meldung;
+    std::exception_ptr schreibfehler;
+    try {
+        const NetzPartnerAntwort antwort = co_await repository->handeln(std::move(aktion), std::move(daten));
+        meldung = antwort.meldung;
+    } catch (...) {
+        schreibfehler = std::current_exception();
+    }
+    // Done, but its answer unreadable: the partners are read again as after any answer.
+    if (schreibfehler) {
+        if (einmalig::lageVon(schreibfehler) != einmalig::Lage::erledigt)
+            std::rethrow_exception(schreibfehler);
+        meldung = einmalig::erledigtOhneAntwort();
+    }
     if (!r.lebt())
         co_return meldung;
     std::exception_ptr fehler;

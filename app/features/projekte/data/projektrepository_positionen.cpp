@@ -4,6 +4,7 @@
 #include "positionen_antwort.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel {
@@ -41,7 +42,9 @@ QCoro::Task<EinfuegeErgebnis> ProjektRepository::einfuegen(qint64 projektId, std
     if (angaben.phaseId && *angaben.phaseId > 0)
         koerper.setze(QStringLiteral("phase_id"), *angaben.phaseId);
     koerper.setze(QStringLiteral("is_option"), angaben.istOption);
-    const JsonWert antwort = co_await m_client->post(pfad(projektId, QStringLiteral("/position")), koerper);
+    // A line is inserted once however often the press is repeated after no answer.
+    const QString ziel = pfad(projektId, QStringLiteral("/position"));
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, ziel, koerper);
     co_return EinfuegeErgebnis::fromJson(parse::asMap(antwort));
 }
 
@@ -68,7 +71,8 @@ QCoro::Task<qint64> ProjektRepository::zubehoerEinfuegen(qint64 projektId, qint6
     koerper.setze(QStringLiteral("zubehoer"), zubehoer);
     if (phaseId > 0)
         koerper.setze(QStringLiteral("phase_id"), phaseId);
-    const JsonWert antwort = co_await m_client->post(pfad(projektId, QStringLiteral("/zubehoer")), koerper);
+    const QString ziel = pfad(projektId, QStringLiteral("/zubehoer"));
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, ziel, koerper);
     const JsonWert &eingefuegt = parse::asMap(antwort)["positionen"];
     co_return eingefuegt.isList() ? eingefuegt.size() : 0;
 }

@@ -33,7 +33,11 @@ QCoro::Task<> ListeState::loescheAblauf(Position position)
     if (!ja || !selbst)
         co_return;
     QCoro::Task<> weg = wege()->positionLoeschen(position.id);
-    const bool entfernt = co_await aktion::mitFehleranzeige(m_seite, std::move(weg));
+    const auto neuLesen = [selbst] {
+        if (selbst)
+            selbst->neuLaden();
+    };
+    const bool entfernt = co_await aktion::mitFehleranzeige(m_seite, std::move(weg), neuLesen);
     if (entfernt && selbst)
         neuLaden();
 }
@@ -62,7 +66,11 @@ QCoro::Task<> ListeState::staffelAblauf()
     if (!ja || !selbst)
         co_return;
     QCoro::Task<FaktorenErgebnis> neu = wege()->faktorenNeu();
-    const std::optional<FaktorenErgebnis> ergebnis = co_await aktion::mitFehleranzeige(m_seite, std::move(neu));
+    const auto neuLesen = [selbst] {
+        if (selbst)
+            selbst->neuLaden();
+    };
+    const std::optional<FaktorenErgebnis> ergebnis = co_await aktion::mitFehleranzeige(m_seite, std::move(neu), neuLesen);
     if (!ergebnis || !selbst)
         co_return;
     // The scale's values replace what was typed: the merge takes every line anew. Jobs already
@@ -106,7 +114,12 @@ QCoro::Task<> ListeState::anhaengenAblauf(QString art)
     angaben.art = art;
     angaben.name = gruppe ? QStringLiteral("Neue Überschrift") : QStringLiteral("Freitext");
     QCoro::Task<EinfuegeErgebnis> einfuegen = wege()->einfuegen(marke, std::move(angaben));
-    const std::optional<EinfuegeErgebnis> ergebnis = co_await aktion::mitFehleranzeige(m_seite, std::move(einfuegen));
+    const auto neuLesen = [selbst] {
+        if (selbst)
+            selbst->neuLaden();
+    };
+    const std::optional<EinfuegeErgebnis> ergebnis =
+        co_await aktion::mitFehleranzeige(m_seite, std::move(einfuegen), neuLesen);
     if (!ergebnis || !selbst)
         co_return;
     co_await nachEinfuegen(ergebnis->position ? std::optional<qint64>(ergebnis->position->id) : std::nullopt);

@@ -79,8 +79,6 @@ ProjektFormular::ProjektFormular(FormularOptionen optionen, std::optional<Projek
     for (const QString &s : ProjektFelder::schluessel())
         m_w.insert(s, m_vorher[s]);
     if (!m_projekt) {
-        // One key for every "Anlegen" of this form, so that a repetition never creates twice.
-        m_schluessel = einmalig::neuerSchluessel();
         if (kundeId) {
             m_w.insert(kundeSchluessel, QString::number(*kundeId));
             for (const KundeOption &k : std::as_const(m_optionen.kunden)) {
@@ -263,10 +261,19 @@ void ProjektFormular::_gescheitert(const aktion::Formularfehler &fehler)
     setzeBeschaeftigt(false);
     if (!fehler.meldungen.isEmpty())
         _zeigeFehler(fehler.meldungen);
-    // Only a definite answer that created nothing frees the key; after a lost answer or a
-    // declined repetition the next "Anlegen" must be recognised as the same one.
-    if (fehler.nichtsAngelegt && _neu())
-        m_schluessel = einmalig::neuerSchluessel();
+    // Saved, but its answer unreadable: what the server holds is read again; a new project is
+    // found in the list.
+    if (!fehler.erledigt)
+        return;
+    m_container.invalidate(projektListeProvider);
+    m_schutz.loese();
+    if (_neu()) {
+        nav(m_container).geheZu(Bereich::projekte);
+        return;
+    }
+    m_container.invalidate(projektDetailProvider(m_projekt->id));
+    m_container.invalidate(positionenProvider(m_projekt->id));
+    zumProjekt(m_container, m_projekt->id);
 }
 
 QCoro::Task<> ProjektFormular::_speichern()
@@ -315,7 +322,8 @@ QCoro::Task<> ProjektFormular::_anlegen(ProjektFelder werte)
     const auto repository = m_container.read(projektRepositoryProvider);
     const JsonObjekt alle = werte.alsJson();
     const auto vorgang = [repository, alle](QString schluessel) { return repository->anlegen(alle, schluessel); };
-    const ProjektDetail neu = co_await einmalig::einmalig(this, vorgang, m_schluessel);
+    // One key per project the user means to create (einmalig::Schluesselpfand).
+    const ProjektDetail neu = co_await einmalig::einmalig(this, vorgang, m_schluessel, JsonWert(alle).alsJson());
     m_container.invalidate(projektListeProvider);
     m_schutz.loese();
     aktion::melde(this, QStringLiteral("Projekt %1 angelegt.").arg(neu.projekt.number));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
 #include "core/ui/aktion.h"
@@ -74,7 +75,8 @@ private:
     QStringList m_fehler;
     bool m_beschaeftigt = false;
     std::optional<QString> m_letzterVorschlag;
-    QString m_schluessel; // the idempotency key of a creation
+    // The idempotency key of a creation.
+    std::shared_ptr<einmalig::Schluesselpfand> m_schluessel = std::make_shared<einmalig::Schluesselpfand>();
 
     projekt_formular::Eingaben m_eingaben;
     VerlassenSchutz::Anmeldung m_schutz;

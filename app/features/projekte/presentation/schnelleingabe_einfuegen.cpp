@@ -76,7 +76,13 @@ QCoro::Task<> Schnelleingabe::einfuegen(Artikel artikel)
     angaben.istOption = m_option;
     const std::shared_ptr<PositionenWege> wege = m_container.read(positionenWegeProvider(m_state.quelle()));
     QCoro::Task<EinfuegeErgebnis> schreiben = wege->einfuegen(m_state.wirksameMarke(), std::move(angaben));
-    const std::optional<EinfuegeErgebnis> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(schreiben));
+    // Inserted, but its answer unreadable: the lines are read again; the entry keeps its input.
+    const QPointer<ListeState> state(&m_state);
+    const auto neuLesen = [state] {
+        if (state)
+            state->neuLaden();
+    };
+    const std::optional<EinfuegeErgebnis> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(schreiben), neuLesen);
     if (!selbst)
         co_return;
     m_laeuft = false;
@@ -113,7 +119,12 @@ QCoro::Task<> Schnelleingabe::einfuegen(Artikel artikel)
         co_return;
     const std::optional<qint64> nach = m_oben ? neueId : std::nullopt;
     QCoro::Task<qint64> zubehoer = wege->zubehoerEinfuegen(artikel.id, menge, nach, phase, *ids);
-    const std::optional<qint64> anzahl = co_await aktion::mitFehleranzeige(this, std::move(zubehoer));
+    const QPointer<ListeState> liste(&m_state);
+    const auto nachlesen = [liste] {
+        if (liste)
+            liste->neuLaden();
+    };
+    const std::optional<qint64> anzahl = co_await aktion::mitFehleranzeige(this, std::move(zubehoer), nachlesen);
     if (!anzahl || !selbst)
         co_return;
     co_await m_state.nachEinfuegen(std::nullopt);

@@ -119,7 +119,14 @@ QCoro::Task<> StatusSetzen::_uebernehmen(QString status)
     const qint64 id = m_projekt.id;
     const auto repository = m_container.read(projektRepositoryProvider);
     QCoro::Task<QList<Materialkonflikt>> setzen = repository->statusSetzen(id, status);
-    const std::optional<QList<Materialkonflikt>> konflikte = co_await aktion::mitFehleranzeige(this, std::move(setzen));
+    ProviderContainer &container = m_container;
+    const auto neuLesen = [&container, id] {
+        container.invalidate(projektDetailProvider(id));
+        container.invalidate(projektListeProvider);
+        container.invalidate(positionenProvider(id));
+    };
+    const std::optional<QList<Materialkonflikt>> konflikte =
+        co_await aktion::mitFehleranzeige(this, std::move(setzen), neuLesen);
     if (!selbst)
         co_return;
     m_beschaeftigt = false;

@@ -1,6 +1,7 @@
 #include "gewerkrepository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 #include <algorithm>
@@ -50,14 +51,14 @@ QCoro::Task<QList<Skill>> GewerkRepository::skills()
 QCoro::Task<QList<Gewerk>> GewerkRepository::gewerkAnlegen(QString name)
 {
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("name"), std::move(name)}});
-    const JsonWert antwort = co_await m_client->post(QStringLiteral("/gewerke"), koerper);
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, QStringLiteral("/gewerke"), koerper);
     co_return _gewerke(antwort);
 }
 
 QCoro::Task<QList<Skill>> GewerkRepository::skillAnlegen(QString name)
 {
     const JsonWert koerper = JsonWert::objekt({{QStringLiteral("name"), std::move(name)}});
-    const JsonWert antwort = co_await m_client->post(QStringLiteral("/skills"), koerper);
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, QStringLiteral("/skills"), koerper);
     co_return _skills(antwort);
 }
 

@@ -1,6 +1,7 @@
 #include "gewerke_tabelle.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 #include "core/ui/aktion.h"
 #include "core/ui/farben.h"
@@ -327,6 +328,12 @@ QCoro::Task<> Tabelle::_anlegen()
         _neuLaden(m_container);
     } catch (const ApiException &e) {
         meldung = _meldung(m_art, e, std::nullopt, name);
+        // Created, but its answer unreadable: the table is read again as after a success.
+        if (e.antwortUnlesbar()) {
+            m_neu->clear();
+            _neuLaden(m_container);
+            meldung = einmalig::erledigtOhneAntwort();
+        }
     } catch (const std::exception &e) {
         meldung = unerwartet("Eintrag nicht angelegt: ", e, QStringLiteral("Unerwarteter Fehler. Nichts angelegt."));
     }

@@ -1,6 +1,7 @@
 #include "unterlagen_repository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel::unterlagen {
@@ -50,7 +51,9 @@ QCoro::Task<UnterlagenStand> UnterlagenRepository::hochladen(qint64 projektId, Q
     ApiClient::Werte felder{{QStringLiteral("kind"), kind}, {QStringLiteral("title"), title}, {QStringLiteral("note"), note}};
     if (crew)
         felder.append({QStringLiteral("crew_visible"), QStringLiteral("1")});
-    const JsonWert antwort = co_await m_client->hochladen(projekt(projektId, QStringLiteral("/unterlagen")), dateien, felder);
+    // A document is filed once however often the upload is pressed after no answer.
+    const QString ziel = projekt(projektId, QStringLiteral("/unterlagen"));
+    const JsonWert antwort = co_await einmalig::hochladenEinmal(m_client, ziel, dateien, felder);
     co_return stand(antwort);
 }
 
@@ -83,8 +86,9 @@ QCoro::Task<UnterlagenStand> UnterlagenRepository::fotosHochladen(qint64 projekt
     ApiClient::Werte felder{{QStringLiteral("note"), note}};
     if (rechte)
         felder.append({QStringLiteral("rights_ok"), QStringLiteral("1")});
-    const JsonWert antwort = co_await m_client->hochladen(projekt(projektId, QStringLiteral("/fotos")), {}, felder,
-                                                          mehrere, QString(), fotoWartezeit);
+    const QString ziel = projekt(projektId, QStringLiteral("/fotos"));
+    const ApiClient::Dateien keine;
+    const JsonWert antwort = co_await einmalig::hochladenEinmal(m_client, ziel, keine, felder, mehrere, fotoWartezeit);
     co_return stand(antwort);
 }
 

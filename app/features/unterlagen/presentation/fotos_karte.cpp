@@ -199,8 +199,9 @@ QCoro::Task<> FotosHochladen::_hochladen(QPointer<FotosHochladen> form)
         aktion::behalteServerfehler(std::move(schreiben), fehler);
     ProviderContainer &container = form->m_container;
     const qint64 projektId = form->m_projektId;
+    const auto neuLesen = [&container, projektId] { container.invalidate(unterlagenProvider(projektId)); };
     const aktion::Ausgang<std::optional<UnterlagenStand>> ausgang =
-        co_await aktion::mitSperre(form, sperre, std::move(behalten));
+        co_await aktion::mitSperre(form, sperre, std::move(behalten), neuLesen);
     if (!form)
         co_return;
     form->m_beschaeftigt = false;

@@ -296,8 +296,11 @@ QCoro::Task<> UnterlageHochladen::_hochladen(QPointer<UnterlageHochladen> form)
                               *form->m_datei, form->m_titel->text().trimmed());
     QCoro::Task<std::optional<UnterlagenStand>> behalten =
         aktion::behalteServerfehler(std::move(schreiben), fehler);
+    ProviderContainer &container = form->m_container;
+    const qint64 projektId = form->m_projektId;
+    const auto neuLesen = [&container, projektId] { container.invalidate(unterlagenProvider(projektId)); };
     const aktion::Ausgang<std::optional<UnterlagenStand>> ausgang =
-        co_await aktion::mitSperre(form, QStringLiteral("Wird hochgeladen …"), std::move(behalten));
+        co_await aktion::mitSperre(form, QStringLiteral("Wird hochgeladen …"), std::move(behalten), neuLesen);
     if (!form)
         co_return;
     form->setzeBeschaeftigt(false);

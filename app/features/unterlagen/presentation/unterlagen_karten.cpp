@@ -55,11 +55,12 @@ QCoro::Task<bool> _ausfuehren(QWidget *kontext, ProviderContainer &container, qi
                               QCoro::Task<UnterlagenStand> aktion, std::optional<QString> sperre)
 {
     const QPointer<QWidget> steht(kontext);
+    const auto neuLesen = [&container, projektId] { container.invalidate(unterlagenProvider(projektId)); };
     std::optional<UnterlagenStand> antwort;
     if (sperre)
-        antwort = co_await aktion::mitSperre(kontext, *sperre, std::move(aktion));
+        antwort = co_await aktion::mitSperre(kontext, *sperre, std::move(aktion), neuLesen);
     else
-        antwort = co_await aktion::mitFehleranzeige(kontext, std::move(aktion));
+        antwort = co_await aktion::mitFehleranzeige(kontext, std::move(aktion), neuLesen);
     if (!antwort || !steht)
         co_return false;
     aktion::meldeZeilen(steht, kosten::meldungsTexte(antwort->meldungen));

@@ -1,6 +1,7 @@
 #include "projekt_venue_repository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel::venues {
@@ -21,9 +22,13 @@ QString pvPfad(qint64 projektId, qint64 pv, const QString &rest)
 
 ProjektVenueRepository::ProjektVenueRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<ProjektVenuen> ProjektVenueRepository::stand(QString pfad, JsonWert koerper)
+QCoro::Task<ProjektVenuen> ProjektVenueRepository::stand(QString pfad, JsonWert koerper, bool neu)
 {
-    const JsonWert antwort = co_await m_client->post(pfad, koerper);
+    JsonWert antwort;
+    if (neu)
+        antwort = co_await einmalig::postEinmal(m_client, pfad, koerper);
+    else
+        antwort = co_await m_client->post(pfad, koerper);
     co_return ProjektVenuen::fromJson(parse::asMap(antwort));
 }
 
@@ -38,7 +43,8 @@ QCoro::Task<ProjektVenuen> ProjektVenueRepository::aufnehmen(qint64 projektId, q
     JsonWert koerper = JsonWert::objekt({{"venue_id", venueId}});
     if (ersetzen)
         koerper.setze(QStringLiteral("ersetzen"), QStringLiteral("1"));
-    ProjektVenuen v = co_await stand(venuesPfad(projektId), std::move(koerper));
+    // The venue joins the project once however often the press is repeated after no answer.
+    ProjektVenuen v = co_await stand(venuesPfad(projektId), std::move(koerper), true);
     co_return v;
 }
 

@@ -35,7 +35,8 @@ public:
     QCoro::Task<ProjektVenuen> zumHauptort(qint64 projektId, qint64 pv);
 
 private:
-    QCoro::Task<ProjektVenuen> stand(QString pfad, JsonWert koerper = {});
+    // `neu`: the write adds a venue, sent under an idempotency key (einmalig::postEinmal).
+    QCoro::Task<ProjektVenuen> stand(QString pfad, JsonWert koerper = {}, bool neu = false);
 
     std::shared_ptr<ApiClient> m_client;
 };

@@ -2,6 +2,7 @@
 
 #include "core/api/apiclient.h"
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel::venues {
@@ -135,8 +136,10 @@ QCoro::Task<UploadErgebnis> VenueRepository::dateiHochladen(qint64 id, QString a
     const std::optional<ApiClient::Dauer> wartezeit = hochladenWartezeit;
     JsonWert antwort;
     try {
-        antwort = co_await m_client->hochladen(venuePfad(id, QStringLiteral("/dateien")), dateien, felder, {}, {},
-                                               wartezeit);
+        // A file is filed once however often the upload is pressed after no answer.
+        const QString ziel = venuePfad(id, QStringLiteral("/dateien"));
+        const ApiClient::MehrereDateien keine;
+        antwort = co_await einmalig::hochladenEinmal(m_client, ziel, dateien, felder, keine, wartezeit);
     } catch (const ApiException &e) {
         const JsonWert &fehler = e.data()["fehler"];
         if (e.statusCode() != 422 || !e.data().isMap() || !fehler.isList())

@@ -237,7 +237,11 @@ QCoro::Task<> ProjektVenuesInhalt::_tu(Aenderung aenderung, QString erfolg)
     setzeBeschaeftigt(true);
     const QPointer<ProjektVenuesInhalt> selbst(this);
     QCoro::Task<ProjektVenuen> lauf = aenderung();
-    const aktion::Ausgang<ProjektVenuen> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(lauf));
+    const auto neuLesen = [selbst] {
+        if (selbst)
+            selbst->neuLaden();
+    };
+    const aktion::Ausgang<ProjektVenuen> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(lauf), neuLesen);
     if (!selbst)
         co_return;
     if (ergebnis) {

@@ -3,6 +3,7 @@
 #include "venue_providers.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/async/taskscope.h"
 #include "core/ui/farben.h"
 #include "core/ui/knopf.h"
@@ -157,6 +158,8 @@ QCoro::Task<std::optional<DublettenAntwort>> frageDubletten(QWidget *kontext, QL
 
 QStringList fehlerSaetze(std::exception_ptr fehler)
 {
+    if (fehler && einmalig::lageVon(fehler) == einmalig::Lage::erledigt)
+        return {einmalig::erledigtOhneAntwort()};
     try {
         if (fehler)
             std::rethrow_exception(fehler);

@@ -32,35 +32,24 @@ QCoro::Task<AnlegeAusgang> VenueAnlage::anlegen(QWidget *kontext, ProviderContai
         }
     }
 
-    // A changed body is another creation: it gets its own key.
-    const QByteArray text = koerper.alsJson();
-    if (m_schluessel.isEmpty() || text != m_koerper) {
-        m_schluessel = einmalig::neuerSchluessel();
-        m_koerper = text;
-    }
     const auto repository = container.read(venueRepositoryProvider);
     const auto vorgang = [repository, koerper](QString schluessel) { return repository->anlegen(koerper, schluessel); };
-    const QString schluessel = m_schluessel;
     std::exception_ptr fehler;
-    bool wiederholbar = false;
     try {
-        const VenueDetail neu = co_await einmalig::einmalig(kontext, vorgang, schluessel);
+        const VenueDetail neu = co_await einmalig::einmalig(kontext, vorgang, m_pfand, koerper.alsJson());
         AnlegeAusgang ausgang;
         ausgang.id = neu.venue.id;
         co_return ausgang;
     } catch (const Abgebrochen &) {
         throw;
-    } catch (const ApiException &e) {
-        wiederholbar = e.wiederholbar();
-        fehler = std::current_exception();
     } catch (...) {
         fehler = std::current_exception();
     }
-    // The server may still hold a repeatable attempt: the next press sends the same key.
-    if (!wiederholbar)
-        m_schluessel.clear();
     AnlegeAusgang ausgang;
     ausgang.fehler = venue_aktionen::fehlerSaetze(fehler);
+    ausgang.erledigt = einmalig::lageVon(fehler) == einmalig::Lage::erledigt;
+    if (ausgang.erledigt)
+        container.invalidate(venueListeProvider);
     co_return ausgang;
 }
 

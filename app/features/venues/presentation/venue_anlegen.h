@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/einmalig.h"
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 
@@ -15,17 +16,20 @@ namespace quorvel::venues {
 
 // What a creation came to: the venue to go on with (an existing one the user took, or the new
 // one), or the sentences of its failure; neither when the user stopped at the question about
-// similar venues.
+// similar venues. `erledigt`: the venue was created, but the answer that names it could not be
+// read (the list of venues is read again).
 struct AnlegeAusgang
 {
     std::optional<qint64> id;
     QStringList fehler;
+    bool erledigt = false;
 };
 
 // The creation of a venue that the new-venue page and the quick-create dialog share: ask the
 // server for similar venues and let the user take one, then create the venue under an
-// idempotency key. The key belongs to one body: it is used again only for the same body after a
-// failure that may be repeated; a changed body or any other failure gets a new one.
+// idempotency key, kept by the kit's rule (einmalig::Schluesselpfand): the same body after no
+// answer, a 5xx, "in_arbeit" or a declined repetition sends the same key; a changed body, a
+// definite refusal or a done creation gets a new one.
 class VenueAnlage
 {
 public:
@@ -33,12 +37,8 @@ public:
     QCoro::Task<AnlegeAusgang> anlegen(QWidget *kontext, ProviderContainer &container, JsonWert koerper,
                                        QString nehmenText);
 
-    // The key the next creation of `koerper` sends.
-    const QString &schluessel() const { return m_schluessel; }
-
 private:
-    QString m_schluessel;
-    QByteArray m_koerper;
+    std::shared_ptr<einmalig::Schluesselpfand> m_pfand = std::make_shared<einmalig::Schluesselpfand>();
 };
 
 } // namespace quorvel::venues

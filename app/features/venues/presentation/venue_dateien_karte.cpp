@@ -4,6 +4,7 @@
 #include "venue_datei_teile.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/datei_oeffnen.h"
 #include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
@@ -263,11 +264,18 @@ QCoro::Task<> VenueDateienKarte::_waehle()
         } catch (const ApiException &e) {
             if (!selbst)
                 co_return;
-            m_fehler.append(QStringLiteral("«") + datei.name + QStringLiteral("»: ") + e.displayMessage());
+            // Filed, but its answer unreadable: it counts as uploaded, and the list is read again.
+            if (e.antwortUnlesbar())
+                ++hochgeladen;
+            else
+                m_fehler.append(QStringLiteral("«") + datei.name + QStringLiteral("»: ") + e.displayMessage());
         } catch (...) {
             if (!selbst)
                 co_return;
-            m_fehler.append(QStringLiteral("«") + datei.name + QStringLiteral("»: Das Hochladen ist fehlgeschlagen."));
+            if (einmalig::lageVon(std::current_exception()) == einmalig::Lage::erledigt)
+                ++hochgeladen;
+            else
+                m_fehler.append(QStringLiteral("«") + datei.name + QStringLiteral("»: Das Hochladen ist fehlgeschlagen."));
         }
         zeigeStand();
     }

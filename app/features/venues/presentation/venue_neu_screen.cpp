@@ -9,6 +9,7 @@
 #include "venue_zeilen_steuerung.h"
 
 #include "core/providers/beobachten.h"
+#include "core/ui/aktion.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
@@ -154,6 +155,12 @@ QCoro::Task<> VenueNeuScreen::_anlegen()
         // Busy stays set: the page is left at once.
         m_container.invalidate(venueListeProvider);
         m_container.read(navigationProvider.notifier()).zeigeVenue(*ausgang.id);
+        co_return;
+    }
+    // Created, but unnamed: the list shows it; the page is left so that it is not created twice.
+    if (ausgang.erledigt) {
+        aktion::melde(this, ausgang.fehler.join(u' '));
+        m_container.read(navigationProvider.notifier()).geheZu(Bereich::venues);
         co_return;
     }
     m_kasten->setzeFehler(ausgang.fehler);

@@ -4,6 +4,7 @@
 #include "venue_stamm_steuerung.h"
 #include "venue_suche_block.h"
 
+#include "core/ui/aktion.h"
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
@@ -80,6 +81,12 @@ QCoro::Task<> VenueSchnellDialog::_anlegen()
     if (ausgang.id) {
         m_venueId = ausgang.id;
         accept();
+        co_return;
+    }
+    // Created, but unnamed: nothing to take, and nothing to create twice.
+    if (ausgang.erledigt) {
+        aktion::melde(this, ausgang.fehler.join(u' '));
+        reject();
         co_return;
     }
     m_kasten->setzeFehler(ausgang.fehler);

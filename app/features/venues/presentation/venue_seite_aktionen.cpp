@@ -9,6 +9,7 @@
 #include "venue_zeilen_steuerung.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/ui/aktion.h"
 #include "core/ui/formular_knoepfe.h"
 #include "features/projekte/presentation/projekt_oeffnen.h"
@@ -41,7 +42,7 @@ struct SchreibAntwort
     std::exception_ptr fehler;
 };
 
-QCoro::Task<SchreibAntwort> schreibe(QCoro::Task<VenueDetail> aufruf)
+QCoro::Task<SchreibAntwort> schreibe(QCoro::Task<VenueDetail> aufruf, ProviderContainer *container, qint64 venueId)
 {
     SchreibAntwort antwort;
     try {
@@ -51,6 +52,9 @@ QCoro::Task<SchreibAntwort> schreibe(QCoro::Task<VenueDetail> aufruf)
     } catch (...) {
         antwort.fehler = std::current_exception();
     }
+    // Saved, but its answer unreadable: the venue is read again (the card's box says so).
+    if (antwort.fehler && einmalig::lageVon(antwort.fehler) == einmalig::Lage::erledigt)
+        container->invalidate(venueDetailProvider(venueId));
     co_return antwort;
 }
 
@@ -153,7 +157,8 @@ QCoro::Task<> VenueDetailSeite::_speichereStamm()
     const StammBild gesendet = stammBild();
     const auto repository = m_container.read(venueRepositoryProvider);
     const QPointer<VenueDetailSeite> selbst(this);
-    const SchreibAntwort antwort = co_await schreibe(repository->speichern(m_d.venue.id, koerper));
+    QCoro::Task<VenueDetail> speichern = repository->speichern(m_d.venue.id, koerper);
+    const SchreibAntwort antwort = co_await schreibe(std::move(speichern), &m_container, m_d.venue.id);
     if (!selbst)
         co_return;
     m_stammLaeuft = false;
@@ -201,7 +206,8 @@ QCoro::Task<> VenueDetailSeite::_speichereZeilen(ZeilenSteuerung *steuerung, QSt
     koerper.setze(schluessel, steuerung->nutzlast());
     const auto repository = m_container.read(venueRepositoryProvider);
     const QPointer<VenueDetailSeite> selbst(this);
-    const SchreibAntwort antwort = co_await schreibe(repository->speichern(m_d.venue.id, koerper));
+    QCoro::Task<VenueDetail> speichern = repository->speichern(m_d.venue.id, koerper);
+    const SchreibAntwort antwort = co_await schreibe(std::move(speichern), &m_container, m_d.venue.id);
     if (!selbst)
         co_return;
     this->*laeuft = false;
@@ -227,7 +233,8 @@ QCoro::Task<> VenueDetailSeite::_positionBestimmen()
     const StammBild vorher = stammBild();
     const auto repository = m_container.read(venueRepositoryProvider);
     const QPointer<VenueDetailSeite> selbst(this);
-    const SchreibAntwort antwort = co_await schreibe(repository->positionBestimmen(m_d.venue.id));
+    QCoro::Task<VenueDetail> bestimmen = repository->positionBestimmen(m_d.venue.id);
+    const SchreibAntwort antwort = co_await schreibe(std::move(bestimmen), &m_container, m_d.venue.id);
     if (!selbst)
         co_return;
     m_positionLaeuft = false;

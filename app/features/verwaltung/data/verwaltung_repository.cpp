@@ -1,6 +1,7 @@
 #include "verwaltung_repository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel {
@@ -42,12 +43,17 @@ QCoro::Task<T> lies(std::shared_ptr<ApiClient> client, QString pfad)
     co_return T::fromJson(parse::asMap(antwort));
 }
 
-// Creates or saves a record with the values of its form; the answer's record under `schluessel`.
+// Creates (`neu`, once however often pressed: einmalig::postEinmal) or saves a record with the
+// values of its form; the answer's record under `schluessel`.
 template<class T, class F>
-QCoro::Task<T> sichere(std::shared_ptr<ApiClient> client, QString pfad, QString schluessel, F felder)
+QCoro::Task<T> sichere(std::shared_ptr<ApiClient> client, QString pfad, QString schluessel, F felder, bool neu = false)
 {
     const JsonWert koerper(felder.nutzlast());
-    const JsonWert antwort = co_await client->post(pfad, koerper);
+    JsonWert antwort;
+    if (neu)
+        antwort = co_await einmalig::postEinmal(client, pfad, koerper);
+    else
+        antwort = co_await client->post(pfad, koerper);
     co_return datensatzAus<T>(antwort, schluessel);
 }
 
@@ -72,7 +78,8 @@ QCoro::Task<BenutzerFormDaten> VerwaltungRepository::benutzerDetail(qint64 id)
 
 QCoro::Task<Benutzer> VerwaltungRepository::benutzerAnlegen(BenutzerFelder felder)
 {
-    return sichere<Benutzer>(m_client, QStringLiteral("/benutzer"), QStringLiteral("benutzer"), std::move(felder));
+    return sichere<Benutzer>(m_client, QStringLiteral("/benutzer"), QStringLiteral("benutzer"), std::move(felder),
+                             true);
 }
 
 QCoro::Task<Benutzer> VerwaltungRepository::benutzerSpeichern(qint64 id, BenutzerFelder felder)
@@ -118,7 +125,7 @@ QCoro::Task<TestmailErgebnis> VerwaltungRepository::testmail(EinstellungenFelder
             koerper.setze(eintrag.schluessel, eintrag.wert);
     }
     const JsonWert antwort =
-        co_await m_client->post(QStringLiteral("/einstellungen/testmail"), koerper, QString(), testmailWartezeit);
+        co_await einmalig::postEinmal(m_client, QStringLiteral("/einstellungen/testmail"), koerper, testmailWartezeit);
     co_return TestmailErgebnis::fromJson(antwort);
 }
 
@@ -139,7 +146,7 @@ QCoro::Task<VorlageFormDaten> VerwaltungRepository::vorlageDetail(qint64 id)
 
 QCoro::Task<Vorlage> VerwaltungRepository::vorlageAnlegen(VorlageFelder felder)
 {
-    return sichere<Vorlage>(m_client, QStringLiteral("/vorlagen"), QStringLiteral("vorlage"), std::move(felder));
+    return sichere<Vorlage>(m_client, QStringLiteral("/vorlagen"), QStringLiteral("vorlage"), std::move(felder), true);
 }
 
 QCoro::Task<Vorlage> VerwaltungRepository::vorlageSpeichern(qint64 id, VorlageFelder felder)
@@ -150,7 +157,7 @@ QCoro::Task<Vorlage> VerwaltungRepository::vorlageSpeichern(qint64 id, VorlageFe
 
 QCoro::Task<Vorlage> VerwaltungRepository::vorlageKopieren(qint64 id)
 {
-    const JsonWert antwort = co_await m_client->post(vorlagenPfad(id, QStringLiteral("/kopie")));
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, vorlagenPfad(id, QStringLiteral("/kopie")));
     co_return datensatzAus<Vorlage>(antwort, QStringLiteral("vorlage"));
 }
 
@@ -186,9 +193,14 @@ QCoro::Task<Briefkopf> VerwaltungRepository::briefkopfSichern(std::optional<qint
 {
     const QString pfad = id ? briefkopfPfad(*id, QStringLiteral("/bearbeiten")) : QStringLiteral("/briefkoepfe");
     const JsonObjekt koerper = jetzt.nutzlastGegen(vorher);
+    // A new letterhead is created once however often pressed (einmalig::postEinmal).
     if (!logo && boegen.isEmpty()) {
         const JsonWert json(koerper);
-        const JsonWert antwort = co_await m_client->post(pfad, json);
+        JsonWert antwort;
+        if (id)
+            antwort = co_await m_client->post(pfad, json);
+        else
+            antwort = co_await einmalig::postEinmal(m_client, pfad, json);
         co_return gesichertAus(antwort);
     }
     ApiClient::Werte felder;
@@ -199,7 +211,11 @@ QCoro::Task<Briefkopf> VerwaltungRepository::briefkopfSichern(std::optional<qint
         dateien.append({QStringLiteral("logo"), *logo});
     for (auto it = boegen.cbegin(); it != boegen.cend(); ++it)
         dateien.append({QStringLiteral("paper") + QString::number(it.key()), it.value()});
-    const JsonWert antwort = co_await m_client->hochladen(pfad, dateien, felder);
+    JsonWert antwort;
+    if (id)
+        antwort = co_await m_client->hochladen(pfad, dateien, felder);
+    else
+        antwort = co_await einmalig::hochladenEinmal(m_client, pfad, dateien, felder);
     co_return gesichertAus(antwort);
 }
 

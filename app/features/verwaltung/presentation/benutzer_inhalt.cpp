@@ -214,7 +214,9 @@ QCoro::Task<> BenutzerListenSeite::_stilllegen(qint64 id)
         co_return;
     setzeStilllegenFuer(id);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
-    const bool geklappt = co_await aktion::mitFehleranzeige(this, repository->benutzerStilllegen(id));
+    // The list is read again after every ending, also after an answer that could not be read.
+    QCoro::Task<> stilllegen = repository->benutzerStilllegen(id);
+    const bool geklappt = co_await aktion::mitFehleranzeige(this, std::move(stilllegen), [] {});
     setzeStilllegenFuer(std::nullopt);
     m_container.invalidate(benutzerListeProvider);
     if (geklappt)

@@ -195,7 +195,12 @@ QCoro::Task<> BogenKarte::_bogenEntfernen(int nummer)
     zeige();
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     QCoro::Task<Briefkopf> weg = repository->bogenEntfernen(id, nummer);
-    const std::optional<Briefkopf> antwort = co_await aktion::mitFehleranzeige(this, std::move(weg));
+    ProviderContainer &container = m_container;
+    const auto neuLesen = [&container, id] {
+        container.invalidate(briefkoepfeProvider);
+        container.invalidate(briefkopfFormProvider(DatensatzId{id}));
+    };
+    const std::optional<Briefkopf> antwort = co_await aktion::mitFehleranzeige(this, std::move(weg), neuLesen);
     entfernend.remove(nummer);
     if (!antwort) {
         zeige();

@@ -147,6 +147,13 @@ QCoro::Task<> EinstellungenFormular::speichereLauf()
     const auto repository = m_container.read(verwaltungRepositoryProvider);
     QCoro::Task<Einstellungen> schreiben = repository->einstellungenSpeichern(jetzt);
     const std::function<void(const aktion::Formularfehler &)> gescheitert = [this](const aktion::Formularfehler &f) {
+        // Saved, but its answer unreadable: the settings load anew as after a success.
+        if (f.erledigt) {
+            m_schutz.loese();
+            m_wartetAufNeuLaden = true;
+            m_container.invalidate(einstellungenProvider);
+            return;
+        }
         _speichert = false;
         _fehler = f.meldungen;
         zeigeStand();
@@ -205,8 +212,9 @@ QCoro::Task<> EinstellungenFormular::testmailLauf()
                                                         ? QStringLiteral("Dieser Server kennt die Test-Mail noch nicht.")
                                                         : e.displayMessage()};
     } catch (...) {
-        // Not the server's answer: written down once, and no result to show.
+        // Not the server's answer: written down once; the user reads that the test did not end.
         qCWarning(quorvelLog).noquote() << QStringLiteral("Test-Mail gescheitert: ") + fehlerText();
+        _testErgebnis = TestmailErgebnis{.ok = false, .meldung = QStringLiteral("Unerwarteter Fehler bei der Test-Mail.")};
     }
     _testLaeuft = false;
     zeigeStand();

@@ -193,7 +193,10 @@ QCoro::Task<> VorlagenListenSeite::_kopie(Vorlage vorlage)
         co_return;
     setzeKopiert(true);
     const auto repository = m_container.read(verwaltungRepositoryProvider);
-    const std::optional<Vorlage> kopie = co_await aktion::mitFehleranzeige(this, repository->vorlageKopieren(*vorlage.id));
+    ProviderContainer &container = m_container;
+    QCoro::Task<Vorlage> kopieren = repository->vorlageKopieren(*vorlage.id);
+    const std::optional<Vorlage> kopie = co_await aktion::mitFehleranzeige(
+        this, std::move(kopieren), [&container] { container.invalidate(vorlagenListeProvider); });
     setzeKopiert(false);
     if (!kopie)
         co_return;

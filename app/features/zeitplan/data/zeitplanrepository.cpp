@@ -1,6 +1,7 @@
 #include "zeitplanrepository.h"
 
 #include "core/api/apiclient.h"
+#include "core/api/einmalig.h"
 #include "core/parse.h"
 
 namespace quorvel {
@@ -55,9 +56,14 @@ QStringList ZeitplanRepository::_betroffen(const JsonWert &antwort)
     return plaetze;
 }
 
-QCoro::Task<QStringList> ZeitplanRepository::schreibe(QString pfad, JsonWert koerper)
+QCoro::Task<QStringList> ZeitplanRepository::schreibe(QString pfad, JsonWert koerper, bool neu)
 {
-    const JsonWert antwort = co_await m_client->post(pfad, koerper);
+    // A new phase or milestone is created once, however often the press is repeated.
+    JsonWert antwort;
+    if (neu)
+        antwort = co_await einmalig::postEinmal(m_client, pfad, koerper);
+    else
+        antwort = co_await m_client->post(pfad, koerper);
     co_return _betroffen(antwort);
 }
 
@@ -74,7 +80,8 @@ QCoro::Task<QStringList> ZeitplanRepository::phaseSpeichern(qint64 projektId, QS
     felder.setze(QStringLiteral("kind"), kind);
     felder.setze(QStringLiteral("note"), note.value_or(QString()));
     const JsonWert koerper(std::move(felder));
-    const QStringList plaetze = co_await schreibe(zeitplanPfad(projektId, QStringLiteral("/zeitplan/phase")), koerper);
+    const QStringList plaetze =
+        co_await schreibe(zeitplanPfad(projektId, QStringLiteral("/zeitplan/phase")), koerper, !id.has_value());
     co_return plaetze;
 }
 
@@ -93,7 +100,7 @@ QCoro::Task<QStringList> ZeitplanRepository::meilensteinSpeichern(qint64 projekt
     felder.setze(QStringLiteral("note"), note.value_or(QString()));
     const JsonWert koerper(std::move(felder));
     const QStringList plaetze =
-        co_await schreibe(zeitplanPfad(projektId, QStringLiteral("/zeitplan/meilenstein")), koerper);
+        co_await schreibe(zeitplanPfad(projektId, QStringLiteral("/zeitplan/meilenstein")), koerper, !id.has_value());
     co_return plaetze;
 }
 
@@ -137,7 +144,8 @@ QCoro::Task<AufgabenStand> ZeitplanRepository::aufgabeAnlegen(qint64 projektId, 
                                                {QStringLiteral("due_offset"), zeitplanVersatz(versatz)},
                                                {QStringLiteral("due_date"), faelligAm.value_or(QString())},
                                                {QStringLiteral("owner"), owner.trimmed()}});
-    const JsonWert antwort = co_await m_client->post(zeitplanPfad(projektId, QStringLiteral("/aufgabe")), koerper);
+    const QString pfad = zeitplanPfad(projektId, QStringLiteral("/aufgabe"));
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, pfad, koerper);
     co_return AufgabenStand::fromJson(antwort);
 }
 
@@ -149,7 +157,9 @@ QCoro::Task<AufgabenStand> ZeitplanRepository::aufgabeLoeschen(qint64 projektId,
 
 QCoro::Task<std::pair<bool, AufgabenStand>> ZeitplanRepository::aufgabeHaken(qint64 projektId, qint64 aufgabeId)
 {
-    const JsonWert antwort = co_await m_client->post(zeitplanAufgabePfad(projektId, aufgabeId, "/haken"));
+    // A tick turns the task over: sent again after no answer, it must not turn it back.
+    const QString pfad = zeitplanAufgabePfad(projektId, aufgabeId, "/haken");
+    const JsonWert antwort = co_await einmalig::postEinmal(m_client, pfad);
     std::pair<bool, AufgabenStand> ergebnis{parse::asBool(antwort["erledigt"]), AufgabenStand::fromJson(antwort)};
     co_return ergebnis;
 }

@@ -56,7 +56,8 @@ public:
     static QStringList _betroffen(const JsonWert &antwort);
 
 private:
-    QCoro::Task<QStringList> schreibe(QString pfad, JsonWert koerper);
+    // `neu`: a creation, sent under an idempotency key (einmalig::mitSchluessel).
+    QCoro::Task<QStringList> schreibe(QString pfad, JsonWert koerper, bool neu = false);
 
     std::shared_ptr<ApiClient> m_client;
 };

@@ -245,7 +245,10 @@ QCoro::Task<> AufgabeZeile::_haken()
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(zeitplanRepositoryProvider);
     QCoro::Task<std::pair<bool, AufgabenStand>> haken = repository->aufgabeHaken(m_projektId, m_aufgabe.id);
-    const auto ausgang = co_await aktion::mitFehleranzeige(this, std::move(haken));
+    ProviderContainer &container = m_container;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, projektId] { aufgaben_karten::aufgabenNeuLaden(container, projektId); };
+    const auto ausgang = co_await aktion::mitFehleranzeige(this, std::move(haken), neuLesen);
     setzeBeschaeftigt(false);
     if (!ausgang)
         co_return;
@@ -261,7 +264,10 @@ QCoro::Task<> AufgabeZeile::_loeschen()
         co_return;
     const auto repository = m_container.read(zeitplanRepositoryProvider);
     QCoro::Task<AufgabenStand> loeschen = repository->aufgabeLoeschen(m_projektId, m_aufgabe.id);
-    const auto ausgang = co_await aktion::mitFehleranzeige(this, std::move(loeschen));
+    ProviderContainer &container = m_container;
+    const qint64 projektId = m_projektId;
+    const auto neuLesen = [&container, projektId] { aufgaben_karten::aufgabenNeuLaden(container, projektId); };
+    const auto ausgang = co_await aktion::mitFehleranzeige(this, std::move(loeschen), neuLesen);
     if (!ausgang)
         co_return;
     aufgaben_karten::aufgabenNeuLaden(m_container, m_projektId);

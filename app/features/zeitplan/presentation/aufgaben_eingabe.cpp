@@ -4,6 +4,7 @@
 #include "zeitplan_providers.h"
 
 #include "core/api/apiexception.h"
+#include "core/api/einmalig.h"
 #include "core/ui/aktion.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
@@ -150,6 +151,7 @@ QCoro::Task<> AufgabenEingabe::_eintragen()
     setzeBeschaeftigt(true);
     const auto repository = m_container.read(zeitplanRepositoryProvider);
     QString fehler;
+    QString erfolg = QStringLiteral("Aufgabe eingetragen.");
     try {
         QCoro::Task<AufgabenStand> anlegen = repository->aufgabeAnlegen(m_projektId, titel, m_bezug, *versatz, m_datum,
                                                                         m_owner->text().trimmed());
@@ -157,7 +159,11 @@ QCoro::Task<> AufgabenEingabe::_eintragen()
     } catch (const Abgebrochen &) {
         throw;
     } catch (const ApiException &e) {
-        fehler = e.displayMessage();
+        // Entered, but its answer unreadable: it counts as entered, and the tasks are read again.
+        if (e.antwortUnlesbar())
+            erfolg = einmalig::erledigtOhneAntwort();
+        else
+            fehler = e.displayMessage();
     } catch (const std::exception &e) {
         qCWarning(quorvelLog).noquote() << QStringLiteral("Aufgabe nicht eingetragen: ") + QString::fromUtf8(e.what());
         fehler = QStringLiteral("Unerwarteter Fehler. Nichts eingetragen.");
@@ -169,7 +175,7 @@ QCoro::Task<> AufgabenEingabe::_eintragen()
     }
     leere();
     aufgaben_karten::aufgabenNeuLaden(m_container, m_projektId);
-    aktion::melde(this, QStringLiteral("Aufgabe eingetragen."));
+    aktion::melde(this, erfolg);
 }
 
 } // namespace quorvel

@@ -186,7 +186,8 @@ QCoro::Task<bool> _schreibe(QWidget *kontext, ProviderContainer &container, QCor
                             QString erfolgText, qint64 projektId)
 {
     const QPointer<QWidget> fenster = kontext->window();
-    const std::optional<QStringList> plaetze = co_await aktion::mitFehleranzeige(kontext, std::move(schreiben));
+    const auto neuLesen = [&container, projektId] { zeitplanGeaendert(container, projektId); };
+    const std::optional<QStringList> plaetze = co_await aktion::mitFehleranzeige(kontext, std::move(schreiben), neuLesen);
     if (!plaetze)
         co_return false;
     zeitplanGeaendert(container, projektId);
