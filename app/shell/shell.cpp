@@ -11,6 +11,7 @@
 #include "core/providers/beobachten.h"
 #include "core/speichern/speicheranzeige.h"
 #include "core/ui/farben.h"
+#include "core/ui/fokushalter.h"
 #include "core/ui/tabfolge.h"
 #include "core/ui/zugangsrolle.h"
 #include "features/projekte/presentation/projekt_reiter_seiten.h"
@@ -58,6 +59,7 @@ Shell::Shell(QWidget *parent, ProviderContainer &container) : QWidget(parent), m
 
     m_inhalt = new QWidget;
     m_inhalt->setObjectName(QStringLiteral("shell-inhalt"));
+    setzeFokusGrenze(m_inhalt);
     m_inhalt->setAutoFillBackground(true);
     QPalette grund = m_inhalt->palette();
     grund.setColor(QPalette::Window, farbe::c(farbe::seite));
@@ -118,6 +120,10 @@ QList<QWidget *> Shell::tabFolge() const
 
 bool Shell::focusNextPrevChild(bool vor)
 {
+    // A control of the page that goes away or is disabled leaves the focus in the page, never on
+    // the sidebar's first entry.
+    if (fokusBleibtIn(m_inhalt, this))
+        return true;
     return geheTabFolge(tabFolge(), vor) || QWidget::focusNextPrevChild(vor);
 }
 

@@ -233,6 +233,21 @@ FakeServer::Antwort FakeServer::Antwort::tropfend(int ms) const
     return a;
 }
 
+FakeServer::Antwort FakeServer::Antwort::nachSchleuse(std::shared_ptr<Schleuse> schleuse) const
+{
+    Antwort a = *this;
+    a.schleuse = std::move(schleuse);
+    return a;
+}
+
+void FakeServer::Schleuse::oeffne()
+{
+    offen = true;
+    const auto liste = std::exchange(wartend, {});
+    for (const auto &senden : liste)
+        senden();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct FakeServer::Zustand
@@ -338,6 +353,11 @@ struct FakeServer::Zustand
             antwort = Antwort::fehler(500, QStringLiteral("fake_server"), {QString::fromUtf8(e.what())});
         }
 
+        if (antwort.schleuse && !antwort.schleuse->offen) {
+            const std::shared_ptr<Schleuse> schleuse = std::exchange(antwort.schleuse, nullptr);
+            schleuse->wartend.push_back([ziel, antwort] { sende(ziel, antwort); });
+            return;
+        }
         if (antwort.art == Antwort::Art::Normal && antwort.verzoegerungMs <= 0) {
             sende(ziel, antwort);
         } else if (antwort.art != Antwort::Art::Haengen || antwort.verzoegerungMs > 0) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quorvel::test {
 
@@ -61,6 +62,17 @@ public:
         QStringList koerperWerte() const;
     };
 
+    // Holds answers back until the test opens it: a download that is still on its way while the
+    // test does something else, and arrives when the test says so.
+    struct Schleuse
+    {
+        // Sends every answer held back, and from now on answers at once.
+        void oeffne();
+
+        bool offen = false;
+        std::vector<std::function<void()>> wartend;
+    };
+
     struct Antwort
     {
         enum class Art {
@@ -79,6 +91,7 @@ public:
         Art art = Art::Normal;
         qsizetype teilBytes = 0;
         int tropfenMs = 0;
+        std::shared_ptr<Schleuse> schleuse; // held back while it is closed
 
         // JSON given as text, so that the key order is the test's.
         static Antwort json(const QByteArray &json, int status = 200);
@@ -97,6 +110,7 @@ public:
         // The body trickles in: one byte every `ms` milliseconds of real time, while the client
         // keeps the connection.
         Antwort tropfend(int ms) const;
+        Antwort nachSchleuse(std::shared_ptr<Schleuse> schleuse) const;
     };
 
     using Handler = std::function<Antwort(const Anfrage &)>;

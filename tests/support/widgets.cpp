@@ -119,4 +119,35 @@ void waehleTag(QWidget *feld, QDate tag)
     QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("kalender-dialog")); }));
 }
 
+NeueWidgets::NeueWidgets()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        m_vorher.insert(w, w);
+}
+
+QList<QWidget *> NeueWidgets::neue() const
+{
+    QList<QWidget *> liste;
+    for (QWidget *w : QApplication::allWidgets()) {
+        const auto it = m_vorher.constFind(w);
+        // A widget at the address of one that was deleted is new as well.
+        if (it == m_vorher.constEnd() || it->isNull())
+            liste.append(w);
+    }
+    return liste;
+}
+
+int NeueWidgets::anzahl() const
+{
+    return int(neue().size());
+}
+
+QString NeueWidgets::namen() const
+{
+    QStringList namen;
+    for (QWidget *w : neue())
+        namen << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+    return namen.join(QStringLiteral(", "));
+}
+
 } // namespace quorvel::test

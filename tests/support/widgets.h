@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <QtTest>
 
@@ -76,5 +78,25 @@ void waehleTag(QWidget *feld, QDate tag);
 
 // Chooses the entry with this text in a dropdown, as a user does.
 void waehle(QComboBox *box, const QString &text);
+
+// The widgets made since this was made, for the rule that a refresh which brings nothing new
+// makes no widget:
+//
+//     NeueWidgets neu;
+//     tick();
+//     QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
+class NeueWidgets
+{
+public:
+    NeueWidgets();
+    // Those still alive.
+    int anzahl() const;
+    // Their classes and keys, for the failure message.
+    QString namen() const;
+
+private:
+    QList<QWidget *> neue() const;
+    QHash<QWidget *, QPointer<QWidget>> m_vorher;
+};
 
 } // namespace quorvel::test

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <exception>
 #include <stdexcept>
 #include <optional>
 #include <utility>
 
 namespace quorvel {
+
+namespace detail {
+template<class T>
+class AsyncKnoten;
+} // namespace detail
 
 // The state of an asynchronous provider: loading, data or error. A provider that loads anew
 // keeps its previous value (and error) visible, and a failed reload keeps the previous value,
@@ -51,6 +58,11 @@ public:
         throw std::logic_error("AsyncValue: noch kein Wert");
     }
 
+    // Which value this is: the container gives every new value a new number and an answer equal
+    // to the value before (for types with ==) the number of that one, so that a screen can
+    // tell that a tick brought nothing new. 0 for a value made outside a container.
+    quint64 stand() const { return m_stand; }
+
     // The same state while the provider loads anew.
     AsyncValue reloading() const
     {
@@ -64,17 +76,21 @@ public:
     {
         AsyncValue a;
         a.m_wert = m_wert;
+        a.m_stand = m_stand;
         a.m_fehler = std::move(fehler);
         a.m_loading = false;
         return a;
     }
 
 private:
+    friend class detail::AsyncKnoten<T>;
+
     AsyncValue() = default;
 
     std::optional<T> m_wert;
     std::exception_ptr m_fehler;
     bool m_loading = true;
+    quint64 m_stand = 0;
 };
 
 template<class W>

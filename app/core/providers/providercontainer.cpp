@@ -28,6 +28,12 @@ private:
 
 namespace detail {
 
+quint64 naechsterStand()
+{
+    static quint64 stand = 0;
+    return ++stand;
+}
+
 void logge(const QString &was, std::exception_ptr fehler) noexcept
 {
     try {

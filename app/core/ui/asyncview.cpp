@@ -17,6 +17,7 @@ namespace quorvel {
 AsyncViewBasis::AsyncViewBasis(QString fehlertext, std::function<void()> nochmal, bool scrollbar, QWidget *parent)
     : QWidget(parent), m_fehlertext(std::move(fehlertext))
 {
+    setzeFokusGrenze(this);
     m_seiten = new QStackedLayout(this);
 
     m_inhaltSeite = new QWidget(this);
@@ -99,6 +100,11 @@ void AsyncViewBasis::zeigeFehler(std::exception_ptr fehler)
     m_fehler->setText(fehlerText(fehler, m_fehlertext));
     m_zeigt = Zeigt::fehler;
     m_seiten->setCurrentWidget(m_fehlerSeite);
+}
+
+bool AsyncViewBasis::focusNextPrevChild(bool vor)
+{
+    return fokusBleibtIn(this) || QWidget::focusNextPrevChild(vor);
 }
 
 void AsyncViewBasis::zeigeLaden()

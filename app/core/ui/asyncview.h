@@ -4,6 +4,7 @@
 #include "core/providers/asyncvalue.h"
 #include "core/providers/beobachten.h"
 #include "core/providers/provider.h"
+#include "core/ui/fokushalter.h"
 
 #include <QWidget>
 
@@ -65,6 +66,9 @@ public:
 protected:
     AsyncViewBasis(QString fehlertext, std::function<void()> nochmal, bool scrollbar, QWidget *parent);
 
+    // A control that an update hides or disables hands the focus to its neighbour inside the view.
+    bool focusNextPrevChild(bool vor) override;
+
     void zeigeInhalt(QWidget *inhalt);
     void zeigeFehler(std::exception_ptr fehler);
     void zeigeLaden();
@@ -87,7 +91,11 @@ private:
 // failed; the error only when there is no value. `daten` gets the value and the widget it made
 // for the previous value (nullptr the first time): it should update that one in place and return
 // it, so that focus, scroll position and typed input survive a reload; a different widget
-// returned replaces the previous one.
+// returned replaces the previous one. The keyboard focus stays in the view across an update.
+//
+// Following a provider (`beobachte`), a state that brings the value already shown (a reload
+// under way, a failed reload, a tick whose answer equals the last one) changes nothing;
+// `setzeWert` always builds, for a page whose own state changed.
 template<class T>
 class AsyncView : public AsyncViewBasis
 {
@@ -102,8 +110,11 @@ public:
 
     void setzeWert(const AsyncValue<T> &wert)
     {
+        FokusHalter fokus(this);
+        m_stand = 0;
         if (wert.hasValue() && !detail::istNullWert(wert.value())) {
             zeigeInhalt(m_daten(wert.value(), inhalt()));
+            m_stand = wert.stand();
             return;
         }
         if (wert.hasError()) {
@@ -113,16 +124,25 @@ public:
         zeigeLaden();
     }
 
+    // A state of the followed provider: nothing happens when it carries the value shown.
+    void nimmWert(const AsyncValue<T> &wert)
+    {
+        if (m_stand != 0 && wert.hasValue() && wert.stand() == m_stand && zeigt() == Zeigt::daten)
+            return;
+        setzeWert(wert);
+    }
+
     // Follows an async provider for as long as the view lives.
     template<class P>
     void beobachte(const P &provider, ProviderContainer &container = ProviderContainer::aktuell())
     {
         quorvel::beobachte(
-            this, provider, [this](const AsyncValue<T> &wert) { setzeWert(wert); }, container);
+            this, provider, [this](const AsyncValue<T> &wert) { nimmWert(wert); }, container);
     }
 
 private:
     Daten m_daten;
+    quint64 m_stand = 0; // of the value shown; 0: none, or one made outside a container
 };
 
 } // namespace quorvel

@@ -30,11 +30,15 @@ QWidget *baueZeile(const QList<Spalte> &spalten, const QString &schluessel, cons
 
 void fuelleZeile(QWidget *w, const QByteArray &abdruck, const std::function<ZeilenInhalt()> &inhalt)
 {
-    auto *zeile = static_cast<TabellenZeile *>(w);
-    if (zeile->property("abdruck").toByteArray() == abdruck)
+    if (w->property("abdruck").toByteArray() == abdruck)
         return;
-    zeile->setProperty("abdruck", abdruck);
-    const ZeilenInhalt neu = inhalt();
+    w->setProperty("abdruck", abdruck);
+    setzeInhalt(w, inhalt());
+}
+
+void setzeInhalt(QWidget *w, const ZeilenInhalt &neu)
+{
+    auto *zeile = static_cast<TabellenZeile *>(w);
     zeile->setzeZellen(neu.zellen);
     zeile->setzeOnTap(neu.oeffne);
     zeile->setzeGedimmt(neu.gedimmt);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <concepts>
 #include <functional>
 #include <memory>
 
@@ -43,11 +44,37 @@ ZeilenStapel::Quelle zeilenQuelle(QList<T> daten, QString schluesselVorsatz, QLi
                                   std::function<qint64(const T &)> id, std::function<QByteArray(const T &)> abdruck,
                                   std::function<ZeilenInhalt(const T &)> inhalt);
 
+// The same for records that compare with ==: a kept row is filled anew only when its record
+// differs from the one it shows.
+template<class T>
+    requires std::equality_comparable<T>
+ZeilenStapel::Quelle zeilenQuelle(QList<T> daten, QString schluesselVorsatz, QList<Spalte> spalten,
+                                  std::function<qint64(const T &)> id, std::function<ZeilenInhalt(const T &)> inhalt);
+
 namespace zeilen_detail {
 // The untyped work of zeilenQuelle.
 QWidget *baueZeile(const QList<Spalte> &spalten, const QString &schluessel, const QByteArray &abdruck,
                    const ZeilenInhalt &inhalt);
 void fuelleZeile(QWidget *zeile, const QByteArray &abdruck, const std::function<ZeilenInhalt()> &inhalt);
+void setzeInhalt(QWidget *zeile, const ZeilenInhalt &inhalt);
+
+// The record a row shows, kept at the row.
+template<class T>
+class Gezeigt final : public QObject
+{
+public:
+    Gezeigt(T wert, QObject *zeile) : QObject(zeile), wert(std::move(wert)) {}
+    T wert;
+
+    static Gezeigt *von(const QWidget *zeile)
+    {
+        for (QObject *kind : zeile->children()) {
+            if (auto *g = dynamic_cast<Gezeigt *>(kind))
+                return g;
+        }
+        return nullptr;
+    }
+};
 } // namespace zeilen_detail
 
 // The empty state: the text, an optional button below it and a small explanation, centred in a
@@ -119,6 +146,36 @@ ZeilenStapel::Quelle zeilenQuelle(QList<T> daten, QString schluesselVorsatz, QLi
     quelle.zeige = [liste, abdruck, inhalt](QWidget *zeile, int i) {
         const T &eintrag = liste->at(i);
         zeilen_detail::fuelleZeile(zeile, abdruck(eintrag), [&] { return inhalt(eintrag); });
+    };
+    return quelle;
+}
+
+template<class T>
+    requires std::equality_comparable<T>
+ZeilenStapel::Quelle zeilenQuelle(QList<T> daten, QString schluesselVorsatz, QList<Spalte> spalten,
+                                  std::function<qint64(const T &)> id, std::function<ZeilenInhalt(const T &)> inhalt)
+{
+    auto liste = std::make_shared<QList<T>>(std::move(daten));
+    ZeilenStapel::Quelle quelle;
+    quelle.anzahl = int(liste->size());
+    quelle.schluessel = [liste, id](int i) { return QString::number(id(liste->at(i))); };
+    quelle.baue = [liste, schluesselVorsatz, spalten, id, inhalt](int i) {
+        const T &eintrag = liste->at(i);
+        QWidget *zeile = zeilen_detail::baueZeile(spalten, schluesselVorsatz + QString::number(id(eintrag)), QByteArray(),
+                                                  inhalt(eintrag));
+        new zeilen_detail::Gezeigt<T>(eintrag, zeile);
+        return zeile;
+    };
+    quelle.zeige = [liste, inhalt](QWidget *zeile, int i) {
+        const T &eintrag = liste->at(i);
+        auto *gezeigt = zeilen_detail::Gezeigt<T>::von(zeile);
+        if (gezeigt && gezeigt->wert == eintrag)
+            return;
+        zeilen_detail::setzeInhalt(zeile, inhalt(eintrag));
+        if (gezeigt)
+            gezeigt->wert = eintrag;
+        else
+            new zeilen_detail::Gezeigt<T>(eintrag, zeile);
     };
     return quelle;
 }

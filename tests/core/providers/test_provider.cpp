@@ -64,6 +64,14 @@ const FutureProviderFamily<QString, int> ladeProvider(
     },
     {.autoDispose = true});
 
+// An async provider whose answer the test sets.
+QString g_antwort;
+const FutureProvider<QString> antwortProvider("antwort", [](Ref) -> QCoro::Task<QString> {
+    co_await schlafe(10);
+    QString antwort = g_antwort; // QCoro moves out of what co_return names
+    co_return antwort;
+});
+
 const FutureProvider<int> ohneWiederholungProvider(
     "ohneWiederholung",
     [](Ref) -> QCoro::Task<int> {
@@ -204,6 +212,42 @@ private Q_SLOTS:
         uhr.vorspulen(100);
         QVERIFY(gesehen.last().hasError());
         QCOMPARE(gesehen.last().value(), QStringLiteral("7/2"));
+    }
+
+    // An answer equal to the value before keeps that value's number, so that a screen can tell
+    // that a tick brought nothing new; another answer gets a new one. Reloading carries the
+    // number of the value it keeps.
+    void gleicheAntwortBehaeltDenStand()
+    {
+        FakeUhr uhr;
+        ProviderContainer c;
+        g_antwort = QStringLiteral("A");
+        QList<AsyncValue<QString>> gesehen;
+        auto abo = c.listen(antwortProvider, [&](const AsyncValue<QString> &v) { gesehen << v; }, true);
+        uhr.vorspulen(10);
+        const quint64 erster = gesehen.last().stand();
+        QVERIFY(erster != 0);
+
+        c.invalidate(antwortProvider);
+        QVERIFY(gesehen.last().isLoading());
+        QCOMPARE(gesehen.last().stand(), erster);
+        uhr.vorspulen(10);
+        QVERIFY(!gesehen.last().isLoading());
+        QCOMPARE(gesehen.last().stand(), erster);
+
+        g_antwort = QStringLiteral("B");
+        c.invalidate(antwortProvider);
+        uhr.vorspulen(10);
+        const quint64 zweiter = gesehen.last().stand();
+        QCOMPARE(gesehen.last().value(), QStringLiteral("B"));
+        QVERIFY(zweiter != 0 && zweiter != erster);
+
+        // Back to "A" is a change as well.
+        g_antwort = QStringLiteral("A");
+        c.invalidate(antwortProvider);
+        uhr.vorspulen(10);
+        QVERIFY(gesehen.last().stand() != zweiter && gesehen.last().stand() != erster);
+        QCOMPARE(AsyncValue<QString>::data(QStringLiteral("A")).stand(), quint64(0));
     }
 
     void ueberholteBerechnungWirdVerworfen()

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -152,6 +153,87 @@ private Q_SLOTS:
         uhr.vorspulen(100);
         QCOMPARE(t.ansicht.zeigt(), AsyncViewBasis::Zeigt::daten);
         QCOMPARE(finde<QLineEdit>(QStringLiteral("inhalt"), &t.ansicht)->placeholderText(), QStringLiteral("geladen"));
+    }
+
+    // Following a provider, a reload that brings the value already shown calls nothing: the
+    // content is neither rebuilt nor refilled. A new answer is shown; `setzeWert` always builds.
+    void gleicheAntwortBautNichts()
+    {
+        FakeUhr uhr;
+        ProviderContainer container;
+        static QString antwort;
+        antwort = QStringLiteral("A");
+        static const FutureProvider<QString> antwortProvider("kit-antwort", [](Ref) -> QCoro::Task<QString> {
+            co_await schlafe(10);
+            QString kopie = antwort; // QCoro moves out of what co_return names
+            co_return kopie;
+        });
+        int gerufen = 0;
+        AsyncView<QString> ansicht([&gerufen](const QString &wert, QWidget *bisher) {
+            ++gerufen;
+            auto *l = bisher ? static_cast<QLabel *>(bisher) : new QLabel;
+            l->setText(wert);
+            return l;
+        }, QStringLiteral("Fehler"));
+        ansicht.beobachte(antwortProvider, container);
+        ansicht.show();
+        uhr.vorspulen(10);
+        QCOMPARE(gerufen, 1);
+
+        container.invalidate(antwortProvider);
+        uhr.vorspulen(10);
+        QCOMPARE(gerufen, 1);
+
+        antwort = QStringLiteral("B");
+        container.invalidate(antwortProvider);
+        QCOMPARE(gerufen, 1); // loading anew shows what is there
+        uhr.vorspulen(10);
+        QCOMPARE(gerufen, 2);
+        QCOMPARE(static_cast<QLabel *>(ansicht.inhalt())->text(), QStringLiteral("B"));
+
+        ansicht.setzeWert(container.read(antwortProvider));
+        QCOMPARE(gerufen, 3);
+    }
+
+    // Content built anew under the focused control: the focus goes to the control with the same
+    // key in the new content, never to a control outside the view.
+    void fokusBleibtBeimNeubau()
+    {
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        auto *davor = new QLineEdit;
+        davor->setObjectName(QStringLiteral("davor"));
+        spalte->addWidget(davor);
+        int bau = 0;
+        auto *ansicht = new AsyncView<int>([&bau](const int &, QWidget *) {
+            ++bau;
+            auto *w = new QWidget;
+            auto *l = new QVBoxLayout(w);
+            auto *feld = new QLineEdit;
+            feld->setObjectName(QStringLiteral("feld"));
+            l->addWidget(feld);
+            auto *knopf = new Knopf({.text = QStringLiteral("Anlegen"), .onPressed = [] {}});
+            knopf->setObjectName(QStringLiteral("anlegen"));
+            l->addWidget(knopf);
+            return w;
+        }, QStringLiteral("Fehler"));
+        spalte->addWidget(ansicht);
+        auto *danach = new QLineEdit;
+        danach->setObjectName(QStringLiteral("danach"));
+        spalte->addWidget(danach);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        fenster.activateWindow();
+        ansicht->setzeWert(AsyncValue<int>::data(1));
+        auto *knopf = finde(QStringLiteral("anlegen"), ansicht);
+        knopf->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), knopf);
+
+        ansicht->setzeWert(AsyncValue<int>::data(2));
+        QCOMPARE(bau, 2);
+        QWidget *neu = finde(QStringLiteral("anlegen"), ansicht);
+        QVERIFY(neu != knopf);
+        QCOMPARE(QApplication::focusWidget(), neu);
     }
 };
 

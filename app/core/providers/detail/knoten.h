@@ -28,6 +28,9 @@ inline std::exception_ptr alsFehler(std::exception_ptr fehler)
     }
 }
 
+// The number of the next new value of an asynchronous provider (AsyncValue::stand).
+quint64 naechsterStand();
+
 template<class T>
 class SyncKnoten final : public Knoten
 {
@@ -194,6 +197,12 @@ public:
 
     void setze(AsyncValue<T> neu)
     {
+        if (neu.hasValue() && neu.m_stand == 0) {
+            bool gleich = false;
+            if constexpr (std::equality_comparable<T>)
+                gleich = m_wert.hasValue() && m_wert.m_stand != 0 && m_wert.value() == neu.value();
+            neu.m_stand = gleich ? m_wert.m_stand : naechsterStand();
+        }
         Graph::Stapel stapel(container.graph());
         m_wert = std::move(neu);
         container.graph().geaendert(*this, Kante::wert);
