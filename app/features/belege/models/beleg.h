@@ -36,6 +36,8 @@ struct BelegPosition
     // A flat price or a sale counts no days.
     bool ohneTage() const;
 
+    bool operator==(const BelegPosition &) const = default;
+
     static BelegPosition fromJson(const JsonWert &json);
 };
 
@@ -46,6 +48,8 @@ struct AnnahmeLink
     bool gesperrt = false; // a visitor sees only a notice
     std::optional<QString> adresse;
 
+    bool operator==(const AnnahmeLink &) const = default;
+
     static AnnahmeLink fromJson(const JsonWert &json);
 };
 
@@ -54,6 +58,8 @@ struct ERechnung
 {
     QString format;    // "zugferd" …; empty when no e-invoice is made
     QStringList fehlt; // what the data still lacks for one
+
+    bool operator==(const ERechnung &) const = default;
 
     static ERechnung fromJson(const JsonWert &json);
 };
@@ -112,6 +118,8 @@ struct Beleg
     QString pdfDatei() const;
     QString xmlDatei() const;
 
+    bool operator==(const Beleg &) const = default;
+
     static Beleg fromJson(const JsonWert &json);
 };
 
@@ -138,6 +146,8 @@ struct BelegZeile
 
     bool istNachtrag() const;
 
+    bool operator==(const BelegZeile &) const = default;
+
     static BelegZeile fromJson(const JsonWert &json);
 };
 
@@ -146,6 +156,8 @@ struct Belegart
 {
     QString wert;
     QString text;
+
+    bool operator==(const Belegart &) const = default;
 
     // The kinds of a list as sent; an entry that is no object gives a kind with empty texts.
     static QList<Belegart> liste(const JsonWert &json);
@@ -159,6 +171,8 @@ struct BezugWahl
     qint64 id = 0;
     QString text;
 
+    bool operator==(const BezugWahl &) const = default;
+
     static BezugWahl fromJson(const JsonWert &json);
 };
 
@@ -168,6 +182,8 @@ struct BelegListe
     QList<BelegZeile> belege;
     QList<Belegart> arten;      // the built-in kinds when the server sends none
     QStringList statusFilter;   // the five defaults when the server sends none
+
+    bool operator==(const BelegListe &) const = default;
 
     static BelegListe fromJson(const JsonWert &json);
 };
@@ -183,6 +199,8 @@ struct ProjektBelege
     std::optional<QString> heute;
     bool darfAnlegen = false;
     int angebotGueltigTage = 14;
+
+    bool operator==(const ProjektBelege &) const = default;
 
     // Each language code with its label, in the server's order.
     QList<std::pair<QString, QString>> sprachwahl() const;

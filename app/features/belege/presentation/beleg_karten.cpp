@@ -123,7 +123,7 @@ QWidget *belegKarte(const Beleg &b, const Handlungen &h)
     dl(raster, QStringLiteral("Umsatzsteuer"), wert(format::euro(b.totalVat)));
     dl(raster, QStringLiteral("Brutto"), wert(format::euro(b.totalGross), true));
     if (b.sentAt)
-        dl(raster, QStringLiteral("Versendet"), wert(belege_aktion::datumZeit(b.sentAt)), versandVermerk(b));
+        dl(raster, QStringLiteral("Versendet"), wert(belege_aktion::datumZeit(b.sentAt)), versandVermerk(b, h.offeneVermerke));
     if (b.paidAt)
         dl(raster, QStringLiteral("Bezahlt"), wert(format::datum(b.paidAt)));
     if (b.reference) {

@@ -2,6 +2,7 @@
 
 #include "features/belege/models/beleg.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -27,6 +28,8 @@ struct Handlungen
     std::function<void()> zurueckholen;
     std::function<void(QString)> waehleStatus;
     std::function<void()> uebernehmen;
+    // The lines of the dispatch note the user opened on this page, kept across rebuilds.
+    QSet<QString> *offeneVermerke = nullptr;
 };
 
 struct Beschaeftigt
@@ -51,20 +54,21 @@ QWidget *grundlageKarte(bool beschaeftigt, const Handlungen &h);
 QWidget *statusKarte(const Beleg &beleg, const QString &wahl, bool beschaeftigt, const Handlungen &h);
 
 // The recipients under "Versendet": the plain "sent_to" without copies, else a line per kind.
-QWidget *versandVermerk(const Beleg &beleg);
+// A line whose key is in `offen` starts expanded; a line the user expands adds its key.
+QWidget *versandVermerk(const Beleg &beleg, QSet<QString> *offen = nullptr);
 // The addresses of a "sent_…" text: split at commas, trimmed, empty ones dropped.
 QStringList vermerkTeile(const std::optional<QString> &text);
 
 // One line of the dispatch note: the kind in bold and its addresses; of four or more only the
-// first two and the link " + <n> weitere", which shows all for good; an addition in brackets.
-// Its `text` is the line as shown.
+// first two and the link " + <n> weitere", which shows all for good (noted in `offen`, so that a
+// rebuilt line stays open); an addition in brackets. Its `text` is the line as shown.
 class VermerkZeile final : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
 public:
     VermerkZeile(const QString &schluessel, const QString &label, QStringList adressen, const QString &zusatz = {},
-                 const QString &tooltip = {}, QWidget *parent = nullptr);
+                 const QString &tooltip = {}, QSet<QString> *offen = nullptr, QWidget *parent = nullptr);
 
     QString text() const;
 
@@ -76,6 +80,7 @@ private:
     QStringList m_adressen;
     QString m_zusatz;
     bool m_offen = false;
+    QSet<QString> *m_offenMerker;
     FliessLayout *m_fluss;
 };
 

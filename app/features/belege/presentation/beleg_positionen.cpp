@@ -168,9 +168,10 @@ QStringList vermerkTeile(const std::optional<QString> &text)
 }
 
 VermerkZeile::VermerkZeile(const QString &schluessel, const QString &label, QStringList adressen, const QString &zusatz,
-                           const QString &tooltip, QWidget *parent)
-    : QWidget(parent), m_label(label), m_adressen(std::move(adressen)), m_zusatz(zusatz)
+                           const QString &tooltip, QSet<QString> *offen, QWidget *parent)
+    : QWidget(parent), m_label(label), m_adressen(std::move(adressen)), m_zusatz(zusatz), m_offenMerker(offen)
 {
+    m_offen = offen && offen->contains(schluessel);
     setObjectName(schluessel);
     setToolTip(tooltip);
     m_fluss = new FliessLayout(4, 2, this);
@@ -217,6 +218,8 @@ void VermerkZeile::zeige()
                                      // Expanded for good: the line never folds again.
                                      if (selbst) {
                                          selbst->m_offen = true;
+                                         if (selbst->m_offenMerker)
+                                             selbst->m_offenMerker->insert(selbst->objectName());
                                          selbst->zeige();
                                      }
                                  },
@@ -228,7 +231,7 @@ void VermerkZeile::zeige()
         m_fluss->addWidget(textLabel(QStringLiteral("(") + m_zusatz + u')', Schrift::klein()));
 }
 
-QWidget *versandVermerk(const Beleg &b)
+QWidget *versandVermerk(const Beleg &b, QSet<QString> *offen)
 {
     const QStringList cc = vermerkTeile(b.sentCc);
     const QStringList bcc = vermerkTeile(b.sentBcc);
@@ -238,9 +241,9 @@ QWidget *versandVermerk(const Beleg &b)
         an->setObjectName(QStringLiteral("beleg-versand-an"));
         return an;
     }
-    const auto zeile = [](const QString &label, const QStringList &adressen, const QString &zusatz, const QString &tipp,
-                          const char *schluessel) -> QWidget * {
-        return new VermerkZeile(QString::fromLatin1(schluessel), label, adressen, zusatz, tipp);
+    const auto zeile = [offen](const QString &label, const QStringList &adressen, const QString &zusatz,
+                               const QString &tipp, const char *schluessel) -> QWidget * {
+        return new VermerkZeile(QString::fromLatin1(schluessel), label, adressen, zusatz, tipp, offen);
     };
     QList<QWidget *> zeilen{zeile(QStringLiteral("An"), vermerkTeile(b.sentTo), {}, {}, "beleg-versand-an")};
     if (!cc.isEmpty())

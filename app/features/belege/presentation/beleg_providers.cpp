@@ -4,7 +4,15 @@
 #include "core/polling.h"
 #include "core/storage/storage_providers.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<Beleg>);
+static_assert(std::equality_comparable<BelegListe>);
+static_assert(std::equality_comparable<ProjektBelege>);
 
 const Provider<std::shared_ptr<BelegRepository>> belegRepositoryProvider{
     QStringLiteral("belegRepository"),

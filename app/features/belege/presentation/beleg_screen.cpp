@@ -10,6 +10,7 @@
 #include "core/ui/knopf.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
+#include "core/ui/teilplatz.h"
 #include "core/ui/verweis.h"
 #include "core/ui/zweispalten.h"
 #include "features/auth/presentation/auth_providers.h"
@@ -25,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace quorvel {
 
@@ -66,7 +69,7 @@ BelegScreen::BelegScreen(qint64 id, QWidget *parent, ProviderContainer &containe
     setObjectName(QStringLiteral("beleg-seite"));
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
-    m_ansicht = new AsyncView<Beleg>([this](const Beleg &b, QWidget *) { return belegAnsicht(b); },
+    m_ansicht = new AsyncView<Beleg>([this](const Beleg &b, QWidget *bisher) { return belegAnsicht(b, bisher); },
                                      QStringLiteral("Das Dokument konnte nicht geladen werden."),
                                      [this] { m_container.invalidate(belegDetailProvider(m_id)); }, true);
     m_ansicht->beobachte(belegDetailProvider(id), m_container);
@@ -80,122 +83,208 @@ void BelegScreen::neuZeigen()
     m_ansicht->setzeWert(m_container.read(belegDetailProvider(m_id)));
 }
 
-QWidget *BelegScreen::belegAnsicht(const Beleg &b)
+namespace {
+
+// What each part of the page is built from: a part is built anew only when this changed.
+using PfadDaten = std::tuple<std::optional<QString>, qint64, QString>;
+using LinkDaten = std::tuple<AnnahmeLink, std::optional<qint64>, bool>; // the link, the order made of it, busy
+using ERechnungDaten = std::tuple<ERechnung, bool>;
+using StatusDaten = std::tuple<QString, bool, bool>; // the status, whether sent, busy
+
+// The page body: the path line, the title line, the action row and the cards, each in its place,
+// so that a poll rebuilds only what changed.
+class BelegSeite final : public QWidget
 {
+public:
+    BelegSeite()
+    {
+        auto *spalte = new QVBoxLayout(this);
+        spalte->setContentsMargins(24, 16, 24, 24);
+        spalte->setSpacing(12);
+        pfad = new TeilPlatz<PfadDaten>;
+        spalte->addWidget(pfad);
+
+        auto *titel = new QHBoxLayout;
+        titel->setSpacing(10);
+        art = textLabel(QString(), Schrift::titelGross());
+        art->setObjectName(QStringLiteral("beleg-titel"));
+        titel->addWidget(art);
+        TextStil stil = Schrift::nummer(farbe::c(farbe::text));
+        stil.schrift.setPointSizeF(Schrift::titelGross().schrift.pointSizeF());
+        nummer = textLabel(QString(), stil);
+        nummer->setObjectName(QStringLiteral("beleg-nummer"));
+        titel->addWidget(nummer);
+        marke = new TeilPlatz<QString>;
+        titel->addWidget(marke);
+        titel->addStretch(1);
+        spalte->addLayout(titel);
+
+        aktionen = new TeilPlatz<BelegScreen::AktionsDaten>;
+        spalte->addWidget(aktionen);
+
+        auto *seitenkarten = new QWidget;
+        auto *karten = new QVBoxLayout(seitenkarten);
+        karten->setContentsMargins(0, 0, 0, 0);
+        karten->setSpacing(0);
+        daten = new TeilPlatz<Beleg>;
+        link = new TeilPlatz<LinkDaten>;
+        eRechnung = new TeilPlatz<ERechnungDaten>;
+        grundlage = new TeilPlatz<bool>;
+        status = new TeilPlatz<StatusDaten>;
+        for (QWidget *karte : std::initializer_list<QWidget *>{daten, link, eRechnung, grundlage, status})
+            karten->addWidget(karte);
+        karten->addStretch(1);
+        positionen = new TeilPlatz<QList<BelegPosition>>;
+        auto *inhalt = new ZweiSpalten(positionen, seitenkarten, zweiSpaltenAb, seitenSpalte);
+        inhalt->setObjectName(QStringLiteral("beleg-inhalt"));
+        spalte->addWidget(inhalt);
+        spalte->addStretch(1);
+    }
+
+    TeilPlatz<PfadDaten> *pfad;
+    QLabel *art;
+    QLabel *nummer;
+    TeilPlatz<QString> *marke;
+    TeilPlatz<BelegScreen::AktionsDaten> *aktionen;
+    TeilPlatz<QList<BelegPosition>> *positionen;
+    TeilPlatz<Beleg> *daten;
+    TeilPlatz<LinkDaten> *link;
+    TeilPlatz<ERechnungDaten> *eRechnung;
+    TeilPlatz<bool> *grundlage;
+    TeilPlatz<StatusDaten> *status;
+};
+
+} // namespace
+
+QWidget *BelegScreen::belegAnsicht(const Beleg &b, QWidget *bisher)
+{
+    m_beleg = b;
     if (m_statusVon != b.status) {
         m_statusVon = b.status;
         m_statusWahl = beleg_karten::statusVorwahl(b.status);
     }
+    // The page scrolls: its cards keep their height however long the document is.
+    auto *rolle = bisher ? static_cast<RollSeite *>(bisher) : new RollSeite(new BelegSeite);
+    auto *seite = static_cast<BelegSeite *>(rolle->widget());
     ProviderContainer *c = &m_container;
-    auto *seite = new QWidget;
-    auto *spalte = new QVBoxLayout(seite);
-    spalte->setContentsMargins(24, 16, 24, 24);
-    spalte->setSpacing(12);
 
-    // The path line.
-    auto *pfad = new QHBoxLayout;
+    seite->pfad->zeige({b.projektNummer, b.projectId, b.number}, [this](const PfadDaten &d) {
+        return pfadZeile(std::get<0>(d), std::get<1>(d), std::get<2>(d));
+    });
+    seite->art->setText(b.typeLabel);
+    seite->nummer->setText(b.number);
+    seite->marke->zeige(b.status, [](const QString &status) { return new belege::StatusMarke(status); });
+    seite->aktionen->zeige(aktionsDaten(b), [this](const AktionsDaten &d) { return aktionen(d); });
+
+    // The side cards, each under its condition. Their handlers read the document shown when
+    // they are used, so that a card kept across a poll acts on the current one.
+    beleg_karten::Handlungen h;
+    h.oeffneProjekt = [this, c] {
+        const qint64 projekt = m_beleg->projectId;
+        m_scope.starte([c, projekt] { return projekt_oeffnen::oeffneProjektMitKarte(*c, projekt); });
+    };
+    h.zeigeBeleg = [c](qint64 id) { c->read(navigationProvider.notifier()).zeigeBeleg(id, beleg_screen::herkunft(*c)); };
+    h.aendereLink = [this](QString was, QString frage) {
+        m_scope.starte([this, was, frage] { return aendereLink(*m_beleg, was, frage); });
+    };
+    h.xml = [this] { m_scope.starte([this] { return xml(*m_beleg); }); };
+    h.zurueckholen = [this] { m_scope.starte([this] { return zurueckholen(*m_beleg); }); };
+    h.waehleStatus = [this](const QString &wahl) { m_statusWahl = wahl; };
+    h.uebernehmen = [this] { m_scope.starte([this] { return uebernehmen(*m_beleg); }); };
+    if (darf(m_container, "documents.send"))
+        h.versenden = [this] { versenden(*m_beleg, false); };
+    h.oeffneAdresse = [this](QString adresse) {
+        m_scope.starte([adresse]() -> QCoro::Task<> { co_await datei_oeffnen::adresseOeffnen(adresse); });
+    };
+    h.offeneVermerke = &m_offeneVermerke;
+
+    seite->positionen->zeige(b.lines, [&b](const QList<BelegPosition> &) { return beleg_karten::positionenKarte(b); });
+    seite->daten->zeige(b, [h](const Beleg &beleg) { return beleg_karten::belegKarte(beleg, h); });
+    if (b.link && darf(m_container, "documents.send")) {
+        seite->link->zeige({*b.link, b.acceptedDocId, m_link}, [&b, h](const LinkDaten &d) {
+            return beleg_karten::linkKarte(b, std::get<0>(d), std::get<2>(d), h);
+        });
+    } else {
+        seite->link->leere();
+    }
+    if (b.eRechnung) {
+        seite->eRechnung->zeige({*b.eRechnung, m_xml}, [h](const ERechnungDaten &d) {
+            return beleg_karten::eRechnungKarte(std::get<0>(d), std::get<1>(d), h);
+        });
+    } else {
+        seite->eRechnung->leere();
+    }
+    if (b.alsGrundlage() && darf(m_container, "projects.edit"))
+        seite->grundlage->zeige(m_grundlage, [h](bool busy) { return beleg_karten::grundlageKarte(busy, h); });
+    else
+        seite->grundlage->leere();
+    // Keyed by the status: the card, and with it the choice, starts afresh when the status changed.
+    if (b.darfAnlegen && darf(m_container, "documents.create")) {
+        seite->status->zeige({b.status, b.sentAt.has_value(), m_status}, [this, &b, h](const StatusDaten &d) {
+            return beleg_karten::statusKarte(b, m_statusWahl, std::get<2>(d), h);
+        });
+    } else {
+        seite->status->leere();
+    }
+    return rolle;
+}
+
+QWidget *BelegScreen::pfadZeile(const std::optional<QString> &projektNummer, qint64 projektId, const QString &nummer)
+{
+    ProviderContainer *c = &m_container;
+    auto *zeile = new QWidget;
+    auto *pfad = new QHBoxLayout(zeile);
+    pfad->setContentsMargins(0, 0, 0, 0);
     pfad->setSpacing(0);
     auto *bereich = new Verweis(QStringLiteral("Dokumente"), [c] { c->read(navigationProvider.notifier()).geheZu(Bereich::belege); },
                                 KnopfEnde::ohne, 12.5);
     bereich->setObjectName(QStringLiteral("beleg-pfad-bereich"));
     pfad->addWidget(bereich);
     pfad->addWidget(textLabel(QStringLiteral(" › "), Schrift::klein()));
-    if (b.projektNummer) {
-        const qint64 projekt = b.projectId;
-        auto *p = new Verweis(*b.projektNummer, [this, c, projekt] {
-            m_scope.starte([c, projekt] { return projekt_oeffnen::oeffneProjektMitKarte(*c, projekt); });
+    if (projektNummer) {
+        auto *p = new Verweis(*projektNummer, [this, c, projektId] {
+            m_scope.starte([c, projektId] { return projekt_oeffnen::oeffneProjektMitKarte(*c, projektId); });
         }, KnopfEnde::ohne, 12.5);
         p->setObjectName(QStringLiteral("beleg-pfad-projekt"));
         pfad->addWidget(p);
         pfad->addWidget(textLabel(QStringLiteral(" › "), Schrift::klein()));
     }
-    pfad->addWidget(textLabel(b.number, Schrift::klein()));
+    pfad->addWidget(textLabel(nummer, Schrift::klein()));
     pfad->addStretch(1);
-    spalte->addLayout(pfad);
-
-    // The title line.
-    auto *titel = new QHBoxLayout;
-    titel->setSpacing(10);
-    auto *art = textLabel(b.typeLabel, Schrift::titelGross());
-    art->setObjectName(QStringLiteral("beleg-titel"));
-    titel->addWidget(art);
-    TextStil nummer = Schrift::nummer(farbe::c(farbe::text));
-    nummer.schrift.setPointSizeF(Schrift::titelGross().schrift.pointSizeF());
-    auto *nr = textLabel(b.number, nummer);
-    nr->setObjectName(QStringLiteral("beleg-nummer"));
-    titel->addWidget(nr);
-    titel->addWidget(new belege::StatusMarke(b.status));
-    titel->addStretch(1);
-    spalte->addLayout(titel);
-
-    spalte->addWidget(aktionen(b));
-
-    // The side cards, each under its condition.
-    beleg_karten::Handlungen h;
-    const qint64 projekt = b.projectId;
-    h.oeffneProjekt = [this, c, projekt] {
-        m_scope.starte([c, projekt] { return projekt_oeffnen::oeffneProjektMitKarte(*c, projekt); });
-    };
-    h.zeigeBeleg = [c](qint64 id) { c->read(navigationProvider.notifier()).zeigeBeleg(id, beleg_screen::herkunft(*c)); };
-    h.aendereLink = [this, b](QString was, QString frage) {
-        m_scope.starte([this, b, was, frage] { return aendereLink(b, was, frage); });
-    };
-    h.xml = [this, b] { m_scope.starte([this, b] { return xml(b); }); };
-    h.zurueckholen = [this, b] { m_scope.starte([this, b] { return zurueckholen(b); }); };
-    h.waehleStatus = [this](const QString &wahl) { m_statusWahl = wahl; };
-    h.uebernehmen = [this, b] { m_scope.starte([this, b] { return uebernehmen(b); }); };
-    if (darf(m_container, "documents.send"))
-        h.versenden = [this, b] { versenden(b, false); };
-    h.oeffneAdresse = [this](QString adresse) {
-        m_scope.starte([adresse]() -> QCoro::Task<> { co_await datei_oeffnen::adresseOeffnen(adresse); });
-    };
-    auto *seitenkarten = new QWidget;
-    auto *karten = new QVBoxLayout(seitenkarten);
-    karten->setContentsMargins(0, 0, 0, 0);
-    karten->setSpacing(0);
-    karten->addWidget(beleg_karten::belegKarte(b, h));
-    if (b.link && darf(m_container, "documents.send"))
-        karten->addWidget(beleg_karten::linkKarte(b, *b.link, m_link, h));
-    if (b.eRechnung)
-        karten->addWidget(beleg_karten::eRechnungKarte(*b.eRechnung, m_xml, h));
-    if (b.alsGrundlage() && darf(m_container, "projects.edit"))
-        karten->addWidget(beleg_karten::grundlageKarte(m_grundlage, h));
-    if (b.darfAnlegen && darf(m_container, "documents.create"))
-        karten->addWidget(beleg_karten::statusKarte(b, m_statusWahl, m_status, h));
-    karten->addStretch(1);
-
-    auto *inhalt = new ZweiSpalten(beleg_karten::positionenKarte(b), seitenkarten, zweiSpaltenAb, seitenSpalte);
-    inhalt->setObjectName(QStringLiteral("beleg-inhalt"));
-    spalte->addWidget(inhalt);
-    spalte->addStretch(1);
-    // The page scrolls: its cards keep their height however long the document is.
-    return new RollSeite(seite);
+    return zeile;
 }
 
-QWidget *BelegScreen::aktionen(const Beleg &b)
+BelegScreen::AktionsDaten BelegScreen::aktionsDaten(const Beleg &b) const
 {
+    const bool senden = darf(m_container, "documents.send");
+    return {b.darfSenden && senden, b.stornoSendbar() && senden, b.loeschbar() && darf(m_container, "documents.create"),
+            m_pdf, m_loeschen};
+}
+
+QWidget *BelegScreen::aktionen(const AktionsDaten &d)
+{
+    const auto &[senden, storno, loeschbar, pdfLaeuft, loeschenLaeuft] = d;
     auto *reihe = new QWidget;
     reihe->setObjectName(QStringLiteral("beleg-aktionen"));
     auto *fluss = new FliessLayout(8, 8, reihe);
-    const auto pdfAktion = [this, b](bool speichern) {
-        return m_pdf ? std::function<void()>() : std::function<void()>([this, b, speichern] {
-            m_scope.starte([this, b, speichern] { return pdf(b, speichern); });
+    const auto pdfAktion = [this, pdfLaeuft](bool speichern) {
+        return pdfLaeuft ? std::function<void()>() : std::function<void()>([this, speichern] {
+            m_scope.starte([this, speichern] { return pdf(*m_beleg, speichern); });
         });
     };
     // Reading the document comes first, then sending it, and the step that cannot be undone last.
     fluss->addWidget(aktionsKnopf(QStringLiteral("PDF ansehen"), pdfAktion(false), "beleg-pdf-ansehen"));
     fluss->addWidget(aktionsKnopf(QStringLiteral("Herunterladen"), pdfAktion(true), "beleg-herunterladen"));
-    const bool senden = darf(m_container, "documents.send");
-    if (b.darfSenden && senden)
-        fluss->addWidget(aktionsKnopf(QStringLiteral("Per E-Mail senden"), [this, b] { versenden(b, false); }, "beleg-senden",
+    if (senden)
+        fluss->addWidget(aktionsKnopf(QStringLiteral("Per E-Mail senden"), [this] { versenden(*m_beleg, false); }, "beleg-senden",
                                       KnopfArt::primaer));
-    if (b.stornoSendbar() && senden)
-        fluss->addWidget(aktionsKnopf(QStringLiteral("Stornorechnung senden"), [this, b] { versenden(b, true); },
+    if (storno)
+        fluss->addWidget(aktionsKnopf(QStringLiteral("Stornorechnung senden"), [this] { versenden(*m_beleg, true); },
                                       "beleg-storno-senden", KnopfArt::gefahrGefuellt));
-    if (b.loeschbar() && darf(m_container, "documents.create")) {
+    if (loeschbar) {
         auto *weg = aktionsKnopf(QStringLiteral("Dokument löschen"),
-                                 m_loeschen ? std::function<void()>() : std::function<void()>([this, b] {
-                                     m_scope.starte([this, b] { return loeschen(b); });
+                                 loeschenLaeuft ? std::function<void()>() : std::function<void()>([this] {
+                                     m_scope.starte([this] { return loeschen(*m_beleg); });
                                  }),
                                  "beleg-loeschen", KnopfArt::gefahrGefuellt);
         fluss->addWidget(weg);

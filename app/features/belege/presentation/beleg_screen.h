@@ -4,7 +4,10 @@
 #include "core/providers/provider.h"
 #include "features/belege/models/beleg.h"
 
+#include <QSet>
 #include <QWidget>
+
+#include <tuple>
 
 #include <optional>
 
@@ -27,9 +30,15 @@ class BelegScreen final : public QWidget
 public:
     explicit BelegScreen(qint64 id, QWidget *parent = nullptr, ProviderContainer &container = ProviderContainer::aktuell());
 
+    // What the action row shows: the send, cancellation and delete buttons; the PDF loading; the
+    // deletion running.
+    using AktionsDaten = std::tuple<bool, bool, bool, bool, bool>;
+
 private:
-    QWidget *belegAnsicht(const Beleg &beleg);
-    QWidget *aktionen(const Beleg &beleg);
+    QWidget *belegAnsicht(const Beleg &beleg, QWidget *bisher);
+    QWidget *pfadZeile(const std::optional<QString> &projektNummer, qint64 projektId, const QString &nummer);
+    AktionsDaten aktionsDaten(const Beleg &beleg) const;
+    QWidget *aktionen(const AktionsDaten &daten);
     void neuZeigen();
     void versenden(const Beleg &beleg, bool storno);
 
@@ -52,6 +61,8 @@ private:
     bool m_status = false;
     QString m_statusWahl;
     QString m_statusVon; // the status the choice was made for
+    std::optional<Beleg> m_beleg; // the document shown, which the actions read when used
+    QSet<QString> m_offeneVermerke; // the dispatch note's lines the user expanded
 };
 
 } // namespace quorvel

@@ -43,25 +43,43 @@ StatusMarke::StatusMarke(const QString &status, const QString &text, bool versen
     setObjectName(QStringLiteral("beleg-status"));
 }
 
-PdfKnopf::PdfKnopf(qint64 id, QString dateiname, QWidget *parent, ProviderContainer &container)
-    : QWidget(parent), m_id(id), m_dateiname(std::move(dateiname)), m_container(container),
-      m_scope(QStringLiteral("PDF öffnen"))
+Laeufe *pdfLaeufe(QWidget *seite)
+{
+    return new Laeufe(QStringLiteral("PDF öffnen"), seite);
+}
+
+PdfKnopf::PdfKnopf(qint64 id, QString dateiname, Laeufe &laeufe, QWidget *parent, ProviderContainer &container)
+    : QWidget(parent), m_id(id), m_dateiname(std::move(dateiname)), m_laeufe(laeufe), m_container(container)
 {
     auto *zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 0, 0, 0);
-    auto *knopf = new Knopf({.text = QStringLiteral("PDF"), .klein = true});
-    knopf->setObjectName(QStringLiteral("beleg-pdf-%1").arg(id));
-    knopf->setzeAktion([this, knopf] {
+    m_knopf = new Knopf({.text = QStringLiteral("PDF"), .klein = true});
+    m_knopf->setObjectName(QStringLiteral("beleg-pdf-%1").arg(id));
+    zeile->addWidget(m_knopf);
+    connect(&m_laeufe, &Laeufe::geaendert, this, [this](const QString &schluessel) {
+        if (schluessel == QString::number(m_id))
+            zeigeZustand();
+    });
+    zeigeZustand();
+}
+
+void PdfKnopf::zeigeZustand()
+{
+    if (m_laeufe.laeuft(QString::number(m_id))) {
+        m_knopf->setzeAktion({});
+        return;
+    }
+    m_knopf->setzeAktion([this] {
         const auto repository = m_container.read(belegRepositoryProvider);
         const qint64 id = m_id;
         const belege_aktion::ByteLader laden = [repository, id] { return repository->pdf(id); };
-        knopf->setEnabled(false);
-        m_scope.starte([this, knopf, laden]() -> QCoro::Task<> {
-            co_await belege_aktion::dateiLadenUndOeffnen(this, laden, m_dateiname);
-            knopf->setEnabled(true);
+        // Messages go to the page, which outlives this button.
+        auto *seite = qobject_cast<QWidget *>(m_laeufe.parent());
+        const QString name = m_dateiname;
+        m_laeufe.starte(QString::number(id), [seite, laden, name] {
+            return belege_aktion::dateiLadenUndOeffnen(seite, laden, name);
         });
     });
-    zeile->addWidget(knopf);
 }
 
 QWidget *nummerMitVermerk(qint64 id, const QString &nummer, const std::optional<QString> &vermerk, QColor farbe)

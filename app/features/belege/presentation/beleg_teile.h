@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/taskscope.h"
+#include "core/async/laeufe.h"
 #include "core/providers/provider.h"
 #include "core/ui/marke.h"
 
@@ -8,6 +8,10 @@
 #include <QWidget>
 
 class QLabel;
+
+namespace quorvel {
+class Knopf;
+} // namespace quorvel
 
 // The small controls that the document screens share.
 namespace quorvel::belege {
@@ -22,20 +26,27 @@ public:
                 QWidget *parent = nullptr);
 };
 
+// The PDF downloads of a page's document buttons, kept by the page (its widget is the parent):
+// a refresh that replaces a button neither ends its download nor lets it start twice.
+Laeufe *pdfLaeufe(QWidget *seite);
+
 // The compact outlined "PDF" button of a document: opens its PDF at once; disabled while it
-// loads.
+// loads. The download runs in the page's `laeufe`.
 class PdfKnopf final : public QWidget
 {
     Q_OBJECT
 public:
-    PdfKnopf(qint64 id, QString dateiname, QWidget *parent = nullptr,
+    PdfKnopf(qint64 id, QString dateiname, Laeufe &laeufe, QWidget *parent = nullptr,
              ProviderContainer &container = ProviderContainer::aktuell());
 
 private:
+    void zeigeZustand();
+
     qint64 m_id;
     QString m_dateiname;
+    Laeufe &m_laeufe;
     ProviderContainer &m_container;
-    TaskScope m_scope;
+    Knopf *m_knopf;
 };
 
 // Whether an address is a web page (http or https): only such a page opens from the documents'

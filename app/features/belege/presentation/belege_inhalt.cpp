@@ -44,7 +44,7 @@ const QList<Spalte> &belegSpalten()
     return spalten;
 }
 
-QList<QWidget *> belegZellen(const BelegZeile &b, ProviderContainer &container, TaskScope *scope)
+QList<QWidget *> belegZellen(const BelegZeile &b, ProviderContainer &container, TaskScope *scope, Laeufe &pdf)
 {
     ProviderContainer *c = &container;
     const qint64 projektId = b.projectId;
@@ -70,21 +70,8 @@ QList<QWidget *> belegZellen(const BelegZeile &b, ProviderContainer &container, 
         new Zelle({.zahl = true, .text = format::euro(b.totalNet.value_or(0)), .rechts = true}),
         new Zelle({.zahl = true, .text = format::euro(b.totalGross), .fett = true, .rechts = true}),
         new belege::StatusMarke(b.status, QString(), true),
-        new belege::PdfKnopf(b.id, beleg::belegDateiname(b.type, b.number), nullptr, container),
+        new belege::PdfKnopf(b.id, beleg::belegDateiname(b.type, b.number), pdf, nullptr, container),
     };
-}
-
-// Everything a row shows, so that a row stays untouched on a tick while its document reads the
-// same.
-QByteArray abdruck(const BelegZeile &b)
-{
-    const auto betrag = [](double d) { return QString::number(d, 'f', 2); };
-    return QStringList{QString::number(b.projectId), b.type, b.typeLabel, b.number, b.status, b.docDate.value_or(QString()),
-                       betrag(b.totalGross), b.totalNet ? betrag(*b.totalNet) : QStringLiteral("-"),
-                       b.company.value_or(QStringLiteral("\x01")), b.projectNumber.value_or(QStringLiteral("\x01")),
-                       b.projectName.value_or(QStringLiteral("\x01")), b.vermerk.value_or(QStringLiteral("\x01"))}
-        .join(QChar(0x1f))
-        .toUtf8();
 }
 
 // The table of the area, or its empty state. Rows are kept by the document's id and built as
@@ -92,7 +79,7 @@ QByteArray abdruck(const BelegZeile &b)
 class BelegTabelle final : public QWidget
 {
 public:
-    explicit BelegTabelle(ProviderContainer &container) : m_container(container)
+    BelegTabelle(ProviderContainer &container, Laeufe &pdf) : m_container(container), m_pdf(pdf)
     {
         m_seiten = new QStackedLayout(this);
         m_leer = new QWidget;
@@ -114,16 +101,18 @@ public:
         m_seiten->setCurrentWidget(liste.belege.isEmpty() ? m_leer : static_cast<QWidget *>(m_bereich));
         ProviderContainer *c = &m_container;
         TaskScope *scope = &m_scope;
+        Laeufe *pdf = &m_pdf;
         std::vector<int> klassen;
         klassen.reserve(liste.belege.size());
         for (const BelegZeile &b : liste.belege)
             klassen.push_back(b.vermerk && !b.vermerk->isEmpty() ? 1 : 0);
         ZeilenStapel::Quelle quelle = zeilenQuelle<BelegZeile>(
-            liste.belege, QStringLiteral("beleg-zeile-"), belegSpalten(), [](const BelegZeile &b) { return b.id; }, abdruck,
-            [c, scope](const BelegZeile &b) {
+            liste.belege, QStringLiteral("beleg-zeile-"), belegSpalten(), [](const BelegZeile &b) { return b.id; },
+            [c, scope, pdf](const BelegZeile &b) {
                 const qint64 id = b.id;
-                return ZeilenInhalt{belegZellen(b, *c, scope), [c, id] { c->read(navigationProvider.notifier()).zeigeBeleg(id); },
-                                    false, b.typeLabel + u' ' + b.number};
+                return ZeilenInhalt{belegZellen(b, *c, scope, *pdf),
+                                    [c, id] { c->read(navigationProvider.notifier()).zeigeBeleg(id); }, false,
+                                    b.typeLabel + u' ' + b.number};
             });
         quelle.hoehenKlasse = [klassen = std::move(klassen)](int i) { return klassen[size_t(i)]; };
         m_stapel->setzeQuelle(std::move(quelle));
@@ -131,6 +120,7 @@ public:
 
 private:
     ProviderContainer &m_container;
+    Laeufe &m_pdf;
     TaskScope m_scope{QStringLiteral("Projekt öffnen")};
     QStackedLayout *m_seiten;
     QWidget *m_leer;
@@ -159,6 +149,7 @@ QList<AuswahlOption> statusOptionen(const QStringList &status)
 BelegeInhalt::BelegeInhalt(QWidget *parent, ProviderContainer &container) : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("belege-inhalt"));
+    m_pdf = belege::pdfLaeufe(this);
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
@@ -175,7 +166,7 @@ BelegeInhalt::BelegeInhalt(QWidget *parent, ProviderContainer &container) : QWid
 
     auto *ansicht = new AsyncView<BelegListe>(
         [this](const BelegListe &liste, QWidget *bisher) -> QWidget * {
-            auto *tabelle = bisher ? static_cast<BelegTabelle *>(bisher) : new BelegTabelle(m_container);
+            auto *tabelle = bisher ? static_cast<BelegTabelle *>(bisher) : new BelegTabelle(m_container, *m_pdf);
             tabelle->zeige(liste);
             return tabelle;
         },

@@ -13,6 +13,7 @@ class QHBoxLayout;
 namespace quorvel {
 
 class AuswahlFeld;
+class Laeufe;
 
 // The page of the sidebar area "Dokumente": all documents of the firm in the server's order,
 // filtered by kind and status. The filter lives in its provider, so it survives leaving the area.
@@ -29,6 +30,7 @@ private:
     QHBoxLayout *m_filter;
     AuswahlFeld *m_art = nullptr;
     AuswahlFeld *m_status = nullptr;
+    Laeufe *m_pdf = nullptr; // the rows' PDF downloads, which outlive a refresh of their row
 };
 
 } // namespace quorvel

@@ -12,11 +12,13 @@
 #include "core/ui/hinweis.h"
 #include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/querroller.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabelle.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/trenner.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/belege/presentation/beleg_teile.h"
@@ -48,32 +50,85 @@ const QList<Spalte> &tabSpalten()
     return spalten;
 }
 
-QWidget *belegTabelle(const QList<BelegZeile> &belege, qint64 projektId, ProviderContainer &container)
+// The tab's box: the table, or the text that there is none, and below them the creation form.
+// A refresh keeps the rows by the document's id and refills only those whose document changed;
+// the form keeps its values.
+class BelegeKasten final : public QWidget
 {
-    auto *inhalt = new QWidget;
-    auto *spalte = new QVBoxLayout(inhalt);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(new TabellenKopf(tabSpalten()));
-    ProviderContainer *c = &container;
-    for (const BelegZeile &b : belege) {
-        const qint64 id = b.id;
-        auto *zeile = new TabellenZeile(
-            tabSpalten(),
-            {new Zelle({.text = b.typeLabel}),
-             belege::nummerMitVermerk(b.id, b.number, b.vermerk, farbe::c(farbe::primaer)),
-             new Zelle({.text = format::datum(b.docDate), .klein = true}),
-             new Zelle({.zahl = true, .text = format::zahl(b.totalGross) + QStringLiteral(" €"), .rechts = true}),
-             new belege::StatusMarke(b.status), new belege::PdfKnopf(b.id, beleg::belegDateiname(b.type, b.number), nullptr, container)},
-            [c, id, projektId] { c->read(navigationProvider.notifier()).zeigeBeleg(id, projektId); });
-        zeile->setObjectName(QStringLiteral("projekt-beleg-%1").arg(id));
-        zeile->setAccessibleName(b.typeLabel + u' ' + b.number);
-        spalte->addWidget(zeile);
+public:
+    BelegeKasten(qint64 projektId, ProviderContainer &container, Laeufe &pdf)
+        : m_projektId(projektId), m_container(container), m_pdf(pdf)
+    {
+        auto *rand = new QVBoxLayout(this);
+        rand->setContentsMargins(20, 16, 20, 20);
+        auto *kasten = new QWidget;
+        m_inhalt = new QVBoxLayout(kasten);
+        m_inhalt->setContentsMargins(0, 0, 0, 0);
+        m_inhalt->setSpacing(12);
+        m_leer = new LeerHinweis(QStringLiteral("Noch kein Dokument erstellt."));
+        m_leer->setObjectName(QStringLiteral("projekt-belege-leer"));
+        m_inhalt->addWidget(m_leer);
+        auto *tabelle = new QWidget;
+        auto *spalte = new QVBoxLayout(tabelle);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(0);
+        spalte->addWidget(new TabellenKopf(tabSpalten()));
+        m_zeilen = new ZeilenStapel;
+        spalte->addWidget(m_zeilen);
+        m_tabelle = new QuerRoller(tabelle, tabellenBreite, 0, false);
+        m_tabelle->setObjectName(QStringLiteral("projekt-belege-tabelle"));
+        m_inhalt->addWidget(m_tabelle);
+        m_trenner = new Trenner;
+        m_inhalt->addWidget(m_trenner);
+        rand->addWidget(new Kasten({.kind = kasten, .grund = farbe::flaeche, .rand = farbe::rand}));
+        rand->addStretch(1);
     }
-    auto *roller = new QuerRoller(inhalt, tabellenBreite, 0, false);
-    roller->setObjectName(QStringLiteral("projekt-belege-tabelle"));
-    return roller;
-}
+
+    void zeige(const ProjektBelege &belege, bool mitForm)
+    {
+        const bool leer = belege.belege.isEmpty();
+        m_leer->setVisible(leer);
+        m_tabelle->setVisible(!leer);
+        ProviderContainer *c = &m_container;
+        Laeufe *pdf = &m_pdf;
+        const qint64 projektId = m_projektId;
+        m_zeilen->setzeQuelle(zeilenQuelle<BelegZeile>(
+            belege.belege, QStringLiteral("projekt-beleg-"), tabSpalten(), [](const BelegZeile &b) { return b.id; },
+            [c, pdf, projektId](const BelegZeile &b) {
+                const qint64 id = b.id;
+                return ZeilenInhalt{
+                    {new Zelle({.text = b.typeLabel}), belege::nummerMitVermerk(b.id, b.number, b.vermerk, farbe::c(farbe::primaer)),
+                     new Zelle({.text = format::datum(b.docDate), .klein = true}),
+                     new Zelle({.zahl = true, .text = format::zahl(b.totalGross) + QStringLiteral(" €"), .rechts = true}),
+                     new belege::StatusMarke(b.status),
+                     new belege::PdfKnopf(b.id, beleg::belegDateiname(b.type, b.number), *pdf, nullptr, *c)},
+                    [c, id, projektId] { c->read(navigationProvider.notifier()).zeigeBeleg(id, projektId); }, false,
+                    b.typeLabel + u' ' + b.number};
+            }));
+        m_trenner->setVisible(mitForm);
+        if (mitForm && m_form) {
+            m_form->setzeDaten(belege);
+        } else if (mitForm) {
+            m_form = new BelegAnlegen(m_projektId, belege, nullptr, m_container);
+            m_inhalt->addWidget(m_form);
+        } else if (m_form) {
+            m_form->hide();
+            m_form->deleteLater();
+            m_form = nullptr;
+        }
+    }
+
+private:
+    qint64 m_projektId;
+    ProviderContainer &m_container;
+    Laeufe &m_pdf;
+    QVBoxLayout *m_inhalt;
+    QWidget *m_leer;
+    QuerRoller *m_tabelle;
+    ZeilenStapel *m_zeilen;
+    QWidget *m_trenner;
+    QPointer<BelegAnlegen> m_form;
+};
 
 QString heute()
 {
@@ -317,6 +372,7 @@ ProjektBelegeInhalt::ProjektBelegeInhalt(qint64 projektId, QWidget *parent, Prov
     : QWidget(parent), m_projektId(projektId), m_container(container)
 {
     setObjectName(QStringLiteral("projekt-belege"));
+    m_pdf = belege::pdfLaeufe(this);
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     auto *ansicht = new AsyncView<ProjektBelege>(
@@ -335,40 +391,9 @@ ProjektBelegeInhalt::ProjektBelegeInhalt(qint64 projektId, QWidget *parent, Prov
 
 QWidget *ProjektBelegeInhalt::zeige(const ProjektBelege &belege, QWidget *bisher)
 {
-    // The box is built anew with each answer (the view drops the old one); the form is kept, so
-    // that its values stay.
-    QPointer<BelegAnlegen> form = bisher ? bisher->findChild<BelegAnlegen *>() : nullptr;
-    const bool mitForm = belege.darfAnlegen && m_darfAnlegen;
-    if (form && mitForm) {
-        form->setParent(nullptr);
-        form->setzeDaten(belege);
-    } else if (mitForm) {
-        form = new BelegAnlegen(m_projektId, belege, nullptr, m_container);
-    }
-
-    auto *seite = new QWidget;
-    auto *rand = new QVBoxLayout(seite);
-    rand->setContentsMargins(20, 16, 20, 20);
-    auto *kasten = new QWidget;
-    auto *inhalt = new QVBoxLayout(kasten);
-    inhalt->setContentsMargins(0, 0, 0, 0);
-    inhalt->setSpacing(12);
-    if (belege.belege.isEmpty()) {
-        auto *leer = new LeerHinweis(QStringLiteral("Noch kein Dokument erstellt."));
-        leer->setObjectName(QStringLiteral("projekt-belege-leer"));
-        inhalt->addWidget(leer);
-    } else {
-        inhalt->addWidget(belegTabelle(belege.belege, m_projektId, m_container));
-    }
-    if (mitForm) {
-        inhalt->addWidget(new Trenner);
-        inhalt->addWidget(form);
-    } else if (form) {
-        form->deleteLater();
-    }
-    rand->addWidget(new Kasten({.kind = kasten, .grund = farbe::flaeche, .rand = farbe::rand}));
-    rand->addStretch(1);
-    return seite;
+    auto *kasten = bisher ? static_cast<BelegeKasten *>(bisher) : new BelegeKasten(m_projektId, m_container, *m_pdf);
+    kasten->zeige(belege, belege.darfAnlegen && m_darfAnlegen);
+    return kasten;
 }
 
 } // namespace quorvel

@@ -15,6 +15,7 @@ class QLabel;
 namespace quorvel {
 
 class AuswahlFeld;
+class Laeufe;
 class DatumFeld;
 class FliessLayout;
 class Knopf;
@@ -80,6 +81,7 @@ private:
     qint64 m_projektId;
     ProviderContainer &m_container;
     bool m_darfAnlegen = false;
+    Laeufe *m_pdf = nullptr; // the rows' PDF downloads, which outlive a refresh of their row
 };
 
 } // namespace quorvel

@@ -3,7 +3,13 @@
 #include "core/api/api_providers.h"
 #include "core/polling.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<Dispo>);
 
 const Provider<std::shared_ptr<DispoRepository>> dispoRepositoryProvider{
     QStringLiteral("dispoRepository"),

@@ -31,6 +31,8 @@ struct FinanzSummen
     double ueberfaellig = 0;
     int anzahlUeberfaellig = 0;
 
+    friend bool operator==(const FinanzSummen &, const FinanzSummen &) = default;
+
     static FinanzSummen fromJson(const JsonWert &json);
 };
 
@@ -62,6 +64,8 @@ struct PostenListe
     QList<OffenerPosten> posten;
     FinanzSummen summen;
     Beschriftungen zeitraeume;
+
+    friend bool operator==(const PostenListe &, const PostenListe &) = default;
 
     // The periods a server offers when it names none.
     static const Beschriftungen &standardZeitraeume();

@@ -5,7 +5,15 @@
 #include "core/polling.h"
 #include "core/storage/storage_providers.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<PostenListe>);
+static_assert(std::equality_comparable<ZahlungsVerlauf>);
+static_assert(std::equality_comparable<Mahnlauf>);
 
 const Provider<std::shared_ptr<FinanzenRepository>> finanzenRepositoryProvider{
     QStringLiteral("finanzenRepository"),

@@ -97,6 +97,8 @@ struct TagesBestand
     qint64 subhireSoft = 0;
     std::optional<qint64> subhireFree;
 
+    bool operator==(const TagesBestand &) const = default;
+
     static TagesBestand fromJson(const JsonWert &json, bool unlimited);
 };
 
@@ -112,6 +114,8 @@ struct Verfuegbarkeit
     std::optional<qint64> subhireStock;
     std::optional<qint64> subhireFree;
     std::optional<QString> subhireWorstDay;
+
+    bool operator==(const Verfuegbarkeit &) const = default;
 
     static Verfuegbarkeit fromJson(const JsonWert &json);
 };

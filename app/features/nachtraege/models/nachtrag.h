@@ -193,6 +193,9 @@ struct NachtragDetail
     QStringList sprachen;
     JsonObjekt roh; // the answer, so that a screen can tell whether anything changed
 
+    // Everything it shows is in the answer.
+    friend bool operator==(const NachtragDetail &a, const NachtragDetail &b) { return a.roh == b.roh; }
+
     // The name, with " · " and the title when that is not blank.
     QString anzeige() const;
     bool verworfen() const { return status == u"verworfen"; }
@@ -213,6 +216,9 @@ struct NachtragUebersicht
     QList<BezugWahl> bezugWahl;
     NachtragLage lage;
     JsonObjekt roh; // the answer, so that a screen can tell whether anything changed
+
+    // Everything it shows is in the answer.
+    friend bool operator==(const NachtragUebersicht &a, const NachtragUebersicht &b) { return a.roh == b.roh; }
 
     // The change orders that were not discarded, in list order.
     QList<NachtragZeile> offene() const;

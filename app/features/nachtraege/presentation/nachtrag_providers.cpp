@@ -9,7 +9,14 @@
 #include "features/projekte/data/projektwege.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<NachtragUebersicht>);
+static_assert(std::equality_comparable<NachtragDetail>);
 
 const Provider<std::shared_ptr<NachtragRepository>> nachtragRepositoryProvider{
     QStringLiteral("nachtragRepository"),

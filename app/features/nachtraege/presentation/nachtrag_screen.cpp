@@ -210,7 +210,7 @@ NachtragScreen::NachtragScreen(qint64 projektId, qint64 nachtragId, QWidget *par
     spalte->addWidget(ansicht, 1);
     beobachte(ansicht, nachtragDetailProvider(nachtragId), [ansicht, krumen](const AsyncValue<NachtragDetail> &wert) {
         krumen->setzeName(wert.hasValue() ? wert.value().name : QStringLiteral("Nachtrag"));
-        ansicht->setzeWert(wert);
+        ansicht->nimmWert(wert);
     }, container);
 }
 

@@ -25,6 +25,8 @@ struct Anfrage
     bool hatAngebot = false;            // only the boolean true counts
     std::optional<QString> angebotName;
 
+    bool operator==(const Anfrage &) const = default;
+
     static Anfrage fromJson(const JsonWert &json);
     // A text trimmed; absent when it is blank.
     static std::optional<QString> _ohneLeer(const std::optional<QString> &text);
@@ -41,6 +43,8 @@ struct AnfragenZaehler
     qint64 zugesagt = 0;
     qint64 bestaetigt = 0;
 
+    bool operator==(const AnfragenZaehler &) const = default;
+
     static AnfragenZaehler fromJson(const JsonWert &json);
     // "3 gefragt · 1 zugesagt", "2 gefragt · wartet auf Antwort"; "" without any request.
     QString kurzfassung() const;
@@ -51,6 +55,8 @@ struct AnfragenStand
 {
     QList<Anfrage> anfragen;
     AnfragenZaehler zaehler;
+
+    bool operator==(const AnfragenStand &) const = default;
 
     static AnfragenStand fromJson(const JsonWert &antwort);
 };

@@ -15,6 +15,8 @@ struct KandidatBuchung
     QString number;
     QString name;
 
+    bool operator==(const KandidatBuchung &) const = default;
+
     static KandidatBuchung fromJson(const JsonWert &json);
 };
 
@@ -35,6 +37,8 @@ struct Kandidat
     int abwesenheiten = 0;
     bool ohneZugang = false;
 
+    bool operator==(const Kandidat &) const = default;
+
     static Kandidat fromJson(const JsonWert &json);
     // First and last name; else the server's name; else "Ohne Namen (#<id>)".
     QString name() const;
@@ -46,6 +50,8 @@ struct KandidatenResult
 {
     QList<Kandidat> kandidaten;
     bool hatZeiten = false;
+
+    bool operator==(const KandidatenResult &) const = default;
 
     // An answer that is no object has no candidates; a "kandidaten" that is there but no list is
     // a malformed answer (FormatFehler).

@@ -3,7 +3,16 @@
 #include "core/api/api_providers.h"
 #include "core/polling.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<QList<Bedarf>>);
+static_assert(std::equality_comparable<Bedarf>);
+static_assert(std::equality_comparable<KandidatenResult>);
+static_assert(std::equality_comparable<AnfragenStand>);
 
 const Provider<std::shared_ptr<PersonalRepository>> personalRepositoryProvider{
     QStringLiteral("personalRepository"),

@@ -37,6 +37,8 @@ struct Position
     std::optional<QString> stand;
     JsonObjekt roh;
 
+    bool operator==(const Position &) const = default;
+
     static Position fromJson(const JsonWert &json);
 
     bool istArtikel() const;
@@ -80,6 +82,8 @@ struct Summen
     std::optional<double> wirtschaftDb;
     std::optional<double> wirtschaftProzent;
     std::optional<double> wirtschaftKosten;
+
+    bool operator==(const Summen &) const = default;
 
     static Summen fromJson(const JsonWert &json);
 };

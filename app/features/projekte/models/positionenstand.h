@@ -34,6 +34,8 @@ struct PositionenStand
     bool gesperrt = false;
     std::optional<QString> grund; // why the list is locked
 
+    bool operator==(const PositionenStand &) const = default;
+
     // Fails (FormatFehler) for a line without a usable "id".
     static PositionenStand fromJson(const JsonWert &json);
 

@@ -26,6 +26,8 @@ struct Projekt
     // The whole map it was read from: other pages and the form read further keys.
     JsonObjekt roh;
 
+    bool operator==(const Projekt &) const = default;
+
     static Projekt fromJson(const JsonWert &json);
 
     // "<number> · <name>", or the name alone without a number.
@@ -41,6 +43,8 @@ struct AmpelPunkt
     QString text;
     QString ziel;
 
+    bool operator==(const AmpelPunkt &) const = default;
+
     static AmpelPunkt fromJson(const JsonWert &json);
 };
 
@@ -48,6 +52,8 @@ struct AmpelStand
 {
     QString stufe;
     QList<AmpelPunkt> punkte; // without the points whose text is empty
+
+    bool operator==(const AmpelStand &) const = default;
 
     static AmpelStand fromJson(const JsonWert &json);
 };
@@ -71,6 +77,8 @@ struct ProjektDetail
     std::optional<bool> nachberechnenSichtbar;
     AmpelStand ampel;
 
+    bool operator==(const ProjektDetail &) const = default;
+
     static ProjektDetail fromJson(const JsonWert &json);
 };
 
@@ -83,6 +91,8 @@ struct ProjekteSeite
     qint64 gesamt = 0;
     // The status codes the list's status choice offers besides "nur offene" and "alle".
     QStringList statusListe;
+
+    bool operator==(const ProjekteSeite &) const = default;
 
     // Fails (FormatFehler) when "projekte" or "status_liste" is present but no list.
     static ProjekteSeite fromJson(const JsonWert &json);

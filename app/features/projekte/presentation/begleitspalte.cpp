@@ -4,6 +4,7 @@
 #include "core/parse.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/farben.h"
+#include "core/ui/fokushalter.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "features/auth/presentation/auth_providers.h"
@@ -106,6 +107,7 @@ void Begleitspalte::aktualisiere()
     if (m_abschnitte && neu == m_gezeigt)
         return;
     m_gezeigt = std::move(neu);
+    FokusHalter fokus(this);
     QWidget *alt = m_abschnitte;
     m_abschnitte = baueAbschnitte();
     m_spalte->insertWidget(0, m_abschnitte);

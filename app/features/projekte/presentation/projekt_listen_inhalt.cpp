@@ -7,6 +7,7 @@
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
 #include "core/ui/kartentabelle.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/schrift.h"
@@ -48,6 +49,16 @@ QWidget *projektStatusZelle(const Projekt &p)
     zeile->addStretch(1);
     return w;
 }
+
+// A row of the list: the project and the width its period's "from" part takes on this page, so
+// that a row is refilled when either changed and left alone otherwise.
+struct ListenZeile
+{
+    Projekt projekt;
+    qreal zeitraumBreite = 0;
+
+    bool operator==(const ListenZeile &) const = default;
+};
 
 QList<QWidget *> projektZellen(const Projekt &p, const ZeitraumSpalte &zeitraum)
 {
@@ -131,21 +142,19 @@ void ProjektListenInhalt::zeige(const ProjekteSeite &seite)
     for (const Projekt &p : seite.projekte)
         zeitraeume.append({p.reserveStart, p.reserveEnd});
     const ZeitraumSpalte zeitraum = ZeitraumSpalte::messen(zeitraeume, Schrift::zahl());
-    const auto fuelle = [this, zeitraum](TabellenZeile *zeile, const Projekt &p) {
-        zeile->setObjectName(QStringLiteral("projekte-zeile-%1").arg(p.id));
-        zeile->setAccessibleName(p.number + u' ' + p.name);
-        zeile->setzeZellen(projektZellen(p, zeitraum));
-        zeile->setzeOnTap([this, p] { oeffne(p); });
-    };
-    m_tabelle->zeilen()->setzeDaten<Projekt>(
-        seite.projekte, [](const Projekt &p) { return QString::number(p.id); },
-        [fuelle](const Projekt &p) {
-            auto *zeile = new TabellenZeile(spalten(), {});
-            fuelle(zeile, p);
-            return zeile;
-        },
-        [fuelle](QWidget *w, const Projekt &p) { fuelle(static_cast<TabellenZeile *>(w), p); },
-        [](const Projekt &p) { return p.location ? 2 : 1; });
+    QList<ListenZeile> zeilen;
+    zeilen.reserve(seite.projekte.size());
+    for (const Projekt &p : seite.projekte)
+        zeilen.append({p, zeitraum.breite});
+    ZeilenStapel::Quelle quelle = zeilenQuelle<ListenZeile>(
+        zeilen, QStringLiteral("projekte-zeile-"), spalten(), [](const ListenZeile &z) { return z.projekt.id; },
+        [this, stil = zeitraum.stil](const ListenZeile &z) {
+            const Projekt p = z.projekt;
+            return ZeilenInhalt{projektZellen(p, ZeitraumSpalte{z.zeitraumBreite, stil}), [this, p] { oeffne(p); }, false,
+                                p.number + u' ' + p.name};
+        });
+    quelle.hoehenKlasse = [zeilen](int i) { return zeilen.at(i).projekt.location ? 2 : 1; };
+    m_tabelle->zeilen()->setzeQuelle(std::move(quelle));
 }
 
 QString ProjektListenInhalt::anzahlText() const

@@ -3,7 +3,15 @@
 #include "core/api/api_providers.h"
 #include "core/polling.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<ProjektDetail>);
+static_assert(std::equality_comparable<PositionenStand>);
+static_assert(std::equality_comparable<ProjekteSeite>);
 
 const Provider<std::shared_ptr<ProjektRepository>> projektRepositoryProvider{
     QStringLiteral("projektRepository"),

@@ -24,6 +24,8 @@ struct ZeitplanEintrag
     std::optional<QString> uhrzeit; // "HH:MM" of a milestone
     bool important = false;
 
+    bool operator==(const ZeitplanEintrag &) const = default;
+
     // Both fail (FormatFehler) without a usable "id".
     static ZeitplanEintrag phaseAusJson(const JsonWert &json);
     static ZeitplanEintrag meilensteinAusJson(const JsonWert &json);
@@ -53,6 +55,8 @@ struct Zeitplan
 {
     QList<ZeitplanEintrag> phasen;
     QList<ZeitplanEintrag> meilensteine;
+
+    bool operator==(const Zeitplan &) const = default;
 
     // Reads "phasen" and "meilensteine"; an answer that is no JSON object is an empty schedule.
     static Zeitplan fromJson(const JsonWert &json);

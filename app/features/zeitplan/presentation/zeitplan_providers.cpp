@@ -5,7 +5,15 @@
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
+#include <concepts>
+
 namespace quorvel {
+
+// The values the ticks fetch again compare with ==, so that an answer equal to the last one
+// changes nothing on screen.
+static_assert(std::equality_comparable<Zeitplan>);
+static_assert(std::equality_comparable<Kalender>);
+static_assert(std::equality_comparable<AufgabenStand>);
 
 const Provider<std::shared_ptr<ZeitplanRepository>> zeitplanRepositoryProvider{
     QStringLiteral("zeitplanRepository"),
