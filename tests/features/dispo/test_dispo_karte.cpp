@@ -2,6 +2,8 @@
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "dispotest.h"
+#include "features/dispo/presentation/dispo_providers.h"
+#include "support/tick.h"
 #include "features/dispo/presentation/dispo_block.h"
 #include "features/dispo/presentation/dispo_gitter.h"
 #include "features/dispo/presentation/dispo_karte.h"
@@ -299,6 +301,34 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return u.anfragenAn("/api/v1/projekte/7/dispo") >= 2; }));
         u.ruhe();
         QCOMPARE(u.balken(QStringLiteral("Operating Selvaro")), vorher);
+    }
+
+    // A tick that brings the same dispatch makes no widget; one that changes it keeps the focus
+    // on the row's name that the grid builds anew.
+    void tick()
+    {
+        KartenUmgebung u;
+        QByteArray antwort = beispielDispo();
+        u.server.route("GET", "/api/v1/projekte/7/dispo", [&antwort](const FakeServer::Anfrage &) { return Antwort::json(antwort); });
+        QVERIFY(u.meldeAn());
+        u.karte = u.zeige<DispoKarte>([&u] { return new DispoKarte(7, QStringLiteral("Dispo.pdf"), nullptr, u.container); },
+                                      {1300, 600});
+        QVERIFY(u.warteAuf(QStringLiteral("dispo-gitter")));
+        const auto geladen = [&] { return !u.container.read(dispoProvider(7)).isLoading(); };
+        QVERIFY(warteBis(geladen));
+        QCoreApplication::sendPostedEvents();
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000, {QStringLiteral("/api/v1/projekte/7/dispo")}, geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
+
+        QWidget *name = finde(QStringLiteral("dispo-name-crew-5"), u.fenster.get());
+        name->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), name);
+        antwort = beispielDispo(2);
+        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000, {QStringLiteral("/api/v1/projekte/7/dispo")}, geladen));
+        QCOMPARE(u.kopf(), "Dispo wer wann auf diesem Projekt ist · 2 offen");
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("dispo-name-crew-5"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/nachtraege/presentation/nachtrag_karten.h"
+#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/nachtraege/presentation/nachtrag_screen.h"
 #include "features/projekte/models/projekt.h"
 #include "features/projekte/presentation/positionen_inhalt.h"
@@ -10,6 +11,7 @@
 #include "support/menue.h"
 #include "support/seitenumgebung.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "support/widgets.h"
 
 #include <QDialog>
@@ -297,6 +299,25 @@ private Q_SLOTS:
         QVERIFY(texteIn(u.w(QStringLiteral("nachtrag-summen"))).contains("Umsatzsteuer 19 %"));
         QVERIFY(texteIn(u.w(QStringLiteral("nachtrag-eckdaten"))).contains("Rechnung RE-2026-031"));
         QVERIFY(texteIn(u.w(QStringLiteral("nachtrag-dokumente"))).contains("festgeschrieben"));
+    }
+
+    // A tick that brings the same change order, positions and overview makes no widget.
+    void tickBautNichts()
+    {
+        SeitenTest u(detailJson(",'belege':[{'id':4,'art':'angebot','number':'NA-4','status':'final'}]"),
+                     "{'positionen':[{'id':3,'name':'Traverse','quantity':2,'net':80}],'summen':{'net':80}}");
+        auto *seite = u.oeffne();
+        QVERIFY(seite);
+        const auto geladen = [&] {
+            return !u.container.read(nachtragDetailProvider(7)).isLoading()
+                   && !u.container.read(nachtragPositionenProvider(7)).isLoading()
+                   && !u.container.read(nachtraegeListeProvider(42)).isLoading();
+        };
+        QVERIFY(warteBis(geladen));
+        QCoreApplication::sendPostedEvents();
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000, {detailPfad, detailPfad + QStringLiteral("/positionen")}, geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
     }
 };
 

@@ -6,7 +6,9 @@
 #include "features/zeitplan/presentation/kalender_raster.h"
 #include "features/zeitplan/presentation/kalender_uebersicht.h"
 #include "features/zeitplan/presentation/projekt_kalender.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "zeitplantest.h"
 
 #include <QScrollBar>
@@ -546,6 +548,27 @@ private Q_SLOTS:
         pk->diagramm()->setzeZoom(7);
         t.ruhe(20);
         speichereBild(t.fenster.get(), QStringLiteral("kalender-eine-woche"));
+    }
+
+    // A slow tick that brings the same calendar makes no widget; the zoom and the scroll stay.
+    void tickBautNichts()
+    {
+        ZeitplanKartenTest t;
+        QVERIFY(t.ok);
+        t.setzeKalender(vierPhasen);
+        auto *pk = t.zeige(new ProjektKalender(1043, true, {}, nullptr, t.container), QSize(1300, 900));
+        QVERIFY(warteBis([&] { return pk->diagramm(); }));
+        const auto geladen = [&] { return !t.container.read(kalenderProvider(1043)).isLoading(); };
+        QVERIFY(warteBis(geladen));
+        t.ruhe(30);
+        KalenderDiagramm *d = pk->diagramm();
+        d->setzeZoom(7);
+        d->leiste()->setValue(300);
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(t.uhr, t.server, 180'000, {QStringLiteral("/api/v1/projekte/1043/zeitplan/kalender")}, geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
+        QCOMPARE(pk->diagramm(), d);
+        QCOMPARE(d->leiste()->value(), 300);
     }
 };
 

@@ -6,9 +6,11 @@
 #include "features/zeitplan/presentation/zeitplan_eingabe.h"
 #include "features/zeitplan/presentation/zeitplan_inhalt.h"
 #include "features/zeitplan/presentation/zeitplan_tabelle.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
 #include "features/zeitplan/presentation/zeitplan_teile.h"
 #include "support/frage.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "support/zeitzone.h"
 #include "zeitplantest.h"
 
@@ -275,6 +277,28 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("uhrzeit-abbrechen"), dialog));
         t.ruhe(30);
         QCOMPARE(t.in(form, "meilenstein-uhrzeit")->text(), QStringLiteral("14:30"));
+    }
+
+    // A slow tick that brings the same schedule, periods and tasks makes no widget.
+    void tickBautNichts()
+    {
+        TabTest t;
+        QVERIFY(t.ok);
+        t.setzeZeitplan(tabZeitplan);
+        t.setzeAufgaben("{'aufgaben':[{'id':3,'title':'Funk anmelden','faellig':'2025-03-01'}],'punkte':[]}");
+        t.zeigeTab();
+        const auto geladen = [&] {
+            return !t.container.read(zeitplanProvider(1043)).isLoading() && !t.container.read(kalenderProvider(1043)).isLoading()
+                   && !t.container.read(aufgabenProvider(1043)).isLoading();
+        };
+        QVERIFY(warteBis(geladen));
+        t.ruhe(30);
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(t.uhr, t.server, 180'000,
+                             {QStringLiteral("/api/v1/projekte/1043/zeitplan"), QStringLiteral("/api/v1/projekte/1043/aufgaben"),
+                              QStringLiteral("/api/v1/projekte/1043/zeitplan/kalender")},
+                             geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
     }
 };
 
