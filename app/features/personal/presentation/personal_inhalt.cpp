@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/ui/asyncview.h"
 #include "core/ui/karte.h"
+#include "core/ui/listenkoerper.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
@@ -96,23 +97,18 @@ void PersonalInhalt::zeige(const QList<Bedarf> &liste)
 {
     m_leer->setVisible(liste.isEmpty());
     m_tabellenKarte->setVisible(!liste.isEmpty());
-    const auto fuelle = [this](TabellenZeile *zeile, const Bedarf &b) {
-        zeile->setObjectName(QStringLiteral("bedarf-%1").arg(b.id));
-        zeile->setAccessibleName(bedarfTitel(b));
-        auto *aufgabe = new Zelle({.text = bedarfTitel(b), .fett = true, .onTap = [this, id = b.id] { oeffne(id); }});
-        zeile->setzeZellen({aufgabe, new Zelle({.text = b.tradeName.value_or(format::strich.toString())}),
-                            new Zelle({.text = format::zeitraum(b.dateFrom, b.dateTo), .klein = true}),
-                            new Zelle({.text = b.besetztMit()}), new Zelle({.text = bedarfStatusText(b.status)})});
-        zeile->setzeOnTap([this, id = b.id] { oeffne(id); });
-    };
-    // A row is kept while its demand reads the same, so a tick without changes touches none.
-    m_tabelle->zeilen()->setzeDaten<Bedarf>(
-        liste, [](const Bedarf &b) { return QString::fromUtf8(b.roh.isEmpty() ? QByteArray() : JsonWert(b.roh).alsJson()); },
-        [fuelle](const Bedarf &b) {
-            auto *zeile = new TabellenZeile(personalSpalten(), {});
-            fuelle(zeile, b);
-            return zeile;
-        });
+    // Rows kept by the demand's id and refilled only when their demand changed, so a tick without
+    // changes touches none.
+    m_tabelle->zeilen()->setzeQuelle(zeilenQuelle<Bedarf>(
+        liste, QStringLiteral("bedarf-"), personalSpalten(), [](const Bedarf &b) { return b.id; },
+        [this](const Bedarf &b) {
+            const qint64 id = b.id;
+            auto *aufgabe = new Zelle({.text = bedarfTitel(b), .fett = true, .onTap = [this, id] { oeffne(id); }});
+            return ZeilenInhalt{{aufgabe, new Zelle({.text = b.tradeName.value_or(format::strich.toString())}),
+                                 new Zelle({.text = format::zeitraum(b.dateFrom, b.dateTo), .klein = true}),
+                                 new Zelle({.text = b.besetztMit()}), new Zelle({.text = bedarfStatusText(b.status)})},
+                                [this, id] { oeffne(id); }, false, bedarfTitel(b)};
+        }));
 }
 
 void PersonalInhalt::oeffne(qint64 bedarfId)
