@@ -43,19 +43,25 @@ public:
     bool hasValue() const { return m_wert.has_value(); }
     bool hasError() const { return m_fehler != nullptr; }
 
-    // Precondition: hasValue().
-    const T &value() const { return *m_wert; }
-    const T *valueOrNull() const { return m_wert ? &*m_wert : nullptr; }
+    // Precondition: hasValue(). A temporary state (what `read` returns) hands out a copy: a
+    // reference into it would dangle once the statement ends.
+    const T &value() const & { return *m_wert; }
+    T value() && { return std::move(*m_wert); }
+    const T *valueOrNull() const & { return m_wert ? &*m_wert : nullptr; }
+    // A pointer into a temporary dangles: name the state first (or use hasValue and value).
+    const T *valueOrNull() const && = delete;
     std::exception_ptr error() const { return m_fehler; }
 
     // The value, or the error thrown when there is none yet.
-    const T &requireValue() const
+    const T &requireValue() const &
     {
-        if (m_wert)
-            return *m_wert;
-        if (m_fehler)
-            std::rethrow_exception(m_fehler);
-        throw std::logic_error("AsyncValue: noch kein Wert");
+        pruefeWert();
+        return *m_wert;
+    }
+    T requireValue() &&
+    {
+        pruefeWert();
+        return std::move(*m_wert);
     }
 
     // Which value this is: the container gives every new value a new number and an answer equal
@@ -86,6 +92,15 @@ private:
     friend class detail::AsyncKnoten<T>;
 
     AsyncValue() = default;
+
+    void pruefeWert() const
+    {
+        if (m_wert)
+            return;
+        if (m_fehler)
+            std::rethrow_exception(m_fehler);
+        throw std::logic_error("AsyncValue: noch kein Wert");
+    }
 
     std::optional<T> m_wert;
     std::exception_ptr m_fehler;

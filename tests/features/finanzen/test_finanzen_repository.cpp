@@ -213,21 +213,21 @@ private Q_SLOTS:
 
         const auto abo = u.container.listen(auszugProvider, [](const auto &) {});
         QVERIFY(!u.container.read(auszugProvider).isLoading());
-        QVERIFY(!*u.container.read(auszugProvider).valueOrNull());
+        QVERIFY(!u.container.read(auszugProvider).value());
         u.container.read(postenFilterProvider.notifier()).setze({true, QStringLiteral("quartal")});
         u.container.read(auszugProvider.notifier()).lesen(datei.fileName());
         QVERIFY(u.container.read(auszugProvider).isLoading());
         QVERIFY(warteBis([&] {
-            const AuszugZeiger *a = u.container.read(auszugProvider).valueOrNull();
-            return a && *a;
+            const AsyncValue<AuszugZeiger> a = u.container.read(auszugProvider);
+            return a.hasValue() && a.value();
         }));
-        QCOMPARE((*u.container.read(auszugProvider).valueOrNull())->format, "camt");
+        QCOMPARE(u.container.read(auszugProvider).value()->format, "camt");
 
         u.container.read(sitzungProvider.notifier()).neu();
         QVERIFY(warteBis([&] { return u.container.read(postenFilterProvider) == PostenFilter{}; }));
         QVERIFY(warteBis([&] {
-            const AuszugZeiger *a = u.container.read(auszugProvider).valueOrNull();
-            return a && !*a;
+            const AsyncValue<AuszugZeiger> a = u.container.read(auszugProvider);
+            return a.hasValue() && !a.value();
         }));
     }
 };

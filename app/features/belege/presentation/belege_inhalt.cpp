@@ -181,8 +181,8 @@ BelegeInhalt::BelegeInhalt(QWidget *parent, ProviderContainer &container) : QWid
             zeigeFilter(liste);
     }, m_container);
     beobachte(this, belegFilterProvider, [this](const BelegFilter &) {
-        const BelegListe *liste = m_container.read(belegListeProvider).valueOrNull();
-        zeigeFilter(liste);
+        const AsyncValue<BelegListe> liste = m_container.read(belegListeProvider);
+        zeigeFilter(liste.valueOrNull());
     }, m_container);
 }
 
