@@ -202,8 +202,12 @@ EmpfZeileFeld::EmpfZeileFeld(EmpfaengerWahl *wahl, int id, std::function<void()>
 EmpfZeileFeld::~EmpfZeileFeld()
 {
     qApp->removeEventFilter(this);
-    // The list lies in the window, not in the row.
-    delete m_liste;
+    // The list lies in the window, not in the row. Its search field stops reporting to us first:
+    // while the list is being taken apart it is no list any more.
+    if (m_liste) {
+        m_liste->suche()->removeEventFilter(this);
+        delete m_liste;
+    }
 }
 
 void EmpfZeileFeld::zeige(const EmpfZeile &zeile, int n, const std::optional<QString> &fehler, bool aenderbar,

@@ -66,7 +66,12 @@ ProjektOeffnenKnopf::ProjektOeffnenKnopf(bool unsichtbar, QString hinweis, QWidg
 ProjektOeffnenKnopf::~ProjektOeffnenKnopf()
 {
     qApp->removeEventFilter(this);
-    delete m_panel.data();
+    // The panel lies in the window, not in the button. Its search field stops reporting to us
+    // first: while the panel is being taken apart it is no panel any more.
+    if (m_panel) {
+        m_panel->suchfeld()->removeEventFilter(this);
+        delete m_panel.data();
+    }
 }
 
 ProjektWaehlerPanel *ProjektOeffnenKnopf::panel() const
