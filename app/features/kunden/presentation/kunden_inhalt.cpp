@@ -67,10 +67,13 @@ KundenInhalt::KundenInhalt(bool lieferanten, QWidget *parent, ProviderContainer 
     filterLayout->addWidget(m_suche, 1, Qt::AlignBottom);
     filterLayout->addWidget(hakenKasten(m_stillgelegte), 0, Qt::AlignBottom);
 
+    // Part of the page from the start (so it goes with the page, also before a list came),
+    // shown once the list has something to show.
     m_tabelle = new ListenKoerper([this](int seite) {
         const KundenFilter f = filter();
         setze({.seite = seite, .stillgelegte = f.stillgelegte, .suche = f.suche});
-    });
+    }, this);
+    m_tabelle->hide();
     m_tabelle->setzeName(v.mehrzahl);
     m_tabelle->setzeBlaetternNurMoegliche(true);
     auto *ansicht = new AsyncView<KundenSeite>(
@@ -127,6 +130,7 @@ void KundenInhalt::zeigeRecht(bool darf)
 
 QWidget *KundenInhalt::zeigeListe(const KundenSeite &seite)
 {
+    m_tabelle->show();
     m_gesamt = seite.gesamt;
     zeigeTitel();
     if (seite.kunden.isEmpty()) {

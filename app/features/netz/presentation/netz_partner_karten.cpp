@@ -175,13 +175,15 @@ QWidget *anUnsKarte(const NetzPartnerStand &stand, const Handeln &handeln)
     for (const NetzPartnerZeile &z : stand.anUns) {
         const qint64 fid = z.netzFirmaId;
         const QString id = QString::number(fid);
-        QWidget *aktionen = ohneAktion();
+        QWidget *aktionen = nullptr;
         if (stand.darfManage) {
             aktionen = rechtsbuendig(
                 {aktionsKnopf(QStringLiteral("Annehmen"), QStringLiteral("netz-partner-annehmen-") + id,
                               [handeln, fid] { handeln(QStringLiteral("annehmen"), firma(fid)); }, true),
                  aktionsKnopf(QStringLiteral("Ablehnen"), QStringLiteral("netz-partner-ablehnen-") + id,
                               [handeln, fid] { handeln(QStringLiteral("ablehnen"), firma(fid)); })});
+        } else {
+            aktionen = ohneAktion();
         }
         zeilen.append(zeile(spalten, {name(z.name), text(z.ort), aktionen}, zeilenSchluessel(fid)));
     }
@@ -201,7 +203,7 @@ QWidget *verbundenKarte(const NetzPartnerStand &stand, const Handeln &handeln)
         QWidget *karte = z.kundeId ? grau(kundenkarte(z.kundeName.value_or(QString()), z.kundeNummer.value_or(QString())))
                                    : grau(QStringLiteral("keine"));
         QWidget *stufe = text(stand.stufeText(z.sichtstufe).value_or(z.sichtstufe));
-        QWidget *aktionen = ohneAktion();
+        QWidget *aktionen = nullptr;
         if (stand.darfManage) {
             const NetzPartnerStand kopie = stand;
             const NetzPartnerZeile diese = z;
@@ -215,6 +217,8 @@ QWidget *verbundenKarte(const NetzPartnerStand &stand, const Handeln &handeln)
             menue->setObjectName(QStringLiteral("netz-partner-menue-") + QString::number(z.netzFirmaId));
             alsAktion(menue);
             aktionen = rechtsbuendig({menue});
+        } else {
+            aktionen = ohneAktion();
         }
         zeilen.append(zeile(spalten, {unternehmen, karte, stufe, aktionen}, zeilenSchluessel(z.netzFirmaId)));
     }
@@ -229,11 +233,13 @@ QWidget *vonUnsKarte(const NetzPartnerStand &stand, const Handeln &handeln)
     QList<QWidget *> zeilen;
     for (const NetzPartnerZeile &z : stand.vonUns) {
         const qint64 fid = z.netzFirmaId;
-        QWidget *aktionen = ohneAktion();
+        QWidget *aktionen = nullptr;
         if (stand.darfManage) {
             aktionen = rechtsbuendig({aktionsKnopf(
                 QStringLiteral("Zurücknehmen"), QStringLiteral("netz-partner-zuruecknehmen-") + QString::number(fid),
                 [handeln, fid] { handeln(QStringLiteral("loesen"), firma(fid)); })});
+        } else {
+            aktionen = ohneAktion();
         }
         zeilen.append(zeile(spalten, {name(z.name), text(z.ort), aktionen}, zeilenSchluessel(fid)));
     }
@@ -249,11 +255,13 @@ QWidget *gesperrtKarte(const NetzPartnerStand &stand, const Handeln &handeln)
     QList<QWidget *> zeilen;
     for (const NetzPartnerZeile &z : stand.gesperrt) {
         const qint64 fid = z.netzFirmaId;
-        QWidget *aktionen = ohneAktion();
+        QWidget *aktionen = nullptr;
         if (stand.darfManage) {
             aktionen = rechtsbuendig({aktionsKnopf(
                 QStringLiteral("Sperre zurücknehmen"), QStringLiteral("netz-partner-entsperren-") + QString::number(fid),
                 [handeln, fid] { handeln(QStringLiteral("entsperren"), firma(fid)); })});
+        } else {
+            aktionen = ohneAktion();
         }
         zeilen.append(
             zeile(spalten, {name(z.name), text(z.ortMitPlz()), text(netzBeziehungText(z.status)), aktionen}, zeilenSchluessel(fid)));

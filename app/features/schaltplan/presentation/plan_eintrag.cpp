@@ -65,7 +65,7 @@ void PlanEintrag::zeige(const SchaltplanEintrag &e)
         projekt->setObjectName(QStringLiteral("plan-eintrag-projekt"));
         auto *spalte = static_cast<QVBoxLayout *>(layout());
         if (m_projekt) {
-            spalte->replaceWidget(m_projekt, projekt);
+            delete spalte->replaceWidget(m_projekt, projekt);
             delete m_projekt;
         } else {
             spalte->insertWidget(1, projekt);

@@ -66,11 +66,14 @@ VenuesInhalt::VenuesInhalt(QWidget *parent, ProviderContainer &container) : QWid
     filterLayout->addWidget(hakenKasten(m_ohnePosition));
     filterLayout->addWidget(hakenKasten(m_stillgelegte));
 
+    // Part of the page from the start (so it goes with the page, also before a list came),
+    // shown once the list has something to show.
     m_tabelle = new ListenKoerper([this](int seite) {
         VenueFilter f = filter();
         f.seite = seite;
         setze(f);
-    });
+    }, this);
+    m_tabelle->hide();
     m_tabelle->setzeName(QStringLiteral("Venues"));
     m_tabelle->setzeBlaetternNurMoegliche(true);
     auto *ansicht = new AsyncView<VenueSeite>(
@@ -129,6 +132,7 @@ void VenuesInhalt::zeigeRecht(bool darf)
 
 QWidget *VenuesInhalt::zeigeListe(const VenueSeite &seite)
 {
+    m_tabelle->show();
     m_gesamt = seite.gesamt;
     zeigeTitel();
     if (seite.venues.isEmpty()) {

@@ -138,7 +138,7 @@ void BogenKarte::zeige()
             const bool fokus = alt && alt->isAncestorOf(QApplication::focusWidget());
             QWidget *neu = _bogenZeile(nummer);
             if (alt) {
-                m_zeilen->replaceWidget(alt, neu);
+                delete m_zeilen->replaceWidget(alt, neu);
                 alt->hide();
                 alt->deleteLater();
             } else {
