@@ -99,13 +99,22 @@ QString sichererName(const QString &name, qsizetype grenze)
         s = QStringLiteral("datei");
     const qsizetype punkt = s.lastIndexOf(QLatin1Char('.'));
     const QString endung = punkt > 0 ? s.mid(punkt + 1).toLower() : QString();
-    const QString anhang = !endung.isEmpty() && bekannteEndungen().contains(endung) ? QString() : QStringLiteral(".bin");
+    const QString bin = QStringLiteral(".bin");
+    QString anhang = !endung.isEmpty() && bekannteEndungen().contains(endung) ? QString() : bin;
     // dateiName leaves ASCII only: one byte per character, so no cut splits a character. The
     // name is shortened before its extension.
+    grenze = std::max(grenze, bin.size() + 1);
     if (s.size() + anhang.size() > grenze) {
         const QString ende = punkt > 0 ? s.mid(punkt) : QString();
         const qsizetype platz = grenze - anhang.size() - ende.size();
-        s = platz > 0 ? s.left(std::min(punkt > 0 ? punkt : s.size(), platz)) + ende : s.left(grenze - anhang.size());
+        if (platz > 0) {
+            s = s.left(std::min(punkt > 0 ? punkt : s.size(), platz)) + ende;
+        } else {
+            // No room for the extension beside the name: a cut one would be no known type any
+            // more, so the file is made safe the other way.
+            s = s.left(grenze - bin.size());
+            anhang = bin;
+        }
     }
     return s + anhang;
 }

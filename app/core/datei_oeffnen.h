@@ -24,7 +24,8 @@ QString dateiName(const QString &name);
 
 // dateiName, never empty, with ".bin" appended unless the extension is a known document type,
 // so that the system never runs a downloaded file; at most `grenze` bytes (in UTF-8), shortened
-// before the extension.
+// before the extension. A known extension that leaves no room for a character of the name gives
+// way to ".bin". A limit below 5 counts as 5 (one character and ".bin").
 QString sichererName(const QString &name, qsizetype grenze = 255);
 
 // The folder the opened documents go to: private to the user (0700), created on first use.

@@ -94,6 +94,28 @@ private Q_SLOTS:
         QVERIFY(ergebnis.toUtf8().size() <= 255);
     }
 
+    void sichererNameKurzeGrenze_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qsizetype>("grenze");
+        QTest::addColumn<QString>("sicher");
+        QTest::newRow("bekannte endung passt") << QStringLiteral("Angebot.pdf") << qsizetype(6) << QStringLiteral("An.pdf");
+        QTest::newRow("bekannte endung passt nicht") << QStringLiteral("f .docx") << qsizetype(5) << QStringLiteral("f.bin");
+        QTest::newRow("bekannte endung mit einem zeichen") << QStringLiteral("abc.docx") << qsizetype(6) << QStringLiteral("a.docx");
+        QTest::newRow("unbekannte endung") << QStringLiteral("setup.exe") << qsizetype(8) << QStringLiteral("setu.bin");
+        QTest::newRow("ohne endung") << QStringLiteral("Liste") << qsizetype(6) << QStringLiteral("Li.bin");
+        QTest::newRow("grenze unter fuenf") << QStringLiteral("f.pdf") << qsizetype(3) << QStringLiteral("f.pdf");
+        QTest::newRow("grenze unter fuenf, zu lang") << QStringLiteral("ff.pdf") << qsizetype(3) << QStringLiteral("f.pdf");
+    }
+
+    void sichererNameKurzeGrenze()
+    {
+        QFETCH(QString, name);
+        QFETCH(qsizetype, grenze);
+        QFETCH(QString, sicher);
+        QCOMPARE(datei_oeffnen::sichererName(name, grenze), sicher);
+    }
+
     void dateiOeffnenSchreibtPrivatUndOeffnet()
     {
         test::FakeUhr uhr(QDateTime::fromMSecsSinceEpoch(1767225600000, Qt::UTC));
