@@ -43,7 +43,7 @@ struct RueckFenster
     {
         fenster.resize(900, 700);
         fenster.show();
-        QTest::qWaitForWindowExposed(&fenster);
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     }
     QWidget fenster;
 };

@@ -67,6 +67,13 @@ class NetzSucheInhaltTest : public QObject
 
     QWidget *w(const QString &schluessel) { return finde(schluessel, m_seite); }
     Feld *feld(const char *schluessel) { return static_cast<Feld *>(w(QString::fromLatin1(schluessel))); }
+    // The tab, shown alone or inside the partner page.
+    NetzSucheInhalt *tab() const
+    {
+        if (auto *t = qobject_cast<NetzSucheInhalt *>(m_seite))
+            return t;
+        return m_seite->findChild<NetzSucheInhalt *>();
+    }
 
     NetzSucheInhalt *zeigeTab()
     {
@@ -98,7 +105,7 @@ class NetzSucheInhaltTest : public QObject
         gibEin("netz-suche-wort", worte);
         klicke(w(QStringLiteral("netz-suche-los")));
         return warteBis([&] { return suchen().size() > vorher && w(QStringLiteral("netz-suche-ergebnis"))
-                                     && !static_cast<NetzSucheInhalt *>(m_seite)->beschaeftigt(); });
+                                     && tab() && !tab()->beschaeftigt(); });
     }
 
 private Q_SLOTS:
