@@ -68,7 +68,7 @@ namespace {
 // history keys of Linux desktops.
 QList<QKeySequence> verlaufTasten(Qt::Key klammer, Qt::Key pfeil)
 {
-    return {QKeySequence(Qt::CTRL | klammer), QKeySequence(Qt::CTRL | Qt::GroupSwitchModifier | klammer),
+    return {QKeySequence(Qt::CTRL | klammer), QKeySequence(Qt::ControlModifier | Qt::GroupSwitchModifier | klammer),
             QKeySequence(Qt::CTRL | Qt::ALT | klammer), QKeySequence(Qt::ALT | pfeil)};
 }
 

@@ -269,7 +269,8 @@ void BelegAnlegen::baue()
                                                     {QStringLiteral("lieferschein"), QStringLiteral("Lieferschein")},
                                                     {QStringLiteral("packliste"), QStringLiteral("Packliste")}};
     for (qsizetype i = 0; i < arten.size(); ++i) {
-        const auto [art, text] = arten.at(i);
+        const QString art = arten.at(i).first;
+        const QString text = arten.at(i).second;
         if (i > 0)
             vorschauZeile->addWidget(textLabel(QStringLiteral(" · "), Schrift::klein()));
         auto *link = new TextKnopf(text, [this, art, text] { vorschau(art, text); });

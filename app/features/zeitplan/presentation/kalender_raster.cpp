@@ -69,7 +69,7 @@ QList<RasterReihe> rasterReihen(const Kalender &kalender)
         }
         if (indizes.isEmpty())
             continue;
-        const QString wort = typ == u"material" ? QStringLiteral("Technik") : QStringLiteral("Personal");
+        const QString wort = QStringView(typ) == u"material" ? QStringLiteral("Technik") : QStringLiteral("Personal");
         gruppe(wort + QStringLiteral(" (") + QString::number(indizes.size()) + QLatin1Char(')'));
         for (int i : indizes) {
             reihen.append({false, QString(), i, y, zeilenHoehe});
