@@ -1,5 +1,6 @@
 #include "kundentest.h"
 
+#include "core/api/einmalig.h"
 #include "core/ui/feld.h"
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
@@ -244,15 +245,22 @@ private Q_SLOTS:
     void entfernen_data()
     {
         QTest::addColumn<bool>("ja");
-        QTest::newRow("entfernt") << true;
-        QTest::newRow("abgebrochen") << false;
+        QTest::addColumn<bool>("unlesbar");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("entfernt") << true << false << QStringLiteral("Ansprechpartner entfernt.");
+        QTest::newRow("abgebrochen") << false << false << QString();
+        // Removed, but the answer is a proxy's page: it counts as removed, the customer is read again.
+        QTest::newRow("Antwort unlesbar") << true << true << einmalig::erledigtOhneAntwort();
     }
     void entfernen()
     {
         QFETCH(bool, ja);
+        QFETCH(bool, unlesbar);
+        QFETCH(QString, meldung);
         KundeSeitenTest u;
         u.server.route("GET", detailPfad, Antwort::json(kundeFuenf()));
-        u.server.route("POST", "/api/v1/kunden/5/kontakt/9/weg", Antwort::json(kundeFuenf()));
+        u.server.route("POST", "/api/v1/kunden/5/kontakt/9/weg",
+                       unlesbar ? Antwort::daten("<html>Portal</html>", "text/html") : Antwort::json(kundeFuenf()));
         QVERIFY(u.oeffne());
         klicke(u.karte("kontakt-weg-9"));
         QVERIFY(warteBis([] { return !frage().isEmpty(); }));
@@ -260,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(finde<Knopf>(QStringLiteral("frage-bestaetigen"), findeDialog(QStringLiteral("frage")))->text(), "Entfernen");
         antworte(ja);
         if (ja) {
-            QVERIFY(warteBis([&] { return u.meldung() == QStringLiteral("Ansprechpartner entfernt."); }));
+            QVERIFY(warteBis([&] { return u.meldung() == meldung; }));
             QVERIFY(warteBis([&] { return u.anfragenAn(detailPfad) == 2; }));
         } else {
             SeitenUmgebung::ruhe(100);

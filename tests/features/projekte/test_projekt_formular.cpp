@@ -1,3 +1,4 @@
+#include "core/api/einmalig.h"
 #include "core/ui/fehlerkasten.h"
 #include "features/kunden/presentation/neuer_kunde_dialog.h"
 #include "features/projekte/presentation/projekt_providers.h"
@@ -266,19 +267,24 @@ private Q_SLOTS:
     void loeschen_data()
     {
         QTest::addColumn<bool>("mitBelegen");
+        QTest::addColumn<bool>("unlesbar");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("leere Antwort") << false << "Projekt gelöscht.";
-        QTest::newRow("hat Belege") << true
+        QTest::newRow("leere Antwort") << false << false << "Projekt gelöscht.";
+        QTest::newRow("hat Belege") << true << false
                                     << "Zu diesem Projekt gibt es 2 festgeschriebene Dokumente. Projekte mit Dokumenten "
                                        "werden nicht gelöscht – setzt den Status stattdessen auf «Abgesagt».";
+        // Deleted, but the answer is a proxy's page: the project is gone all the same.
+        QTest::newRow("Antwort unlesbar") << false << true << einmalig::erledigtOhneAntwort();
     }
     void loeschen()
     {
         QFETCH(bool, mitBelegen);
+        QFETCH(bool, unlesbar);
         QFETCH(QString, meldung);
         FormularTest u;
         u.server.route("POST", "/api/v1/projekte/12/loeschen",
                        mitBelegen ? Antwort::json(ausHochkomma("{'error':'hat_belege','messages':[],'belege':2}"), 409)
+                       : unlesbar ? Antwort::daten("<html>Portal</html>", "text/html")
                                   : Antwort::leer(200));
         u.nav().oeffneProjekt(Projekt::fromJson(hochkommaJson("{'id':12,'number':'P-2026-014','name':'Frühjahrsgala'}")));
         ProjektFormular *formular = u.oeffne(12);

@@ -358,7 +358,9 @@ QCoro::Task<> ImportInhalt::zuruecknehmen(qint64 lauf)
     if (!ja)
         co_return;
     QCoro::Task<ImportRuecknahme> ruecknahme = repository()->zurueck(lauf);
-    const std::optional<ImportRuecknahme> antwort = co_await aktion::mitFehleranzeige(this, std::move(ruecknahme));
+    ProviderContainer &container = m_container;
+    const std::optional<ImportRuecknahme> antwort = co_await aktion::mitFehleranzeige(
+        this, std::move(ruecknahme), [&container] { container.invalidate(importStartProvider); });
     if (!antwort)
         co_return;
     m_container.invalidate(importStartProvider);

@@ -258,7 +258,10 @@ QCoro::Task<> AnsprechpartnerKarte::_entfernen(KundenKontakt kontakt)
         co_return;
     const auto repository = m_container.read(kundenRepositoryProvider);
     QCoro::Task<KundeDetail> loeschen = repository->kontaktLoeschen(m_kundeId, kontakt.id);
-    const std::optional<KundeDetail> ergebnis = co_await aktion::mitFehleranzeige(this, std::move(loeschen));
+    ProviderContainer &container = m_container;
+    const qint64 kundeId = m_kundeId;
+    const std::optional<KundeDetail> ergebnis = co_await aktion::mitFehleranzeige(
+        this, std::move(loeschen), [&container, kundeId] { container.invalidate(kundeDetailProvider(kundeId)); });
     if (!ergebnis || !selbst)
         co_return;
     m_container.invalidate(kundeDetailProvider(m_kundeId));

@@ -407,7 +407,8 @@ public:
     BearbeitenDialog(QWidget *parent, NachtragDetail detail, ProviderContainer &container)
         : NachtragDialog(QStringLiteral("Nachtrag bearbeiten"), detail.name, QStringLiteral("nachtrag-bearbeiten"), parent,
                          container),
-          m_id(detail.id)
+          m_id(detail.id),
+          m_projektId(detail.projektId)
     {
         m_titel = new Feld({.text = detail.titel,
                             .label = QStringLiteral("Bezeichnung"),
@@ -445,7 +446,16 @@ private:
         const auto repository = m_container.read(nachtragRepositoryProvider);
         QCoro::Task<NachtragDetail> schreiben =
             repository->bearbeiten(m_id, m_notiz->text().trimmed(), m_titel->text().trimmed());
-        const std::optional<NachtragDetail> neu = co_await aktion::mitFehleranzeige(this, std::move(schreiben));
+        // Saved, but its answer unreadable: the change order is read again and the dialog has done.
+        ProviderContainer &container = m_container;
+        const qint64 id = m_id;
+        const qint64 projektId = m_projektId;
+        const auto neuLesen = [selbst, &container, projektId, id] {
+            nachtraegeNeuLaden(container, projektId, id);
+            if (selbst)
+                selbst->reject();
+        };
+        const std::optional<NachtragDetail> neu = co_await aktion::mitFehleranzeige(this, std::move(schreiben), neuLesen);
         if (!selbst || !offen())
             co_return;
         setzeBeschaeftigt(false);
@@ -456,6 +466,7 @@ private:
     }
 
     qint64 m_id;
+    qint64 m_projektId;
     bool m_beschaeftigt = false;
     Feld *m_titel;
     Feld *m_notiz;

@@ -198,7 +198,8 @@ QCoro::Task<> BedarfAnlegen::anlegenLauf(QString titel, std::optional<qint64> ge
     if (!bezug.isEmpty() && neu->bezug.isEmpty()) {
         // A failure shows its own message; the binding can be made on the demand's page.
         auto binden = repository->saveRefs(neu->id, bezug);
-        (void)co_await aktion::mitFehleranzeige(this, std::move(binden));
+        // Bound, but its answer unreadable: the demand's page below reads it anew.
+        (void)co_await aktion::mitFehleranzeige(this, std::move(binden), [] {});
     }
     setzeBeschaeftigt(false);
     m_container.invalidate(personalListProvider(m_projektId));

@@ -230,7 +230,8 @@ QCoro::Task<> ListeState::umsortiereUndLade(std::shared_ptr<PositionenWege> wege
     QCoro::Task<> schritt = schiebeSchritte(std::move(wege), id,
                                             schritte < 0 ? QStringLiteral("hoch") : QStringLiteral("runter"),
                                             std::abs(schritte));
-    const bool ok = co_await aktion::mitFehleranzeige(m_seite, std::move(schritt));
+    // Moved, but its answer unreadable: the lines are read again below as after any ending.
+    const bool ok = co_await aktion::mitFehleranzeige(m_seite, std::move(schritt), [] {});
     Q_UNUSED(ok);
     if (selbst)
         neuLaden();

@@ -342,8 +342,10 @@ QCoro::Task<> ProjektFormular::_loeschen()
     const qint64 id = m_projekt->id;
     const auto repository = m_container.read(projektRepositoryProvider);
     QCoro::Task<> loeschen = repository->loeschen(id);
-    const bool geloescht = co_await aktion::mitFehleranzeige(this, std::move(loeschen));
-    if (!geloescht) {
+    // Deleted, but its answer unreadable: the project is gone all the same (the kit says so).
+    bool unlesbar = false;
+    const bool geloescht = co_await aktion::mitFehleranzeige(this, std::move(loeschen), [&unlesbar] { unlesbar = true; });
+    if (!geloescht && !unlesbar) {
         if (selbst)
             setzeBeschaeftigt(false);
         co_return;
@@ -351,7 +353,8 @@ QCoro::Task<> ProjektFormular::_loeschen()
     m_container.invalidate(projektListeProvider);
     if (selbst) {
         m_schutz.loese();
-        aktion::melde(this, QStringLiteral("Projekt gelöscht."));
+        if (!unlesbar)
+            aktion::melde(this, QStringLiteral("Projekt gelöscht."));
     }
     nav(m_container).schliesseProjekt(id);
     nav(m_container).geheZu(Bereich::projekte);

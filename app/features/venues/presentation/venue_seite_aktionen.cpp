@@ -265,7 +265,14 @@ QCoro::Task<> VenueDetailSeite::_loeschen()
     if (!ja || !selbst)
         co_return;
     const auto repository = m_container.read(venueRepositoryProvider);
-    const auto ergebnis = co_await aktion::mitFehleranzeige(this, repository->loeschen(venue.id));
+    // Done, but its answer unreadable: the list and the venue are read again.
+    ProviderContainer &container = m_container;
+    const qint64 venueId = venue.id;
+    const auto neuLesen = [&container, venueId] {
+        container.invalidate(venueListeProvider);
+        container.invalidate(venueDetailProvider(venueId));
+    };
+    const auto ergebnis = co_await aktion::mitFehleranzeige(this, repository->loeschen(venue.id), neuLesen);
     if (!selbst || !ergebnis)
         co_return;
     if (ergebnis->geloescht) {
@@ -293,7 +300,12 @@ QCoro::Task<> VenueDetailSeite::_reaktivieren()
     const auto repository = m_container.read(venueRepositoryProvider);
     const qint64 id = m_d.venue.id;
     const QPointer<VenueDetailSeite> selbst(this);
-    const auto ergebnis = co_await aktion::mitFehleranzeige(this, aktivierenMitHinweis(repository, id));
+    ProviderContainer &container = m_container;
+    const auto neuLesen = [&container, id] {
+        container.invalidate(venueListeProvider);
+        container.invalidate(venueDetailProvider(id));
+    };
+    const auto ergebnis = co_await aktion::mitFehleranzeige(this, aktivierenMitHinweis(repository, id), neuLesen);
     if (!selbst)
         co_return;
     m_reaktiviertLaeuft = false;
