@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -77,6 +78,7 @@ void StatusMarke::setze(const QString &text, MarkenArt art)
         return;
     m_text = text;
     m_art = art;
+    m_groesse.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -84,8 +86,18 @@ void StatusMarke::setze(const QString &text, MarkenArt art)
 
 QSize StatusMarke::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_text) + 16, fm.height() + 4};
+    if (!m_groesse) {
+        const QFontMetrics fm(font());
+        m_groesse = QSize(fm.horizontalAdvance(m_text) + 16, fm.height() + 4);
+    }
+    return *m_groesse;
+}
+
+void StatusMarke::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange)
+        m_groesse.reset();
+    QWidget::changeEvent(e);
 }
 
 void StatusMarke::paintEvent(QPaintEvent *)
@@ -112,6 +124,7 @@ FlaechenMarke::FlaechenMarke(const QString &text, Aussehen aussehen, QWidget *pa
 void FlaechenMarke::setzeText(const QString &text)
 {
     m_text = text;
+    m_groesse.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -119,8 +132,19 @@ void FlaechenMarke::setzeText(const QString &text)
 
 QSize FlaechenMarke::sizeHint() const
 {
-    const QFontMetricsF fm(font());
-    return {qCeil(fm.horizontalAdvance(m_text)) + 2 * m_aussehen.innenH, qCeil(fm.height()) + 2 * m_aussehen.innenV};
+    if (!m_groesse) {
+        const QFontMetricsF fm(font());
+        m_groesse = QSize(qCeil(fm.horizontalAdvance(m_text)) + 2 * m_aussehen.innenH,
+                          qCeil(fm.height()) + 2 * m_aussehen.innenV);
+    }
+    return *m_groesse;
+}
+
+void FlaechenMarke::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange)
+        m_groesse.reset();
+    QWidget::changeEvent(e);
 }
 
 void FlaechenMarke::paintEvent(QPaintEvent *)

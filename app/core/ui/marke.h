@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QHBoxLayout;
 
@@ -49,10 +51,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     QString m_text;
     MarkenArt m_art;
+    // Measured once per text: a table measures its rows' cells again and again.
+    mutable std::optional<QSize> m_groesse;
 };
 
 // A short text on a rounded fill, as wide as its text, on one line and without border: the shape
@@ -85,11 +90,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     QString m_text;
     Aussehen m_aussehen;
     bool m_textAlsTooltip = false;
+    mutable std::optional<QSize> m_groesse; // measured once per text
 };
 
 // The message box: a full-width box in the colours of its kind, with an optional control at

@@ -183,6 +183,9 @@ Zelle::~Zelle()
 void Zelle::setzeText(const QString &text)
 {
     m_p.text = text;
+    m_textBreite.reset();
+    m_hoeheBei = {-1, 0};
+    m_gezeigtBei = {-1, {}};
     const bool tipp = einzeilig() && !text.isEmpty() && (istLink() || !m_p.zahl);
     setToolTip(tipp ? text : QString());
     setAccessibleName(text);
@@ -216,13 +219,16 @@ QString Zelle::gezeigterText() const
 {
     if (!einzeilig())
         return m_p.text;
-    return QFontMetricsF(m_schrift).elidedText(m_p.text, Qt::ElideRight, width());
+    if (m_gezeigtBei.first != width())
+        m_gezeigtBei = {width(), QFontMetricsF(m_schrift).elidedText(m_p.text, Qt::ElideRight, width())};
+    return m_gezeigtBei.second;
 }
 
 QSize Zelle::sizeHint() const
 {
-    const QFontMetricsF fm(m_schrift);
-    const int breite = int(std::ceil(fm.horizontalAdvance(m_p.text)));
+    if (!m_textBreite)
+        m_textBreite = int(std::ceil(QFontMetricsF(m_schrift).horizontalAdvance(m_p.text)));
+    const int breite = *m_textBreite;
     const int hoehe = einzeilig() ? int(std::ceil(zeilenHoehe())) : heightForWidth(breite);
     return {breite, hoehe};
 }
@@ -243,8 +249,11 @@ int Zelle::heightForWidth(int breite) const
 {
     if (einzeilig())
         return int(std::ceil(zeilenHoehe()));
-    const int zeilen = std::max<int>(1, int(zeilenUmbruch(m_p.text, m_schrift, breite).size()));
-    return int(std::ceil(zeilen * zeilenHoehe()));
+    if (m_hoeheBei.first != breite) {
+        const int zeilen = std::max<int>(1, int(zeilenUmbruch(m_p.text, m_schrift, breite).size()));
+        m_hoeheBei = {breite, int(std::ceil(zeilen * zeilenHoehe()))};
+    }
+    return m_hoeheBei.second;
 }
 
 QRectF Zelle::textRechteck() const

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quorvel {
 
@@ -66,6 +67,10 @@ private:
     QFont m_schrift;
     bool m_hover = false;
     QPointer<QWidget> m_ring;
+    // Measured once per text and width: a table measures its rows' cells again and again.
+    mutable std::optional<int> m_textBreite;
+    mutable std::pair<int, int> m_hoeheBei{-1, 0}; // width, height
+    mutable std::pair<int, QString> m_gezeigtBei{-1, {}}; // width, the text as drawn
 };
 
 // A body row of a table: the i-th widget in the i-th column (an empty cell when there are

@@ -29,6 +29,7 @@ Zeitraum::Zeitraum(const std::optional<QString> &von, const std::optional<QStrin
 void Zeitraum::setze(const std::optional<QString> &von, const std::optional<QString> &bis)
 {
     std::tie(m_links, m_rechts) = format::zeitraumTeile(von, bis);
+    m_groesse.reset();
     setAccessibleName(format::zeitraum(von, bis));
     updateGeometry();
     update();
@@ -41,8 +42,12 @@ qreal Zeitraum::rechtsAb() const
 
 QSize Zeitraum::sizeHint() const
 {
-    const QFontMetricsF fm(m_stil.schrift);
-    return {int(std::ceil(rechtsAb() + fm.horizontalAdvance(m_rechts))), int(std::ceil(zeitraumZeile(m_stil.schrift)))};
+    if (!m_groesse) {
+        const QFontMetricsF fm(m_stil.schrift);
+        m_groesse = QSize(int(std::ceil(rechtsAb() + fm.horizontalAdvance(m_rechts))),
+                          int(std::ceil(zeitraumZeile(m_stil.schrift))));
+    }
+    return *m_groesse;
 }
 
 void Zeitraum::paintEvent(QPaintEvent *)

@@ -39,6 +39,8 @@ private:
     QString m_rechts;
     qreal m_breite;
     TextStil m_stil;
+    // Measured once per period: a table measures its rows' cells again and again.
+    mutable std::optional<QSize> m_groesse;
 };
 
 // The shared width of the "from" parts of one table column, measured once for its rows.
