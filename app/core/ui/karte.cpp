@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -104,14 +105,18 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
+        // Only around the part to paint: a card may be far taller than the screen.
+        const QRectF ganz = zeichnen::sichtbarerTeil(QRectF(rect()), e->rect(), thema::radiusKarte);
+        if (ganz.isEmpty())
+            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF r = ganz.adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_eckenDecken) {
             QPainterPath aussen;
-            aussen.addRect(rect());
+            aussen.addRect(ganz);
             QPainterPath karte;
             karte.addRoundedRect(r, thema::radiusKarte, thema::radiusKarte);
             p.fillPath(aussen.subtracted(karte), zeichnen::hintergrundHinter(parentWidget()));
@@ -208,16 +213,18 @@ QRectF Karte::flaeche() const
     return QRectF(0, 0, width(), height() - abstandUnten);
 }
 
-void Karte::paintEvent(QPaintEvent *)
+void Karte::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = flaeche();
-    zeichnen::schatten(p, r, thema::radiusKarte, farbe::schattenKarteNah, 1, 2);
-    zeichnen::schatten(p, r, thema::radiusKarte, farbe::schattenKarteFern, 2, 8);
+    // The card covers the inside of its shadows; of a tall card only the part to paint is drawn.
+    zeichnen::schatten(p, r, thema::radiusKarte, farbe::schattenKarteNah, 1, 2, e->rect(), true);
+    zeichnen::schatten(p, r, thema::radiusKarte, farbe::schattenKarteFern, 2, 8, e->rect(), true);
     p.setPen(Qt::NoPen);
     p.setBrush(farbe::c(farbe::flaeche));
-    p.drawRoundedRect(r, thema::radiusKarte, thema::radiusKarte);
+    p.drawRoundedRect(zeichnen::sichtbarerTeil(r, e->rect(), thema::radiusKarte), thema::radiusKarte,
+                      thema::radiusKarte);
 }
 
 void Karte::resizeEvent(QResizeEvent *)

@@ -33,7 +33,7 @@ public:
     void setzeUntertitel(const QString &untertitel);
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *) override;
     bool event(QEvent *e) override;
 

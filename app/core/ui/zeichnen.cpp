@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QHash>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cmath>
@@ -61,15 +63,44 @@ void verwische(QImage &bild, int r)
 struct SchattenBild
 {
     QImage bild;
-    int rand;  // blur reach outside the rectangle
-    int ecke;  // side of a corner piece
+    int rand; // blur reach outside the rectangle
+    int ecke; // side of a corner piece
+    // Along an edge the shadow does not change: each edge as a tile that is repeated without
+    // scaling, and the colour inside.
+    QPixmap oben, unten, links, rechts;
+    QColor innen;
 };
+
+struct SchattenArt
+{
+    int radius;
+    QRgb farbe;
+    qreal unschaerfe;
+    bool operator==(const SchattenArt &) const = default;
+};
+
+size_t qHash(const SchattenArt &a, size_t seed = 0)
+{
+    return qHashMulti(seed, a.radius, a.farbe, a.unschaerfe);
+}
+
+// A line of `bild` (one pixel wide or high) stretched once into a tile of `groesse`.
+QPixmap kachel(const QImage &bild, const QRect &linie, QSize groesse)
+{
+    QImage teil(groesse, QImage::Format_ARGB32_Premultiplied);
+    teil.fill(Qt::transparent);
+    QPainter p(&teil);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRect(QPoint(0, 0), groesse), bild, linie);
+    p.end();
+    return QPixmap::fromImage(teil);
+}
 
 const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
 {
-    static QHash<QString, SchattenBild> ablage;
-    const QString schluessel = QStringLiteral("%1/%2/%3").arg(radius).arg(farbe).arg(unschaerfe);
-    auto it = ablage.find(schluessel);
+    static QHash<SchattenArt, SchattenBild> ablage;
+    const SchattenArt art{radius, farbe, unschaerfe};
+    auto it = ablage.find(art);
     if (it != ablage.end())
         return *it;
 
@@ -98,32 +129,87 @@ const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
             zeile[x] = qRgba(c.red() * a / 255, c.green() * a / 255, c.blue() * a / 255, a);
         }
     }
-    return *ablage.insert(schluessel, SchattenBild{bild, rand, ecke});
+    constexpr int laenge = 64;
+    return *ablage.insert(art, SchattenBild{.bild = bild,
+                                            .rand = rand,
+                                            .ecke = ecke,
+                                            .oben = kachel(bild, QRect(ecke, 0, 1, ecke), QSize(laenge, ecke)),
+                                            .unten = kachel(bild, QRect(ecke, seite - ecke, 1, ecke), QSize(laenge, ecke)),
+                                            .links = kachel(bild, QRect(0, ecke, ecke, 1), QSize(ecke, laenge)),
+                                            .rechts = kachel(bild, QRect(seite - ecke, ecke, ecke, 1), QSize(ecke, laenge)),
+                                            .innen = bild.pixelColor(ecke, ecke)});
 }
 
 } // namespace
 
-void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qreal dy, qreal unschaerfe)
+void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qreal dy, qreal unschaerfe,
+              const QRect &freigelegt, bool innenVerdeckt)
 {
     const SchattenBild &s = schattenBild(int(std::lround(radius)), farbe, unschaerfe);
     const QRectF ziel = rechteck.translated(0, dy).adjusted(-s.rand, -s.rand, s.rand, s.rand);
+    const QRectF sicht = ziel & QRectF(freigelegt);
+    if (sicht.isEmpty())
+        return;
     const qreal e = s.ecke;
     if (ziel.width() < 2 * e || ziel.height() < 2 * e) {
         p.drawImage(ziel, s.bild);
         return;
     }
+    // Each of the nine pieces only where it meets the exposed part.
     const qreal n = s.bild.width();
     const qreal l = ziel.left(), t = ziel.top(), r = ziel.right(), b = ziel.bottom();
-    const auto teil = [&](QRectF z, QRectF q) { p.drawImage(z, s.bild, q); };
-    teil(QRectF(l, t, e, e), QRectF(0, 0, e, e));
-    teil(QRectF(r - e, t, e, e), QRectF(n - e, 0, e, e));
-    teil(QRectF(l, b - e, e, e), QRectF(0, n - e, e, e));
-    teil(QRectF(r - e, b - e, e, e), QRectF(n - e, n - e, e, e));
-    teil(QRectF(l + e, t, ziel.width() - 2 * e, e), QRectF(e, 0, 1, e));
-    teil(QRectF(l + e, b - e, ziel.width() - 2 * e, e), QRectF(e, n - e, 1, e));
-    teil(QRectF(l, t + e, e, ziel.height() - 2 * e), QRectF(0, e, e, 1));
-    teil(QRectF(r - e, t + e, e, ziel.height() - 2 * e), QRectF(n - e, e, e, 1));
-    teil(QRectF(l + e, t + e, ziel.width() - 2 * e, ziel.height() - 2 * e), QRectF(e, e, 1, 1));
+    const auto ecke = [&](QPointF ort, QPointF quelle) {
+        if (QRectF(ort, QSizeF(e, e)).intersects(sicht))
+            p.drawImage(ort, s.bild, QRectF(quelle, QSizeF(e, e)));
+    };
+    ecke({l, t}, {0, 0});
+    ecke({r - e, t}, {n - e, 0});
+    ecke({l, b - e}, {0, n - e});
+    ecke({r - e, b - e}, {n - e, n - e});
+    // Tile by tile: one call over a tall strip would have Qt's raster engine spread the work
+    // over its thread pool, which costs more than the few pixels of an edge. Along an edge
+    // the tile is the same everywhere; across it, the part under the exposed area is taken.
+    const auto kante = [&](const QRectF &ort, const QPixmap &kachel) {
+        const QRectF teil = ort & sicht;
+        if (teil.isEmpty())
+            return;
+        if (kachel.width() < kachel.height()) {
+            for (qreal y = teil.top(); y < teil.bottom(); y += kachel.height()) {
+                const qreal h = std::min<qreal>(kachel.height(), teil.bottom() - y);
+                p.drawPixmap(QRectF(teil.left(), y, teil.width(), h), kachel,
+                             QRectF(teil.left() - ort.left(), 0, teil.width(), h));
+            }
+        } else {
+            for (qreal x = teil.left(); x < teil.right(); x += kachel.width()) {
+                const qreal w = std::min<qreal>(kachel.width(), teil.right() - x);
+                p.drawPixmap(QRectF(x, teil.top(), w, teil.height()), kachel,
+                             QRectF(0, teil.top() - ort.top(), w, teil.height()));
+            }
+        }
+    };
+    const qreal breite = ziel.width() - 2 * e;
+    const qreal hoehe = ziel.height() - 2 * e;
+    kante(QRectF(l + e, t, breite, e), s.oben);
+    kante(QRectF(l + e, b - e, breite, e), s.unten);
+    kante(QRectF(l, t + e, e, hoehe), s.links);
+    kante(QRectF(r - e, t + e, e, hoehe), s.rechts);
+    if (!innenVerdeckt) {
+        const QRectF innen = QRectF(l + e, t + e, breite, hoehe) & sicht;
+        if (!innen.isEmpty())
+            p.fillRect(innen, s.innen);
+    }
+}
+
+QRectF sichtbarerTeil(const QRectF &rechteck, const QRect &freigelegt, qreal radius)
+{
+    const qreal rand = 2 * radius + 2;
+    const QRectF weit = QRectF(freigelegt).adjusted(-rand, -rand, rand, rand);
+    QRectF teil = rechteck;
+    teil.setLeft(std::max(teil.left(), weit.left()));
+    teil.setTop(std::max(teil.top(), weit.top()));
+    teil.setRight(std::min(teil.right(), weit.right()));
+    teil.setBottom(std::min(teil.bottom(), weit.bottom()));
+    return teil.isValid() ? teil : QRectF();
 }
 
 bool zeigtFokus(const QWidget *w)
@@ -197,12 +283,12 @@ void Schattenwurf::folge()
     show();
 }
 
-void Schattenwurf::paintEvent(QPaintEvent *)
+void Schattenwurf::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     const QRectF ziel = QRectF(rect()).adjusted(m_rand, m_rand, -m_rand, -m_rand);
     for (const auto &s : m_schichten)
-        zeichnen::schatten(p, ziel, m_radius, s.farbe, s.dy, s.unschaerfe);
+        zeichnen::schatten(p, ziel, m_radius, s.farbe, s.dy, s.unschaerfe, e->rect());
 }
 
 } // namespace quorvel

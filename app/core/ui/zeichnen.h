@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
@@ -10,8 +11,18 @@ class QWidget;
 namespace quorvel::zeichnen {
 
 // A soft shadow of a rounded rectangle, as a box shadow with colour, vertical offset and blur
-// radius. Drawn from a small cached image, so it is cheap to paint on every frame.
-void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qreal dy, qreal unschaerfe);
+// radius. Drawn from small cached pieces and only where it meets `freigelegt` (the part a paint
+// event asks for), so that it costs what is painted, however long the rectangle. With
+// `innenVerdeckt` the inside is left out, for a caller that covers it anyway.
+void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qreal dy, qreal unschaerfe,
+              const QRect &freigelegt, bool innenVerdeckt = false);
+
+// What to draw of `rechteck`, a rounded rectangle of corner radius `radius`, for a paint of
+// `freigelegt`: the rectangle cut where it lies more than twice the radius (and an outline's
+// width) away from that part. A rounded rectangle drawn from it looks as the whole one wherever
+// it can be seen (a cut closer than twice the radius would shrink the corners that remain),
+// and a tall shape costs only its visible part. Empty when nothing of it can be seen.
+QRectF sichtbarerTeil(const QRectF &rechteck, const QRect &freigelegt, qreal radius);
 
 // Whether a widget shows a focus ring: it has the focus and the user moves it with the keyboard.
 bool zeigtFokus(const QWidget *w);

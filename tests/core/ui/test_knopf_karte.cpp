@@ -185,6 +185,36 @@ private Q_SLOTS:
         QCOMPARE(k.layout()->contentsMargins().bottom(), 10);
     }
 
+    // A card far taller than the screen paints a strip of itself (a scroll step) exactly as that
+    // strip looks when the whole card is painted: shadow, outline and rounded corners where they
+    // are, nothing of them anywhere else.
+    void streifenWieImGanzen()
+    {
+        QWidget seite;
+        seite.setAutoFillBackground(true);
+        QPalette grund = seite.palette();
+        grund.setColor(QPalette::Window, farbe::c(farbe::seite));
+        seite.setPalette(grund);
+        auto *spalte = new QVBoxLayout(&seite);
+        spalte->setContentsMargins(24, 24, 24, 24);
+        auto *inhalt = new QWidget;
+        inhalt->setFixedHeight(3000);
+        spalte->addWidget(new Karte({.ohneInnenabstand = true, .kind = inhalt}));
+        seite.resize(500, 3048);
+        QImage ganz(seite.size(), QImage::Format_ARGB32_Premultiplied);
+        seite.render(&ganz);
+        // Below the card its shadow, at its side the page.
+        QVERIFY(ganz.pixelColor(250, 24 + 3000 + 2).lightness() < farbe::c(farbe::seite).lightness());
+        QCOMPARE(ganz.pixelColor(4, 1500), farbe::c(farbe::seite));
+        for (const QRect &streifen : {QRect(0, 0, 500, 120), QRect(0, 1400, 500, 120), QRect(0, 2960, 500, 88),
+                                      QRect(0, 20, 500, 7)}) {
+            QImage teil(seite.size(), QImage::Format_ARGB32_Premultiplied);
+            teil.fill(Qt::magenta);
+            seite.render(&teil, streifen.topLeft(), QRegion(streifen)); // the strip's corner lands there
+            QCOMPARE(teil.copy(streifen), ganz.copy(streifen));
+        }
+    }
+
     void innenabstandJeArt_data()
     {
         QTest::addColumn<bool>("kompakt");
