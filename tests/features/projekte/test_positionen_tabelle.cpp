@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace quorvel;
 using namespace quorvel::test;
 using namespace quorvel::positionen_inhalt;
@@ -26,6 +28,26 @@ QByteArray fuenfZeilen()
         zeilen += QByteArray(zeilen.isEmpty() ? "" : ",") + "{'id':" + QByteArray::number(i) + ",'name':'Zeile "
             + QByteArray::number(i) + "','quantity':1,'unit_price':1,'stand':'x'}";
     return ausHochkomma(("[" + zeilen + "]").constData());
+}
+
+// 120 articles 1 to 120, numbered 1. to 120.
+QByteArray hundertZwanzigZeilen()
+{
+    QByteArray zeilen;
+    for (int i = 1; i <= 120; ++i)
+        zeilen += QByteArray(zeilen.isEmpty() ? "" : ",") + "{'id':" + QByteArray::number(i) + ",'name':'Zeile "
+            + QByteArray::number(i) + "','quantity':1,'unit_price':1,'stand':'x'}";
+    return ausHochkomma(("[" + zeilen + "]").constData());
+}
+
+// The label of a row's line number ("12.").
+QLabel *nummerIn(QWidget *zeile)
+{
+    for (QLabel *l : zeile->findChildren<QLabel *>()) {
+        if (l->text().endsWith(u'.') && l->text().chopped(1).toInt() > 0)
+            return l;
+    }
+    return nullptr;
 }
 
 // The badges of a line: text, and tooltip when it has one, as "text|tooltip".
@@ -267,6 +289,31 @@ private Q_SLOTS:
         u.state().setzeNurEngpaesse(false);
         QVERIFY(warteBis([&] { return finde(QStringLiteral("griff-2"), u.fenster.get()) != nullptr; }));
         QVERIFY(u.liste()->summen()->isVisible());
+    }
+
+    // From "100." on a line number needs more than 22 px: the numbers of the whole list take the
+    // width of the widest, so that they stand whole and names and additional texts still line
+    // up from row to row.
+    void hoheNummernStehenGanz()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(hundertZwanzigZeilen());
+        u.zeige();
+        const int oben = nummerIn(u.tabelle()->huelle(1))->width();
+        const auto x = [&](QWidget *w, qint64 id) { return w->mapTo(u.tabelle()->huelle(id), QPoint()).x(); };
+        const int nameOben = x(u.feld(QStringLiteral("name"), 1), 1);
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        leiste->setValue(leiste->maximum());
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(100) && u.tabelle()->huelle(120); }));
+        QLabel *hundert = nummerIn(u.tabelle()->huelle(100));
+        QCOMPARE(hundert->text(), "100.");
+        QVERIFY(hundert->width() >= std::ceil(QFontMetricsF(hundert->font()).horizontalAdvance(QStringLiteral("120."))));
+        QCOMPARE(hundert->width(), oben);
+        QCOMPARE(x(u.feld(QStringLiteral("name"), 100), 100), nameOben);
+        u.feld(QStringLiteral("name"), 100)->setFocus();
+        QVERIFY(warteBis([&] { return u.feld(QStringLiteral("zusatz"), 100)->isVisible(); }));
+        QCOMPARE(x(u.feld(QStringLiteral("zusatz"), 100), 100), nameOben);
+        speichereBild(u.fenster.get(), QStringLiteral("positionen-hohe-nummern"));
     }
 
     // A row of a line keeps its widgets through a reload; a line that is new gets a new row.

@@ -79,6 +79,7 @@ ZeilenSicht Tabelle::sichtFuer(const Position &p) const
     s.position = p;
     if (const auto it = m_nummern.constFind(p.id); it != m_nummern.cend())
         s.nummer = *it;
+    s.nummernStellen = m_nummernStellen;
     s.hatZeile = m_state.zeilen().contains(p.id);
     s.bearbeitbar = m_state.bearbeitbar();
     s.ziehbar = m_state.ziehbar();
@@ -103,6 +104,10 @@ void Tabelle::zeige()
     for (int i = 0; i < m_gezeigt.size(); ++i)
         m_gezeigtIndex.insert(m_gezeigt.at(i).id, i);
     m_nummern = m_state.stand().nummern();
+    int hoechste = 0;
+    for (const int n : std::as_const(m_nummern))
+        hoechste = std::max(hoechste, n);
+    m_nummernStellen = int(QString::number(hoechste).size());
 
     ZeilenStapel::Quelle quelle;
     quelle.anzahl = int(m_gezeigt.size());

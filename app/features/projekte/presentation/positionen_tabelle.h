@@ -88,6 +88,7 @@ private:
     QList<Position> m_gezeigt;
     QHash<qint64, int> m_gezeigtIndex;
     QHash<qint64, int> m_nummern;
+    int m_nummernStellen = 1;
 
     std::optional<Position> m_gezogen;
     QList<Position> m_block;

@@ -37,6 +37,7 @@ struct ZeilenSicht
 {
     Position position;
     std::optional<int> nummer;
+    int nummernStellen = 1; // digits of the list's highest line number
     bool hatZeile = false; // the line has an editing state; without one nothing is drawn
     bool bearbeitbar = false;
     bool ziehbar = false;

@@ -14,11 +14,14 @@
 #include "core/ui/thema.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace quorvel::positionen_inhalt {
 
@@ -280,11 +283,11 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     m_marken->setSpacing(0);
     oben->addLayout(m_marken);
     spalte->addLayout(oben);
-    auto *unten = new QHBoxLayout;
-    unten->setContentsMargins(zusatzEinzug, 0, 0, 0);
+    m_zusatzReihe = new QHBoxLayout;
+    m_zusatzReihe->setContentsMargins(zusatzEinzug, 0, 0, 0);
     m_zusatz = feld(QStringLiteral("zusatz"), TabellenFeldArt::zusatz, &Zeile::zusatz, QStringLiteral("Zusatztext"));
-    unten->addWidget(m_zusatz);
-    spalte->addLayout(unten);
+    m_zusatzReihe->addWidget(m_zusatz);
+    spalte->addLayout(m_zusatzReihe);
     m_zellen->fuegeZelleHinzu(bezeichnung);
 
     if (p.istArtikel()) {
@@ -365,6 +368,14 @@ void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
 {
     const Position &p = sicht.position;
     m_nummer->setText(sicht.nummer ? QString::number(*sicht.nummer) + u'.' : QString());
+    // From "100." on a number needs more than its 22 px: the numbers of the whole list take the
+    // width of the widest, so that they stand whole and the names still line up.
+    const QString breitester = QString(sicht.nummernStellen, u'0') + u'.';
+    const int breite = std::max(nummerBreite, int(std::ceil(QFontMetricsF(m_nummer->font()).horizontalAdvance(breitester))));
+    if (m_nummer->minimumWidth() != breite) {
+        m_nummer->setFixedWidth(breite);
+        m_zusatzReihe->setContentsMargins(zusatzEinzug - nummerBreite + breite, 0, 0, 0);
+    }
     for (const auto &[f, text] : std::as_const(m_felder)) {
         f->setzeText(zeile.*text);
         f->setzeBearbeitbar(sicht.bearbeitbar);

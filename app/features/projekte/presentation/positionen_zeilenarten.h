@@ -128,6 +128,7 @@ private:
     QHBoxLayout *m_marken;
     QList<MarkenDaten> m_markenDaten;
     QList<QWidget *> m_markenWidgets;
+    QHBoxLayout *m_zusatzReihe;
     TabellenFeld *m_zusatz;
     QList<std::pair<TabellenFeld *, QString Zeile::*>> m_felder;
     Zelle *m_faktorText = nullptr;
