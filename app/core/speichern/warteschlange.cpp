@@ -4,6 +4,7 @@
 #include "core/storage/storage_providers.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorvel {
 
@@ -225,6 +226,17 @@ void Warteschlange::gesendet(const AuftragPtr &auftrag, std::exception_ptr fehle
         // It stays first and blocks the others until it goes through.
         zeigeFehler(eintrag->meldung, false);
         spaeterNochmal();
+        return;
+    }
+    // A newer version of the same thing waits behind it (queued while this one was sent): that
+    // one speaks for the user now, as it would have replaced this one had it waited.
+    const bool ersetzt = std::any_of(std::next(eintrag), m_offen.end(), [&](const Eintrag &e) {
+        return e.auftrag->schluessel == auftrag->schluessel;
+    });
+    if (ersetzt) {
+        m_offen.erase(eintrag);
+        zeige();
+        weiter();
         return;
     }
     // Set the failed job aside for the user and go on with the others; its message shows again

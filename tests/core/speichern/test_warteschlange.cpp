@@ -337,6 +337,26 @@ private Q_SLOTS:
         QCOMPARE(schlange().anzahlOffen(), 0);
     }
 
+    // A change refused for good while a newer version of the same thing waited behind it (typed
+    // while it was sent) is not set aside: the newer one takes its place, as it would have had it
+    // waited, and nothing stale is left to retry.
+    void abgelehnteAenderungMitNeuererDahinter()
+    {
+        m_antworten = {FakeServer::Antwort::fehler(422, QStringLiteral("validation"), {QStringLiteral("Menge ungültig.")})
+                           .verzoegert(300)};
+        schlange().melde(position(1, "-3"));
+        m_server->warteAufAnfragen(1);
+        schlange().melde(position(1, "3"));
+        QCOMPARE(schlange().anzahlOffen(), 2);
+
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        QCOMPARE(gesendet(*m_server), QStringList({"1=-3", "1=3"}));
+        QCOMPARE(schlange().anzahlOffen(), 0);
+        schlange().jetztNochmal();
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(m_server->anfragen().size(), 2);
+    }
+
     // A job turned down for its page to show (a conflict at a line) is no save: it leaves at
     // once, without a retry, an undo step or "Gespeichert", and nothing waits for the user.
     void abgelehnterAuftragGehtOhneSpur()
