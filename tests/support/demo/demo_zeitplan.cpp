@@ -312,7 +312,7 @@ JsonWert demoKalenderJson(const DemoZpStand &z)
                           {"wort", "Dienstleistung"}, {"miete", "Spedition Nordhessen"},
                           {"einsaetze", JsonListe{demoEinsatz(z.reserveVon(), z.reserveVon(), {{"miete", true}, {"eigen", 1}})}}}),
         JsonWert::objekt({{"typ", "personal"}, {"name", "Ton"}, {"unter", "FOH"},
-                          {"einsaetze", JsonListe{demoEinsatz(showVon, showBis, {{"status", "fest"}, {"was", "Jonas Keller"}})}}}),
+                          {"einsaetze", JsonListe{demoEinsatz(showVon, showBis, {{"status", "fest"}, {"was", "Tobias Reuter"}})}}}),
         JsonWert::objekt({{"typ", "personal"}, {"name", "Rigging"}, {"unter", "Rigger"},
                           {"einsaetze", JsonListe{demoEinsatz(aufbauVon, aufbauVon, {{"status", "fest"}, {"was", "Mara Lindner"}}),
                                                   demoEinsatz(showVon, showBis, {{"status", "angefragt"}, {"was", "2 angefragt"}})}}}),
@@ -425,7 +425,7 @@ void demoZeitplanRouten(FakeServer &server)
     const auto geschrieben = [z](bool showBetroffen) {
         JsonListe plaetze;
         if (z->betroffen && showBetroffen)
-            plaetze = JsonListe{"Jonas Keller (Ton)", "Mara Lindner (Rigging)"};
+            plaetze = JsonListe{"Tobias Reuter (Ton)", "Mara Lindner (Rigging)"};
         return demoZeitplanJson(JsonWert::objekt({{"ok", true}, {"betroffene_plaetze", plaetze}}));
     };
     const auto istShow = [z](qint64 phaseId) {
