@@ -47,7 +47,9 @@ struct DemoBeleg
 // The project of a document as the project list has it.
 DemoProjektKopf demoBelegProjekt(qint64 id)
 {
-    return demoProjektKopf(id).value_or(DemoProjektKopf{.id = id});
+    DemoProjektKopf p = demoProjektKopf(id).value_or(DemoProjektKopf{});
+    p.id = id;
+    return p;
 }
 
 QString artText(const QString &art)

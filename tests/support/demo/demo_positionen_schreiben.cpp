@@ -199,7 +199,7 @@ struct DemoZubehoer
 const DemoZubehoer demoZubehoerListe[] = {
     {"MegaPointe", "Half Coupler", 2},
     {"MegaPointe", "Safety-Stahlseil 60 cm", 1},
-    {"MegaPointe", "Lodestar Kettenzug 500 kg", 0.5},
+    {"MegaPointe", "Lodestar Kettenzug 500 kg", 0.75},
 };
 
 } // namespace

@@ -1,12 +1,12 @@
-// The demo firm's dashboard on the demo server's today: the greeting for Katrin Lehmann (the demo's
-// signed-in user), eight
-// projects in the three groups with the numbers, names and customers of the project list,
-// twelve months of history, the figures, the next dates, the crew of the next weeks with open
-// places, six unanswered sub-hire requests, two shortages, defective units and stock hints, the
-// articles being those of the demo catalogue. Three switches for the demo walk and for trying
-// the page by hand: QUORVEL_DEMO_UEBERSICHT=leer answers without projects,
-// QUORVEL_DEMO_UEBERSICHT=alles-leer with every list empty, QUORVEL_DEMO_UEBERSICHT=fehler with
-// a 500.
+// The demo firm's dashboard on the demo server's today: the greeting for Katrin Lehmann (the
+// demo's signed-in user), eight projects in the three groups with the numbers, names, customers
+// and days of the project list, twelve months of history, the figures, the next dates, the crew
+// of the next weeks with open places, six unanswered sub-hire requests, defective units and stock
+// hints, the articles being those of the demo catalogue; the free equipment, the scarce articles
+// and the shortages of the next 14 days come from the bookings that the articles' pages list.
+// Three switches for the demo walk and for trying the page by hand: QUORVEL_DEMO_UEBERSICHT=leer
+// answers without projects, QUORVEL_DEMO_UEBERSICHT=alles-leer with every list empty,
+// QUORVEL_DEMO_UEBERSICHT=fehler with a 500.
 #include "demo_material.h"
 #include "demo_projekte.h"
 #include "demo_zeit.h"
@@ -18,6 +18,7 @@
 #include <QDate>
 
 #include <QDateTime>
+#include <QSet>
 
 namespace quorvel::test {
 
@@ -32,7 +33,8 @@ QString demoUebersichtTag(int tage)
 // adds its group and how far the preparation is.
 JsonWert demoUebersichtProjekt(qint64 id, const char *gruppe, int prozent, JsonListe offen)
 {
-    const DemoProjektKopf p = demoProjektKopf(id).value_or(DemoProjektKopf{.id = id});
+    DemoProjektKopf p = demoProjektKopf(id).value_or(DemoProjektKopf{});
+    p.id = id;
     return JsonWert::objekt({{QStringLiteral("id"), id},
                              {QStringLiteral("number"), p.nummer},
                              {QStringLiteral("name"), p.name},
@@ -140,13 +142,42 @@ JsonWert demoUebersichtArtikel(const char *idSchluessel, const char *name, std::
     return artikel;
 }
 
+// What an article has free over the next seven days (none below 0) and its stock, from the
+// bookings its page lists.
+std::pair<qint64, qint64> demoUebersichtFrei(const JsonObjekt &roh)
+{
+    const QString heute = demoHeute().toString(Qt::ISODate);
+    const JsonWert v = demoKatalogVerfuegbarkeit(roh, heute, demoHeute().addDays(6).toString(Qt::ISODate));
+    return {std::max<qint64>(0, parse::asInt(v["free"]).value_or(0)), parse::asInt(v["stock"]).value_or(0)};
+}
+
 JsonWert demoUebersichtKnapp()
 {
-    return JsonListe{
-        demoUebersichtArtikel("id", "K2", {{"frei", 0}, {"bestand", 12}, {"anteil", 0}}),
-        demoUebersichtArtikel("id", "SL-GSUB", {{"frei", 2}, {"bestand", 8}, {"anteil", 25}}),
-        demoUebersichtArtikel("id", "EW-DX Set", {{"frei", 7}, {"bestand", 12}, {"anteil", 58}}),
-    };
+    JsonListe liste;
+    for (const char *name : {"K2", "SL-GSUB", "EW-DX Set"}) {
+        const std::optional<JsonObjekt> roh = demoKatalogEintrag(demoKatalogId(QString::fromUtf8(name)));
+        if (!roh)
+            continue;
+        const auto [frei, bestand] = demoUebersichtFrei(*roh);
+        liste.append(demoUebersichtArtikel("id", name, {{"frei", frei}, {"bestand", bestand},
+                                                        {"anteil", bestand > 0 ? frei * 100 / bestand : 0}}));
+    }
+    return liste;
+}
+
+// The counted equipment free over the next seven days, of all that is counted.
+std::pair<qint64, qint64> demoUebersichtMaterial()
+{
+    qint64 frei = 0;
+    qint64 gesamt = 0;
+    for (const JsonObjekt &roh : demoKatalogArtikel()) {
+        if (parse::asInt(roh["is_active"]).value_or(1) == 0)
+            continue;
+        const auto [f, b] = demoUebersichtFrei(roh);
+        frei += std::min(f, b);
+        gesamt += b;
+    }
+    return {frei, gesamt};
 }
 
 JsonWert demoUebersichtTermine()
@@ -166,20 +197,56 @@ JsonWert demoUebersichtTermine()
     };
 }
 
+// The projects starting in the next 14 days that book more of an article than is free on one of
+// their days, the largest shortages first and each article once, from the bookings the articles'
+// pages list.
 JsonWert demoUebersichtEngpaesse()
 {
-    // On the project's first day.
-    const auto engpass = [](const char *name, qint64 pid, int gebucht, int frei) {
-        JsonWert e = demoUebersichtArtikel("item_id", name, {});
-        e.setze(QStringLiteral("project"), demoUebersichtName(pid));
-        e.setze(QStringLiteral("project_id"), pid);
-        e.setze(QStringLiteral("needed"), gebucht);
-        e.setze(QStringLiteral("free"), frei);
-        e.setze(QStringLiteral("short"), gebucht - frei);
-        e.setze(QStringLiteral("worst_day"), demoUebersichtProjektTag(pid, 0));
-        return e;
+    struct Engpass
+    {
+        JsonObjekt roh;
+        KatalogProjektBuchung buchung;
+        qint64 fehlt;
+        QDate tag;
     };
-    return JsonListe{engpass("K2", 1015, 16, 12), engpass("SL-GSUB", 1016, 8, 6)};
+    QList<Engpass> engpaesse;
+    const QDate heute = demoHeute();
+    for (const JsonObjekt &roh : demoKatalogArtikel()) {
+        for (const KatalogProjektBuchung &b : katalogBuchungen(roh, heute, heute.addDays(14))) {
+            if (b.projekt.von < heute || b.projekt.von > heute.addDays(14))
+                continue;
+            const JsonWert v = demoKatalogVerfuegbarkeit(roh, b.von.toString(Qt::ISODate), b.bis.toString(Qt::ISODate));
+            const qint64 frei = parse::asInt(v["free"]).value_or(0);
+            if (!v["free"].isNull() && frei < 0) {
+                QDate tag;
+                for (const auto &[iso, zahlen] : v["days"].toMap()) {
+                    if (!tag.isValid() && parse::asInt(zahlen["free"]) == frei)
+                        tag = QDate::fromString(iso, Qt::ISODate);
+                }
+                // Of what is missing on that day, this project lacks at most what it books.
+                engpaesse.append({roh, b, std::min(-frei, b.menge), tag});
+            }
+        }
+    }
+    std::stable_sort(engpaesse.begin(), engpaesse.end(), [](const Engpass &a, const Engpass &b) { return a.fehlt > b.fehlt; });
+    // The largest shortage of each article.
+    JsonListe liste;
+    QSet<qint64> gezeigt;
+    for (const Engpass &e : engpaesse) {
+        const qint64 artikel = e.roh["id"].toInt();
+        if (gezeigt.contains(artikel) || liste.size() >= 4)
+            continue;
+        gezeigt.insert(artikel);
+        liste.append(JsonWert::objekt({{"item_id", e.roh["id"]},
+                                       {"name", e.roh["name"]},
+                                       {"project", e.buchung.projekt.name},
+                                       {"project_id", e.buchung.projekt.id},
+                                       {"needed", e.buchung.menge},
+                                       {"free", std::max<qint64>(0, e.buchung.menge - e.fehlt)},
+                                       {"short", e.fehlt},
+                                       {"worst_day", e.tag.toString(Qt::ISODate)}}));
+    }
+    return liste;
 }
 
 JsonWert demoUebersichtDefekte()
@@ -212,6 +279,7 @@ JsonWert demoUebersichtLagerHinweise()
 
 JsonWert demoUebersicht(bool mitProjekten, bool mitListen)
 {
+    const std::pair<qint64, qint64> material = demoUebersichtMaterial();
     const QDate heute = demoHeute();
     return JsonWert::objekt({
         {QStringLiteral("zahlen"),
@@ -225,9 +293,9 @@ JsonWert demoUebersicht(bool mitProjekten, bool mitListen)
         {QStringLiteral("gruss"), "Guten Morgen"},
         {QStringLiteral("verlauf"), mitListen ? demoUebersichtVerlauf() : JsonWert(JsonListe{})},
         {QStringLiteral("material"),
-         JsonWert::objekt({{QStringLiteral("prozent"), 78},
-                           {QStringLiteral("frei"), 1412},
-                           {QStringLiteral("gesamt"), 1810},
+         JsonWert::objekt({{QStringLiteral("prozent"), material.second > 0 ? material.first * 100 / material.second : 0},
+                           {QStringLiteral("frei"), material.first},
+                           {QStringLiteral("gesamt"), material.second},
                            {QStringLiteral("knapp"), mitListen ? demoUebersichtKnapp() : JsonWert(JsonListe{})}})},
         {QStringLiteral("termine"), mitListen ? demoUebersichtTermine() : JsonWert(JsonListe{})},
         {QStringLiteral("projekte"), mitProjekten && mitListen ? demoUebersichtProjekte() : JsonWert(JsonListe{})},

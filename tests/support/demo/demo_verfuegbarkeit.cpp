@@ -105,17 +105,21 @@ QList<KatalogProjektBuchung> katalogBuchungen(const JsonObjekt &roh, const QDate
     const qint64 bestand = katalogUnbegrenzt(roh) ? 20 : katalogBestand(roh);
     if (bestand <= 0)
         return liste;
-    // Two articles in three of a project that has positions and is neither a concept nor
-    // cancelled, a few up to three quarters of the stock.
+    // Goods for sale are sold, not booked. A project that has positions and is neither a concept
+    // nor cancelled books one article in four, a few up to two thirds of the stock.
+    if (roh["price_mode"].toText() == u"sale")
+        return liste;
     for (const DemoProjektKopf &p : demoProjektKoepfe()) {
-        if (!p.mitPositionen || p.status == u"konzept" || p.status == u"abgesagt" || (id + p.id) % 3 == 0)
+        if (!p.mitPositionen || p.status == u"konzept" || p.status == u"abgesagt")
+            continue;
+        const quint32 z = katalogMisch(id, p.id, 3);
+        if (z % 4 != 0)
             continue;
         const QDate ab = p.von.addDays(-1);
         const QDate bisTag = p.bis.addDays(1);
         if (ab > bis || bisTag < von)
             continue;
-        const quint32 z = katalogMisch(id, p.id, 3);
-        const qint64 menge = 1 + qint64(z % quint32(std::max<qint64>(1, bestand * 3 / 4)));
+        const qint64 menge = 1 + qint64((z >> 4) % quint32(std::max<qint64>(1, bestand * 2 / 3)));
         liste.append({p, menge, p.status != u"angebot" && p.status != u"option", ab, bisTag});
     }
     return liste;
