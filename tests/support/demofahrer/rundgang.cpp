@@ -169,6 +169,8 @@ QCoro::Task<bool> DemoKontext::klickeImDialog(QString dialog, QString knopf, QSt
 bool DemoKontext::fehlt(const QString &was)
 {
     QTextStream(stderr) << "Demo: " << was << " erscheint nicht" << Qt::endl;
+    // What the window showed instead, as the walk's last screenshot.
+    speichere(QStringLiteral("abbruch"));
     QCoreApplication::exit(1);
     return false;
 }
@@ -180,6 +182,7 @@ bool DemoKontext::stimmt(const QString &was, const QString &hier, const QString 
     if (passt)
         return true;
     QTextStream(stderr) << "Demo: " << was << " stimmen nicht überein: «" << hier << "» gegen «" << dort << "»" << Qt::endl;
+    speichere(QStringLiteral("abbruch"));
     QCoreApplication::exit(1);
     return false;
 }
