@@ -88,4 +88,13 @@ int FakeUhr::wartendeWecker() const
     return n;
 }
 
+std::optional<qint64> FakeUhr::naechsteFaelligkeit() const
+{
+    std::optional<qint64> erste;
+    for (const auto &[nr, e] : m_eintraege)
+        if (e->aktiv && (!erste || e->faellig < *erste))
+            erste = e->faellig;
+    return erste;
+}
+
 } // namespace quorvel::test

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace quorvel::test {
 
@@ -28,6 +29,8 @@ public:
     // timers keep their remaining time.
     void stelleAuf(const QDateTime &jetzt) { m_start = jetzt.addMSecs(-m_ms); }
     int wartendeWecker() const;
+    // When the first waiting timer falls due (time since the clock's start), if one waits.
+    std::optional<qint64> naechsteFaelligkeit() const;
     // How many timers were set so far: a time limit that was set anew shows that the client saw
     // something happen (a piece of an answer came).
     quint64 gestellteWecker() const { return m_naechste; }

@@ -624,9 +624,10 @@ private Q_SLOTS:
         auto lauf = starte(zugang.client->post(QStringLiteral("/import/lauf"), JsonWert(), QString(), 600s));
         QVERIFY(warteBis([&] { return stumm.verbindungen() == 1; }));
         // The server may take the connection before the client has heard that its socket started
-        // connecting (Qt reports that from its own thread): the limit runs from that report. Two
-        // limits run: the step's and the whole exchange's.
-        QVERIFY(warteBis([&] { return uhr.wartendeWecker() == 2; }));
+        // connecting (Qt reports that from its own thread): the limit runs from that report. Until
+        // then the request waits with the limit of its long answer; the 15 s connect limit is the
+        // first one due once the report came.
+        QVERIFY(warteBis([&] { return uhr.naechsteFaelligkeit() == 15000; }));
         const auto fehler = pruefeGrenze(uhr, lauf, 15000, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau"));
         QVERIFY(fehler);
         QCOMPARE(fehler->statusCode(), 0);
