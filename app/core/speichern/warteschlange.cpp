@@ -349,8 +349,10 @@ void Warteschlange::verwirfFremde()
 
 void Warteschlange::merkeVerworfene(int anzahl, bool andererServer)
 {
+    // Assigned rather than emplaced: clang 14 takes a nested struct with member initialisers
+    // for not default-constructible.
     if (!m_verworfen)
-        m_verworfen.emplace();
+        m_verworfen = Verworfen{};
     m_verworfen->anzahl += anzahl;
     m_verworfen->andererServer = andererServer;
 }
