@@ -213,9 +213,10 @@ void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
     addChildWidget(w);
     auto *item = new QWidgetItem(w);
     // A cell that can grow fills its column (a right-aligned number then stands at the column's
-    // right edge, a text wraps only at the column's width); the others keep their own width and
-    // stand at the side their column aligns to.
-    const bool fuellt = item->expandingDirections() & Qt::Horizontal;
+    // right edge, a text wraps only at the column's width); so does one whose height follows its
+    // width (wrapping text in a box of its own), as the row's height is measured at the column's
+    // width. The others keep their own width and stand at the side their column aligns to.
+    const bool fuellt = (item->expandingDirections() & Qt::Horizontal) || item->hasHeightForWidth();
     spanne = std::max(1, std::min<int>(spanne, int(m_spalten.size()) - m_naechsteSpalte));
     const int letzte = std::min<int>(m_naechsteSpalte + spanne, int(m_spalten.size())) - 1;
     const bool rechts = letzte >= 0 && m_spalten[letzte].rechts;

@@ -162,6 +162,8 @@ Zelle::Zelle(ZellenParameter p, QWidget *parent) : QWidget(parent), m_p(std::mov
     meldeZellenZugangAn();
 
     m_schrift = thema::schrift(m_p.klein ? 13 : 14, m_p.fett ? 600 : 400);
+    // The widget's font is the one it draws with, for whoever measures its text.
+    setFont(m_schrift);
     if (istLink()) {
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
