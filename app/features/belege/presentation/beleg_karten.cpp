@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/ui/auswahlfeld.h"
+#include "core/ui/beschreibungsliste.h"
 #include "core/ui/farben.h"
 #include "core/ui/karte.h"
 #include "core/ui/kinder.h"
@@ -12,7 +13,6 @@
 #include "features/belege/presentation/beleg_teile.h"
 #include "features/belege/presentation/belege_aktion.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,15 +56,11 @@ QLabel *klein(const QString &text, const char *schluessel = nullptr)
     return l;
 }
 
-// One row of the data card: the label 130 px wide, the value beside it, a second line below;
-// 3 px above and below.
-void dl(QGridLayout *raster, const QString &label, QWidget *w, QWidget *zweite = nullptr)
+// One row of the data card: the label, the value beside it (or under it where it does not fit
+// beside it), a second line below the value.
+void dl(QList<BeschreibungsEintrag> &zeilen, const QString &label, QWidget *w, QWidget *zweite = nullptr)
 {
-    const int zeile = raster->rowCount();
-    auto *l = textLabel(label, Schrift::klein());
-    l->setFixedWidth(labelBreite);
-    raster->addWidget(l, zeile, 0, Qt::AlignTop);
-    raster->addWidget(zweite ? untereinander({w, zweite}, 2) : w, zeile, 1);
+    zeilen.append({label, zweite ? untereinander({w, zweite}, 2) : w});
 }
 
 Karte *karte(const QString &titel, const char *schluessel)
@@ -95,15 +91,12 @@ QString statusVorwahl(const QString &status)
 QWidget *belegKarte(const Beleg &b, const Handlungen &h)
 {
     auto *k = karte(QStringLiteral("Dokument"), "beleg-daten");
-    auto *raster = new QGridLayout;
-    raster->setHorizontalSpacing(8);
-    raster->setVerticalSpacing(6);
-    raster->setColumnStretch(1, 1);
-    dl(raster, QStringLiteral("Datum"), wert(format::datum(b.docDate)));
+    QList<BeschreibungsEintrag> zeilen;
+    dl(zeilen, QStringLiteral("Datum"), wert(format::datum(b.docDate)));
     if (b.vermerk && !b.vermerk->isEmpty())
-        dl(raster, QStringLiteral("Nachtrag"), wert(*b.vermerk));
+        dl(zeilen, QStringLiteral("Nachtrag"), wert(*b.vermerk));
     if (b.dueDate)
-        dl(raster, QStringLiteral("Fällig"), wert(format::datum(b.dueDate)));
+        dl(zeilen, QStringLiteral("Fällig"), wert(format::datum(b.dueDate)));
     if (b.type == QLatin1String("angebot") && b.validUntil) {
         QLabel *abgelaufen = nullptr;
         if (b.abgelaufen) {
@@ -111,21 +104,21 @@ QWidget *belegKarte(const Beleg &b, const Handlungen &h)
                                "beleg-abgelaufen");
             abgelaufen->setStyleSheet(QStringLiteral("color: %1").arg(farbe::c(farbe::fehler).name()));
         }
-        dl(raster, QStringLiteral("Gültig bis"), wert(format::datum(b.validUntil)), abgelaufen);
+        dl(zeilen, QStringLiteral("Gültig bis"), wert(format::datum(b.validUntil)), abgelaufen);
     }
-    dl(raster, QStringLiteral("Leistungszeitraum"), wert(format::zeitraum(b.serviceFrom, b.serviceTo)));
-    dl(raster, QStringLiteral("Kunde"), wert(b.customer.value_or(QStringLiteral("–"))));
-    dl(raster, QStringLiteral("Briefkopf"), wert(b.letterhead.value_or(QStringLiteral("–"))));
-    dl(raster, QStringLiteral("Steuer"), wert(b.taxModeLabel));
+    dl(zeilen, QStringLiteral("Leistungszeitraum"), wert(format::zeitraum(b.serviceFrom, b.serviceTo)));
+    dl(zeilen, QStringLiteral("Kunde"), wert(b.customer.value_or(QStringLiteral("–"))));
+    dl(zeilen, QStringLiteral("Briefkopf"), wert(b.letterhead.value_or(QStringLiteral("–"))));
+    dl(zeilen, QStringLiteral("Steuer"), wert(b.taxModeLabel));
     if (b.spracheZeigen())
-        dl(raster, QStringLiteral("Dokumentsprache"), wert(b.sprachName()));
-    dl(raster, QStringLiteral("Netto"), wert(format::euro(b.totalNet)));
-    dl(raster, QStringLiteral("Umsatzsteuer"), wert(format::euro(b.totalVat)));
-    dl(raster, QStringLiteral("Brutto"), wert(format::euro(b.totalGross), true));
+        dl(zeilen, QStringLiteral("Dokumentsprache"), wert(b.sprachName()));
+    dl(zeilen, QStringLiteral("Netto"), wert(format::euro(b.totalNet)));
+    dl(zeilen, QStringLiteral("Umsatzsteuer"), wert(format::euro(b.totalVat)));
+    dl(zeilen, QStringLiteral("Brutto"), wert(format::euro(b.totalGross), true));
     if (b.sentAt)
-        dl(raster, QStringLiteral("Versendet"), wert(belege_aktion::datumZeit(b.sentAt)), versandVermerk(b, h.offeneVermerke));
+        dl(zeilen, QStringLiteral("Versendet"), wert(belege_aktion::datumZeit(b.sentAt)), versandVermerk(b, h.offeneVermerke));
     if (b.paidAt)
-        dl(raster, QStringLiteral("Bezahlt"), wert(format::datum(b.paidAt)));
+        dl(zeilen, QStringLiteral("Bezahlt"), wert(format::datum(b.paidAt)));
     if (b.reference) {
         QWidget *oeffnen = nullptr;
         if (b.refDocId) {
@@ -134,12 +127,14 @@ QWidget *belegKarte(const Beleg &b, const Handlungen &h)
             link->setObjectName(QStringLiteral("beleg-bezug-oeffnen"));
             oeffnen = link;
         }
-        dl(raster, QStringLiteral("Bezug"), wert(*b.reference), oeffnen);
+        dl(zeilen, QStringLiteral("Bezug"), wert(*b.reference), oeffnen);
     }
     if (b.acceptedAt)
-        dl(raster, QStringLiteral("Angenommen"), wert(belege_aktion::datumZeit(b.acceptedAt)),
+        dl(zeilen, QStringLiteral("Angenommen"), wert(belege_aktion::datumZeit(b.acceptedAt)),
            klein(QStringLiteral("durch den Kunden, AGB bestätigt\n") + b.acceptedIp.value_or(QString())));
-    k->inhalt()->addLayout(raster);
+    auto *liste = new Beschreibungsliste(zeilen);
+    liste->setzeBeschriftung(labelBreite, 12.5);
+    k->inhalt()->addWidget(liste);
     if (b.taxNote) {
         k->inhalt()->addWidget(new Trenner);
         k->inhalt()->addWidget(klein(*b.taxNote));
