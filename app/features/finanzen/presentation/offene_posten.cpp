@@ -215,6 +215,8 @@ QList<QWidget *> PostenZeile::zellen()
     QList<QWidget *> stand{plakette(p)};
     if (p.gezahlt > 0) {
         auto *eingang = textLabel(postenEingangText(p), Schrift::klein());
+        // Wraps between words: the column shares the page's width with customer and project.
+        eingang->setWordWrap(true);
         eingang->setObjectName(QStringLiteral("posten-eingang-%1").arg(p.id));
         stand.append(eingang);
     }
