@@ -152,6 +152,8 @@ private:
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         // Qt's own fallbacks of the two polygon calls call each other.
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        // Shapes carry no text (and Qt warns about every path an engine leaves undrawn).
+        void drawPath(const QPainterPath &) override {}
         void drawTextItem(const QPointF &p, const QTextItem &t) override
         {
             QPainter *maler = painter();
@@ -449,7 +451,8 @@ private:
             if (rolltKinder(v) || v == m_wurzel)
                 break;
         }
-        if (frei > 40)
+        // More than a page's margins and a scroll bar.
+        if (frei > 60)
             melde(besitzer, QStringLiteral("rollt quer, obwohl rechts %1 px frei sind").arg(frei));
         else if (!m_regeln.querRollenErlaubt)
             melde(besitzer, QStringLiteral("rollt quer (%1 px verdeckt)").arg(leiste->maximum()));

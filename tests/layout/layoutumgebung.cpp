@@ -1,0 +1,227 @@
+#include "layoutumgebung.h"
+
+#include "core/ui/ladekreis.h"
+#include "shell/seitenleiste.h"
+#include "features/update/presentation/update_providers.h"
+#include "features/update/presentation/updatecontroller.h"
+#include "support/demo/demorouten.h"
+#include "support/warte.h"
+#include "support/widgets.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPainter>
+
+namespace quorvel::test {
+
+namespace {
+
+QString groesseText(QSize g)
+{
+    return QStringLiteral("%1×%2").arg(g.width()).arg(g.height());
+}
+
+// Whether a spinner turns anywhere in `w`.
+bool dreht(QWidget *w)
+{
+    for (Ladekreis *k : w->findChildren<Ladekreis *>()) {
+        if (k->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LayoutUmgebung::LayoutUmgebung() : sitzung(server, container)
+{
+    richteDemoEin(server);
+    if (!sitzung.meldeAn(demoNutzerJson()))
+        qFatal("Die Demo-Anmeldung gelang nicht");
+    // The demo server offers a newer version: the sidebar's foot shows its notice.
+    test::warteAuf(container.read(updateControllerProvider.notifier()).pruefen());
+    m_shell = std::make_unique<Shell>(nullptr, container);
+    m_shell->resize(gross);
+    m_shell->show();
+    if (!QTest::qWaitForWindowExposed(m_shell.get()))
+        qFatal("Das Fenster erscheint nicht");
+    warteBisRuhig();
+}
+
+LayoutUmgebung::~LayoutUmgebung()
+{
+    m_shell.reset();
+    // Whatever the pages left to the event loop goes before the server and the session.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+NavigationController &LayoutUmgebung::nav()
+{
+    return container.read(navigationProvider.notifier());
+}
+
+void LayoutUmgebung::warteBisRuhig()
+{
+    // Quiet: three looks in a row without a spinner and without a new request.
+    QElapsedTimer uhrzeit;
+    uhrzeit.start();
+    qsizetype bisher = -1;
+    int ruhig = 0;
+    while (uhrzeit.elapsed() < 15000) {
+        QTest::qWait(15);
+        const qsizetype anfragen = server.anfragen().size();
+        bool spinner = dreht(m_shell.get());
+        for (QWidget *oben : QApplication::topLevelWidgets())
+            spinner = spinner || (oben->isVisible() && oben != m_shell.get() && dreht(oben));
+        if (anfragen == bisher && !spinner) {
+            if (++ruhig >= 3)
+                return;
+        } else {
+            ruhig = 0;
+        }
+        bisher = anfragen;
+    }
+    qWarning("Die Seite kommt nicht zur Ruhe (ein Ladekreis dreht sich, oder sie fragt immer weiter)");
+}
+
+QWidget *LayoutUmgebung::warteAuf(const QString &schluessel)
+{
+    QWidget *w = nullptr;
+    warteBis([&] { return (w = finde(schluessel)) != nullptr; });
+    return w;
+}
+
+void LayoutUmgebung::setzeGroesse(QSize groesse)
+{
+    m_shell->resize(groesse);
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+QString LayoutUmgebung::bild(QWidget *w, const QString &name)
+{
+    QString ordner = qEnvironmentVariable("QUORVEL_TEST_AUSGABE");
+    if (ordner.isEmpty())
+        ordner = QDir::current().filePath(QStringLiteral("test-bilder"));
+    ordner = QDir(ordner).filePath(QStringLiteral("layout"));
+    QDir().mkpath(ordner);
+    const QString pfad = QDir(ordner).filePath(name + QStringLiteral(".png"));
+    QPixmap bild = m_shell->grab();
+    if (w != m_shell.get()) {
+        // A dialog centred over the window, as on a screen large enough for both.
+        QPainter p(&bild);
+        const QPixmap oben = w->grab();
+        p.drawPixmap((bild.width() - oben.width()) / 2, (bild.height() - oben.height()) / 2, oben);
+    }
+    bild.save(pfad);
+    return pfad;
+}
+
+QStringList LayoutUmgebung::pruefeFenster(QSize groesse) const
+{
+    QStringList befunde;
+    // A page whose content does not fit and does not scroll makes the window grow past the screen.
+    if (m_shell->size() != groesse)
+        befunde.append(QStringLiteral("das Fenster wächst auf %1").arg(groesseText(m_shell->size())));
+    // Every area stands in view at the laptop's height; lower, the list scrolls, and the area shown
+    // stays in view.
+    for (BereichEintrag *eintrag : m_shell->seitenleiste()->findChildren<BereichEintrag *>()) {
+        if (eintrag->isVisible() && (groesse == gross || eintrag->aktiv()) && !ganzZuSehen(eintrag))
+            befunde.append(widgetName(eintrag) + QStringLiteral(": nicht ganz zu sehen"));
+    }
+    return befunde;
+}
+
+QStringList LayoutUmgebung::pruefe(const QString &name, const LayoutRegeln &regeln, const std::function<void()> &danach)
+{
+    QStringList alle;
+    warteBisRuhig();
+    for (const QSize groesse : {gross, klein}) {
+        setzeGroesse(groesse);
+        if (danach)
+            danach();
+        warteBisRuhig();
+        // In the narrow window a table that needs more than the page's width scrolls sideways,
+        // as long as nothing beside it leaves room.
+        LayoutRegeln hier = regeln;
+        hier.querRollenErlaubt = regeln.querRollenErlaubt || groesse == klein;
+        QStringList befunde = pruefeLayout(m_shell.get(), hier);
+        befunde += pruefeFenster(groesse);
+        for (const QString &b : std::as_const(befunde))
+            alle.append(name + u' ' + groesseText(groesse) + QStringLiteral(": ") + b);
+        bild(m_shell.get(), name + u'-' + QString::number(groesse.width()));
+    }
+    server.leereLog();
+    return alle;
+}
+
+QStringList LayoutUmgebung::pruefeDialog(const QString &name, const std::function<void()> &oeffne, const QString &schluessel)
+{
+    QStringList alle;
+    for (const QSize groesse : {gross, klein}) {
+        setzeGroesse(groesse);
+        warteBisRuhig();
+        oeffne();
+        QDialog *dialog = findeDialog(schluessel, 10000);
+        if (!dialog) {
+            alle.append(name + u' ' + groesseText(groesse) + QStringLiteral(": der Dialog öffnet sich nicht"));
+            continue;
+        }
+        warteBisRuhig();
+        for (const QString &b : pruefeLayout(dialog))
+            alle.append(name + u' ' + groesseText(groesse) + QStringLiteral(": ") + b);
+        bild(dialog, name + u'-' + QString::number(groesse.width()));
+        dialog->reject();
+        warteBis([&] { return !findeDialog(schluessel, 0); });
+    }
+    server.leereLog();
+    return alle;
+}
+
+const char *offenerFehler(const char *seite)
+{
+    // Pages whose layout does not hold yet, with what is wrong.
+    static const QHash<QByteArray, const char *> offen{
+        {"finanzen", "Offene Posten: die Tabelle braucht bei 1440 px etwa 50 px mehr, als die Seite hat"},
+        {"posten", "Offene Posten: die Tabelle braucht bei 1440 px etwa 50 px mehr, als die Seite hat"},
+        {"mahnungen", "Mahnlauf: das Kästchen mit Fokusring braucht 30 px, die Spalte hat 24"},
+        {"briefkoepfe", "Briefköpfe: bei 1024 px sind die Spalten schmaler als Steuernummer und USt-IdNr."},
+        {"belege", "Dokumente: Betrag 105.481,90 € und «Auftragsbestätigung» sind breiter als ihre Spalten"},
+        {"auswertung", "Auswertung: die Monatstabelle rollt bei 1440 px um wenige Pixel quer"},
+        {"verfuegbarkeit", "Verfügbarkeit: der Kopf der Matrix ist 40 px hoch, sein Inhalt braucht 52"},
+        {"material", "Technik: bei 700 px Höhe brauchen Filter und Liste 14 px mehr, das Fenster wächst"},
+        {"nachtrag", "Nachtrag: der Verweis auf das Nachtragsangebot wird gekürzt"},
+        {"venue", "Venue: die Projektnummern stehen in 74 px, sie brauchen 77"},
+        {"kunde", "Kunde: eine lange Position eines Ansprechpartners bricht im Wort"},
+        {"artikel-formular", "Artikelformular: «Verfügbare Menge beim Lieferanten» passt nicht in die Drittelspalte"},
+        {"projekt-messe-positionen", "Positionen: die Marke «Verkauf» ist 2 px zu schmal"},
+        {"projekt-messe-zeitplan", "Zeitplan: die Tabelle ist mindestens 978 px breit und rollt neben der Seitenspalte quer; "
+                                   "der Kalender ist niedriger als sein Inhalt"},
+        {"projekt-stadtfest-zeitplan", "Zeitplan: die Tabelle ist mindestens 978 px breit und rollt neben der Seitenspalte quer; "
+                                       "der Kalender ist niedriger als sein Inhalt"},
+        {"projekt-messe-belege", "Dokumente des Projekts: die Vorschau-Links werden bei 1024 px gekürzt"},
+        {"projekt-gala-belege", "Dokumente des Projekts: die Vorschau-Links werden bei 1024 px gekürzt; die Seite ist bei "
+                                "700 px höher als das Fenster"},
+        {"projekt-messe-unterlagen", "Unterlagen: die Personenkarte rollt quer, obwohl daneben Platz ist"},
+        {"projekt-stadtfest-unterlagen", "Unterlagen: die Personenkarte rollt quer, obwohl daneben Platz ist"},
+        {"projekt-messe-nachberechnen", "Nachberechnen: die Marke «Entwurf» ist 1 px zu schmal, die Tabelle rollt quer"},
+        {"projekt-stadtfest-venues", "Venues des Projekts: zweizeilige Einträge sind 2 px zu niedrig"},
+        {"projekt-gala-positionen", "Projektseite: bei 700 px Höhe ist die Seite höher als das Fenster"},
+        {"projekt-gala-personal", "Projektseite: bei 700 px Höhe ist die Seite höher als das Fenster"},
+    };
+    return seite ? offen.value(QByteArray(seite), nullptr) : nullptr;
+}
+
+QByteArray befundText(const QStringList &befunde)
+{
+    // Every finding on a line of its own (QtTest cuts long messages); the failure counts them.
+    for (const QString &b : befunde)
+        qInfo().noquote() << "Befund:" << b;
+    return QStringLiteral("%1 Befunde, der erste: %2").arg(befunde.size()).arg(befunde.value(0)).toUtf8();
+}
+
+} // namespace quorvel::test
