@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/storage/storage_providers.h"
+#include "features/stammdaten/presentation/gewerk_providers.h"
 
 namespace quorvel {
 
@@ -35,5 +36,9 @@ const FutureProviderFamily<Freelancer, qint64> freelancerDetailProvider{
         co_return freelancer;
     },
     {.autoDispose = true}};
+
+// The list shows each freelancer's trades.
+const bool freelancerListeNachGewerken =
+    gewerkeFolgen().dazu([](ProviderContainer &container) { container.invalidate(freelancerListeProvider); });
 
 } // namespace quorvel

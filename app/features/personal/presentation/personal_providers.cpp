@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/polling.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
 
 #include <concepts>
 
@@ -57,5 +58,11 @@ const FutureProviderFamily<AnfragenStand, qint64> anfragenProvider{
         co_return stand;
     },
     {.autoDispose = true}};
+
+// Demands bound to phases or milestones take their period from the schedule.
+const bool personalNachZeitplan = zeitplanFolgen().dazu([](ProviderContainer &container, qint64 projektId) {
+    container.invalidate(personalListProvider(projektId));
+    container.invalidateAll(bedarfDetailProvider);
+});
 
 } // namespace quorvel

@@ -25,4 +25,10 @@ const FutureProvider<QList<Skill>> skillsProvider{
         co_return liste;
     }};
 
+Folgen<> &gewerkeFolgen()
+{
+    static Folgen<> folgen;
+    return folgen;
+}
+
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/folgen.h"
 #include "core/providers/provider.h"
 #include "features/stammdaten/data/gewerkrepository.h"
 #include "features/stammdaten/models/gewerk.h"
@@ -19,5 +20,9 @@ extern const Provider<std::shared_ptr<GewerkRepository>> gewerkRepositoryProvide
 // by the polling tick.
 extern const FutureProvider<QList<Gewerk>> gewerkeProvider;
 extern const FutureProvider<QList<Skill>> skillsProvider;
+
+// What else a change of the trades or skills makes stale (the freelancer list shows trades):
+// the features that show them register here.
+Folgen<> &gewerkeFolgen();
 
 } // namespace quorvel

@@ -15,7 +15,6 @@
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
-#include "features/freelancer/presentation/freelancer_providers.h"
 #include "gewerk_providers.h"
 
 #include <QHBoxLayout>
@@ -91,7 +90,7 @@ void _neuLaden(ProviderContainer &container)
 {
     container.invalidate(gewerkeProvider);
     container.invalidate(skillsProvider);
-    container.invalidate(freelancerListeProvider);
+    gewerkeFolgen().melde(container);
 }
 
 QString _meldung(Art art, const ApiException &fehler, std::optional<qint64> anzahl, const QString &name)

@@ -2,7 +2,6 @@
 
 #include "core/api/api_providers.h"
 #include "core/polling.h"
-#include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
 #include <concepts>
@@ -54,10 +53,15 @@ void zeitplanGeaendert(ProviderContainer &container, qint64 projektId)
     container.invalidate(zeitplanProvider(projektId));
     container.invalidate(positionenProvider(projektId));
     container.invalidate(projektDetailProvider(projektId));
-    container.invalidate(personalListProvider(projektId));
-    container.invalidateAll(bedarfDetailProvider);
+    zeitplanFolgen().melde(container, projektId);
     container.invalidate(kalenderProvider(projektId));
     container.invalidate(aufgabenProvider(projektId));
+}
+
+Folgen<qint64> &zeitplanFolgen()
+{
+    static Folgen<qint64> folgen;
+    return folgen;
 }
 
 } // namespace quorvel

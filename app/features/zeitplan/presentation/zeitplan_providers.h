@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/folgen.h"
 #include "core/providers/provider.h"
 #include "features/zeitplan/data/zeitplanrepository.h"
 #include "features/zeitplan/models/aufgabe.h"
@@ -24,5 +25,9 @@ extern const FutureProviderFamily<AufgabenStand, qint64> aufgabenProvider;
 // fetched anew: schedule, positions, project detail, crew demands and every demand's detail,
 // calendar and tasks.
 void zeitplanGeaendert(ProviderContainer &container, qint64 projektId);
+
+// What else a schedule write of the project makes stale (the crew demands bound to its entries):
+// the features that show it register here.
+Folgen<qint64> &zeitplanFolgen();
 
 } // namespace quorvel
