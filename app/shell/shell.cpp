@@ -14,7 +14,7 @@
 #include "core/ui/fokushalter.h"
 #include "core/ui/tabfolge.h"
 #include "core/ui/zugangsrolle.h"
-#include "features/projekte/presentation/projekt_reiter_seiten.h"
+#include "features/projektseite/presentation/projekt_reiter_seiten.h"
 #include "features/projekte/presentation/projekt_waehler.h"
 #include "features/verwaltung/presentation/mitrecht.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/meldungsleiste.h"
-#include "features/projekte/presentation/projekt_reiter_seiten.h"
-#include "features/projekte/presentation/projekt_screen.h"
+#include "features/projektseite/presentation/projekt_reiter_seiten.h"
+#include "features/projektseite/presentation/projekt_screen.h"
 #include "navigation/navigationcontroller.h"
 #include "projektformulartest.h"
 #include "support/jsontest.h"

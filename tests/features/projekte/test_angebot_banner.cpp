@@ -1,5 +1,5 @@
 #include "core/ui/kasten.h"
-#include "features/projekte/presentation/angebot_banner.h"
+#include "features/projektseite/presentation/angebot_banner.h"
 #include "projektseitetest.h"
 #include "support/testmain.h"
 

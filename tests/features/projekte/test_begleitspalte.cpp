@@ -1,5 +1,5 @@
-#include "features/projekte/presentation/begleitspalte.h"
-#include "features/projekte/presentation/begleitspalte_teile.h"
+#include "features/projektseite/presentation/begleitspalte.h"
+#include "features/projektseite/presentation/begleitspalte_teile.h"
 #include "projektseitetest.h"
 #include "support/testmain.h"
 

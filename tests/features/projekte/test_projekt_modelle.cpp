@@ -2,7 +2,7 @@
 #include "features/projekte/models/formularoptionen.h"
 #include "features/projekte/models/projekt.h"
 #include "features/projekte/models/projektfelder.h"
-#include "features/projekte/presentation/projekt_formular.h"
+#include "features/projektseite/presentation/projekt_formular.h"
 #include "support/fakeuhr.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"

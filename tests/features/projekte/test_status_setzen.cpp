@@ -1,5 +1,5 @@
 #include "core/ui/knopf.h"
-#include "features/projekte/presentation/status_setzen.h"
+#include "features/projektseite/presentation/status_setzen.h"
 #include "projektformulartest.h"
 #include "support/testmain.h"
 

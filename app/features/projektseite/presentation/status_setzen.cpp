@@ -10,7 +10,7 @@
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "projekt_formular.h"
-#include "projekt_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -17,7 +17,7 @@
 #include "core/ui/schrift.h"
 #include "core/ui/verweis.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "projekt_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/ui/verweis.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "navigation/navigationcontroller.h"
-#include "projekt_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QVBoxLayout>
 

@@ -13,7 +13,7 @@
 #include "features/zeitplan/presentation/aufgabe_zeile.h"
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
-#include "projekt_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "core/ui/knopf.h"
 #include "features/kunden/presentation/neuer_kunde_dialog.h"
 #include "navigation/navigationcontroller.h"
-#include "projekt_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QPointer>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/ui/asyncview.h"
 #include "projekt_formular.h"
-#include "projekt_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QVBoxLayout>
 
