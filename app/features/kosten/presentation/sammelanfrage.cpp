@@ -9,6 +9,7 @@
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/sperrdialog.h"
+#include "features/projekte/presentation/positionen_nahtstellen.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -154,5 +155,8 @@ QCoro::Task<> zeigeSammelanfrage(QWidget *kontext, ProviderContainer &container,
     // The answer handling marks the positions stale with the cost page and the project.
     co_await kosten::anfragen_karte::antwortVerarbeiten(bildschirm, container, projektId, *antwort);
 }
+
+// The positions table's header offers it.
+const bool sammelanfrageAmPositionskopf = (positionen_nahtstellen::sammelanfrage() = zeigeSammelanfrage, true);
 
 } // namespace quorvel::sammelanfrage

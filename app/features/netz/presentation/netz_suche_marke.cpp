@@ -7,6 +7,7 @@
 #include "core/ui/marke.h"
 #include "core/ui/markenchip.h"
 #include "features/auth/presentation/auth_providers.h"
+#include "features/projekte/presentation/positionen_nahtstellen.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "features/update/presentation/update_providers.h"
 #include "navigation/navigationcontroller.h"
@@ -146,5 +147,11 @@ QCoro::Task<> NetzSucheMarke::oeffneSuche(ProviderContainer *container, NetzSuch
     container->read(netzSucheVorgabeProvider.notifier()).setze(std::move(vorgabe));
     container->read(navigationProvider.notifier()).geheZu(Bereich::netz);
 }
+
+// The positions table places it after a line's shortage.
+const bool netzSucheMarkeAmEngpass = (positionen_nahtstellen::engpassMarke() =
+    [](qint64 projektId, qint64 positionId, const QString &artikelName, qint64 fehlt) -> QWidget * {
+        return new NetzSucheMarke(projektId, positionId, artikelName, fehlt);
+    }, true);
 
 } // namespace quorvel

@@ -1,11 +1,11 @@
 // The actions of the positions card's header and row menus.
 #include "positionen_liste_state.h"
+#include "positionen_nahtstellen.h"
 
 #include "core/format.h"
 #include "core/ui/aktion.h"
 #include "features/belege/presentation/belege_aktion.h"
 #include "features/nachtraege/presentation/nachtrag_providers.h"
-#include "features/kosten/presentation/sammelanfrage.h"
 #include "navigation/navigationcontroller.h"
 
 namespace quorvel::positionen_inhalt {
@@ -132,11 +132,12 @@ QCoro::Task<> ListeState::anhaengenAblauf(QString art)
 
 void ListeState::lieferantenAnfragen()
 {
+    const auto &anfrage = positionen_nahtstellen::sammelanfrage();
+    if (!anfrage)
+        return;
     const qint64 projekt = m_quelle.projekt;
     const QList<Position> positionen = m_stand.positionen;
-    m_scope.starte([this, projekt, positionen] {
-        return sammelanfrage::zeigeSammelanfrage(m_seite, m_container, projekt, positionen);
-    });
+    m_scope.starte([this, anfrage, projekt, positionen] { return anfrage(m_seite, m_container, projekt, positionen); });
 }
 
 void ListeState::oeffneArtikel(qint64 artikelId, bool dienst)

@@ -1,12 +1,12 @@
 #include "positionen_zeilen.h"
 
 #include "positionen_liste_state.h"
+#include "positionen_nahtstellen.h"
 #include "positionen_tabelle.h"
 #include "positionen_zeilenarten.h"
 
 #include "core/ui/farben.h"
 #include "core/ui/marke.h"
-#include "features/netz/presentation/netz_suche_marke.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -103,9 +103,10 @@ QList<QWidget *> marken(const Position &p, const PositionenStand &stand, std::op
 {
     QList<QWidget *> liste;
     for (const MarkenDaten &m : markenDaten(p, stand, projektId)) {
-        if (m.netzMenge)
-            liste.append(new NetzSucheMarke(*projektId, p.id, p.name, *m.netzMenge));
-        else
+        if (m.netzMenge) {
+            if (const auto &marke = positionen_nahtstellen::engpassMarke())
+                liste.append(marke(*projektId, p.id, p.name, *m.netzMenge));
+        } else
             liste.append(new StatusMarke(m.text, m.art, m.tooltip));
     }
     return liste;
