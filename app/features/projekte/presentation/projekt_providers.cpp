@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/polling.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
 
 #include <concepts>
 
@@ -58,5 +59,15 @@ const FutureProvider<ProjekteSeite> projektListeProvider{
         co_return seite;
     },
     {.autoDispose = true}};
+
+// A schedule write moves the periods of the equipment positions and the dates in the detail.
+const bool projektNachZeitplan = zeitplanFolgen().dazu([](ProviderContainer &container, qint64 projektId) {
+    container.invalidate(positionenProvider(projektId));
+    container.invalidate(projektDetailProvider(projektId));
+});
+
+// The detail carries the next tasks that the side column lists.
+const bool projektNachAufgaben = aufgabenFolgen().dazu(
+    [](ProviderContainer &container, qint64 projektId) { container.invalidate(projektDetailProvider(projektId)); });
 
 } // namespace quorvel

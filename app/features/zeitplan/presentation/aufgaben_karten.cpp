@@ -9,7 +9,6 @@
 #include "core/ui/kinder.h"
 #include "core/ui/schrift.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -85,7 +84,7 @@ namespace aufgaben_karten {
 void aufgabenNeuLaden(ProviderContainer &container, qint64 projektId)
 {
     container.invalidate(aufgabenProvider(projektId));
-    container.invalidate(projektDetailProvider(projektId));
+    aufgabenFolgen().melde(container, projektId);
 }
 
 } // namespace aufgaben_karten

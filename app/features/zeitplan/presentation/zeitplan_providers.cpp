@@ -2,7 +2,6 @@
 
 #include "core/api/api_providers.h"
 #include "core/polling.h"
-#include "features/projekte/presentation/projekt_providers.h"
 
 #include <concepts>
 
@@ -51,14 +50,18 @@ const FutureProviderFamily<AufgabenStand, qint64> aufgabenProvider{
 void zeitplanGeaendert(ProviderContainer &container, qint64 projektId)
 {
     container.invalidate(zeitplanProvider(projektId));
-    container.invalidate(positionenProvider(projektId));
-    container.invalidate(projektDetailProvider(projektId));
     zeitplanFolgen().melde(container, projektId);
     container.invalidate(kalenderProvider(projektId));
     container.invalidate(aufgabenProvider(projektId));
 }
 
 Folgen<qint64> &zeitplanFolgen()
+{
+    static Folgen<qint64> folgen;
+    return folgen;
+}
+
+Folgen<qint64> &aufgabenFolgen()
 {
     static Folgen<qint64> folgen;
     return folgen;

@@ -26,8 +26,12 @@ extern const FutureProviderFamily<AufgabenStand, qint64> aufgabenProvider;
 // calendar and tasks.
 void zeitplanGeaendert(ProviderContainer &container, qint64 projektId);
 
-// What else a schedule write of the project makes stale (the crew demands bound to its entries):
-// the features that show it register here.
+// What else a schedule write of the project makes stale (its positions and detail, the crew
+// demands bound to its entries): the features that show them register here.
 Folgen<qint64> &zeitplanFolgen();
+
+// What else a task write of the project makes stale (the side column of its page lists the next
+// tasks): the features that show them register here.
+Folgen<qint64> &aufgabenFolgen();
 
 } // namespace quorvel
