@@ -7,6 +7,7 @@
 #include "features/finanzen/presentation/finanzen_teile.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "finanzentest.h"
 
 #include <QCalendarWidget>
@@ -150,6 +151,31 @@ private Q_SLOTS:
             QVERIFY(warteBis([&] { return u.anfragenAn(QStringLiteral("/api/v1/finanzen/posten")) > vorher; }));
         else
             QCOMPARE(u.anfragenAn(QStringLiteral("/api/v1/finanzen/posten")), vorher);
+    }
+
+    // A tick that brings the same answers makes no widget, on each tab of the area.
+    void tickBautNichts_data()
+    {
+        QTest::addColumn<QString>("reiter");
+        QTest::newRow("Offene Posten") << QStringLiteral("posten");
+        QTest::newRow("Zahlungen zuordnen") << QStringLiteral("zahlungen");
+        QTest::newRow("Mahnungen") << QStringLiteral("mahnungen");
+    }
+    void tickBautNichts()
+    {
+        QFETCH(QString, reiter);
+        FinanzUmgebung u;
+        QVERIFY(u.ok);
+        u.zeigeReiter(reiter);
+        const auto geladen = [&] {
+            return !u.container.read(postenListeProvider).isLoading() && !u.container.read(mahnlaufProvider).isLoading();
+        };
+        QVERIFY(warteBis(geladen));
+        FinanzUmgebung::ruhe();
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000,
+                             {QStringLiteral("/api/v1/finanzen/posten"), QStringLiteral("/api/v1/finanzen/mahnlauf")}, geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
     }
 
     // A day picked in the small date button is sent instead of today.

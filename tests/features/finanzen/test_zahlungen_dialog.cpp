@@ -3,6 +3,7 @@
 #include "features/finanzen/presentation/finanzen_providers.h"
 #include "support/frage.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "finanzentest.h"
 
 #include <QDialog>
@@ -80,6 +81,28 @@ private Q_SLOTS:
         // thirds of the screen does not squeeze it).
         QCOMPARE(dialog->findChild<DialogRollbereich *>()->width(), 720);
         speichereBild(dialog, QStringLiteral("zahlungen-dialog"));
+        klicke(finde(QStringLiteral("zahlungen-schliessen"), dialog));
+        QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("zahlungen-dialog")); }));
+    }
+
+    // A tick that brings the same history and items makes no widget in the open dialog.
+    void tickBautNichts()
+    {
+        FinanzUmgebung u;
+        QVERIFY(u.ok);
+        u.server.route("GET", "/api/v1/finanzen/posten/2/zahlungen", Antwort::json(verlaufJson));
+        QDialog *dialog = oeffneDialog(u);
+        QVERIFY(dialog);
+        const auto geladen = [&] {
+            return !u.container.read(zahlungsVerlaufProvider(2)).isLoading() && !u.container.read(postenListeProvider).isLoading();
+        };
+        QVERIFY(warteBis(geladen));
+        SeitenUmgebung::ruhe();
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000,
+                             {QStringLiteral("/api/v1/finanzen/posten/2/zahlungen"), QStringLiteral("/api/v1/finanzen/posten")},
+                             geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
         klicke(finde(QStringLiteral("zahlungen-schliessen"), dialog));
         QVERIFY(warteBis([] { return !finde<QDialog>(QStringLiteral("zahlungen-dialog")); }));
     }

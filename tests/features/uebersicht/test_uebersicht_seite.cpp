@@ -11,6 +11,7 @@
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "uebersichttest.h"
 
 #include <QLabel>
@@ -141,6 +142,24 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return t.abrufe() == 3; }));
         QCoreApplication::processEvents();
         QCOMPARE(t.seite->ansicht()->zeigt(), AsyncViewBasis::Zeigt::daten);
+    }
+
+    // A tick that brings the same answer makes no widget; a new one keeps the filter and the
+    // scroll position of the page.
+    void tickBautNichts()
+    {
+        UebersichtTest t;
+        QVERIFY(t.ok);
+        QVERIFY(t.zeigeSeite(1280, 500));
+        const auto geladen = [&] { return !t.container.read(uebersichtProvider).isLoading(); };
+        QVERIFY(warteBis(geladen));
+        t.waehle("laufend");
+        QVERIFY(warteBis([&] { return t.gezeigt() == QList<qint64>({11, 12}); }));
+        QTest::qWait(60); // the rows that come into view are built
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(t.uhr, t.server, 180'000, {QStringLiteral("/api/v1/uebersicht")}, geladen));
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
+        QCOMPARE(t.projekte()->filter(), "laufend");
     }
 
     void verlassenHoertAuf()
