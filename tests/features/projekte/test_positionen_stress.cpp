@@ -1,5 +1,6 @@
 #include "positionentest.h"
 
+#include "core/speichern/auftrag.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/projekte/presentation/positionen_zeilen.h"
 #include "support/testmain.h"
@@ -341,7 +342,7 @@ private Q_SLOTS:
                 if (!server.letzteAblehnungEcht.value(id, true))
                     ++zahlen.falscheKonflikte;
                 ++zahlen.konflikte;
-                if (loslassen && u.schlange().anzahlOffen() == 1 && wuensche[id].schritt < letztesSchliessen)
+                if (loslassen && wuensche[id].schritt < letztesSchliessen)
                     wuensche[id].erzaehlt = true;
             }
             if (!konflikt) {
@@ -351,10 +352,11 @@ private Q_SLOTS:
                     qWarning("Gescheitert: %s", qPrintable(*stand.meldung));
                 return;
             }
-            // "Verwerfen" lets every refused job go: only when it is this one.
-            if (loslassen && u.schlange().anzahlOffen() == 1) {
+            // The user lets this refused line go (its text was typed before the editor last closed,
+            // so nothing newer of it waits); other refused lines are still shown after it.
+            if (loslassen && wuensche[id].schritt < letztesSchliessen) {
                 server.merke(id, QStringLiteral("Anzeige: verworfen"));
-                u.schlange().verwirfGescheiterte();
+                u.schlange().verwirf(AuftragSchluessel{QStringLiteral("position"), id});
             } else {
                 u.schlange().jetztNochmal();
             }
