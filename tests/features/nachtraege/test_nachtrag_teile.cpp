@@ -2,7 +2,7 @@
 #include "core/ui/marke.h"
 #include "features/nachtraege/presentation/nachtrag_karten.h"
 #include "features/nachtraege/presentation/nachtrag_teile.h"
-#include "features/nachtraege/presentation/positionen_gesperrt_hinweis.h"
+#include "features/projekte/presentation/positionen_gesperrt_hinweis.h"
 #include "support/jsontest.h"
 #include "support/testmain.h"
 #include "support/widgets.h"

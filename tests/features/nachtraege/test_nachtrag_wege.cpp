@@ -2,6 +2,7 @@
 #include "features/nachtraege/data/nachtrag_repository.h"
 #include "features/nachtraege/data/nachtrag_wege.h"
 #include "features/nachtraege/presentation/nachtrag_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 #include "support/apitest.h"
 #include "support/fakeserver.h"
 #include "support/jsontest.h"

@@ -3,6 +3,7 @@
 #include "core/api/api_providers.h"
 #include "core/polling.h"
 #include "core/storage/storage_providers.h"
+#include "features/projekte/presentation/positionen_nahtstellen.h"
 
 #include <concepts>
 
@@ -56,5 +57,12 @@ const FutureProviderFamily<ProjektBelege, qint64> projektBelegeProvider{
         co_return belege;
     },
     {.autoDispose = true}};
+
+// The previews of the positions editor of a project.
+const bool vorschauImPositionenEditor = (positionen_nahtstellen::vorschau() =
+    [](Ref &ref, qint64 projektId) -> ProjektWege::VorschauLader {
+        const std::shared_ptr<BelegRepository> belege = ref.watch(belegRepositoryProvider);
+        return [belege, projektId](QString art) { return belege->vorschau(projektId, std::move(art)); };
+    }, true);
 
 } // namespace quorvel

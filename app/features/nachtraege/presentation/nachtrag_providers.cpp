@@ -6,7 +6,7 @@
 #include "features/auth/presentation/auth_providers.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/nachtraege/data/nachtrag_wege.h"
-#include "features/projekte/data/projektwege.h"
+#include "features/projekte/presentation/positionen_nahtstellen.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
 #include <concepts>
@@ -111,13 +111,17 @@ const ProviderFamily<std::optional<NachtragLage>, qint64> nachtraegeLageProvider
     },
     {.autoDispose = true}};
 
-const ProviderFamily<std::shared_ptr<PositionenWege>, PositionenQuelle> positionenWegeProvider{
-    QStringLiteral("positionenWege"), [](Ref &ref, const PositionenQuelle &quelle) -> std::shared_ptr<PositionenWege> {
-        if (quelle.nachtrag)
-            return std::make_shared<NachtragWege>(ref.watch(nachtragRepositoryProvider), *quelle.nachtrag);
-        return std::make_shared<ProjektWege>(ref.watch(projektRepositoryProvider), ref.watch(belegRepositoryProvider),
-                                             quelle.projekt);
-    }};
+// The positions editor of a change order reads, writes and reloads through these.
+const bool nachtragImPositionenEditor = (positionen_nahtstellen::nachtrag() = {
+    .positionen = [](qint64 nachtragId) { return nachtragPositionenProvider(nachtragId); },
+    .wege = [](Ref &ref, qint64 nachtragId) -> std::shared_ptr<PositionenWege> {
+        return std::make_shared<NachtragWege>(ref.watch(nachtragRepositoryProvider), nachtragId);
+    },
+    .neuLaden = [](ProviderContainer &container, qint64 projektId, qint64 nachtragId) {
+        container.invalidate(nachtragPositionenProvider(nachtragId));
+        container.invalidate(nachtragDetailProvider(nachtragId));
+        container.invalidate(nachtraegeListeProvider(projektId));
+    }}, true);
 
 void nachtraegeNeuLaden(ProviderContainer &container, qint64 projektId, std::optional<qint64> nachtragId)
 {

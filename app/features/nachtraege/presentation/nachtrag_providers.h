@@ -4,8 +4,6 @@
 #include "features/belege/models/beleg.h"
 #include "features/nachtraege/data/nachtrag_repository.h"
 #include "features/nachtraege/models/nachtrag.h"
-#include "features/projekte/data/positionenwege.h"
-#include "features/projekte/models/positionenquelle.h"
 #include "features/projekte/models/positionenstand.h"
 
 #include <memory>
@@ -38,11 +36,6 @@ extern const ProviderFamily<bool, qint64> nachberechnenSichtbarProvider;
 
 // The change-order state of a project while its tab shows and the overview is loaded.
 extern const ProviderFamily<std::optional<NachtragLage>, qint64> nachtraegeLageProvider;
-
-// The positions writes of a list, by whose list it is: for a project's own positions a
-// ProjektWege over the project and document repositories, for a change order's a NachtragWege.
-// Kept for the run and made anew with the client.
-extern const ProviderFamily<std::shared_ptr<PositionenWege>, PositionenQuelle> positionenWegeProvider;
 
 // Whether one of the rows is a fixed original invoice: an invoice that belongs to no change
 // order and is neither a draft nor cancelled.

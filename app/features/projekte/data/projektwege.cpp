@@ -1,16 +1,16 @@
 #include "projektwege.h"
 
-#include "features/belege/data/belegrepository.h"
 #include "features/projekte/data/projektrepository.h"
+
+#include <stdexcept>
 
 namespace quorvel {
 
 // Each write holds the repository it goes through until it is answered, so that a rebuilt
 // client (and with it new repositories) never pulls one away under a running request.
 
-ProjektWege::ProjektWege(std::shared_ptr<ProjektRepository> projekte, std::shared_ptr<BelegRepository> belege,
-                         qint64 projektId)
-    : m_projekte(std::move(projekte)), m_belege(std::move(belege)), m_projektId(projektId)
+ProjektWege::ProjektWege(std::shared_ptr<ProjektRepository> projekte, VorschauLader vorschau, qint64 projektId)
+    : m_projekte(std::move(projekte)), m_vorschau(std::move(vorschau)), m_projektId(projektId)
 {
 }
 
@@ -59,8 +59,10 @@ QCoro::Task<FaktorenErgebnis> ProjektWege::faktorenNeu()
 
 QCoro::Task<QByteArray> ProjektWege::vorschau(QString art)
 {
-    const std::shared_ptr<BelegRepository> belege = m_belege;
-    QByteArray pdf = co_await belege->vorschau(m_projektId, std::move(art));
+    const VorschauLader laden = m_vorschau;
+    if (!laden)
+        throw std::logic_error("Keine Vorschau: die Dokumente sind nicht eingebunden");
+    QByteArray pdf = co_await laden(std::move(art));
     co_return pdf;
 }
 

@@ -2,11 +2,11 @@
 
 #include "positionenwege.h"
 
+#include <functional>
 #include <memory>
 
 namespace quorvel {
 
-class BelegRepository;
 class ProjektRepository;
 
 // The positions writes of one project: each goes to the project route of the same name, the
@@ -14,7 +14,10 @@ class ProjektRepository;
 class ProjektWege final : public PositionenWege
 {
 public:
-    ProjektWege(std::shared_ptr<ProjektRepository> projekte, std::shared_ptr<BelegRepository> belege, qint64 projektId);
+    // Loads the documents' preview of a kind for the project; it holds what it goes through.
+    using VorschauLader = std::function<QCoro::Task<QByteArray>(QString art)>;
+
+    ProjektWege(std::shared_ptr<ProjektRepository> projekte, VorschauLader vorschau, qint64 projektId);
 
     qint64 projektId() const { return m_projektId; }
 
@@ -30,7 +33,7 @@ public:
 
 private:
     std::shared_ptr<ProjektRepository> m_projekte;
-    std::shared_ptr<BelegRepository> m_belege;
+    VorschauLader m_vorschau;
     qint64 m_projektId;
 };
 

@@ -4,8 +4,7 @@
 
 #include "core/format.h"
 #include "core/ui/aktion.h"
-#include "features/belege/presentation/belege_aktion.h"
-#include "features/nachtraege/presentation/nachtrag_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 #include "navigation/navigationcontroller.h"
 
 namespace quorvel::positionen_inhalt {
@@ -96,8 +95,8 @@ void ListeState::vorschau(const QString &art, const QString &wort)
         ? QStringLiteral("%1-Vorschau-Nachtrag-%2.pdf").arg(wort, QString::number(*m_quelle.nachtrag))
         : QStringLiteral("%1-Vorschau-%2.pdf").arg(wort, QString::number(m_quelle.projekt));
     const std::shared_ptr<PositionenWege> wege = this->wege();
-    const belege_aktion::ByteLader laden = [wege, art] { return wege->vorschau(art); };
-    m_scope.starte([this, laden, dateiname] { return belege_aktion::dateiLadenUndOeffnen(m_seite, laden, dateiname); });
+    const std::function<QCoro::Task<QByteArray>()> laden = [wege, art] { return wege->vorschau(art); };
+    m_scope.starte([this, laden, dateiname] { return aktion::dateiLadenUndOeffnen(m_seite, laden, dateiname); });
 }
 
 void ListeState::zeileAnhaengen(const QString &art)

@@ -1,5 +1,6 @@
 #include "positionen_inhalt.h"
 
+#include "positionen_gesperrt_hinweis.h"
 #include "positionen_kopf.h"
 #include "positionen_liste_state.h"
 #include "positionen_tabelle.h"
@@ -12,8 +13,6 @@
 #include "core/ui/karte.h"
 #include "core/ui/marke.h"
 #include "features/auth/presentation/auth_providers.h"
-#include "features/nachtraege/presentation/nachtrag_providers.h"
-#include "features/nachtraege/presentation/positionen_gesperrt_hinweis.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "features/zeitplan/presentation/projekt_kalender.h"
 #include "navigation/navigationcontroller.h"
@@ -212,12 +211,7 @@ PositionenInhalt::PositionenInhalt(qint64 projekt, std::optional<qint64> nachtra
         return new positionen_inhalt::Liste(quelle, stand, *c);
     };
     auto *ansicht = new AsyncView<PositionenStand>(daten, QStringLiteral("Die Positionen liessen sich nicht laden."),
-                                                   [c, quelle] {
-                                                       if (quelle.nachtrag)
-                                                           c->invalidate(nachtragPositionenProvider(*quelle.nachtrag));
-                                                       else
-                                                           c->invalidate(positionenProvider(quelle.projekt));
-                                                   });
+                                                   [c, quelle] { c->invalidate(positionenVon(quelle)); });
     // While a reload runs the provider hands out its last data once more: the editor has merged
     // it already. A failed reload keeps the data, and the editor says so.
     const auto zeige = [ansicht](const AsyncValue<PositionenStand> &wert) {
@@ -227,10 +221,7 @@ PositionenInhalt::PositionenInhalt(qint64 projekt, std::optional<qint64> nachtra
         if (auto *liste = qobject_cast<positionen_inhalt::Liste *>(ansicht->inhalt()))
             liste->zeigeLadefehler(wert.hasError() ? positionen_inhalt::ladefehlerText(wert.error()) : QString());
     };
-    if (nachtrag)
-        beobachte(ansicht, nachtragPositionenProvider(*nachtrag), zeige, container);
-    else
-        beobachte(ansicht, positionenProvider(projekt), zeige, container);
+    beobachte(ansicht, positionenVon(m_quelle), zeige, container);
     m_ansicht = ansicht;
     layout->addWidget(ansicht);
 }

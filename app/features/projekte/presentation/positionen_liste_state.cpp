@@ -1,9 +1,9 @@
 #include "positionen_liste_state.h"
+#include "positionen_nahtstellen.h"
 
 #include "core/providers/zukunft.h"
 #include "core/speichern/verlassen_dialog.h"
 #include "core/speichern/warteschlange.h"
-#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
 #include <algorithm>
@@ -188,13 +188,10 @@ QString ListeState::ortText() const
 
 void ListeState::neuLaden()
 {
-    if (m_quelle.nachtrag) {
-        m_container.invalidate(nachtragPositionenProvider(*m_quelle.nachtrag));
-        m_container.invalidate(nachtragDetailProvider(*m_quelle.nachtrag));
-        m_container.invalidate(nachtraegeListeProvider(m_quelle.projekt));
-    } else {
+    if (m_quelle.nachtrag)
+        positionen_nahtstellen::nachtrag().neuLaden(m_container, m_quelle.projekt, *m_quelle.nachtrag);
+    else
         m_container.invalidate(positionenProvider(m_quelle.projekt));
-    }
     m_container.invalidate(projektDetailProvider(m_quelle.projekt));
 }
 
@@ -202,10 +199,7 @@ QCoro::Task<> ListeState::neuLadenUndWarten()
 {
     neuLaden();
     try {
-        if (m_quelle.nachtrag)
-            co_await zukunft(m_container, nachtragPositionenProvider(*m_quelle.nachtrag));
-        else
-            co_await zukunft(m_container, positionenProvider(m_quelle.projekt));
+        co_await zukunft(m_container, positionenVon(m_quelle));
     } catch (const Abgebrochen &) {
         throw;
     } catch (...) {

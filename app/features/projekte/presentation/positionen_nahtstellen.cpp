@@ -14,4 +14,16 @@ Sammelanfrage &sammelanfrage()
     return anfrage;
 }
 
+Vorschau &vorschau()
+{
+    static Vorschau lader;
+    return lader;
+}
+
+NachtragsPositionen &nachtrag()
+{
+    static NachtragsPositionen positionen;
+    return positionen;
+}
+
 } // namespace quorvel::positionen_nahtstellen

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "features/projekte/data/projektwege.h"
 #include "features/projekte/models/position.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -28,6 +31,24 @@ EngpassMarke &engpassMarke();
 using Sammelanfrage = std::function<QCoro::Task<>(QWidget *kontext, ProviderContainer &container, qint64 projektId,
                                                   QList<Position> positionen)>;
 Sammelanfrage &sammelanfrage();
+
+// The preview of a document kind made from a project's positions, which the documents feature
+// loads: the loader for one project, what it goes through watched on `ref`.
+using Vorschau = std::function<ProjektWege::VorschauLader(Ref &ref, qint64 projektId)>;
+Vorschau &vorschau();
+
+// A change order's positions, which the change-order feature keeps. Only that feature opens the
+// editor for a change order, and it fills this place when the program starts.
+struct NachtragsPositionen
+{
+    // The positions to watch.
+    std::function<PositionenLesen(qint64 nachtragId)> positionen;
+    // Its writes, what they go through watched on `ref`.
+    std::function<std::shared_ptr<PositionenWege>(Ref &ref, qint64 nachtragId)> wege;
+    // After a change: the positions, the change order and the project's change orders.
+    std::function<void(ProviderContainer &container, qint64 projektId, qint64 nachtragId)> neuLaden;
+};
+NachtragsPositionen &nachtrag();
 
 } // namespace positionen_nahtstellen
 

@@ -7,7 +7,7 @@
 #include "core/speichern/warteschlange.h"
 #include "core/storage/storage_providers.h"
 #include "core/ui/aktion.h"
-#include "features/nachtraege/presentation/nachtrag_providers.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,9 @@
 #include "projekt_providers.h"
 
+#include "positionen_nahtstellen.h"
+
 #include "core/api/api_providers.h"
+#include "features/projekte/data/projektwege.h"
 #include "core/polling.h"
 #include "features/zeitplan/presentation/zeitplan_providers.h"
 
@@ -37,6 +40,24 @@ const FutureProviderFamily<PositionenStand, qint64> positionenProvider{
         co_return stand;
     },
     {.autoDispose = true}};
+
+PositionenLesen positionenVon(const PositionenQuelle &quelle)
+{
+    if (quelle.nachtrag)
+        return positionen_nahtstellen::nachtrag().positionen(*quelle.nachtrag);
+    return positionenProvider(quelle.projekt);
+}
+
+const ProviderFamily<std::shared_ptr<PositionenWege>, PositionenQuelle> positionenWegeProvider{
+    QStringLiteral("positionenWege"), [](Ref &ref, const PositionenQuelle &quelle) -> std::shared_ptr<PositionenWege> {
+        if (quelle.nachtrag)
+            return positionen_nahtstellen::nachtrag().wege(ref, *quelle.nachtrag);
+        const std::shared_ptr<ProjektRepository> projekte = ref.watch(projektRepositoryProvider);
+        ProjektWege::VorschauLader vorschau;
+        if (const auto &lader = positionen_nahtstellen::vorschau())
+            vorschau = lader(ref, quelle.projekt);
+        return std::make_shared<ProjektWege>(projekte, std::move(vorschau), quelle.projekt);
+    }};
 
 const FutureProviderFamily<FormularOptionen, FormularOptionenSchluessel> formularOptionenProvider{
     QStringLiteral("formularOptionen"),

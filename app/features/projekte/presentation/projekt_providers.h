@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "features/projekte/data/positionenwege.h"
 #include "features/projekte/data/projektrepository.h"
 #include "features/projekte/models/formularoptionen.h"
+#include "features/projekte/models/positionenquelle.h"
 #include "features/projekte/models/positionenstand.h"
 #include "features/projekte/models/projekt.h"
 #include "features/projekte/presentation/projekt_filter.h"
@@ -26,6 +28,18 @@ extern const FutureProviderFamily<ProjektDetail, qint64> projektDetailProvider;
 
 // The live positions of a project, refreshed like the detail.
 extern const FutureProviderFamily<PositionenStand, qint64> positionenProvider;
+
+// The positions of one list, to watch, wait for or invalidate.
+using PositionenLesen = decltype(positionenProvider(qint64{}));
+
+// The positions of a list, by whose list it is: positionenProvider for a project's own, the
+// change order's (positionen_nahtstellen::nachtrag) for a change order.
+PositionenLesen positionenVon(const PositionenQuelle &quelle);
+
+// The positions writes of a list, by whose list it is: for a project's own positions a
+// ProjektWege over the project repository and the documents' preview, for a change order's what
+// the change-order feature registers. Kept for the run and made anew with the client.
+extern const ProviderFamily<std::shared_ptr<PositionenWege>, PositionenQuelle> positionenWegeProvider;
 
 // Customer and project that the project form's choices are asked for; each absent or an id.
 struct FormularOptionenSchluessel

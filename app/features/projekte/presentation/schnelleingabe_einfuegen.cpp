@@ -9,8 +9,8 @@
 #include "core/ui/aktion.h"
 #include "core/ui/haken.h"
 #include "core/ui/kleinfeld.h"
-#include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/material/presentation/schnellanlage_dialog.h"
+#include "features/projekte/presentation/projekt_providers.h"
 
 namespace quorvel::positionen_inhalt {
 
