@@ -186,9 +186,6 @@ const char *offenerFehler(const char *seite)
 {
     // Pages whose layout does not hold yet, with what is wrong.
     static const QHash<QByteArray, const char *> offen{
-        {"finanzen", "Offene Posten: die Tabelle braucht bei 1440 px etwa 50 px mehr, als die Seite hat"},
-        {"posten", "Offene Posten: die Tabelle braucht bei 1440 px etwa 50 px mehr, als die Seite hat"},
-        {"mahnungen", "Mahnlauf: das Kästchen mit Fokusring braucht 30 px, die Spalte hat 24"},
         {"briefkoepfe", "Briefköpfe: bei 1024 px sind die Spalten schmaler als Steuernummer und USt-IdNr."},
         {"belege", "Dokumente: Betrag 105.481,90 € und «Auftragsbestätigung» sind breiter als ihre Spalten"},
         {"auswertung", "Auswertung: die Monatstabelle rollt bei 1440 px um wenige Pixel quer"},

@@ -28,7 +28,6 @@ namespace quorvel::finanzen {
 
 namespace {
 
-constexpr int mahnHakenBreite = 24;
 constexpr int mahnNummerBreite = 120;
 constexpr int mahnBetragBreite = 120;
 constexpr int mahnTageBreite = 110;
@@ -40,6 +39,14 @@ int mahnSchrittSpalte()
 {
     const QFontMetrics fm(thema::schrift(13, 600));
     return std::max(mahnSchrittBreite, fm.horizontalAdvance(QStringLiteral("Zahlungserinnerung · Frist 00.00.0000")) + 2);
+}
+
+// The box column is as wide as a check box with the ring that shows keyboard focus, also in
+// rows without one, so that the numbers stand in one line.
+int mahnHakenSpalte()
+{
+    static const int breite = Haken(QString(), false, {}).sizeHint().width();
+    return breite;
 }
 
 QString mahnSchrittText(const QString &schritt)
@@ -103,7 +110,7 @@ void MahnZeileKachel::baue()
     zeile->setSpacing(12);
 
     auto *box = new QWidget;
-    box->setFixedWidth(mahnHakenBreite);
+    box->setFixedWidth(mahnHakenSpalte());
     if (z.stehtAn() && m_darf) {
         auto *haken = new Haken(QString(), m_angehakt, [this](bool an) {
             m_angehakt = an;
@@ -132,6 +139,8 @@ void MahnZeileKachel::baue()
     if (!z.bisher.isEmpty())
         bisher = z.bisherAm.isEmpty() ? z.bisher : z.bisher + QStringLiteral(" am ") + format::datum(z.bisherAm);
     kunde->addWidget(absatz(bisher, Schrift::klein(), QStringLiteral("mahn-bisher-%1").arg(z.id)));
+    // A row made high by the step's fee lines keeps name and last step together at its top.
+    kunde->addStretch(1);
     zeile->addLayout(kunde, 1);
 
     zeile->addWidget(mahnFest(textLabel(format::euro(z.offen), Schrift::nummer(farbe::c(farbe::text))), mahnBetragBreite, Qt::AlignRight),

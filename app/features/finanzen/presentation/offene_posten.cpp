@@ -128,15 +128,18 @@ private:
 
 const QList<Spalte> &postenSpalten()
 {
+    // The fixed columns are as wide as what they hold (an amount grows its column, should it need
+    // more), so that customer, project and state share the rest of a 1440 px window and wrap
+    // between words instead of the table scrolling sideways.
     static const QList<Spalte> spalten{
-        {.titel = QStringLiteral("Rechnung"), .breite = 120},
+        {.titel = QStringLiteral("Rechnung"), .breite = 100},
         {.titel = QStringLiteral("Kunde"), .flex = 1},
         {.titel = QStringLiteral("Projekt"), .flex = 1},
-        {.titel = QStringLiteral("Fällig"), .breite = 92},
-        {.titel = QStringLiteral("Betrag"), .breite = 110, .rechts = true, .abstand = 8},
-        {.titel = QStringLiteral("Offen"), .breite = 150, .rechts = true, .abstand = 8},
+        {.titel = QStringLiteral("Fällig"), .breite = 84},
+        {.titel = QStringLiteral("Betrag"), .breite = 100, .rechts = true, .abstand = 8},
+        {.titel = QStringLiteral("Offen"), .breite = 140, .rechts = true, .abstand = 8},
         {.titel = QStringLiteral("Stand"), .flex = 1},
-        {.breite = 190},
+        {.breite = 170},
     };
     return spalten;
 }
