@@ -6,7 +6,7 @@
 #include "core/ui/reiterleiste.h"
 #include "features/material/presentation/artikel_verfuegbarkeit.h"
 #include "features/material/presentation/material_providers.h"
-#include "features/netz/presentation/netz_freigaben_providers.h"
+#include "features/material/presentation/artikel_nahtstellen.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"
 #include "support/zugang.h"

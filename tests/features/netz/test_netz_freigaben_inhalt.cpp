@@ -6,6 +6,7 @@
 #include "core/ui/marke.h"
 #include "core/ui/tabellenzeile.h"
 #include "features/netz/presentation/netz_freigaben_inhalt.h"
+#include "features/material/presentation/artikel_nahtstellen.h"
 #include "features/netz/presentation/netz_freigaben_providers.h"
 #include "navigation/navigationcontroller.h"
 #include "support/testmain.h"

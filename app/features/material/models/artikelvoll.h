@@ -2,7 +2,7 @@
 
 #include "artikel.h"
 
-#include "features/netz/models/netz_freigaben.h"
+#include "features/material/models/netz_freigaben.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "artikel_screen.h"
 
+#include "artikel_nahtstellen.h"
 #include "artikel_stammdaten.h"
 #include "bestandteile_karte.h"
 #include "dokumente_karte.h"
@@ -16,8 +17,6 @@
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
-#include "features/netz/presentation/netz_freigaben_providers.h"
-#include "features/netz/presentation/netz_artikel_karte.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QBoxLayout>
@@ -57,7 +56,7 @@ QList<ArtikelReiter> artikelReiter(const ArtikelVoll &voll)
     if (voll.istSet())
         reiter.append({QStringLiteral("zubehoer"), QStringLiteral("Zubehör"), zaehler(voll.zubehoer.size())});
     reiter.append({QStringLiteral("sperrzeiten"), QStringLiteral("Sperrzeiten"), zaehler(voll.sperrzeiten.size())});
-    if (voll.netz)
+    if (voll.netz && artikel_nahtstellen::netzKarte().neu)
         reiter.append({QStringLiteral("netz"), QStringLiteral("Netz")});
     return reiter;
 }
@@ -184,8 +183,8 @@ void ArtikelInhalt::zeigeKarte(const ArtikelVoll &voll, const QString &name)
     if (m_karte && name == m_aktiv) {
         if (auto *karte = qobject_cast<ArtikelKarte *>(m_karte))
             karte->nimm(voll);
-        else if (auto *netz = qobject_cast<NetzArtikelKarte *>(m_karte); netz && voll.netz)
-            netz->setze(*voll.netz);
+        else if (voll.netz && artikel_nahtstellen::netzKarte().setze)
+            artikel_nahtstellen::netzKarte().setze(m_karte, *voll.netz);
         return;
     }
     if (m_karte) {
@@ -206,9 +205,9 @@ void ArtikelInhalt::zeigeKarte(const ArtikelVoll &voll, const QString &name)
         karte = new ZubehoerKarte(voll, m_container);
     else if (name == u"sperrzeiten")
         karte = new SperrzeitenKarte(voll, m_container);
-    else if (name == u"netz" && voll.netz) {
+    else if (name == u"netz" && voll.netz && artikel_nahtstellen::netzKarte().neu) {
         ProviderContainer &container = m_container;
-        karte = new NetzArtikelKarte(*voll.netz, [&container] { technikNeuLaden(container); }, nullptr, container);
+        karte = artikel_nahtstellen::netzKarte().neu(*voll.netz, [&container] { technikNeuLaden(container); }, container);
     } else
         karte = new VerfuegbarkeitKarte(voll, m_onZeitraum, m_container);
     m_karte = karte;

@@ -1,5 +1,7 @@
 #include "artikel_verfuegbarkeit.h"
 
+#include "artikel_nahtstellen.h"
+
 #include "core/format.h"
 #include "core/parse.h"
 #include "core/ui/datumfeld.h"
@@ -13,7 +15,6 @@
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
 #include "core/ui/verweis.h"
-#include "features/projekte/models/projekt.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QLabel>
@@ -145,11 +146,10 @@ BelegtZeile::BelegtZeile(const Belegung &b, ProviderContainer &container, QWidge
     }
 
     // Without a project there is nothing to open: a tab for project 0 would show no project.
-    if (b.projectId > 0) {
-        NavigationController &navigation = container.read(navigationProvider.notifier());
+    if (b.projectId > 0 && artikel_nahtstellen::projektOeffnen()) {
         const JsonWert roh = JsonWert::objekt(
             {{"id", b.projectId}, {"number", b.number}, {"name", b.name}, {"status", b.status}});
-        setzeAktion([&navigation, roh] { navigation.oeffneProjekt(Projekt::fromJson(roh)); });
+        setzeAktion([&container, roh] { artikel_nahtstellen::projektOeffnen()(container, roh); });
         setCursor(Qt::PointingHandCursor);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/netz/models/netz_freigaben.h"
+#include "features/material/models/netz_freigaben.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

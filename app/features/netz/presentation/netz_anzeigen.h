@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/marke.h"
-#include "features/netz/models/netz_freigaben.h"
+#include "features/material/models/netz_freigaben.h"
 
 #include <QWidget>
 

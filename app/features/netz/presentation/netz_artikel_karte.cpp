@@ -15,6 +15,7 @@
 #include "core/ui/schrift.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
+#include "features/material/presentation/artikel_nahtstellen.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -272,5 +273,17 @@ QString NetzArtikelKarte::kategorieText(const NetzArtikel &netz)
         return QStringLiteral("Wie die Kategorie (") + wahl + QStringLiteral(")");
     return QStringLiteral("Wie die Kategorie («") + netz.kategorie + QStringLiteral("»: ") + wahl + QStringLiteral(")");
 }
+
+// The article page shows it in its tab "Netz".
+const bool netzKarteAmArtikel = (material::artikel_nahtstellen::netzKarte() = {
+    .neu = [](const NetzArtikel &netz, std::function<void()> geaendert, ProviderContainer &container) -> QWidget * {
+        return new NetzArtikelKarte(netz, std::move(geaendert), nullptr, container);
+    },
+    .setze = [](QWidget *karte, const NetzArtikel &netz) {
+        auto *netzKarte = qobject_cast<NetzArtikelKarte *>(karte);
+        if (netzKarte)
+            netzKarte->setze(netz);
+        return netzKarte != nullptr;
+    }}, true);
 
 } // namespace quorvel

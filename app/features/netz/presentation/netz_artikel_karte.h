@@ -2,7 +2,7 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
-#include "features/netz/models/netz_freigaben.h"
+#include "features/material/models/netz_freigaben.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -17,6 +17,7 @@
 #include "core/ui/schrift.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilenstapel.h"
+#include "features/material/presentation/artikel_nahtstellen.h"
 #include "navigation/navigationcontroller.h"
 
 #include <QDateTime>

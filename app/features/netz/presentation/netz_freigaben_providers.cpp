@@ -19,6 +19,4 @@ const FutureProviderFamily<std::optional<FreigabenUebersicht>, qint64> netzFreig
     },
     {.autoDispose = true}};
 
-const NotifierProvider<ArtikelStartReiter> artikelStartReiterProvider{QStringLiteral("artikelStartReiter")};
-
 } // namespace quorvel

@@ -4,6 +4,8 @@
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 #include "core/providers/zukunft.h"
+#include "features/material/presentation/artikel_nahtstellen.h"
+#include "features/projekte/models/projekt.h"
 #include "features/projekte/presentation/projekt_providers.h"
 
 namespace quorvel::projekt_oeffnen {
@@ -30,5 +32,11 @@ QCoro::Task<> oeffneProjektMitKarte(ProviderContainer &container, qint64 projekt
     else
         navigation.zeigeProjekt(projektId);
 }
+
+// The bookings on an article's page open their project.
+const bool projektAusBelegung = (material::artikel_nahtstellen::projektOeffnen() =
+    [](ProviderContainer &container, const JsonWert &projekt) {
+        container.read(navigationProvider.notifier()).oeffneProjekt(Projekt::fromJson(projekt));
+    }, true);
 
 } // namespace quorvel::projekt_oeffnen
