@@ -3,6 +3,7 @@
 #include "tabfolge.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace quorvel {
 
@@ -46,6 +47,36 @@ QString schluesselVon(const QWidget *w, const QWidget *bereich)
     }
     return {};
 }
+
+// A control disabled while its action runs lends the focus to its neighbour; once enabled again it
+// takes it back, unless the user went on elsewhere meanwhile. So Return on "Suchen" leaves the
+// keyboard on "Suchen", not on whatever control followed it.
+class FokusRueckgabe final : public QObject
+{
+public:
+    FokusRueckgabe(QWidget *knopf, QWidget *ersatz) : QObject(knopf), m_knopf(knopf), m_ersatz(ersatz)
+    {
+        knopf->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *e) override
+    {
+        if (objekt == m_knopf && e->type() == QEvent::EnabledChange && m_knopf->isEnabled()) {
+            if (m_ersatz && QApplication::focusWidget() == m_ersatz && m_knopf->isVisible())
+                m_knopf->setFocus(Qt::OtherFocusReason);
+            // Once: a later lending gets a helper of its own.
+            m_knopf->removeEventFilter(this);
+            setParent(nullptr);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_knopf;
+    QPointer<QWidget> m_ersatz;
+};
 
 } // namespace
 
@@ -92,6 +123,8 @@ bool fokusBleibtIn(QWidget *bereich, QWidget *halter)
     if (!ersatz)
         return false;
     ersatz->setFocus(Qt::OtherFocusReason);
+    if (fokus->isVisible() && !fokus->isEnabled() && !fokus->findChild<FokusRueckgabe *>(QString(), Qt::FindDirectChildrenOnly))
+        new FokusRueckgabe(fokus, ersatz);
     return true;
 }
 

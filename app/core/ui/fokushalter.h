@@ -23,6 +23,8 @@ QWidget *fokusGrenze(QWidget *w);
 // focusNextPrevChild of `bereich`, this keeps it inside: on the nearest control (fokusErsatz), or,
 // when there is none, on `halter` (without one it leaves the move to the parents). False when the
 // focus is elsewhere or its control still stands, as for a plain Tab.
+// A control that was only disabled (its action runs) takes the focus back when it is enabled
+// again, while the focus still stands where it was handed.
 bool fokusBleibtIn(QWidget *bereich, QWidget *halter = nullptr);
 
 // Keeps the keyboard focus across an update of the widgets of `bereich` (a refresh, the reload

@@ -88,6 +88,33 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), f.w(QStringLiteral("zweite-feld")));
     }
 
+    // A button disabled while its action runs has the focus back once it is enabled again, unless
+    // the user went on elsewhere meanwhile.
+    void gesperrterKnopfBekommtDenFokusZurueck_data()
+    {
+        QTest::addColumn<bool>("weitergegangen");
+        QTest::newRow("bleibt") << false;
+        QTest::newRow("weitergegangen") << true;
+    }
+    void gesperrterKnopfBekommtDenFokusZurueck()
+    {
+        QFETCH(bool, weitergegangen);
+        FokusFenster f;
+        QWidget *knopf = f.w(QStringLiteral("zweite-knopf"));
+        knopf->setFocus(Qt::TabFocusReason);
+        knopf->setEnabled(false);
+        QCOMPARE(QApplication::focusWidget(), f.w(QStringLiteral("zweite-feld")));
+        if (weitergegangen)
+            f.w(QStringLiteral("erste-feld"))->setFocus(Qt::TabFocusReason);
+        knopf->setEnabled(true);
+        QCOMPARE(QApplication::focusWidget(), weitergegangen ? f.w(QStringLiteral("erste-feld")) : knopf);
+        // Only once: a later disabling lends it anew, and a plain enabling takes nothing.
+        f.w(QStringLiteral("erste-feld"))->setFocus(Qt::TabFocusReason);
+        knopf->setEnabled(false);
+        knopf->setEnabled(true);
+        QCOMPARE(QApplication::focusWidget(), f.w(QStringLiteral("erste-feld")));
+    }
+
     // Rebuilt under the focus, a card gives it to the control of the same key; without one, to
     // the nearest control of the same card; without the card, to the page.
     void haltBeimNeubau()
