@@ -363,7 +363,7 @@ struct FakeServer::Zustand
         } else if (antwort.art != Antwort::Art::Haengen || antwort.verzoegerungMs > 0) {
             // Queued even without a delay: the socket is in the middle of emitting readyRead.
             QTimer::singleShot(std::max(antwort.verzoegerungMs, 0), Qt::PreciseTimer, http.get(),
-                               [this, ziel, antwort] { sende(ziel, antwort); });
+                               [ziel, antwort] { sende(ziel, antwort); });
         }
     }
 

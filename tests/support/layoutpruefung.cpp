@@ -217,8 +217,9 @@ bool rolltKinder(const QWidget *p)
 // Decorations that lie over others on purpose and take no room.
 bool istSchmuck(const QWidget *w)
 {
-    return dynamic_cast<const FokusHalo *>(w) || w->testAttribute(Qt::WA_TransparentForMouseEvents)
-        && w->findChildren<QWidget *>().isEmpty() && textVon(w).isEmpty();
+    return dynamic_cast<const FokusHalo *>(w)
+        || (w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->findChildren<QWidget *>().isEmpty()
+            && textVon(w).isEmpty());
 }
 
 // The parts Qt builds into its own controls (the clear button of a line edit, the list of a

@@ -442,7 +442,7 @@ void demoBelegRouten(FakeServer &server)
         return ergebnis(QStringLiteral("Status gesetzt."), *daten, &it->second);
     });
 
-    server.route("POST", "/api/v1/belege/{id}/loeschen", [daten, ergebnis](const FakeServer::Anfrage &a) {
+    server.route("POST", "/api/v1/belege/{id}/loeschen", [daten](const FakeServer::Anfrage &a) {
         const auto it = daten->belege.find(a.platzhalter.at(0).toLongLong());
         if (it == daten->belege.end())
             return demoBelegFehlt();

@@ -267,8 +267,8 @@ QWidget *BelegScreen::aktionen(const AktionsDaten &d)
     auto *reihe = new QWidget;
     reihe->setObjectName(QStringLiteral("beleg-aktionen"));
     auto *fluss = new FliessLayout(8, 8, reihe);
-    const auto pdfAktion = [this, pdfLaeuft](bool speichern) {
-        return pdfLaeuft ? std::function<void()>() : std::function<void()>([this, speichern] {
+    const auto pdfAktion = [this, laeuft = pdfLaeuft](bool speichern) {
+        return laeuft ? std::function<void()>() : std::function<void()>([this, speichern] {
             m_scope.starte([this, speichern] { return pdf(*m_beleg, speichern); });
         });
     };

@@ -30,7 +30,7 @@ namespace {
 class Brotkrumen final : public QWidget
 {
 public:
-    Brotkrumen(qint64 projektId, ProviderContainer &container) : m_projektId(projektId), m_container(container)
+    Brotkrumen(qint64 projektId, ProviderContainer &container) : m_projektId(projektId)
     {
         setObjectName(QStringLiteral("nachtrag-krumen"));
         auto *spalte = new QVBoxLayout(this);
@@ -73,7 +73,6 @@ public:
 
 private:
     qint64 m_projektId;
-    ProviderContainer &m_container;
     Verweis *m_projekt;
     QLabel *m_name;
 };
