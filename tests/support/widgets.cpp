@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLabel>
 
@@ -140,6 +141,18 @@ QList<QWidget *> NeueWidgets::neue() const
 int NeueWidgets::anzahl() const
 {
     return int(neue().size());
+}
+
+void warteAufRuhe(int ms)
+{
+    QElapsedTimer seit;
+    seit.start();
+    for (;;) {
+        NeueWidgets neu;
+        QTest::qWait(ms);
+        if (neu.anzahl() == 0 || seit.elapsed() > 5000)
+            return;
+    }
 }
 
 QString NeueWidgets::namen() const

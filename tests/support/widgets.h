@@ -99,4 +99,9 @@ private:
     QHash<QWidget *, QPointer<QWidget>> m_vorher;
 };
 
+// Waits until `ms` pass in which no widget is made (at most a few seconds): rows that come into
+// view a moment after an answer are built before a test counts what a tick makes. A fixed wait
+// is too short on a busy machine.
+void warteAufRuhe(int ms = 60);
+
 } // namespace quorvel::test

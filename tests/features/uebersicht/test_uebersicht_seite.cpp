@@ -12,6 +12,7 @@
 #include "navigation/verlassenschutz.h"
 #include "support/testmain.h"
 #include "support/tick.h"
+#include "support/widgets.h"
 #include "uebersichttest.h"
 
 #include <QLabel>
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(warteBis(geladen));
         t.waehle("laufend");
         QVERIFY(warteBis([&] { return t.gezeigt() == QList<qint64>({11, 12}); }));
-        QTest::qWait(60); // the rows that come into view are built
+        warteAufRuhe(); // the rows that come into view are built
         NeueWidgets neu;
         QVERIFY(tickAbwarten(t.uhr, t.server, 180'000, {QStringLiteral("/api/v1/uebersicht")}, geladen));
         QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
