@@ -3,9 +3,12 @@
 #include "core/ui/kartentabelle.h"
 #include "core/ui/klickflaeche.h"
 #include "core/ui/knopf.h"
+#include "core/ui/marke.h"
 #include "core/ui/reiterleiste.h"
 #include "core/ui/tabelle.h"
 #include "core/ui/tabellenzeile.h"
+#include "core/ui/verweis.h"
+#include "core/ui/zeilemitende.h"
 #include "core/ui/zeilenstapel.h"
 #include "support/layoutpruefung.h"
 #include "support/testmain.h"
@@ -20,6 +23,8 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
+
+Q_DECLARE_METATYPE(quorvel::MarkenArt)
 
 namespace {
 
@@ -81,6 +86,50 @@ private Q_SLOTS:
         f.spalte->addWidget(new Knopf({.text = QStringLiteral("Dokumente erzeugen")}), 0, Qt::AlignLeft);
         const QStringList befunde = f.zeige();
         QVERIFY2(befunde.isEmpty(), qPrintable(alle(befunde)));
+    }
+
+    // A badge whose letters reach a pixel beyond their advance ("V", "f") shows them whole.
+    void markeZeigtIhreTinteGanz_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<MarkenArt>("art");
+        QTest::newRow("Verkauf") << QStringLiteral("Verkauf") << MarkenArt::info;
+        QTest::newRow("Entwurf") << QStringLiteral("Entwurf") << MarkenArt::warn;
+        QTest::newRow("angenommen") << QStringLiteral("angenommen") << MarkenArt::ok;
+    }
+    void markeZeigtIhreTinteGanz()
+    {
+        QFETCH(QString, text);
+        QFETCH(MarkenArt, art);
+        Fenster f;
+        f.spalte->addWidget(new StatusMarke(text, art), 0, Qt::AlignLeft);
+        const QStringList befunde = f.zeige();
+        QVERIFY2(befunde.isEmpty(), qPrintable(alle(befunde)));
+    }
+
+    // A link with its status: beside it where both fit, else the status under it; never cut.
+    void linkMitStandGanz_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<bool>("daneben");
+        QTest::newRow("breit") << 500 << true;
+        QTest::newRow("schmal") << 250 << false;
+    }
+    void linkMitStandGanz()
+    {
+        QFETCH(int, breite);
+        QFETCH(bool, daneben);
+        Fenster f({breite, 200});
+        auto *link = new Verweis(QStringLiteral("Nachtragsangebot AN-2026-035"), [] {}, KnopfEnde::ohne, 13.5);
+        auto *stand = new QLabel(QStringLiteral("angenommen"));
+        auto *zeile = new ZeileMitEnde(link, stand);
+        f.spalte->addWidget(zeile);
+        const QStringList befunde = f.zeige();
+        QVERIFY2(befunde.isEmpty(), qPrintable(alle(befunde)));
+        QCOMPARE(zeile->nebeneinander(), daneben);
+        QCOMPARE(stand->y() == link->y(), daneben);
+        QCOMPARE(stand->geometry().right(), zeile->width() - 1);
+        QCOMPARE(link->width(), link->sizeHint().width());
     }
 
     void abgeschnittenerText()

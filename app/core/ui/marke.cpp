@@ -4,6 +4,7 @@
 #include "farben.h"
 #include "thema.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,8 +88,8 @@ void StatusMarke::setze(const QString &text, MarkenArt art)
 QSize StatusMarke::sizeHint() const
 {
     if (!m_groesse) {
-        const QFontMetrics fm(font());
-        m_groesse = QSize(fm.horizontalAdvance(m_text) + 16, fm.height() + 4);
+        // The text's whole width, not the advance rounded down.
+        m_groesse = QSize(qCeil(QFontMetricsF(font()).horizontalAdvance(m_text)) + 16, QFontMetrics(font()).height() + 4);
     }
     return *m_groesse;
 }
@@ -110,7 +111,9 @@ void StatusMarke::paintEvent(QPaintEvent *)
     const qreal r = std::min<qreal>(20, height() / 2.0);
     p.drawRoundedRect(rect(), r, r);
     p.setPen(farbe::c(f.text));
-    p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    // The ink of a letter may reach a pixel beyond its advance ("V", "f"): into the inner
+    // spacing, not cut off at the text's box.
+    p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_text);
 }
 
 FlaechenMarke::FlaechenMarke(const QString &text, Aussehen aussehen, QWidget *parent)
@@ -157,7 +160,8 @@ void FlaechenMarke::paintEvent(QPaintEvent *)
     p.setPen(m_aussehen.textFarbe);
     p.setFont(font());
     const QRect flaeche = rect().adjusted(m_aussehen.innenH, 0, -m_aussehen.innenH, 0);
-    p.drawText(flaeche, Qt::AlignCenter | Qt::TextSingleLine, fontMetrics().elidedText(m_text, Qt::ElideRight, flaeche.width()));
+    p.drawText(flaeche, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+               fontMetrics().elidedText(m_text, Qt::ElideRight, flaeche.width()));
 }
 
 void FlaechenMarke::resizeEvent(QResizeEvent *e)

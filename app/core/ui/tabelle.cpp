@@ -20,7 +20,7 @@ double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH)
 {
     double summe = 0;
     for (const Spalte &s : spalten)
-        summe += s.breite.value_or(s.mindest.value_or(120.0)) + 2 * innenH + s.abstand;
+        summe += s.breite.value_or(std::max(120.0, s.mindest.value_or(0))) + 2 * innenH + s.abstand;
     return summe;
 }
 
@@ -139,10 +139,12 @@ bool SpaltenMass::gehoertZu(const QList<Spalte> &spalten) const
 void SpaltenMass::setzeBedarf(int spalte, int bedarf)
 {
     Spalte &s = m_wirksam[spalte];
-    // A share column counts 120 unless it needs more (as the table's minimum width counts it).
+    // A share column never gets less than its content needs, also where its share of the width
+    // would be smaller (a narrow share beside wide ones); the table's minimum width still counts
+    // it as 120 unless it needs more.
     if (s.breite)
         s.breite = std::max(*s.breite, double(bedarf));
-    else if (bedarf > s.mindest.value_or(120))
+    else if (bedarf > s.mindest.value_or(0))
         s.mindest = bedarf;
 }
 
@@ -180,8 +182,8 @@ double SpaltenMass::zuwachs() const
     for (int i = 0; i < m_deklariert.size(); ++i) {
         const Spalte &d = m_deklariert[i];
         const Spalte &w = m_wirksam[i];
-        const double vorher = d.breite ? *d.breite : d.mindest.value_or(120);
-        const double jetzt = w.breite ? *w.breite : w.mindest.value_or(120);
+        const double vorher = d.breite ? *d.breite : std::max(120.0, d.mindest.value_or(0));
+        const double jetzt = w.breite ? *w.breite : std::max(120.0, w.mindest.value_or(0));
         mehr += std::max(0.0, jetzt - vorher);
     }
     return mehr;

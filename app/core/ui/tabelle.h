@@ -24,8 +24,8 @@ struct Spalte
     bool rechts = false; // the header title and the cells' widgets right-aligned
     bool mitte = false;  // the header title centred
     double abstand = 0; // extra space at the right of every cell of the column
-    // The least width of a share column, where its content needs more than the 120 counted
-    // for it otherwise.
+    // The least width of a share column: it never gets less, whatever its share; the table's
+    // minimum width counts it where it is more than the 120 counted for a share column.
     std::optional<double> mindest = {};
 };
 
@@ -35,7 +35,7 @@ enum class ZeilenZustand { normal };
 namespace tabelle {
 
 // The width below which a table scrolls sideways: per column its fixed width (for a share
-// column its `mindest`, else 120), the cell's inner spacing `innenH` on both sides (12 unless
+// column 120, or its `mindest` where that is more), the cell's inner spacing `innenH` on both sides (12 unless
 // the table's cells use less), and its `abstand`.
 double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH = 12);
 

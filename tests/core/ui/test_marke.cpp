@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QToolTip>
+#include <QtMath>
 #include <QVBoxLayout>
 
 using namespace quorvel;
@@ -82,7 +83,7 @@ private Q_SLOTS:
         const QString lang = QStringLiteral("Ein sehr langer Status, der nicht umbrechen darf");
         StatusMarke m(lang, MarkenArt::warn, QStringLiteral("Erklärung"));
         const QFontMetrics fm(m.font());
-        QCOMPARE(m.sizeHint().width(), fm.horizontalAdvance(lang) + 16);
+        QCOMPARE(m.sizeHint().width(), qCeil(QFontMetricsF(m.font()).horizontalAdvance(lang)) + 16);
         QCOMPARE(m.sizeHint().height(), fm.height() + 4);
         QCOMPARE(m.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(m.toolTip(), QStringLiteral("Erklärung"));

@@ -616,6 +616,30 @@ private Q_SLOTS:
         QCOMPARE(p[1].breite, 300);
     }
 
+    void schmalerAnteilBehaeltSeinenInhalt()
+    {
+        // A share of 2 beside shares of 3 and a wide fixed column: at the table's minimum width
+        // its share would be narrower than "DE298765432"; the column keeps what its text needs
+        // and the others divide the rest. The minimum width still counts it as 120.
+        const QList<Spalte> spalten{
+            {.titel = QStringLiteral("Absender"), .flex = 3},
+            {.titel = QStringLiteral("Steuer"), .flex = 2},
+            {.titel = QStringLiteral("Name"), .flex = 3},
+            {.breite = 300},
+        };
+        const QString wort = QStringLiteral("DE298765432");
+        auto *steuer = new Zelle({.text = QStringLiteral("USt-IdNr. ") + wort});
+        auto *zeile = new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("a")}), steuer,
+                                                  new Zelle({.text = QStringLiteral("b")})});
+        auto *tabelle = new KartenTabelle(spalten, QList<QWidget *>{zeile});
+        QCOMPARE(tabelle->mindestBreite(), tabelle::mindestTabellenBreite(spalten));
+        Seite seite(tabelle, 10, 10, {int(tabelle->mindestBreite()) + 80, 400});
+        seite.zeige();
+        QTRY_VERIFY(steuer->width() >= QFontMetrics(steuer->font()).horizontalAdvance(wort));
+        QCOMPARE(tabelle->mindestBreite(), tabelle::mindestTabellenBreite(spalten));
+        QVERIFY(!tabelle->roller()->rolltQuer());
+    }
+
     void bereichMitFestemKopf()
     {
         QList<QWidget *> kinder{new TabellenKopf(projektSpalten)};
