@@ -186,29 +186,18 @@ const char *offenerFehler(const char *seite)
 {
     // Pages whose layout does not hold yet, with what is wrong.
     static const QHash<QByteArray, const char *> offen{
-        {"briefkoepfe", "Briefköpfe: bei 1024 px sind die Spalten schmaler als Steuernummer und USt-IdNr."},
-        {"belege", "Dokumente: Betrag 105.481,90 € und «Auftragsbestätigung» sind breiter als ihre Spalten"},
-        {"auswertung", "Auswertung: die Monatstabelle rollt bei 1440 px um wenige Pixel quer"},
         {"verfuegbarkeit", "Verfügbarkeit: der Kopf der Matrix ist 40 px hoch, sein Inhalt braucht 52"},
         {"material", "Technik: bei 700 px Höhe brauchen Filter und Liste 14 px mehr, das Fenster wächst"},
-        {"nachtrag", "Nachtrag: der Verweis auf das Nachtragsangebot wird gekürzt"},
         {"venue", "Venue: die Projektnummern stehen in 74 px, sie brauchen 77"},
         {"kunde", "Kunde: eine lange Position eines Ansprechpartners bricht im Wort"},
         {"artikel-formular", "Artikelformular: «Verfügbare Menge beim Lieferanten» passt nicht in die Drittelspalte"},
-        {"projekt-messe-positionen", "Positionen: die Marke «Verkauf» ist 2 px zu schmal"},
         {"projekt-messe-zeitplan", "Zeitplan: die Tabelle ist mindestens 978 px breit und rollt neben der Seitenspalte quer; "
                                    "der Kalender ist niedriger als sein Inhalt"},
         {"projekt-stadtfest-zeitplan", "Zeitplan: die Tabelle ist mindestens 978 px breit und rollt neben der Seitenspalte quer; "
                                        "der Kalender ist niedriger als sein Inhalt"},
-        {"projekt-messe-belege", "Dokumente des Projekts: die Vorschau-Links werden bei 1024 px gekürzt"},
-        {"projekt-gala-belege", "Dokumente des Projekts: die Vorschau-Links werden bei 1024 px gekürzt; die Seite ist bei "
-                                "700 px höher als das Fenster"},
         {"projekt-messe-unterlagen", "Unterlagen: die Personenkarte rollt quer, obwohl daneben Platz ist"},
         {"projekt-stadtfest-unterlagen", "Unterlagen: die Personenkarte rollt quer, obwohl daneben Platz ist"},
-        {"projekt-messe-nachberechnen", "Nachberechnen: die Marke «Entwurf» ist 1 px zu schmal, die Tabelle rollt quer"},
         {"projekt-stadtfest-venues", "Venues des Projekts: zweizeilige Einträge sind 2 px zu niedrig"},
-        {"projekt-gala-positionen", "Projektseite: bei 700 px Höhe ist die Seite höher als das Fenster"},
-        {"projekt-gala-personal", "Projektseite: bei 700 px Höhe ist die Seite höher als das Fenster"},
     };
     return seite ? offen.value(QByteArray(seite), nullptr) : nullptr;
 }

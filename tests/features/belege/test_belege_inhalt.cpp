@@ -1,7 +1,9 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/datumfeld.h"
+#include "core/ui/kartentabelle.h"
 #include "core/ui/meldungsleiste.h"
 #include "core/ui/querroller.h"
+#include "core/ui/tabellenzeile.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/belege/presentation/belege_inhalt.h"
 #include "features/belege/presentation/projekt_belege_inhalt.h"
@@ -16,6 +18,8 @@
 
 #include <QFile>
 #include <QPointer>
+
+#include <cmath>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -405,13 +409,18 @@ private Q_SLOTS:
         QFile::remove(u.oeffner.geoeffnet.first().toLocalFile());
     }
 
+    // Narrower than its columns need together, the table keeps that width and scrolls sideways;
+    // no column is squeezed below its content.
     void schmalRolltQuer()
     {
         TabUmgebung u;
         auto *tab = u.zeigeTab({600, 600});
-        auto *roller = finde<QuerRoller>(QStringLiteral("projekt-belege-tabelle"), tab);
-        QVERIFY(roller->rolltQuer());
-        QCOMPARE(roller->inhalt()->width(), 609);
+        auto *tabelle = finde<KartenTabelle>(QStringLiteral("projekt-belege-tabelle"), tab);
+        QVERIFY(tabelle->roller()->rolltQuer());
+        QVERIFY(tabelle->mindestBreite() >= 609);
+        QCOMPARE(tabelle->roller()->inhalt()->width(), int(std::ceil(tabelle->mindestBreite())));
+        for (const Zelle *zelle : tabelle->findChildren<Zelle *>())
+            QVERIFY2(zelle->width() >= zelle->minimumSizeHint().width(), qPrintable(zelle->text()));
     }
 
     // The form sends what it shows: a reference or language the refresh no longer offers falls

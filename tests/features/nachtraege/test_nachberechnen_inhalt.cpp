@@ -2,6 +2,7 @@
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/tabellenzeile.h"
+#include "core/ui/zeilentext.h"
 #include "features/nachtraege/presentation/nachberechnen_inhalt.h"
 #include "features/nachtraege/presentation/nachtrag_teile.h"
 #include "navigation/navigationcontroller.h"
@@ -11,7 +12,6 @@
 #include "support/widgets.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(kartenKopf(u.w("abrechnung")), "Abrechnung Original und 0 Nachträge");
         auto *zeile = finde<TabellenZeile>(QStringLiteral("abrechnung-nachtrag-8"), u.fenster.get());
         QVERIFY(zeile->gedimmt());
-        auto *name = qobject_cast<QLabel *>(zeile->zelle(0));
+        auto *name = qobject_cast<ZeilenText *>(zeile->zelle(0));
         QVERIFY(name);
         QCOMPARE(name->text(), "Nachtrag 3 · Mikrofone");
         QVERIFY(name->font().strikeOut());

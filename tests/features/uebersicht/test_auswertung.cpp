@@ -3,7 +3,10 @@
 #include "core/storage/storage_providers.h"
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
+#include "core/ui/kartentabelle.h"
+#include "core/ui/querroller.h"
 #include "core/ui/tabellenzeile.h"
+#include "core/ui/zeilemitende.h"
 #include "features/uebersicht/data/uebersichtrepository.h"
 #include "features/uebersicht/models/auswertung.h"
 #include "features/uebersicht/presentation/auswertung_inhalt.h"
@@ -157,6 +160,39 @@ private Q_SLOTS:
         QVERIFY(u.links("auswertung-jahr") > u.links("auswertung-nach-monat"));
         QCOMPARE(u.links("auswertung-projekte"), u.links("auswertung-nach-monat"));
         speichereBild(u.inhalt, QStringLiteral("auswertung-1000"));
+    }
+
+    // Beside the year card the months keep their table's width: the year card gives way from what
+    // its rows need on one line down to its 330 px, and the contribution margin's amount then
+    // stands under its label, whole. Tried at widths from roomy to tight.
+    void jahrGibtNachBisDieMonateGanzStehen()
+    {
+        AuswertungTest u;
+        u.antwort.replace("\"db\":3100", "\"db\":12281960");
+        QVERIFY(u.zeigeAuswertung({1400, 800}));
+        bool daneben = false;
+        bool darunter = false;
+        for (int breite = 1400; breite >= 1150; breite -= 10) {
+            u.fenster->resize(breite, 800);
+            QVERIFY(warteBis([&] { return u.oben("auswertung-jahr") == u.oben("auswertung-nach-monat"); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            auto *monate = finde(QStringLiteral("auswertung-nach-monat"), u.fenster.get())->findChild<KartenTabelle *>();
+            QWidget *jahr = finde(QStringLiteral("auswertung-jahr"), u.fenster.get());
+            auto *db = finde<ZeileMitEnde>(QStringLiteral("auswertung-jahr-db"), u.fenster.get());
+            auto *betrag = finde<QLabel>(QStringLiteral("auswertung-jahr-db-betrag"), u.fenster.get());
+            QVERIFY(jahr->width() >= 330);
+            QVERIFY(betrag->width() >= betrag->sizeHint().width());
+            // The year card is wider than its 330 px only while the months do not scroll.
+            if (jahr->width() > 330)
+                QVERIFY2(!monate->roller()->rolltQuer(), qPrintable(QString::number(breite)));
+            if (!monate->roller()->rolltQuer()) {
+                daneben = daneben || db->nebeneinander();
+                darunter = darunter || !db->nebeneinander();
+            }
+        }
+        QVERIFY(daneben);
+        QVERIFY(darunter);
     }
 
     void schmal()

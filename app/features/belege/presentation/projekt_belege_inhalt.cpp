@@ -10,10 +10,11 @@
 #include "core/ui/farben.h"
 #include "core/ui/fliesslayout.h"
 #include "core/ui/hinweis.h"
+#include "core/ui/kartentabelle.h"
 #include "core/ui/kasten.h"
 #include "core/ui/knopf.h"
 #include "core/ui/listenkoerper.h"
-#include "core/ui/querroller.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
 #include "core/ui/tabelle.h"
 #include "core/ui/tabellenzeile.h"
@@ -34,9 +35,6 @@ namespace quorvel {
 
 namespace {
 
-// Narrower than this the table scrolls sideways rather than squeezing its columns.
-constexpr int tabellenBreite = 609;
-
 const QList<Spalte> &tabSpalten()
 {
     static const QList<Spalte> spalten{
@@ -50,16 +48,17 @@ const QList<Spalte> &tabSpalten()
     return spalten;
 }
 
-// The tab's box: the table, or the text that there is none, and below them the creation form.
-// A refresh keeps the rows by the document's id and refills only those whose document changed;
-// the form keeps its values.
+// The tab's scrolling page with its box: the table, or the text that there is none, and below
+// them the creation form. A refresh keeps the rows by the document's id and refills only those
+// whose document changed; the form keeps its values.
 class BelegeKasten final : public QWidget
 {
 public:
     BelegeKasten(qint64 projektId, ProviderContainer &container, Laeufe &pdf)
         : m_projektId(projektId), m_container(container), m_pdf(pdf)
     {
-        auto *rand = new QVBoxLayout(this);
+        auto *seite = new QWidget;
+        auto *rand = new QVBoxLayout(seite);
         rand->setContentsMargins(20, 16, 20, 20);
         auto *kasten = new QWidget;
         m_inhalt = new QVBoxLayout(kasten);
@@ -68,20 +67,18 @@ public:
         m_leer = new LeerHinweis(QStringLiteral("Noch kein Dokument erstellt."));
         m_leer->setObjectName(QStringLiteral("projekt-belege-leer"));
         m_inhalt->addWidget(m_leer);
-        auto *tabelle = new QWidget;
-        auto *spalte = new QVBoxLayout(tabelle);
-        spalte->setContentsMargins(0, 0, 0, 0);
-        spalte->setSpacing(0);
-        spalte->addWidget(new TabellenKopf(tabSpalten()));
-        m_zeilen = new ZeilenStapel;
-        spalte->addWidget(m_zeilen);
-        m_tabelle = new QuerRoller(tabelle, tabellenBreite, 0, false);
+        // The columns grow to their content (a long kind, a wide badge); narrower than they need
+        // together, the table scrolls sideways.
+        m_tabelle = new KartenTabelle(tabSpalten());
         m_tabelle->setObjectName(QStringLiteral("projekt-belege-tabelle"));
         m_inhalt->addWidget(m_tabelle);
         m_trenner = new Trenner;
         m_inhalt->addWidget(m_trenner);
         rand->addWidget(new Kasten({.kind = kasten, .grund = farbe::flaeche, .rand = farbe::rand}));
         rand->addStretch(1);
+        auto *aussen = new QVBoxLayout(this);
+        aussen->setContentsMargins(0, 0, 0, 0);
+        aussen->addWidget(new RollSeite(seite));
     }
 
     void zeige(const ProjektBelege &belege, bool mitForm)
@@ -92,7 +89,7 @@ public:
         ProviderContainer *c = &m_container;
         Laeufe *pdf = &m_pdf;
         const qint64 projektId = m_projektId;
-        m_zeilen->setzeQuelle(zeilenQuelle<BelegZeile>(
+        m_tabelle->zeilen()->setzeQuelle(zeilenQuelle<BelegZeile>(
             belege.belege, QStringLiteral("projekt-beleg-"), tabSpalten(), [](const BelegZeile &b) { return b.id; },
             [c, pdf, projektId](const BelegZeile &b) {
                 const qint64 id = b.id;
@@ -124,8 +121,7 @@ private:
     Laeufe &m_pdf;
     QVBoxLayout *m_inhalt;
     QWidget *m_leer;
-    QuerRoller *m_tabelle;
-    ZeilenStapel *m_zeilen;
+    KartenTabelle *m_tabelle;
     QWidget *m_trenner;
     QPointer<BelegAnlegen> m_form;
 };
@@ -261,8 +257,10 @@ void BelegAnlegen::baue()
     knopfZeile->addStretch(1);
     spalte->addLayout(knopfZeile);
 
-    auto *vorschauZeile = new QHBoxLayout;
-    vorschauZeile->setSpacing(4);
+    // The line wraps where the column is narrow; a separator stays with the link after it.
+    auto *vorschauen = new QWidget;
+    auto *vorschauZeile = new FliessLayout(4, 4, vorschauen);
+    vorschauZeile->setContentsMargins(0, 0, 0, 0);
     vorschauZeile->addWidget(textLabel(QStringLiteral("Vorher ansehen: "), Schrift::klein()));
     const QList<std::pair<QString, QString>> arten{{QStringLiteral("angebot"), QStringLiteral("Angebot")},
                                                     {QStringLiteral("rechnung"), QStringLiteral("Rechnung")},
@@ -271,15 +269,22 @@ void BelegAnlegen::baue()
     for (qsizetype i = 0; i < arten.size(); ++i) {
         const QString art = arten.at(i).first;
         const QString text = arten.at(i).second;
-        if (i > 0)
-            vorschauZeile->addWidget(textLabel(QStringLiteral(" · "), Schrift::klein()));
         auto *link = new TextKnopf(text, [this, art, text] { vorschau(art, text); });
         link->setObjectName(QStringLiteral("beleg-vorschau-") + art);
-        vorschauZeile->addWidget(link);
+        if (i > 0) {
+            auto *paar = new QWidget;
+            auto *l = new QHBoxLayout(paar);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(4);
+            l->addWidget(textLabel(QStringLiteral(" · "), Schrift::klein()));
+            l->addWidget(link);
+            vorschauZeile->addWidget(paar);
+        } else {
+            vorschauZeile->addWidget(link);
+        }
         m_vorschauen.append({art, link});
     }
-    vorschauZeile->addStretch(1);
-    spalte->addLayout(vorschauZeile);
+    spalte->addWidget(vorschauen);
 }
 
 void BelegAnlegen::zeigeWerte()

@@ -15,6 +15,7 @@
 #include "core/ui/tabelle.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/trenner.h"
+#include "core/ui/zeilentext.h"
 #include "features/nachtraege/presentation/nachtrag_dialoge.h"
 #include "features/nachtraege/presentation/nachtrag_providers.h"
 #include "features/nachtraege/presentation/nachtrag_teile.h"
@@ -180,7 +181,7 @@ QWidget *NachberechnenInhalt::abrechnung(const NachtragUebersicht &u)
         const bool weg = n.verworfen();
         QList<QWidget *> zellen;
         if (weg)
-            zellen.append(nachtrag_teile::durch(label, false));
+            zellen.append(nachtrag_teile::durchGekuerzt(label));
         else
             zellen.append(new Zelle({.text = label, .fett = true, .einzeilig = true, .onTap = oeffnen}));
         zellen.append(belegLink(nummerVon(angebot), angebot ? std::optional<qint64>(angebot->id) : std::nullopt, weg));

@@ -6,9 +6,9 @@
 #include "core/ui/karte.h"
 #include "core/ui/schrift.h"
 #include "core/ui/verweis.h"
+#include "core/ui/zeilemitende.h"
 #include "features/nachtraege/presentation/nachtrag_teile.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -130,16 +130,12 @@ Karte *dokumenteKarte(const NachtragDetail &d, std::function<void(qint64)> zeige
 {
     QList<QWidget *> zeilen;
     for (const NachtragBeleg &b : d.belege) {
-        auto *zeile = new QWidget;
-        auto *l = new QHBoxLayout(zeile);
-        l->setContentsMargins(0, 2, 0, 2);
         const QString art = b.art == u"angebot" ? QStringLiteral("Nachtragsangebot") : QStringLiteral("Nachtragsrechnung");
         const qint64 id = b.id;
         auto *link = new Verweis(art + u' ' + b.nummer, [zeigeBeleg, id] { zeigeBeleg(id); }, KnopfEnde::ohne, 13.5);
         link->setObjectName(QStringLiteral("nachtrag-beleg-%1").arg(id));
-        link->setMinimumWidth(60); // cut with "…" in the narrow column rather than widening it
-        l->addWidget(link, 1);
-        l->addWidget(textLabel(nachtrag::belegStatusText(b.status), Schrift::klein()));
+        auto *zeile = new ZeileMitEnde(link, textLabel(nachtrag::belegStatusText(b.status), Schrift::klein()));
+        zeile->setzeRand({0, 2, 0, 2});
         zeilen.append(zeile);
     }
     if (zeilen.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/ui/farben.h"
 #include "core/ui/schrift.h"
 #include "core/ui/verweis.h"
+#include "core/ui/zeilentext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,16 @@ QLabel *durch(const QString &text, bool betrag)
     QLabel *l = textLabel(text, stil);
     l->setAlignment((betrag ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return l;
+}
+
+ZeilenText *durchGekuerzt(const QString &text)
+{
+    TextStil stil = Schrift::text();
+    stil.farbe = farbe::c(farbe::textSekundaer);
+    stil.schrift.setStrikeOut(true);
+    auto *zeile = new ZeilenText(stil);
+    zeile->setText(text);
+    return zeile;
 }
 
 QWidget *mnZeile(const QString &label, const QString &wert, bool fett, const QString &schluessel)

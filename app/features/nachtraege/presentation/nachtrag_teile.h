@@ -15,6 +15,8 @@ class QLabel;
 // billing footer and the document dialog.
 namespace quorvel {
 
+class ZeilenText;
+
 namespace nachtrag_teile {
 
 // The colours of a change order's "stufe": "ok", "warn", "err", "info"; anything else neutral.
@@ -22,6 +24,9 @@ MarkenArt artDerStufe(const QString &stufe);
 
 // Grey, struck-through text; as an amount right-aligned in figures of one width.
 QLabel *durch(const QString &text, bool betrag);
+// The same on one line that is cut with an ellipsis where its column is narrower (a discarded
+// change order's name in a table, like the names of the others).
+ZeilenText *durchGekuerzt(const QString &text);
 
 // A line of the totals: the label grey at the left, the value at the right in figures of one
 // width, semi-bold when `fett`. Keyed "<schluessel>" on the line and "<schluessel>-wert" on the value.

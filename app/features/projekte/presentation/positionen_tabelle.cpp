@@ -6,6 +6,7 @@
 #include "core/ui/farben.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/schrift.h"
+#include "core/ui/tabelle.h"
 #include "core/ui/thema.h"
 #include "core/ui/zeilenstapel.h"
 
@@ -56,7 +57,10 @@ Tabelle::Tabelle(ListeState &state, QWidget *parent) : QWidget(parent), m_state(
     setObjectName(QStringLiteral("positionen-tabelle"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tabelle = new KartenTabelle(spaltenAusVorgabe(), true);
+    // The rows keep 5 px free at either side of a cell, as the compact header does: the width
+    // below which the table scrolls sideways counts that, not the 12 of other tables.
+    m_tabelle = new KartenTabelle(spaltenAusVorgabe(), true,
+                                  tabelle::mindestTabellenBreite(spaltenAusVorgabe(), zellenAbstand().left()));
     layout->addWidget(m_tabelle);
     m_linie = new EinfuegeLinie(m_tabelle->zeilen());
 }

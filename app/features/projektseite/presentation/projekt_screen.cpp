@@ -60,7 +60,11 @@ QWidget *ProjektScreen::baue(const ProjektDetail &detail)
     oben->addWidget(m_reiterleiste);
     spalte->addLayout(oben);
 
-    auto *reihe = new QHBoxLayout;
+    // The tab and the side column take the height the head leaves and scroll inside it: what
+    // their content would like is no claim on the page's height.
+    auto *koerper = new QWidget;
+    koerper->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    auto *reihe = new QHBoxLayout(koerper);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(0);
     m_inhalt = reiterInhalt(detail);
@@ -69,7 +73,7 @@ QWidget *ProjektScreen::baue(const ProjektDetail &detail)
     m_begleitspalte = new Begleitspalte(detail, new NurMitRecht(QStringLiteral("projects.edit"), m_status), nullptr,
                                         m_container);
     reihe->addWidget(m_begleitspalte);
-    spalte->addLayout(reihe, 1);
+    spalte->addWidget(koerper, 1);
     zeige(detail);
     return seite;
 }

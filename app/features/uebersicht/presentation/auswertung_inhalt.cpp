@@ -16,6 +16,7 @@
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
+#include "core/ui/zeilemitende.h"
 #include "core/ui/zeilenstapel.h"
 #include "navigation/navigationcontroller.h"
 
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -64,18 +67,21 @@ namespace {
 using namespace auswertung_text;
 
 constexpr int auswertungJahrBreite = 330;
+constexpr int auswertungKartenRand = 18; // a card's inner spacing at either side
 constexpr int auswertungLuecke = 16;
 constexpr int auswertungRand = 24;
 constexpr int auswertungAbBreite = 1000;
 
 // The three cards: wide, the months and the year card side by side and the projects under
 // both at the full width (their ten columns do not fit beside the year card); narrow, months,
-// projects and year one under the other.
+// projects and year one under the other. Side by side the year card is `jahrBreite` wide, and
+// up to `jahrWunsch` (what its rows need to stand on one line each) as long as the months keep
+// the width of their table.
 class AuswertungLayout final : public ElementLayout
 {
 public:
-    AuswertungLayout(int abBreite, int jahrBreite, QWidget *parent)
-        : ElementLayout(parent), m_ab(abBreite), m_jahr(jahrBreite)
+    AuswertungLayout(int abBreite, int jahrBreite, int jahrWunsch, QWidget *parent)
+        : ElementLayout(parent), m_ab(abBreite), m_jahr(jahrBreite), m_jahrWunsch(std::max(jahrBreite, jahrWunsch))
     {
         setContentsMargins(0, 0, 0, 0);
     }
@@ -115,14 +121,15 @@ private:
             }
             return y - r.y();
         }
-        const int links = r.width() - auswertungLuecke - m_jahr;
+        const int jahrBreite = std::clamp(r.width() - auswertungLuecke - monate->sizeHint().width(), m_jahr, m_jahrWunsch);
+        const int links = r.width() - auswertungLuecke - jahrBreite;
         const int hMonate = hoehe(monate, links);
-        const int hJahr = hoehe(jahr, m_jahr);
+        const int hJahr = hoehe(jahr, jahrBreite);
         const int oben = std::max(hMonate, hJahr);
         const int hProjekte = hoehe(projekte, r.width());
         if (setzen) {
             monate->setGeometry(QRect(r.x(), r.y(), links, hMonate));
-            jahr->setGeometry(QRect(r.right() + 1 - m_jahr, r.y(), m_jahr, hJahr));
+            jahr->setGeometry(QRect(r.right() + 1 - jahrBreite, r.y(), jahrBreite, hJahr));
             projekte->setGeometry(QRect(r.x(), r.y() + oben, r.width(), hProjekte));
         }
         return oben + hProjekte;
@@ -130,6 +137,7 @@ private:
 
     int m_ab;
     int m_jahr;
+    int m_jahrWunsch;
 };
 
 enum class AuswertungsZahl { betrag, abzug, text };
@@ -277,18 +285,14 @@ QWidget *auswertungProjekte(const Auswertung &a, ProviderContainer &container)
 QWidget *auswertungJahresZeile(const QString &label, const QString &wert, const TextStil &stil, const QString &schluessel,
                      std::optional<QColor> wertFarbe = {})
 {
-    auto *w = new QWidget;
-    w->setObjectName(schluessel);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(textLabel(label, stil));
-    l->addStretch(1);
     TextStil wertStil = stil;
     if (wertFarbe)
         wertStil.farbe = *wertFarbe;
     QLabel *betrag = textLabel(wert, wertStil);
     betrag->setObjectName(schluessel + QStringLiteral("-betrag"));
-    l->addWidget(betrag);
+    // In a narrow year card the amount stands under its label rather than being cut.
+    auto *w = new ZeileMitEnde(textLabel(label, stil), betrag);
+    w->setObjectName(schluessel);
     return w;
 }
 
@@ -377,12 +381,15 @@ QWidget *auswertungSeite(const Auswertung &a, ProviderContainer &container)
     // scroll bar that a page of this length shows.
     const int bisSpalten = auswertungAbBreite - 2 * auswertungRand - innen->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QWidget *jahr = auswertungJahr(a);
-    // The year card is 330 px wide unless its widest row (the contribution margin at 18 px) needs
-    // more: then that row stands whole.
+    // The year card is 330 px wide; wider, up to where each of its rows stands on one line, as
+    // long as the months keep their table's width (else an amount goes under its label).
     const int jahrBreite = std::max(auswertungJahrBreite, jahr->minimumSizeHint().width());
+    int jahrWunsch = jahrBreite;
+    for (const ZeileMitEnde *zeile : jahr->findChildren<ZeileMitEnde *>())
+        jahrWunsch = std::max(jahrWunsch, zeile->nebeneinanderBreite() + 2 * auswertungKartenRand);
     auto *karten = new QWidget;
     karten->setObjectName(QStringLiteral("auswertung-spalten"));
-    auto *anordnung = new AuswertungLayout(bisSpalten, jahrBreite, karten);
+    auto *anordnung = new AuswertungLayout(bisSpalten, jahrBreite, jahrWunsch, karten);
     anordnung->addWidget(auswertungMonate(a));
     anordnung->addWidget(auswertungProjekte(a, container));
     anordnung->addWidget(jahr);
