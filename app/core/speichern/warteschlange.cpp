@@ -99,7 +99,10 @@ void Warteschlange::melde(AuftragPtr auftrag, Inhaber inhaber)
     auto gleich = std::find_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) {
         return e.auftrag != m_laeuft && e.auftrag->schluessel == auftrag->schluessel;
     });
-    m_verworfen.reset();
+    // A note of dropped changes that the user has not seen yet (a change under way at the switch
+    // kept the indicator busy) stays until it is shown; one seen gives way to the new work.
+    if (m_verworfen && m_verworfen->gezeigt)
+        m_verworfen.reset();
     Eintrag neu{std::move(auftrag), std::move(inhaber), false, QString()};
     if (gleich != m_offen.end())
         *gleich = std::move(neu);
@@ -121,6 +124,7 @@ void Warteschlange::zeige()
         return;
     }
     if (m_verworfen) {
+        m_verworfen->gezeigt = true;
         zeigeFehler(verworfenText(m_verworfen->anzahl, m_verworfen->andererServer), true);
         return;
     }

@@ -124,12 +124,13 @@ private:
     std::vector<Erledigt> m_getan;
     int m_sitzung = 0;
     std::optional<Konto> m_konto;
-    // Jobs dropped without being sent, and whether for another server or another user; shown
-    // until the next job or a discard.
+    // Jobs dropped without being sent, and whether for another server or another user; once
+    // shown, until the next job or a discard.
     struct Verworfen
     {
         int anzahl = 0;
         bool andererServer = false;
+        bool gezeigt = false;
     };
     std::optional<Verworfen> m_verworfen;
     // The last job that ended was turned down: an empty queue then shows nothing, not

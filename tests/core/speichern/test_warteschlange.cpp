@@ -484,18 +484,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("andererServer");
         QTest::addColumn<int>("status"); // the answer of the change under way
         QTest::addColumn<QString>("meldung");
+        // The new user saves a change while the one under way has not answered yet.
+        QTest::addColumn<bool>("neuerNutzerSchreibt");
         QTest::newRow("anderer Benutzer, scheitert")
-            << false << 503 << "3 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist.";
+            << false << 503 << "3 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist."
+            << false;
         QTest::newRow("anderer Benutzer, gelingt")
-            << false << 200 << "2 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist.";
+            << false << 200 << "2 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist."
+            << false;
         QTest::newRow("anderer Server, scheitert")
-            << true << 503 << "3 Änderungen wurden nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt.";
+            << true << 503 << "3 Änderungen wurden nicht gespeichert, weil ihr euch an einem anderen Server angemeldet habt."
+            << false;
+        QTest::newRow("anderer Benutzer schreibt, scheitert")
+            << false << 503 << "3 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist."
+            << true;
+        QTest::newRow("anderer Benutzer schreibt, gelingt")
+            << false << 200 << "2 Änderungen wurden nicht gespeichert, weil inzwischen ein anderer Benutzer angemeldet ist."
+            << true;
     }
     void wechselZaehltJedeVerworfeneAenderung()
     {
         QFETCH(bool, andererServer);
         QFETCH(int, status);
         QFETCH(QString, meldung);
+        QFETCH(bool, neuerNutzerSchreibt);
         const QString server = m_server->adresse();
         m_container->read(kontoProvider.notifier()).setze(Konto{server, 1});
         m_antworten = {FakeServer::Antwort::json("{}", status).verzoegert(300)};
@@ -507,10 +519,16 @@ private Q_SLOTS:
         if (andererServer)
             m_container->read(sitzungProvider.notifier()).neu();
         m_container->read(kontoProvider.notifier()).setze(Konto{server, 2});
+        if (neuerNutzerSchreibt)
+            schlange().melde(position(4, "d"));
         QVERIFY(warteBis([&] { return schlange().anzahlOffen() == 0 && stand().lage != SpeicherLage::speichert; }));
         QCOMPARE(stand(), (SpeicherStand{SpeicherLage::fehler, 0, meldung, true}));
         m_uhr->vorspulen(10 * 60000);
-        QCOMPARE(gesendet(*m_server), QStringList({"1=a"}));
+        QCOMPARE(gesendet(*m_server), neuerNutzerSchreibt ? QStringList({"1=a", "4=d"}) : QStringList({"1=a"}));
+
+        // Once seen, the note gives way to the next change.
+        schlange().melde(position(5, "e"));
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
     }
 };
 

@@ -389,9 +389,13 @@ private Q_SLOTS:
             if (!meldeAn(jetztBert))
                 return false;
             bert = jetztBert;
-            // The change under way, if one was, decides by its answer.
-            u.uhr.vorspulen(20000);
-            warteBis([&] { return u.schlange().anzahlOffen() == 0; }, 3000);
+            // The change under way, if one was, decides by its answer; a request of it that hangs
+            // ends at its time limit, and the next one is given its own.
+            for (int runde = 0; runde < 6; ++runde) {
+                u.uhr.vorspulen(20000);
+                if (warteBis([&] { return u.schlange().anzahlOffen() == 0; }, 3000))
+                    break;
+            }
             const SpeicherStand stand = u.speicherStand();
             int gezaehlt = 0;
             if (stand.meldung && stand.meldung->contains(u"nicht gespeichert, weil"))
@@ -402,7 +406,11 @@ private Q_SLOTS:
                     offen.append(it.key());
             }
             if (gezaehlt < offen.size()) {
-                qWarning("Wechsel: %d Änderungen gemeldet, %lld nicht gespeichert", gezaehlt, qlonglong(offen.size()));
+                qWarning("Wechsel: %d Änderungen gemeldet, %lld nicht gespeichert (noch offen %d)", gezaehlt,
+                         qlonglong(offen.size()), u.schlange().anzahlOffen());
+                for (qint64 id : std::as_const(offen))
+                    qWarning("Zeile %lld: %lld getippt, am Server %lld:\n%s", id, *wuensche[id].menge, server.menge(id),
+                             qPrintable(server.verlauf.value(id).mid(-12).join(u'\n')));
                 zahlen.ohneWort += int(offen.size()) - gezaehlt;
             }
             for (qint64 id : std::as_const(offen))
