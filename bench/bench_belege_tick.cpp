@@ -1,4 +1,5 @@
 #include "bench_hilfe.h"
+#include "bench_verhaeltnis.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
@@ -9,6 +10,7 @@
 #include "support/fakeserver.h"
 #include "support/sitzung.h"
 
+#include <QHash>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -77,10 +79,20 @@ struct Bank
     Bank()
     {
         angemeldet = sitzung.meldeAn(R"({"id":1,"role":"admin"})");
-        server.route("GET", reiterPfad, test::FakeServer::Antwort::json(zweihundertBelege()));
-        server.route("GET", seitenPfad, test::FakeServer::Antwort::json(grosserBeleg()));
+        beantworte(reiterPfad, zweihundertBelege());
+        beantworte(seitenPfad, grosserBeleg());
     }
-    int abrufe(const QString &pfad) const { return int(server.anfragenNach(pfad).size()); }
+    int abrufe(const QString &pfad) const { return m_abrufe.value(pfad); }
+
+    // Answers `pfad` with `json` and counts the fetches (the server's log grows with every tick
+    // and would make each look at it dearer).
+    void beantworte(const QString &pfad, const QByteArray &json)
+    {
+        server.route("GET", pfad, [this, pfad, json](const test::FakeServer::Anfrage &) {
+            ++m_abrufe[pfad];
+            return test::FakeServer::Antwort::json(json);
+        });
+    }
 
     // One tick of `provider`: fetched anew until its answer is there and shown.
     template<class P>
@@ -105,7 +117,7 @@ struct Bank
         do
             bench::beruhige();
         while (!fertig());
-        fenster.repaint();
+        bench::beruhigeGanz();
     }
 
     test::FakeServer server;
@@ -113,6 +125,9 @@ struct Bank
     test::Sitzung sitzung{server, container};
     bool angemeldet = false;
     QWidget fenster;
+
+private:
+    QHash<QString, int> m_abrufe;
 };
 
 template<class P>
@@ -132,11 +147,21 @@ void tickMessen(benchmark::State &state, const P &provider, const QString &pfad,
         abo = std::make_unique<Abo>(bank.container.listen(provider, [](const auto &) {}));
         bank.tick(provider, pfad);
     }
+    int neu = 0;
+    int layouts = 0;
+    int gemalt = 0;
     for (auto _ : state) {
+        const bench::Ereignisse ereignisse;
         bank.tick(provider, pfad);
-        if (baue)
-            bank.fenster.repaint();
+        neu = ereignisse.neueWidgets;
+        layouts = ereignisse.layouts;
+        gemalt = ereignisse.gemalt;
     }
+    // A tick that brings the same answer makes no widget, lays nothing out and paints nothing: 0
+    // is right.
+    state.counters["neueWidgets"] = neu;
+    state.counters["layouts"] = layouts;
+    state.counters["gemalt"] = gemalt;
 }
 
 // The floor of the tab: the documents fetched and read, nobody showing them.
@@ -170,5 +195,14 @@ void seiteTick(benchmark::State &state)
         "status-wahl");
 }
 BENCHMARK(seiteTick)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool reiterVerglichen = bench::vergleiche({.was = "Dokumente-Reiter (200): Tick mit derselben Antwort, zum Lesen",
+                                                                 .messung = "reiterTick",
+                                                                 .boden = "reiterTickBoden",
+                                                                 .ziel = 1.5});
+[[maybe_unused]] const bool seiteVerglichen = bench::vergleiche({.was = "Dokumentseite (120 Zeilen): Tick mit derselben Antwort, zum Lesen",
+                                                                .messung = "seiteTick",
+                                                                .boden = "seiteTickBoden",
+                                                                .ziel = 1.5});
 
 } // namespace

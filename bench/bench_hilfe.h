@@ -1,24 +1,32 @@
 #pragma once
 
+#include "messlauf/messung.h"
+
 #include "core/ui/zeilenstapel.h"
 
+#include <QAbstractTableModel>
 #include <QBuffer>
 #include <QByteArray>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSize>
+#include <QStringList>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
-
-#include <time.h>
 
 namespace quorvel::bench {
 
@@ -31,12 +39,49 @@ inline void beruhige()
     QCoreApplication::processEvents();
 }
 
-// The processor time of this process so far, all threads, in nanoseconds.
-inline qint64 prozessZeit()
+// Counts, while it lives, what the widgets of the program do: widgets that get a parent (made
+// anew or moved), layouts asked for, widgets painted.
+class Ereignisse final : public QObject
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+public:
+    Ereignisse() { QCoreApplication::instance()->installEventFilter(this); }
+
+    int neueWidgets = 0;
+    int layouts = 0;
+    int gemalt = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (static_cast<QChildEvent *>(e)->child()->isWidgetType())
+                ++neueWidgets;
+            break;
+        case QEvent::LayoutRequest:
+            ++layouts;
+            break;
+        case QEvent::Paint:
+            ++gemalt;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Lets the event loop run until a pass neither lays out nor paints: a page just shown settles
+// over a few passes (a layout changes a size that asks its parent for one more), and what it
+// leaves would be counted to the first runs measured.
+inline void beruhigeGanz()
+{
+    for (int i = 0; i < 100; ++i) {
+        const Ereignisse e;
+        beruhige();
+        if (e.layouts == 0 && e.gemalt == 0)
+            return;
+    }
 }
 
 // Scrolls from the top to the bottom in steps of `schritt` px (120: a wheel turn), each step
@@ -90,6 +135,75 @@ inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::f
     state.counters["ordnungenJeSchritt"] = double(zaehlung.ordnungen) / std::max<qint64>(1, alleSchritte);
     if (gebaut)
         state.counters["hoechstensGebaut"] = hoechstens;
+}
+
+// The floor of a scrolling table: a plain QTableView with the same rows, columns and texts in
+// a window of the same size, rows as high as the page's on average, scrolled by pixels as the
+// page is.
+class Tabellenboden
+{
+public:
+    using Text = std::function<QString(int zeile, int spalte)>;
+
+    Tabellenboden(int zeilen, QStringList titel, Text text, QSize fenster, int zeilenHoehe)
+        : m_modell(zeilen, std::move(titel), std::move(text))
+    {
+        auto *layout = new QVBoxLayout(&m_fenster);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_sicht = new QTableView;
+        m_sicht->setModel(&m_modell);
+        m_sicht->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_sicht->verticalHeader()->hide();
+        m_sicht->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_sicht->verticalHeader()->setDefaultSectionSize(zeilenHoehe);
+        m_sicht->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        m_sicht->setWordWrap(false);
+        layout->addWidget(m_sicht);
+        m_fenster.resize(fenster);
+        m_fenster.show();
+        beruhige();
+    }
+
+    QScrollBar *leiste() const { return m_sicht->verticalScrollBar(); }
+
+private:
+    class Modell final : public QAbstractTableModel
+    {
+    public:
+        Modell(int zeilen, QStringList titel, Text text) : m_zeilen(zeilen), m_titel(std::move(titel)), m_text(std::move(text)) {}
+        int rowCount(const QModelIndex &eltern) const override { return eltern.isValid() ? 0 : m_zeilen; }
+        int columnCount(const QModelIndex &eltern) const override { return eltern.isValid() ? 0 : int(m_titel.size()); }
+        QVariant data(const QModelIndex &index, int rolle) const override
+        {
+            if (rolle != Qt::DisplayRole)
+                return {};
+            return m_text(index.row(), index.column());
+        }
+        QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override
+        {
+            if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal)
+                return {};
+            return m_titel.value(abschnitt);
+        }
+
+    private:
+        int m_zeilen;
+        QStringList m_titel;
+        Text m_text;
+    };
+
+    Modell m_modell;
+    QWidget m_fenster;
+    QTableView *m_sicht;
+};
+
+// Scrolls the floor through as rolleDurch scrolls a page.
+inline void rolleBoden(benchmark::State &state, int zeilen, QStringList titel, Tabellenboden::Text text, QSize fenster,
+                       int zeilenHoehe)
+{
+    Tabellenboden boden(zeilen, std::move(titel), std::move(text), fenster, zeilenHoehe);
+    rolleDurch(state, boden.leiste());
+    state.counters["zeilenHoehe"] = zeilenHoehe;
 }
 
 // The built rows of every row stack under a widget with what each holds, to tell after a tick

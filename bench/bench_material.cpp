@@ -1,4 +1,3 @@
-#include "bench_boden.h"
 #include "bench_hilfe.h"
 #include "bench_verhaeltnis.h"
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
-#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace quorvel::bench {
@@ -23,19 +22,20 @@ inline long residentKb()
     return -1;
 }
 
-// The processor time of this process so far, all threads, in milliseconds.
-inline double prozessorMs()
+// The processor time of this process so far, all threads, in nanoseconds: the one clock of the
+// benchmarks that a busy machine does not change.
+inline qint64 prozessZeit()
 {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // Reports what the benchmark reads ("GEMALT <rss kB> <processor ms>") and ends the process at
 // once: what follows (closing windows, freeing memory) is not measured.
 [[noreturn]] inline void meldeUndEnde()
 {
-    std::printf("GEMALT %ld %.1f\n", residentKb(), prozessorMs());
+    std::printf("GEMALT %ld %.1f\n", residentKb(), prozessZeit() / 1e6);
     std::fflush(stdout);
     _exit(0);
 }
