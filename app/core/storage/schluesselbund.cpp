@@ -3,6 +3,8 @@
 #include "core/async/taskscope.h"
 #include "core/async/warten.h"
 
+#include <QFileInfo>
+
 #include <qt6keychain/keychain.h>
 
 namespace quorvel {
@@ -41,12 +43,28 @@ Job *neuerJob(const QString &dienst, const QString &schluessel)
     return job;
 }
 
+// The keychain is a service on the session bus. Without an address of that bus, without the
+// bus of the user's session in its runtime folder and without a display from which the bus
+// could be started, no call can reach it: it fails at once instead of loading the secret-service
+// library and asking for a bus that is not there, which holds up the sign-in screen at start.
+void pruefeSitzungsbus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!laufzeit.isEmpty() && QFileInfo::exists(laufzeit + QStringLiteral("/bus")))
+        return;
+    throw SchluesselbundFehler(SchluesselbundFehler::Art::nichtErreichbar,
+                               QStringLiteral("Kein Sitzungsbus für den Schlüsselbund"));
+}
+
 } // namespace
 
 SystemSchluesselbund::SystemSchluesselbund(QString dienst) : m_dienst(std::move(dienst)) {}
 
 QCoro::Task<std::optional<QString>> SystemSchluesselbund::lesen(QString schluessel)
 {
+    pruefeSitzungsbus();
     auto *job = neuerJob<QKeychain::ReadPasswordJob>(m_dienst, schluessel);
     job->start();
     co_await warteAufSignal(job, &QKeychain::Job::finished);
@@ -59,6 +77,7 @@ QCoro::Task<std::optional<QString>> SystemSchluesselbund::lesen(QString schluess
 
 QCoro::Task<> SystemSchluesselbund::schreiben(QString schluessel, QString wert)
 {
+    pruefeSitzungsbus();
     auto *job = neuerJob<QKeychain::WritePasswordJob>(m_dienst, schluessel);
     job->setTextData(wert);
     job->start();
@@ -69,6 +88,7 @@ QCoro::Task<> SystemSchluesselbund::schreiben(QString schluessel, QString wert)
 
 QCoro::Task<> SystemSchluesselbund::loeschen(QString schluessel)
 {
+    pruefeSitzungsbus();
     auto *job = neuerJob<QKeychain::DeletePasswordJob>(m_dienst, schluessel);
     job->start();
     co_await warteAufSignal(job, &QKeychain::Job::finished);

@@ -3,7 +3,9 @@
 #include "support/testmain.h"
 #include "support/warte.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -96,6 +98,39 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Schlüsselbund nicht erreichbar, quorvel_test gilt nur bis zum Beenden: ")));
         warteAuf(sb.schreiben(QStringLiteral("quorvel_test"), QStringLiteral("wert")));
         QCOMPARE(warteAuf(sb.lesen(QStringLiteral("quorvel_test"))), std::optional<QString>(QStringLiteral("wert")));
+    }
+
+    // No bus address, no session bus in the runtime folder and no display to start one from:
+    // every call fails at once, without asking a bus.
+    void ohneJedenBusSofortNichtErreichbar()
+    {
+        if (qEnvironmentVariableIsSet(kEchterLauf))
+            QSKIP("läuft im Secret-Service-Lauf");
+        QTemporaryDir laufzeit;
+        QVERIFY(laufzeit.isValid());
+        const QList<QByteArray> namen{"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"};
+        QList<std::optional<QByteArray>> vorher;
+        for (const QByteArray &name : namen)
+            vorher.append(qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(laufzeit.path()));
+        const auto zurueck = qScopeGuard([&] {
+            for (qsizetype i = 0; i < namen.size(); ++i) {
+                if (vorher.at(i))
+                    qputenv(namen.at(i).constData(), *vorher.at(i));
+                else
+                    qunsetenv(namen.at(i).constData());
+            }
+        });
+
+        SystemSchluesselbund sb(kDienst);
+        for (const auto &fehler : {fehlerVon<SchluesselbundFehler>(sb.lesen(QStringLiteral("quorvel_test"))),
+                                   fehlerVon<SchluesselbundFehler>(sb.schreiben(QStringLiteral("quorvel_test"), QStringLiteral("w"))),
+                                   fehlerVon<SchluesselbundFehler>(sb.loeschen(QStringLiteral("quorvel_test")))}) {
+            QCOMPARE(fehler.art(), SchluesselbundFehler::Art::nichtErreichbar);
+            QCOMPARE(fehler.text(), QStringLiteral("Kein Sitzungsbus für den Schlüsselbund"));
+        }
     }
 
     void mitSecretService()

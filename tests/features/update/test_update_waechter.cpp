@@ -144,6 +144,26 @@ private Q_SLOTS:
         QCOMPARE(u.pruefungen(), 2);
     }
 
+    // The first check waits for the first painted screen, so that setting up the connection does
+    // not hold that screen up.
+    void prueftErstNachDemErstenBild()
+    {
+        WaechterUmgebung u(QStringLiteral("2.2.0"));
+        u.version(R"({"aktuell":"2.2.0"})");
+        u.waechter = std::make_unique<UpdateWaechter>(new QLabel(QStringLiteral("Seite")), UpdateWaechter::standardIntervall,
+                                                      nullptr, u.container);
+        u.waechter->resize(900, 700);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(u.pruefungen(), 0);
+        u.waechter->show();
+        QVERIFY(warteBis([&] { return u.pruefungen() == 1; }));
+        u.waechter->repaint();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(u.pruefungen(), 1);
+    }
+
     void prueftAlleVierStundenUndLaedtDenNutzer()
     {
         WaechterUmgebung u(QStringLiteral("2.2.0"));

@@ -5,6 +5,7 @@
 #include "update_noetig_dialog.h"
 #include "update_providers.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -18,8 +19,6 @@ UpdateWaechter::UpdateWaechter(QWidget *kind, qint64 intervallMs, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(kind);
 
-    // The first check after the current work, so that the first frame is not held up.
-    QMetaObject::invokeMethod(this, [this] { pruefe(); }, Qt::QueuedConnection);
     m_takt = Uhr::aktuell().wecke(intervallMs, [this] { takt(); }, true);
 
     // Changes count; the values at the start only set the baseline.
@@ -39,6 +38,17 @@ UpdateWaechter::UpdateWaechter(QWidget *kind, qint64 intervallMs, QWidget *paren
                 sperre();
         },
         m_container);
+}
+
+bool UpdateWaechter::event(QEvent *e)
+{
+    // The first check once the first screen is painted: its request sets up the encryption of
+    // the connection, which would otherwise hold up the screen the user starts with.
+    if (e->type() == QEvent::Paint && !m_gemalt) {
+        m_gemalt = true;
+        QMetaObject::invokeMethod(this, [this] { pruefe(); }, Qt::QueuedConnection);
+    }
+    return QWidget::event(e);
 }
 
 void UpdateWaechter::pruefe()

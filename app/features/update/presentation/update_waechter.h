@@ -14,9 +14,10 @@
 namespace quorvel {
 
 // Stands at the root of the application view and shows its child unchanged. It checks the
-// version right after start, whenever a session becomes authenticated and every `intervall`
-// (on the current Uhr), when it also reloads the signed-in user; while the version is no
-// longer supported, the blocking dialog UpdateNoetigDialog is open, at most one at a time.
+// version right after its first screen is painted, whenever a session becomes authenticated
+// and every `intervall` (on the current Uhr), when it also reloads the signed-in user; while the
+// version is no longer supported, the blocking dialog UpdateNoetigDialog is open, at most one at
+// a time.
 class UpdateWaechter : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
                             ProviderContainer &container = ProviderContainer::aktuell());
 
     QWidget *kind() const { return m_kind; }
+
+protected:
+    bool event(QEvent *e) override;
 
 private:
     void pruefe();
@@ -39,6 +43,7 @@ private:
     std::optional<AuthStatus> m_status;
     std::optional<UpdateStufe> m_stufe;
     bool m_gesperrt = false;
+    bool m_gemalt = false;
     TaskScope m_scope{QStringLiteral("Update-Wächter")};
 };
 
