@@ -17,6 +17,9 @@ Beschriftung::Beschriftung(const QString &titel, bool pflicht, QWidget *parent) 
     setTextFormat(Qt::PlainText);
     TextStil{thema::schrift(13, 600), farbe::c(farbe::text)}.wendeAn(this);
     setContentsMargins(0, 0, 0, 5);
+    // A label longer than its field is wide (a third of a row in a narrow window) goes on in a
+    // second line rather than being cut.
+    setWordWrap(true);
     setze(titel, pflicht);
 }
 

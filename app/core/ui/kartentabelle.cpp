@@ -188,6 +188,36 @@ void KartenTabelle::messeSpalten()
     m_roller->setzeMindestBreite(int(std::ceil(mindestBreite())));
 }
 
+ZeilenBlock::ZeilenBlock(QList<Spalte> spalten, const QList<QWidget *> &zeilen, QWidget *parent)
+    : QWidget(parent), m_spalten(std::move(spalten)), m_mass(m_spalten)
+{
+    m_zeilen = new QVBoxLayout(this);
+    m_zeilen->setContentsMargins(0, 0, 0, 0);
+    m_zeilen->setSpacing(0);
+    for (QWidget *zeile : zeilen)
+        m_zeilen->addWidget(zeile);
+    messeSpalten();
+}
+
+bool ZeilenBlock::event(QEvent *e)
+{
+    // A row changed what it shows: its columns may need more room.
+    if (e->type() == QEvent::LayoutRequest)
+        messeSpalten();
+    return QWidget::event(e);
+}
+
+void ZeilenBlock::messeSpalten()
+{
+    QList<QWidget *> zeilen;
+    for (int i = 0; i < m_zeilen->count(); ++i) {
+        if (QWidget *w = m_zeilen->itemAt(i)->widget())
+            zeilen.append(w);
+    }
+    if (m_mass.messe(zeilen, font()))
+        ordneZeilenNeu(zeilen);
+}
+
 TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder, QWidget *parent)
     : QWidget(parent), m_spalten(std::move(spalten)), m_mass(m_spalten)
 {

@@ -60,6 +60,29 @@ private:
     QuerRoller *m_roller;
 };
 
+// The rows of a table without a header, for a short list of records inside a card: the rows
+// share their columns as a card table's do, each column grown to what its cells need, so that a
+// text breaks only between words and a button or number stands whole. The rows are widgets whose
+// cells a ZellenLayout over the same columns places (TabellenZeile).
+class ZeilenBlock : public QWidget, public SpaltenTraeger
+{
+    Q_OBJECT
+public:
+    ZeilenBlock(QList<Spalte> spalten, const QList<QWidget *> &zeilen, QWidget *parent = nullptr);
+
+    const SpaltenMass &spaltenMass() const override { return m_mass; }
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void messeSpalten();
+
+    QList<Spalte> m_spalten;
+    SpaltenMass m_mass;
+    QVBoxLayout *m_zeilen;
+};
+
 // A table that is the whole page body, with its own vertical scroll view: a TabellenKopf as the
 // first child stays pinned at the top while the other children scroll under it. 18 px free at
 // the left and right, 4 above, 24 below. Narrower than the minimum width (plus the 36 px of the

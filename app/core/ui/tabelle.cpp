@@ -189,6 +189,24 @@ double SpaltenMass::zuwachs() const
     return mehr;
 }
 
+namespace {
+
+// Whether a cell's widget grows with its column or wraps its text: asked of the widget, as its
+// layout item answers nothing while the widget is not shown yet (a row built before it is on
+// screen), and the row would then measure its height at another width than it lays it out.
+bool fuelltSpalte(const QWidget *w)
+{
+    if (w->hasHeightForWidth())
+        return true;
+    const QSizePolicy politik = w->sizePolicy();
+    if (politik.expandingDirections() & Qt::Horizontal)
+        return true;
+    return w->layout() && (politik.horizontalPolicy() & QSizePolicy::GrowFlag)
+        && (w->layout()->expandingDirections() & Qt::Horizontal);
+}
+
+} // namespace
+
 ZellenLayout::ZellenLayout(QList<Spalte> spalten, QMargins innen, QWidget *parent)
     : QLayout(parent), m_spalten(std::move(spalten)), m_innen(innen)
 {
@@ -218,15 +236,24 @@ void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
     // right edge, a text wraps only at the column's width); so does one whose height follows its
     // width (wrapping text in a box of its own), as the row's height is measured at the column's
     // width. The others keep their own width and stand at the side their column aligns to.
-    const bool fuellt = (item->expandingDirections() & Qt::Horizontal) || item->hasHeightForWidth();
     spanne = std::max(1, std::min<int>(spanne, int(m_spalten.size()) - m_naechsteSpalte));
-    const int letzte = std::min<int>(m_naechsteSpalte + spanne, int(m_spalten.size())) - 1;
-    const bool rechts = letzte >= 0 && m_spalten[letzte].rechts;
-    const Qt::Alignment seite = fuellt ? Qt::Alignment() : rechts ? Qt::AlignRight : Qt::AlignLeft;
-    item->setAlignment(seite | Qt::AlignVCenter);
     m_zellen.append({item, m_naechsteSpalte, spanne});
+    richteAus(m_zellen.last());
     m_naechsteSpalte += spanne;
     invalidate();
+}
+
+void ZellenLayout::richteAus(const Zelle &z) const
+{
+    if (z.linksFest)
+        return;
+    // Asked anew at each layout: a label's text, set after the cell was added, decides whether
+    // it wraps.
+    const bool fuellt = z.item->widget() ? fuelltSpalte(z.item->widget()) : bool(z.item->expandingDirections() & Qt::Horizontal);
+    const int letzte = std::min<int>(z.spalte + z.spanne, int(m_spalten.size())) - 1;
+    const bool rechts = letzte >= 0 && m_spalten[letzte].rechts;
+    const Qt::Alignment seite = fuellt ? Qt::Alignment() : rechts ? Qt::AlignRight : Qt::AlignLeft;
+    z.item->setAlignment(seite | Qt::AlignVCenter);
 }
 
 void ZellenLayout::leere()
@@ -255,7 +282,7 @@ void ZellenLayout::addItem(QLayoutItem *item)
 {
     // Items added by QLayout's generic calls take the next column.
     item->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_zellen.append({item, m_naechsteSpalte, 1});
+    m_zellen.append({item, m_naechsteSpalte, 1, true});
     ++m_naechsteSpalte;
 }
 
@@ -299,6 +326,7 @@ int ZellenLayout::hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetzeAus) con
     for (const Zelle &z : m_zellen) {
         if (z.item->isEmpty())
             continue;
+        richteAus(z);
         const int w = inhalt(plaetze, z, 0, 0).width();
         const int h = z.item->hasHeightForWidth() ? z.item->heightForWidth(w) : z.item->sizeHint().height();
         hoechste = std::max({hoechste, h, z.item->minimumSize().height()});
@@ -333,6 +361,7 @@ void ZellenLayout::setGeometry(const QRect &r)
     const int y = innen.y() + m_innen.top();
     const int h = std::max(0, innen.height() - m_innen.top() - m_innen.bottom());
     for (const Zelle &z : std::as_const(m_zellen)) {
+        richteAus(z);
         const QRect platz = inhalt(plaetze, z, y, h);
         z.item->setGeometry(platz.translated(innen.x(), 0));
     }

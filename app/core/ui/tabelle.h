@@ -140,8 +140,11 @@ private:
         QLayoutItem *item;
         int spalte;
         int spanne;
+        bool linksFest = false; // added by QLayout's generic calls: at the left at its own width
     };
     QRect inhalt(const QList<tabelle::ZellenPlatz> &plaetze, const Zelle &z, int y, int hoehe) const;
+    // A cell that fills its column or stands at its column's side.
+    void richteAus(const Zelle &z) const;
     int hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetze = nullptr) const;
 
     QList<Spalte> m_spalten;

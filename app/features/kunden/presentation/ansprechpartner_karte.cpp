@@ -8,6 +8,7 @@
 #include "core/ui/feld.h"
 #include "core/ui/haken.h"
 #include "core/ui/karte.h"
+#include "core/ui/kartentabelle.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
@@ -163,6 +164,7 @@ void AnsprechpartnerKarte::zeigeZeilen()
         m_zeilenLayout->addWidget(leer);
         return;
     }
+    QList<QWidget *> zeilen;
     for (const KundenKontakt &k : std::as_const(m_kontakte)) {
         QList<QWidget *> zellen = kontaktZellen(k);
         if (m_darf) {
@@ -176,8 +178,10 @@ void AnsprechpartnerKarte::zeigeZeilen()
         }
         auto *zeile = new TabellenZeile(kontaktSpalten(m_darf), zellen);
         zeile->setObjectName(QStringLiteral("kontakt-%1").arg(k.id));
-        m_zeilenLayout->addWidget(zeile);
+        zeilen.append(zeile);
     }
+    // The columns share the card's width by their content: a long position stays whole.
+    m_zeilenLayout->addWidget(new ZeilenBlock(kontaktSpalten(m_darf), zeilen));
 }
 
 void AnsprechpartnerKarte::setzeBeschaeftigt(bool beschaeftigt)
