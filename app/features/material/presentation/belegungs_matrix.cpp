@@ -34,6 +34,23 @@ QString matrixUnterzeile(const Zeile &z)
     return teile.join(QStringLiteral(" · "));
 }
 
+QFont wochentagSchrift()
+{
+    return thema::schrift(10.5, 600);
+}
+
+QFont tagSchrift()
+{
+    return thema::schrift(10);
+}
+
+// The header's height: its 40 px, or more where the two lines of a day and a little air need it.
+int kopfHoehe()
+{
+    const int zeilen = QFontMetrics(wochentagSchrift()).height() + QFontMetrics(tagSchrift()).height();
+    return std::max(matrixKopfHoehe, zeilen + 8);
+}
+
 void zeichneRegel(QPainter *p, const QRect &r)
 {
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), farbe::c(farbe::trennlinie));
@@ -210,7 +227,12 @@ MatrixKopf::MatrixKopf(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 
 QSize MatrixKopf::sizeHint() const
 {
-    return {QHeaderView::sizeHint().width(), matrixKopfHoehe};
+    return {QHeaderView::sizeHint().width(), kopfHoehe()};
+}
+
+QSize MatrixKopf::minimumSizeHint() const
+{
+    return {QHeaderView::minimumSizeHint().width(), kopfHoehe()};
 }
 
 void MatrixKopf::paintSection(QPainter *p, const QRect &rect, int logicalIndex) const
@@ -221,8 +243,8 @@ void MatrixKopf::paintSection(QPainter *p, const QRect &rect, int logicalIndex) 
         const QString wochentag = model()->headerData(logicalIndex, Qt::Horizontal, MatrixModell::WochentagRolle).toString();
         const QString tag = model()->headerData(logicalIndex, Qt::Horizontal, MatrixModell::TagRolle).toString();
         const bool wochenende = model()->headerData(logicalIndex, Qt::Horizontal, MatrixModell::WochenendeRolle).toBool();
-        const QFont oben = thema::schrift(10.5, 600);
-        const QFont unten = thema::schrift(10);
+        const QFont oben = wochentagSchrift();
+        const QFont unten = tagSchrift();
         const int h1 = QFontMetrics(oben).height();
         const int h2 = QFontMetrics(unten).height();
         const int y = rect.top() + (rect.height() - h1 - h2) / 2;

@@ -76,7 +76,10 @@ class MatrixKopf final : public QHeaderView
     Q_OBJECT
 public:
     explicit MatrixKopf(QWidget *parent = nullptr);
+    // As high as the weekday above the date needs: Qt's own measure of a header counts the
+    // section texts in the default font and asks for more than the header paints.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override;

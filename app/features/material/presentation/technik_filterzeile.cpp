@@ -197,8 +197,9 @@ void TechnikFilterzeile::ordne(bool breit)
     spalte->setSpacing(luecke);
     spalte->addWidget(m_suche);
     spalte->addLayout(nebeneinander({m_art, m_kategorie, m_hinweis}));
-    spalte->addLayout(nebeneinander({m_von, m_bis}));
-    spalte->addWidget(m_netz);
+    // The period and the network choice share a line, so that the list keeps its room in a low
+    // window too.
+    spalte->addLayout(nebeneinander({m_von, m_bis, m_netz}));
     spalte->addWidget(m_stillgelegt, 0, Qt::AlignLeft);
 }
 

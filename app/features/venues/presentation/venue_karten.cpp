@@ -14,6 +14,7 @@
 #include "core/ui/verweis.h"
 #include "core/ui/zeilentext.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +31,17 @@ constexpr int ladeHoehe = 60;
 constexpr qreal bildEcke = 8;
 constexpr int nummerSpalte = 74;
 
+// The number column: as wide as the longest project number needs, at least the column's 74 px,
+// so that every number stands whole and the names line up.
+int nummerBreite(const QList<VenueProjekt> &projekte)
+{
+    const QFontMetrics fm(Schrift::nummer().schrift);
+    int breite = nummerSpalte;
+    for (const VenueProjekt &p : projekte)
+        breite = std::max(breite, fm.horizontalAdvance(p.nummer) + 1);
+    return breite;
+}
+
 QLabel *waehlbar(const QString &schluessel)
 {
     auto *label = absatz(QString(), Schrift::text(), schluessel);
@@ -41,12 +53,12 @@ QLabel *waehlbar(const QString &schluessel)
 class ProjektZeile final : public Klickflaeche
 {
 public:
-    ProjektZeile(const VenueProjekt &p, std::function<void()> oeffne) : Klickflaeche(std::move(oeffne))
+    ProjektZeile(const VenueProjekt &p, int nummerBreite, std::function<void()> oeffne) : Klickflaeche(std::move(oeffne))
     {
         setObjectName(QStringLiteral("venue-projekt-%1").arg(p.id));
         setAccessibleName(p.nummer.isEmpty() ? p.name : p.nummer + u' ' + p.name);
         auto *nummer = textLabel(p.nummer, Schrift::nummer());
-        nummer->setFixedWidth(nummerSpalte);
+        nummer->setFixedWidth(nummerBreite);
         auto *name = new ZeilenText(Schrift::text());
         name->setText(p.name);
         auto *l = new QHBoxLayout(this);
@@ -277,9 +289,10 @@ void ProjekteKarte::zeige(const QList<VenueProjekt> &projekte)
         m_zeilen->addWidget(absatz(QStringLiteral("Noch in keinem Projekt."), Schrift::klein(), QStringLiteral("venue-ohne-projekte")));
         return;
     }
+    const int breite = nummerBreite(projekte);
     for (const VenueProjekt &p : projekte) {
         const qint64 id = p.id;
-        m_zeilen->addWidget(new ProjektZeile(p, [this, id] {
+        m_zeilen->addWidget(new ProjektZeile(p, breite, [this, id] {
             if (m_oeffne)
                 m_oeffne(id);
         }));

@@ -45,8 +45,10 @@ KalenderDiagramm::KalenderDiagramm(const Kalender &kalender, qint64 projektId, b
     setObjectName(QStringLiteral("kalender-%1-%2").arg(projektId).arg(voll ? QStringLiteral("true") : QStringLiteral("false")));
     m_kalender = kalender;
     m_hatZeitraum = kalender::datum(kalender.von) && kalender::datum(kalender.bis) && kalender.gesamt() >= 1;
-    // As high as its content, also in a taller place.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // As high as its content, also in a taller place. The full calendar's head and legend wrap
+    // in a narrow place, so its height follows its width: its height is not capped at the
+    // height it asks for on one line (its page's column ends in a stretch instead).
+    setSizePolicy(QSizePolicy::Preferred, voll ? QSizePolicy::Preferred : QSizePolicy::Maximum);
 
     auto *spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);

@@ -26,6 +26,7 @@ namespace {
 constexpr int hoeheMit = 110;
 constexpr int hoeheOhne = 50;
 constexpr double monatAbstand = 62;
+constexpr double monatLuecke = 8;
 constexpr double phaseY = 18;
 constexpr double phaseHoehe = 22;
 constexpr double phaseInnen = 4;
@@ -82,15 +83,25 @@ UebersichtPlan UebersichtFeld::plane(const KalenderDiagramm &diagramm, double br
     const auto x = [&](const QString &tag) { return kalender::tageZwischen(k.von, tag) / gesamt * breite; };
 
     std::optional<double> letzter;
+    double letztesEnde = 0;
     for (QDate erster(von.year(), von.month(), 1); erster <= bis; erster = erster.addMonths(1)) {
-        const double mx = std::max(0.0, von.daysTo(erster) / gesamt * breite);
+        double mx = std::max(0.0, von.daysTo(erster) / gesamt * breite);
         if (letzter && mx < *letzter + monatAbstand)
             continue;
         QString text = kalender::monatLang(erster.month());
         if (erster.month() == 1)
             text += QLatin1Char(' ') + QString::number(erster.year());
+        // A month that begins near the right end is named whole, ending at the edge, unless it
+        // would then run into the name before it.
+        const double textBreite = schrift.horizontalAdvance(text);
+        if (mx + textBreite > breite) {
+            mx = breite - textBreite;
+            if (mx < 0 || (letzter && mx < letztesEnde + monatLuecke))
+                continue;
+        }
         plan.monate.append({mx, text});
         letzter = mx;
+        letztesEnde = mx + textBreite;
     }
 
     for (const KalenderPhase &ph : k.phasen) {

@@ -23,6 +23,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 namespace quorvel {
 
 namespace {
@@ -33,7 +36,34 @@ constexpr int spalteTermin = 300;
 constexpr int spalteDauer = 76;
 constexpr int spalteKnoepfe = 212;
 constexpr int terminAbstand = 6;
+constexpr int zeitplanKnopfAbstand = 6;
 constexpr int nameLaenge = 120;
+// The columns of fixed width: kind with its gap, the dates with theirs, the duration.
+constexpr int zeitplanFesteSpalten = spalteArt + spalteArtAbstand + spalteTermin + spalteArtAbstand + spalteDauer;
+// The name's column of a table 978 px wide, and the least it keeps in a narrower one.
+constexpr int zeitplanNameVoll = 978 - zeitplanFesteSpalten - spalteKnoepfe;
+constexpr int zeitplanNameMindest = 140;
+
+Knopf *zeileSpeichernKnopf()
+{
+    return new Knopf({.text = QStringLiteral("Speichern"), .art = KnopfArt::primaer, .klein = true});
+}
+
+Knopf *zeileWegKnopf()
+{
+    return new Knopf({.text = QStringLiteral("Weg"), .art = KnopfArt::gefahr, .klein = true});
+}
+
+// What the row's two buttons need side by side.
+int zeitplanKnopfMindest()
+{
+    static const int breite = [] {
+        const std::unique_ptr<Knopf> speichern(zeileSpeichernKnopf());
+        const std::unique_ptr<Knopf> weg(zeileWegKnopf());
+        return speichern->sizeHint().width() + zeitplanKnopfAbstand + weg->sizeHint().width();
+    }();
+    return breite;
+}
 
 // The five columns of a row around its cells.
 QHBoxLayout *tabellenReihe(QWidget *zeile, int abstand)
@@ -57,6 +87,17 @@ TextStil dauerStil()
     return stil;
 }
 
+// The header row: the column titles over an empty buttons' column.
+class ZeitplanKopfZeile final : public ZeitplanSpalten
+{
+public:
+    void setzeKnoepfe(QWidget *spalte)
+    {
+        layout()->addWidget(spalte);
+        setzeKnopfSpalte(spalte);
+    }
+};
+
 QString tageText(int tage)
 {
     if (tage <= 0)
@@ -65,6 +106,29 @@ QString tageText(int tage)
 }
 
 } // namespace
+
+int ZeitplanSpalten::knopfBreite(int breite)
+{
+    return std::clamp(breite - zeitplanFesteSpalten - zeitplanNameVoll, zeitplanKnopfMindest(), spalteKnoepfe);
+}
+
+int ZeitplanSpalten::mindestBreite()
+{
+    return zeitplanFesteSpalten + zeitplanNameMindest + zeitplanKnopfMindest();
+}
+
+void ZeitplanSpalten::setzeKnopfSpalte(QWidget *spalte)
+{
+    m_knopfSpalte = spalte;
+    m_knopfSpalte->setFixedWidth(knopfBreite(width()));
+}
+
+void ZeitplanSpalten::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_knopfSpalte)
+        m_knopfSpalte->setFixedWidth(knopfBreite(width()));
+}
 
 void ZeitplanZeile::paintEvent(QPaintEvent *)
 {
@@ -99,7 +163,9 @@ LeseZeile::LeseZeile(QWidget *parent) : ZeitplanZeile(parent)
     m_dauer->setObjectName(QStringLiteral("zeile-dauer"));
     m_dauer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     reihe->addWidget(feste(m_dauer, spalteDauer));
-    reihe->addSpacing(spalteKnoepfe);
+    auto *knoepfe = new QWidget;
+    reihe->addWidget(knoepfe);
+    setzeKnopfSpalte(knoepfe);
 }
 
 void LeseZeile::zeige(const ZeitplanEintrag &eintrag, bool letzte)
@@ -194,15 +260,16 @@ EintragZeile::EintragZeile(qint64 projektId, bool istPhase, ProviderContainer &c
     auto *knoepfe = new QWidget;
     auto *knopfReihe = new QHBoxLayout(knoepfe);
     knopfReihe->setContentsMargins(0, 0, 0, 0);
-    knopfReihe->setSpacing(6);
+    knopfReihe->setSpacing(zeitplanKnopfAbstand);
     knopfReihe->addStretch(1);
-    m_speichern = new Knopf({.text = QStringLiteral("Speichern"), .art = KnopfArt::primaer, .klein = true});
+    m_speichern = zeileSpeichernKnopf();
     m_speichern->setObjectName(QStringLiteral("zeile-speichern"));
     knopfReihe->addWidget(m_speichern);
-    m_weg = new Knopf({.text = QStringLiteral("Weg"), .art = KnopfArt::gefahr, .klein = true});
+    m_weg = zeileWegKnopf();
     m_weg->setObjectName(QStringLiteral("zeile-weg"));
     knopfReihe->addWidget(m_weg);
-    reihe->addWidget(feste(knoepfe, spalteKnoepfe), 0, Qt::AlignVCenter);
+    reihe->addWidget(knoepfe, 0, Qt::AlignVCenter);
+    setzeKnopfSpalte(knoepfe);
 }
 
 EintragZeile::Werte EintragZeile::werte() const
@@ -399,7 +466,7 @@ ZeitplanTabelle::ZeitplanTabelle(qint64 projektId, bool bearbeitbar, ProviderCon
     auto *zeilen = new QVBoxLayout(inhalt);
     zeilen->setContentsMargins(0, 0, 0, 0);
     zeilen->setSpacing(0);
-    auto *kopf = new QWidget;
+    auto *kopf = new ZeitplanKopfZeile;
     auto *kopfReihe = new QHBoxLayout(kopf);
     kopfReihe->setContentsMargins(0, 6, 0, 6);
     kopfReihe->setSpacing(0);
@@ -411,7 +478,7 @@ ZeitplanTabelle::ZeitplanTabelle(qint64 projektId, bool bearbeitbar, ProviderCon
     QLabel *dauer = textLabel(QStringLiteral("DAUER"), kopfStil);
     dauer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kopfReihe->addWidget(feste(dauer, spalteDauer));
-    kopfReihe->addSpacing(spalteKnoepfe);
+    kopf->setzeKnoepfe(new QWidget);
     zeilen->addWidget(kopf);
     auto *linie = new QWidget;
     linie->setFixedHeight(1);
@@ -420,7 +487,7 @@ ZeitplanTabelle::ZeitplanTabelle(qint64 projektId, bool bearbeitbar, ProviderCon
     pal.setColor(QPalette::Window, farbe::c(farbe::rand));
     linie->setPalette(pal);
     zeilen->addWidget(linie);
-    spalte->addWidget(new QuerRoller(inhalt, mindestBreite, 0, false));
+    spalte->addWidget(new QuerRoller(inhalt, ZeitplanSpalten::mindestBreite(), 0, false));
 
     m_zeilen = std::make_unique<GeschluesselteKinder<Posten, ZeitplanZeile, QString>>(
         zeilen, [](const Posten &p) { return p.first.schluessel(); },

@@ -25,12 +25,35 @@ class UhrzeitFeld;
 template<class T, class W, class K>
 class GeschluesselteKinder;
 
-// A row of the schedule table: read-only or editable.
-class ZeitplanZeile : public QWidget
+// A row of the table's columns (the header or an entry's row). The buttons' column is 212 px
+// wide where the table has its full width; in a narrower table it gives way first, down to what
+// its buttons need, then the name's column; every row applies the same rule to its width, so
+// that the columns line up.
+class ZeitplanSpalten : public QWidget
 {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+
+    // The width of the buttons' column in a row `breite` wide.
+    static int knopfBreite(int breite);
+    // The least width of the table: below it the table scrolls sideways.
+    static int mindestBreite();
+
+protected:
+    void setzeKnopfSpalte(QWidget *spalte);
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QWidget *m_knopfSpalte = nullptr;
+};
+
+// A row of the schedule table: read-only or editable.
+class ZeitplanZeile : public ZeitplanSpalten
+{
+    Q_OBJECT
+public:
+    using ZeitplanSpalten::ZeitplanSpalten;
     virtual void zeige(const ZeitplanEintrag &eintrag, bool letzte) = 0;
 
 protected:
@@ -127,7 +150,9 @@ private:
 };
 
 // The table "Phasen und Meilensteine": the explanation for editors, the header and one row per
-// entry in display order, at least 978 px wide with a sideways scroll below that.
+// entry in display order, 978 px wide where it has the room; narrower, the buttons' column and
+// then the name's give way, and only below what the inputs and buttons need the table scrolls
+// sideways.
 class ZeitplanTabelle : public QWidget
 {
     Q_OBJECT
@@ -139,8 +164,6 @@ public:
     bool bearbeitbar() const { return m_bearbeitbar; }
     // The row of an entry by its key ("phase:4").
     ZeitplanZeile *zeile(const QString &schluessel) const;
-
-    static constexpr int mindestBreite = 978;
 
 private:
     using Posten = std::pair<ZeitplanEintrag, bool>;
