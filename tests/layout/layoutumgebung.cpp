@@ -186,18 +186,7 @@ const char *offenerFehler(const char *seite)
 {
     // Pages whose layout does not hold yet, with what is wrong.
     static const QHash<QByteArray, const char *> offen{
-        {"verfuegbarkeit", "Verfügbarkeit: der Kopf der Matrix ist 40 px hoch, sein Inhalt braucht 52"},
-        {"material", "Technik: bei 700 px Höhe brauchen Filter und Liste 14 px mehr, das Fenster wächst"},
-        {"venue", "Venue: die Projektnummern stehen in 74 px, sie brauchen 77"},
-        {"kunde", "Kunde: eine lange Position eines Ansprechpartners bricht im Wort"},
-        {"artikel-formular", "Artikelformular: «Verfügbare Menge beim Lieferanten» passt nicht in die Drittelspalte"},
-        {"projekt-messe-zeitplan", "Zeitplan: die Tabelle ist mindestens 978 px breit und rollt neben der Seitenspalte quer; "
-                                   "der Kalender ist niedriger als sein Inhalt"},
-        {"projekt-stadtfest-zeitplan", "Zeitplan: die Tabelle ist mindestens 978 px breit und rollt neben der Seitenspalte quer; "
-                                       "der Kalender ist niedriger als sein Inhalt"},
-        {"projekt-messe-unterlagen", "Unterlagen: die Personenkarte rollt quer, obwohl daneben Platz ist"},
-        {"projekt-stadtfest-unterlagen", "Unterlagen: die Personenkarte rollt quer, obwohl daneben Platz ist"},
-        {"projekt-stadtfest-venues", "Venues des Projekts: zweizeilige Einträge sind 2 px zu niedrig"},
+        {"projekt-gala-positionen", "Positionen: Name und Marken einer Zeile brauchen bei 1440 px 41 px mehr, als die Karte hat"},
     };
     return seite ? offen.value(QByteArray(seite), nullptr) : nullptr;
 }

@@ -17,9 +17,12 @@ constexpr qint64 messe = 1010;
 constexpr qint64 stadtfest = 1043;
 constexpr qint64 gala = 1014;
 
-// Days across: the schedule's calendar and the dispatch grid scroll sideways by their nature.
-const LayoutRegeln seitenRegeln{.breitVonNatur = {QStringLiteral("zeitplan-kalender"), QStringLiteral("dispo-gitter"),
-                                                  QStringLiteral("verfuegbarkeit-matrix")}};
+// Days across: the schedule's calendar and the dispatch grid scroll sideways by their nature; so
+// does the table of a project's persons, eleven input columns of given widths that scroll under
+// a visible bar.
+const LayoutRegeln seitenRegeln{.breitVonNatur = {QStringLiteral("kalender-detail"), QStringLiteral("dispo-gitter"),
+                                                  QStringLiteral("verfuegbarkeit-matrix"),
+                                                  QStringLiteral("personen-rollbereich")}};
 
 using Weg = std::function<void(NavigationController &)>;
 
