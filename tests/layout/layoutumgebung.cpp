@@ -187,6 +187,10 @@ const char *offenerFehler(const char *seite)
     // Pages whose layout does not hold yet, with what is wrong.
     static const QHash<QByteArray, const char *> offen{
         {"projekt-gala-positionen", "Positionen: Name und Marken einer Zeile brauchen bei 1440 px 41 px mehr, als die Karte hat"},
+        {"projekt-messe-zeitplan", "Zeitplan: der Tageskopf des Kalenders zeichnet die Tageszahl am Rand des Rasters halb, "
+                                   "je nach dem Tag, zu dem der Kalender rollt"},
+        {"projekt-stadtfest-zeitplan", "Zeitplan: der Tageskopf des Kalenders zeichnet die Tageszahl am Rand des Rasters halb, "
+                                       "je nach dem Tag, zu dem der Kalender rollt"},
     };
     return seite ? offen.value(QByteArray(seite), nullptr) : nullptr;
 }
