@@ -3,8 +3,6 @@
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
-#include "core/ui/rollseite.h"
-#include "core/ui/zeilenstapel.h"
 #include "features/personal/models/bedarf.h"
 #include "features/personal/presentation/karten/zeiten_karte.h"
 
@@ -13,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,45 +45,32 @@ void zeitenLesen(benchmark::State &state)
 }
 BENCHMARK(zeitenLesen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The card with its 90 days in a window of 760 × 900, in a scrolling column as on the demand's
-// page: built, laid out and painted ("gebauteZeilen": the rows built for it).
+// The card with its 90 rows built, laid out and painted whole.
 void zeitenKarteGebaut(benchmark::State &state)
 {
     ProviderContainer container;
     const Bedarf bedarf = Bedarf::fromJson(JsonWert::ausJson(neunzigTage()));
-    qint64 gebaut = 0;
     for (auto _ : state) {
-        const auto vorher = ZeilenStapel::zaehlung().gebaut;
-        QWidget fenster;
-        auto *layout = new QVBoxLayout(&fenster);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *karte = new ZeitenKarte(7, nullptr, container);
-        karte->zeige(bedarf);
-        layout->addWidget(new RollSeite(karte));
-        fenster.resize(760, 900);
-        fenster.show();
+        ZeitenKarte karte(7, nullptr, container);
+        karte.zeige(bedarf);
+        karte.resize(760, karte.sizeHint().height());
+        karte.show();
         bench::beruhige();
-        QPixmap bild(fenster.size());
-        fenster.render(&bild);
+        QPixmap bild(karte.size());
+        karte.render(&bild);
         benchmark::DoNotOptimize(bild.cacheKey());
-        gebaut = qint64(ZeilenStapel::zaehlung().gebaut - vorher);
     }
-    state.counters["gebauteZeilen"] = double(gebaut);
 }
 BENCHMARK(zeitenKarteGebaut)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor: 90 rows of bare Qt widgets as a day's row has them (the date with its hint, a bar,
-// two time fields with their error lines, a clear button), all built, in a plain scroll area in
-// the same window, laid out and painted.
+// two time fields with their error lines, a clear button), built, laid out and painted whole.
 void zeitenNackteZeilen(benchmark::State &state)
 {
     const Bedarf bedarf = Bedarf::fromJson(JsonWert::ausJson(neunzigTage()));
     for (auto _ : state) {
-        QWidget fenster;
-        auto *rahmen = new QVBoxLayout(&fenster);
-        rahmen->setContentsMargins(0, 0, 0, 0);
-        auto *karte = new QWidget;
-        auto *liste = new QVBoxLayout(karte);
+        QWidget karte;
+        auto *liste = new QVBoxLayout(&karte);
         for (const auto &[tag, zeit] : bedarf.zeiten) {
             auto *zeile = new QWidget;
             auto *reihe = new QHBoxLayout(zeile);
@@ -110,40 +94,29 @@ void zeitenNackteZeilen(benchmark::State &state)
             reihe->addWidget(new QToolButton);
             liste->addWidget(zeile);
         }
-        auto *roll = new QScrollArea;
-        roll->setWidgetResizable(true);
-        roll->setWidget(karte);
-        rahmen->addWidget(roll);
-        fenster.resize(760, 900);
-        fenster.show();
+        karte.resize(760, karte.sizeHint().height());
+        karte.show();
         bench::beruhige();
-        QPixmap bild(fenster.size());
-        fenster.render(&bild);
+        QPixmap bild(karte.size());
+        karte.render(&bild);
         benchmark::DoNotOptimize(bild.cacheKey());
     }
 }
 BENCHMARK(zeitenNackteZeilen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// A tick with unchanged data: the demand read again and handed to the shown card, which builds
-// no row ("gebauteZeilen": rows built by all ticks, 0).
+// A tick with unchanged data: the demand read again and handed to the shown card.
 void zeitenTickUnveraendert(benchmark::State &state)
 {
     ProviderContainer container;
-    QWidget fenster;
-    auto *layout = new QVBoxLayout(&fenster);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *karte = new ZeitenKarte(7, nullptr, container);
-    karte->zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
-    layout->addWidget(new RollSeite(karte));
-    fenster.resize(760, 900);
-    fenster.show();
+    ZeitenKarte karte(7, nullptr, container);
+    karte.zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
+    karte.resize(760, karte.sizeHint().height());
+    karte.show();
     bench::beruhige();
-    const auto gebautVorher = ZeilenStapel::zaehlung().gebaut;
     for (auto _ : state) {
-        karte->zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
+        karte.zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
         bench::beruhige();
     }
-    state.counters["gebauteZeilen"] = double(ZeilenStapel::zaehlung().gebaut - gebautVorher);
 }
 BENCHMARK(zeitenTickUnveraendert)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 #include "core/providers/provider.h"
 #include "core/ui/karte.h"
 #include "core/ui/kompaktfelder.h"
-#include "core/ui/zeilenstapel.h"
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/bausteine.h"
 
@@ -21,6 +20,8 @@ class Knopf;
 }
 
 namespace quorvel::kosten {
+
+class ZumietZeile;
 
 // The sub-hire card "Zumietung" ("karte-zumietung"): per article position how many pieces are
 // hired, from whom, at which day rate or total, and the lessor's offer file. The page makes it
@@ -65,15 +66,13 @@ public:
 
 private:
     void zeigeFuss();
-    // The rows of the positions, read from the page shown and the inputs.
-    ZeilenStapel::Quelle quelle();
 
     Melde m_melde;
     ProviderContainer &m_container;
     KostenSeite m_seite;
     // The inputs by position id, in the page's order; made once, so the rows may hold on to them.
     std::vector<std::pair<qint64, Eingabe>> m_e;
-    ZeilenStapel *m_zeilen = nullptr;
+    std::vector<ZumietZeile *> m_zeilen;
     bool m_speichert = false;
     QWidget *m_fuss = nullptr;
     Knopf *m_speichern = nullptr;

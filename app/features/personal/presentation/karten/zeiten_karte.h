@@ -2,13 +2,14 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
+#include "core/ui/kinder.h"
 #include "features/personal/models/bedarf.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -17,7 +18,6 @@ namespace quorvel {
 
 class Knopf;
 class TextKnopf;
-class ZeilenStapel;
 class ZeitZeile;
 
 // "Arbeitszeiten" (key "ZeitenKarte"): one row per day of the demand with the start and end of
@@ -84,7 +84,7 @@ private:
     TextKnopf *m_ersteAufAlle;
     QLabel *m_ohneZeitraum;
     QWidget *m_mitZeilen;
-    ZeilenStapel *m_zeilen;
+    std::unique_ptr<GeschluesselteKinder<_Tag, ZeitZeile, QString>> m_zeilen;
     QWidget *m_fuss;
     Knopf *m_speichern;
     QLabel *m_summe;
