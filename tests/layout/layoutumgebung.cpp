@@ -1,6 +1,5 @@
 #include "layoutumgebung.h"
 
-#include "core/ui/ladekreis.h"
 #include "shell/seitenleiste.h"
 #include "features/update/presentation/update_providers.h"
 #include "features/update/presentation/updatecontroller.h"
@@ -8,9 +7,7 @@
 #include "support/warte.h"
 #include "support/widgets.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPainter>
 
@@ -21,16 +18,6 @@ namespace {
 QString groesseText(QSize g)
 {
     return QStringLiteral("%1×%2").arg(g.width()).arg(g.height());
-}
-
-// Whether a spinner turns anywhere in `w`.
-bool dreht(QWidget *w)
-{
-    for (Ladekreis *k : w->findChildren<Ladekreis *>()) {
-        if (k->isVisible())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -64,26 +51,8 @@ NavigationController &LayoutUmgebung::nav()
 
 void LayoutUmgebung::warteBisRuhig()
 {
-    // Quiet: three looks in a row without a spinner and without a new request.
-    QElapsedTimer uhrzeit;
-    uhrzeit.start();
-    qsizetype bisher = -1;
-    int ruhig = 0;
-    while (uhrzeit.elapsed() < 15000) {
-        QTest::qWait(15);
-        const qsizetype anfragen = server.anfragen().size();
-        bool spinner = dreht(m_shell.get());
-        for (QWidget *oben : QApplication::topLevelWidgets())
-            spinner = spinner || (oben->isVisible() && oben != m_shell.get() && dreht(oben));
-        if (anfragen == bisher && !spinner) {
-            if (++ruhig >= 3)
-                return;
-        } else {
-            ruhig = 0;
-        }
-        bisher = anfragen;
-    }
-    qWarning("Die Seite kommt nicht zur Ruhe (ein Ladekreis dreht sich, oder sie fragt immer weiter)");
+    if (!test::warteBisRuhig(server, m_shell.get()))
+        qWarning("Die Seite kommt nicht zur Ruhe (ein Ladekreis dreht sich, oder sie fragt immer weiter)");
 }
 
 QWidget *LayoutUmgebung::warteAuf(const QString &schluessel)

@@ -1,11 +1,10 @@
 #include "shelltest.h"
 
-#include "core/ui/ladekreis.h"
 #include "features/netz/presentation/netz_anfragen_providers.h"
 #include "support/demo/demorouten.h"
 #include "support/testmain.h"
+#include "support/widgets.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <functional>
@@ -25,15 +24,6 @@ QWidget *findeAnfang(const QString &anfang, QWidget *wurzel)
     return nullptr;
 }
 
-bool dreht(QWidget *w)
-{
-    for (Ladekreis *k : w->findChildren<Ladekreis *>()) {
-        if (k->isVisible())
-            return true;
-    }
-    return false;
-}
-
 // The shell against the demo firm's data; the clock stands still until a tick is asked for.
 struct DemoShell : ShellUmgebung
 {
@@ -50,24 +40,10 @@ struct DemoShell : ShellUmgebung
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Until the page shows what it loaded: no spinner and no new request for three looks.
+    // Until the page shows what it loaded.
     void warteBisRuhig()
     {
-        QElapsedTimer zeit;
-        zeit.start();
-        qsizetype bisher = -1;
-        int ruhig = 0;
-        while (zeit.elapsed() < 10000) {
-            QTest::qWait(15);
-            const qsizetype anfragen = server.anfragen().size();
-            if (anfragen == bisher && !dreht(shell.get())) {
-                if (++ruhig >= 3)
-                    break;
-            } else {
-                ruhig = 0;
-            }
-            bisher = anfragen;
-        }
+        test::warteBisRuhig(server, shell.get(), 10000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

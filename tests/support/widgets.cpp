@@ -1,7 +1,9 @@
 #include "widgets.h"
 
+#include "fakeserver.h"
 #include "warte.h"
 
+#include "core/ui/ladekreis.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/verweis.h"
 #include "core/ui/zeilentext.h"
@@ -153,6 +155,38 @@ void warteAufRuhe(int ms)
         if (neu.anzahl() == 0 || seit.elapsed() > 5000)
             return;
     }
+}
+
+bool dreht(QWidget *w)
+{
+    for (Ladekreis *k : w->findChildren<Ladekreis *>()) {
+        if (k->isVisible())
+            return true;
+    }
+    return false;
+}
+
+bool warteBisRuhig(const FakeServer &server, QWidget *fenster, int ms)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    qsizetype bisher = -1;
+    int ruhig = 0;
+    while (uhr.elapsed() < ms) {
+        QTest::qWait(15);
+        const qsizetype anfragen = server.anfragen().size();
+        bool spinner = dreht(fenster);
+        for (QWidget *oben : QApplication::topLevelWidgets())
+            spinner = spinner || (oben->isVisible() && oben != fenster && dreht(oben));
+        if (anfragen == bisher && !spinner) {
+            if (++ruhig >= 3)
+                return true;
+        } else {
+            ruhig = 0;
+        }
+        bisher = anfragen;
+    }
+    return false;
 }
 
 QString NeueWidgets::namen() const

@@ -11,6 +11,8 @@
 
 namespace quorvel::test {
 
+class FakeServer;
+
 // The visible widget with this object name below `wurzel`, or among all top-level widgets when
 // `wurzel` is null (dialogs). nullptr when there is none.
 template<class W = QWidget>
@@ -103,5 +105,13 @@ private:
 // view a moment after an answer are built before a test counts what a tick makes. A fixed wait
 // is too short on a busy machine.
 void warteAufRuhe(int ms = 60);
+
+// Whether a spinner turns anywhere in `w`.
+bool dreht(QWidget *w);
+
+// Until a page shows what it loaded: three looks in a row, 15 ms apart, without a spinner in
+// `fenster` or another shown window and without a new request to `server`. False when that did
+// not come within `ms`.
+bool warteBisRuhig(const FakeServer &server, QWidget *fenster, int ms = 15000);
 
 } // namespace quorvel::test
