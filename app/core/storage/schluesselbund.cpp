@@ -43,19 +43,23 @@ Job *neuerJob(const QString &dienst, const QString &schluessel)
     return job;
 }
 
-// The keychain is a service on the session bus. Without an address of that bus, without the
-// bus of the user's session in its runtime folder and without a display from which the bus
-// could be started, no call can reach it: it fails at once instead of loading the secret-service
-// library and asking for a bus that is not there, which holds up the sign-in screen at start.
+// On Linux the keychain is a service on the session bus. Without an address of that bus,
+// without the bus of the user's session in its runtime folder and without a display from which
+// the bus could be started, no call can reach it: it fails at once instead of loading the
+// secret-service library and asking for a bus that is not there, which holds up the sign-in
+// screen at start. The keychains of macOS and Windows need no bus.
 void pruefeSitzungsbus()
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !qEnvironmentVariableIsEmpty("DISPLAY"))
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
     const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!laufzeit.isEmpty() && QFileInfo::exists(laufzeit + QStringLiteral("/bus")))
         return;
     throw SchluesselbundFehler(SchluesselbundFehler::Art::nichtErreichbar,
                                QStringLiteral("Kein Sitzungsbus für den Schlüsselbund"));
+#endif
 }
 
 } // namespace

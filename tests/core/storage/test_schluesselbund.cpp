@@ -101,19 +101,20 @@ private Q_SLOTS:
     }
 
     // No bus address, no session bus in the runtime folder and no display to start one from:
-    // every call fails at once, without asking a bus.
+    // every call fails at once, without asking a bus (on Linux; other systems need no bus).
     void ohneJedenBusSofortNichtErreichbar()
     {
         if (qEnvironmentVariableIsSet(kEchterLauf))
             QSKIP("läuft im Secret-Service-Lauf");
         QTemporaryDir laufzeit;
         QVERIFY(laufzeit.isValid());
-        const QList<QByteArray> namen{"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"};
+        const QList<QByteArray> namen{"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
         QList<std::optional<QByteArray>> vorher;
         for (const QByteArray &name : namen)
             vorher.append(qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt);
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(laufzeit.path()));
         const auto zurueck = qScopeGuard([&] {
             for (qsizetype i = 0; i < namen.size(); ++i) {
