@@ -7,12 +7,15 @@
 #include "features/zeitplan/presentation/kalender_uebersicht.h"
 #include "features/zeitplan/presentation/projekt_kalender.h"
 #include "features/zeitplan/presentation/zeitplan_providers.h"
+#include "support/layoutpruefung.h"
 #include "support/testmain.h"
 #include "support/tick.h"
 #include "zeitplantest.h"
 
 #include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -438,6 +441,81 @@ private Q_SLOTS:
         QCOMPARE(april->tag, QStringLiteral("1."));
         QCOMPARE(april->monat, QStringLiteral("Apr"));
         QCOMPARE(heute->grund, QRgb(farbe::primaerContainer));
+    }
+
+    // Where a label stands on a day or a bar of the grid (910 px in view here).
+    void textMitteImBlick_data()
+    {
+        QTest::addColumn<double>("links");
+        QTest::addColumn<double>("rechts");
+        QTest::addColumn<double>("breite");
+        QTest::addColumn<double>("rand");
+        QTest::addColumn<double>("mitte"); // -1: no text
+        QTest::newRow("ganz im Blick") << 100.0 << 165.0 << 20.0 << 2.0 << 132.5;
+        QTest::newRow("rechts angeschnitten") << 880.0 << 945.0 << 20.0 << 2.0 << 898.0;
+        QTest::newRow("rechts zu wenig") << 895.0 << 960.0 << 20.0 << 2.0 << -1.0;
+        QTest::newRow("links angeschnitten") << -35.0 << 30.0 << 20.0 << 2.0 << 12.0;
+        QTest::newRow("links zu wenig") << -55.0 << 10.0 << 20.0 << 2.0 << -1.0;
+        QTest::newRow("über beide Ränder") << -100.0 << 1100.0 << 77.0 << 0.0 << 500.0;
+        // A bar in view whole keeps its text in the middle, cut by the bar where longer.
+        QTest::newRow("Balken kürzer als sein Text") << 100.0 << 120.0 << 77.0 << 0.0 << 110.0;
+    }
+    void textMitteImBlick()
+    {
+        QFETCH(double, links);
+        QFETCH(double, rechts);
+        QFETCH(double, breite);
+        QFETCH(double, rand);
+        QFETCH(double, mitte);
+        const std::optional<double> ist = quorvel::textMitteImBlick(links, rechts, 910, breite, rand);
+        QCOMPARE(ist.value_or(-1), mitte);
+    }
+
+    // A day or a bar that the grid's edge cuts shows its texts whole in the part in view, or
+    // nothing where that part is too narrow: a number half drawn at the edge ("1" of "13.")
+    // reads as another day. 14 days of 65 px; the offset cuts the first and the last day, and
+    // the bars "zugemietet" and "besetzt" of days 39 to 41.
+    void textAmRand_data()
+    {
+        QTest::addColumn<int>("versatz");
+        QTest::newRow("bündig") << 0;
+        QTest::newRow("letzter Tag 10 px") << 10;
+        QTest::newRow("letzter Tag 30 px") << 30;
+        QTest::newRow("beide halb") << 32;
+        QTest::newRow("erster Tag 30 px") << 35;
+        QTest::newRow("erster Tag 10 px") << 55;
+        // The 1st of March (day 30) with its month, 30 px of it at the right edge.
+        QTest::newRow("Monatserster am Rand") << 30 * 65 - 910 + 30;
+        QTest::newRow("Balken links 40 px") << 2688;
+        QTest::newRow("Balken links 130 px") << 2598;
+        QTest::newRow("Balken rechts 40 px") << 1667;
+        QTest::newRow("Balken rechts 100 px") << 1727;
+    }
+    void textAmRand()
+    {
+        QFETCH(int, versatz);
+        DiagrammTest t;
+        t.zeige(kal(vierPhasen));
+        t.setzeRasterBreite(910);
+        t.diagramm->leiste()->setValue(versatz);
+        QCOMPARE(t.versatz(), versatz);
+        TagKopf *kopf = t.diagramm->detail()->tagKopf();
+        QStringList imRaster;
+        // The grid scrolls sideways by its nature.
+        for (const QString &b : pruefeLayout(t.fenster.get(), {.breitVonNatur = {QStringLiteral("kalender-detail")}})) {
+            if (b.contains(QStringLiteral("kalender-rasterflaeche")))
+                imRaster.append(b);
+        }
+        QVERIFY2(imRaster.isEmpty(), qPrintable(imRaster.join(u'\n')));
+        // A day of which 30 px are in view is named there; 10 px hold none of its texts.
+        for (const TagZelle &z : kopf->zellen()) {
+            const double imBlick = std::min((z.index + 1) * 65.0 - versatz, double(kopf->width()))
+                - std::max(z.index * 65.0 - versatz, 0.0);
+            if (imBlick >= 30)
+                QVERIFY2(z.textMitte, qPrintable(z.tag));
+            else if (imBlick <= 10)
+                QVERIFY2(!z.textMitte, qPrintable(z.tag));
+        }
     }
 
     void rasterTastatur()

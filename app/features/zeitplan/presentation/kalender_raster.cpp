@@ -23,6 +23,9 @@ using namespace kalender_raster;
 
 namespace {
 
+// What a day's texts keep free on either side within the day.
+constexpr double tagKopfRand = 2;
+
 QColor mitDeckkraft(QRgb rgb, double deckkraft)
 {
     QColor c = farbe::c(rgb);
@@ -79,6 +82,19 @@ QList<RasterReihe> rasterReihen(const Kalender &kalender)
     if (reihen.isEmpty())
         gruppe(QStringLiteral("Noch nichts eingeplant"));
     return reihen;
+}
+
+std::optional<double> textMitteImBlick(double links, double rechts, double sicht, double breite, double rand)
+{
+    const double mitte = (links + rechts) / 2;
+    if (links >= 0 && rechts <= sicht)
+        return mitte;
+    // A text half drawn at the edge reads as another ("1" of "13."): whole in view or not at all.
+    const double von = std::max(links, 0.0) + rand;
+    const double bis = std::min(rechts, sicht) - rand;
+    if (bis - von < breite)
+        return std::nullopt;
+    return std::clamp(mitte, von + breite / 2, bis - breite / 2);
 }
 
 QString balkenHinweis(const KalenderZeile &zeile, const Einsatz &einsatz)
@@ -196,6 +212,20 @@ TagKopf::TagKopf(KalenderDiagramm *diagramm, QWidget *parent) : QWidget(parent),
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
+namespace {
+
+QFont tagKopfKlein()
+{
+    return rasterSchrift(8.5, QFont::Normal);
+}
+
+QFont tagKopfTag()
+{
+    return rasterSchrift(9, QFont::DemiBold);
+}
+
+} // namespace
+
 QList<TagZelle> TagKopf::zellen() const
 {
     QList<TagZelle> zellen;
@@ -205,6 +235,10 @@ QList<TagZelle> TagKopf::zellen() const
         return zellen;
     const QDate von = *kalender::datum(k.von);
     const std::optional<QDate> heute = kalender::datum(k.heute);
+    const double tb = m_diagramm->tagBreite();
+    const double versatz = m_diagramm->versatz().value_or(0);
+    const QFontMetricsF fmKlein(tagKopfKlein());
+    const QFontMetricsF fmTag(tagKopfTag());
     for (int i = erster; i <= letzter; ++i) {
         const QDate d = von.addDays(i);
         TagZelle z;
@@ -218,6 +252,11 @@ QList<TagZelle> TagKopf::zellen() const
             z.grund = farbe::primaerContainer;
         else if (wochentag == 0 || wochentag == 6)
             z.grund = farbe::flaecheHoch;
+        // The texts shrink together when the day is too narrow for them.
+        const double inhalt = std::max({fmKlein.horizontalAdvance(z.wochentag), fmTag.horizontalAdvance(z.tag),
+                                        fmKlein.horizontalAdvance(z.monat)});
+        z.massstab = std::min(1.0, (tb - 2 * tagKopfRand) / std::max(1.0, inhalt));
+        z.textMitte = textMitteImBlick(i * tb - versatz, (i + 1) * tb - versatz, width(), inhalt * z.massstab, tagKopfRand);
         zellen.append(z);
     }
     return zellen;
@@ -229,24 +268,20 @@ void TagKopf::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double tb = m_diagramm->tagBreite();
     const double versatz = m_diagramm->versatz().value_or(0);
-    const QFont klein = rasterSchrift(8.5, QFont::Normal);
-    const QFont tag = rasterSchrift(9, QFont::DemiBold);
-    const QFontMetricsF fmKlein(klein);
-    const QFontMetricsF fmTag(tag);
+    const QFont klein = tagKopfKlein();
+    const QFont tag = tagKopfTag();
     for (const TagZelle &z : zellen()) {
         const QRectF zelle(z.index * tb - versatz, 0, tb, kopfHoehe);
         if (z.grund)
             p.fillRect(zelle, farbe::c(z.grund));
         p.setPen(QPen(farbe::c(farbe::rand), 0.5));
         p.drawLine(QPointF(zelle.left() + 0.25, 0), QPointF(zelle.left() + 0.25, kopfHoehe));
-        // The texts shrink together when the day is too narrow for them.
-        const double inhalt = std::max({fmKlein.horizontalAdvance(z.wochentag), fmTag.horizontalAdvance(z.tag),
-                                        fmKlein.horizontalAdvance(z.monat)});
-        const double massstab = std::min(1.0, (tb - 4) / std::max(1.0, inhalt));
+        if (!z.textMitte)
+            continue;
         p.save();
-        p.translate(zelle.center().x(), 0);
-        p.scale(massstab, massstab);
-        const double h = kopfHoehe / massstab;
+        p.translate(*z.textMitte, 0);
+        p.scale(z.massstab, z.massstab);
+        const double h = kopfHoehe / z.massstab;
         const bool mitMonat = !z.monat.isEmpty();
         const double oben = (h - (mitMonat ? 36 : 26)) / 2;
         p.setFont(klein);
@@ -383,6 +418,7 @@ void RasterZeilen::paintEvent(QPaintEvent *e)
     balkenSchrift.setPointSizeF(Schrift::text().schrift.pointSizeF() * 11.5 / 14);
     balkenSchrift.setWeight(QFont::DemiBold);
     p.setFont(balkenSchrift);
+    const QFontMetricsF fmBalken(balkenSchrift);
 
     for (int i = 0; i < m_reihen.size(); ++i) {
         const RasterReihe &r = m_reihen[i];
@@ -409,11 +445,14 @@ void RasterZeilen::paintEvent(QPaintEvent *e)
                 p.setPen(QPen(farbe::c(f.rand), 1));
                 p.setBrush(farbe::c(f.fuellung));
                 p.drawRoundedRect(kasten.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-                if (!b.text.isEmpty()) {
+                const std::optional<double> mitte =
+                    b.text.isEmpty() ? std::nullopt
+                                     : textMitteImBlick(kasten.left(), kasten.right(), width(), fmBalken.horizontalAdvance(b.text));
+                if (mitte) {
                     p.setPen(QColor(0, 0, 0, int(0.87 * 255)));
                     p.save();
                     p.setClipRect(kasten, Qt::IntersectClip);
-                    p.drawText(kasten, Qt::AlignCenter | Qt::TextSingleLine, b.text);
+                    p.drawText(kasten.translated(*mitte - kasten.center().x(), 0), Qt::AlignCenter | Qt::TextSingleLine, b.text);
                     p.restore();
                 }
             }

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace quorvel {
@@ -46,7 +47,18 @@ struct TagZelle
     QString tag;   // "7."
     QString monat; // "Apr" on the first of a month and in the first column, else empty
     QRgb grund = 0; // 0: none
+    // Where the texts stand: the x of their middle in the header and the scale that fits them
+    // to the day's width. A day cut by the grid's edge names itself in the part in view; where
+    // that part is too narrow for its texts, it shows none (no middle).
+    std::optional<double> textMitte;
+    double massstab = 1;
 };
+
+// Where a text `breite` wide stands on a day or a bar that runs from `links` to `rechts` in a
+// grid of which the part from 0 to `sicht` is in view, keeping `rand` free on either side: the x
+// of its middle. Centred on the span while the span is in view whole; where an edge of the grid
+// cuts the span, pushed into the part in view, and nothing when that part cannot hold it whole.
+std::optional<double> textMitteImBlick(double links, double rechts, double sicht, double breite, double rand = 0);
 
 // The rich tooltip of a bar: the row's name in bold, then its lines; server texts escaped.
 QString balkenHinweis(const KalenderZeile &zeile, const Einsatz &einsatz);
