@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QHash>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace quorvel::test {
 
@@ -60,6 +62,21 @@ QWidget *LayoutUmgebung::warteAuf(const QString &schluessel)
     QWidget *w = nullptr;
     warteBis([&] { return (w = finde(schluessel)) != nullptr; });
     return w;
+}
+
+void LayoutUmgebung::zeigeTeil(const QString &schluessel)
+{
+    QWidget *teil = warteAuf(schluessel);
+    if (!teil)
+        return;
+    for (QWidget *v = teil->parentWidget(); v; v = v->parentWidget()) {
+        // Down to it, as a person scrolls; sideways the page stays where it stood.
+        if (auto *roll = qobject_cast<QScrollArea *>(v); roll && roll->widget()) {
+            roll->verticalScrollBar()->setValue(teil->mapTo(roll->widget(), QPoint(0, 0)).y());
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
 }
 
 void LayoutUmgebung::setzeGroesse(QSize groesse)
@@ -155,11 +172,6 @@ const char *offenerFehler(const char *seite)
 {
     // Pages whose layout does not hold yet, with what is wrong.
     static const QHash<QByteArray, const char *> offen{
-        {"projekt-gala-positionen", "Positionen: Name und Marken einer Zeile brauchen bei 1440 px 41 px mehr, als die Karte hat"},
-        {"projekt-messe-zeitplan", "Zeitplan: der Tageskopf des Kalenders zeichnet die Tageszahl am Rand des Rasters halb, "
-                                   "je nach dem Tag, zu dem der Kalender rollt"},
-        {"projekt-stadtfest-zeitplan", "Zeitplan: der Tageskopf des Kalenders zeichnet die Tageszahl am Rand des Rasters halb, "
-                                       "je nach dem Tag, zu dem der Kalender rollt"},
     };
     return seite ? offen.value(QByteArray(seite), nullptr) : nullptr;
 }

@@ -43,6 +43,9 @@ public:
     // The shown widget with this key in the window or a dialog; nullptr after 10 s.
     QWidget *warteAuf(const QString &schluessel);
 
+    // Scrolls the page down to the widget with this key, so that its top stands in view.
+    void zeigeTeil(const QString &schluessel);
+
     // Looks at the page shown at both window sizes and renders it to
     // <build>/test-bilder/layout/<name>-<width>.png; the findings, each led by page and size.
     // `danach` runs after each resize (to open a part that the page shows on request).

@@ -30,6 +30,8 @@ struct Seite
 {
     const char *name;
     Weg weg;
+    // Shown after each resize: the part of the page to look at, when it is not its top.
+    const char *teil = nullptr;
 };
 
 void seitenAls(const QList<Seite> &seiten)
@@ -44,7 +46,10 @@ void pruefeSeite(LayoutUmgebung &u, const QList<Seite> &seiten)
     QFETCH(int, index);
     const Seite &s = seiten.at(index);
     s.weg(u.nav());
-    const QStringList befunde = u.pruefe(QString::fromLatin1(s.name), seitenRegeln);
+    std::function<void()> danach;
+    if (s.teil)
+        danach = [&u, teil = QString::fromLatin1(s.teil)] { u.zeigeTeil(teil); };
+    const QStringList befunde = u.pruefe(QString::fromLatin1(s.name), seitenRegeln, danach);
     LAYOUT_OHNE_BEFUNDE(befunde);
 }
 
@@ -56,10 +61,15 @@ QList<Seite> projektReiter()
         seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-messe-") + r.schluessel.toString())),
                        [reiter](NavigationController &n) { n.zeigeProjekt(messe, reiter); }});
     }
+    // The schedule's calendar, below its table: as it stands at the day it scrolled to.
+    seiten.append({"projekt-messe-kalender", [](NavigationController &n) { n.zeigeProjekt(messe, Reiter::zeitplan); },
+                   "kalender-detail"});
     for (const Reiter reiter : {Reiter::zeitplan, Reiter::venues, Reiter::schaltplaene, Reiter::unterlagen, Reiter::zoll}) {
         seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-stadtfest-") + reiterDaten(reiter).schluessel.toString())),
                        [reiter](NavigationController &n) { n.zeigeProjekt(stadtfest, reiter); }});
     }
+    seiten.append({"projekt-stadtfest-kalender",
+                   [](NavigationController &n) { n.zeigeProjekt(stadtfest, Reiter::zeitplan); }, "kalender-detail"});
     for (const Reiter reiter : {Reiter::positionen, Reiter::personal, Reiter::belege}) {
         seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-gala-") + reiterDaten(reiter).schluessel.toString())),
                        [reiter](NavigationController &n) { n.zeigeProjekt(gala, reiter); }});
