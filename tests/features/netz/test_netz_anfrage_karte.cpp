@@ -60,11 +60,6 @@ struct KartenUmgebung : NetzUmgebung
     int nachAktionen = 0;
 };
 
-NetzAktionFeld feld(const char *json)
-{
-    return NetzAktionFeld::fromJson(hochkommaJson(json));
-}
-
 } // namespace
 
 class NetzAnfrageKarteTest : public QObject

@@ -28,9 +28,9 @@ struct DemoFirma
     QString status;
     QString stufe = QStringLiteral("ampel");
     bool gesperrt = false;
-    qint64 kunde = 0;
-    QString kundeNummer;
-    QString kundeName;
+    qint64 kunde = 0; // the customer record linked to the partner, 0 for none
+    QString kundeNummer = {};
+    QString kundeName = {};
 };
 
 struct DemoPartner

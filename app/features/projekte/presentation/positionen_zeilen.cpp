@@ -13,6 +13,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quorvel::positionen_inhalt {
 
 namespace {
@@ -68,34 +70,39 @@ QMargins zellenAbstand()
 
 QList<MarkenDaten> markenDaten(const Position &p, const PositionenStand &stand, std::optional<qint64> projektId)
 {
+    // A status badge: its text, its kind and what it explains on hover.
+    const auto status = [](QString text, MarkenArt art, QString tooltip) {
+        return MarkenDaten{.text = std::move(text), .art = art, .tooltip = std::move(tooltip), .netzMenge = std::nullopt};
+    };
     QList<MarkenDaten> liste;
     if (const std::optional<Engpass> engpass = stand.engpass(p)) {
-        liste.append({QStringLiteral("fehlt %1").arg(engpass->fehlt), MarkenArt::fehler,
-                      engpass->ausZumietung ? QStringLiteral("Der Lieferant hat im Reservierungszeitraum nicht genug")
-                                            : QStringLiteral("Im Reservierungszeitraum sind nicht genug eigene frei")});
+        liste.append(status(QStringLiteral("fehlt %1").arg(engpass->fehlt), MarkenArt::fehler,
+                            engpass->ausZumietung ? QStringLiteral("Der Lieferant hat im Reservierungszeitraum nicht genug")
+                                                  : QStringLiteral("Im Reservierungszeitraum sind nicht genug eigene frei")));
         if (!engpass->ausZumietung && projektId)
-            liste.append(MarkenDaten{.netzMenge = engpass->fehlt});
+            liste.append(MarkenDaten{.text = QString(), .art = MarkenArt::neutral, .tooltip = QString(),
+                                     .netzMenge = engpass->fehlt});
     } else if (stand.knapp(p)) {
-        liste.append({QStringLiteral("knapp"), MarkenArt::warn, QStringLiteral("Im Reservierungszeitraum genau aufgebraucht")});
+        liste.append(status(QStringLiteral("knapp"), MarkenArt::warn, QStringLiteral("Im Reservierungszeitraum genau aufgebraucht")));
     }
     if (p.istVerkauf())
-        liste.append({QStringLiteral("Verkauf"), MarkenArt::info, QStringLiteral("Verkaufsware: ohne Tage, Faktor und Zeitraum")});
+        liste.append(status(QStringLiteral("Verkauf"), MarkenArt::info, QStringLiteral("Verkaufsware: ohne Tage, Faktor und Zeitraum")));
     else if (p.istPauschal())
-        liste.append({QStringLiteral("Pauschal"), MarkenArt::info, QStringLiteral("Pauschalpreis: ohne Tage und Faktor")});
+        liste.append(status(QStringLiteral("Pauschal"), MarkenArt::info, QStringLiteral("Pauschalpreis: ohne Tage und Faktor")));
     if (p.istSet())
-        liste.append({QStringLiteral("Set"), MarkenArt::info, QStringLiteral("Zusammenstellung, unten aufgelöst")});
+        liste.append(status(QStringLiteral("Set"), MarkenArt::info, QStringLiteral("Zusammenstellung, unten aufgelöst")));
     if (p.isOption) {
         if (p.optionState == u"angenommen")
-            liste.append({QStringLiteral("Option beauftragt"), MarkenArt::ok, QStringLiteral("vom Kunden beauftragt")});
+            liste.append(status(QStringLiteral("Option beauftragt"), MarkenArt::ok, QStringLiteral("vom Kunden beauftragt")));
         else if (p.optionState == u"abgelehnt")
-            liste.append({QStringLiteral("Option abgelehnt"), MarkenArt::warn, QStringLiteral("vom Kunden nicht gewählt")});
+            liste.append(status(QStringLiteral("Option abgelehnt"), MarkenArt::warn, QStringLiteral("vom Kunden nicht gewählt")));
         else
-            liste.append({QStringLiteral("Option"), MarkenArt::neutral,
-                          QStringLiteral("zählt weder in die Summe noch ins Lager, bis der Kunde sie bestätigt")});
+            liste.append(status(QStringLiteral("Option"), MarkenArt::neutral,
+                                QStringLiteral("zählt weder in die Summe noch ins Lager, bis der Kunde sie bestätigt")));
     }
     if (p.subhireQty > 0)
-        liste.append({QStringLiteral("Zumietung %1").arg(p.subhireQty), MarkenArt::warn,
-                      QStringLiteral("%1 von %2 zugemietet – auf der Kostenseite änderbar").arg(p.subhireQty).arg(p.quantity)});
+        liste.append(status(QStringLiteral("Zumietung %1").arg(p.subhireQty), MarkenArt::warn,
+                            QStringLiteral("%1 von %2 zugemietet – auf der Kostenseite änderbar").arg(p.subhireQty).arg(p.quantity)));
     return liste;
 }
 

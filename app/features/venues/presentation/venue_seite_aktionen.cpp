@@ -108,11 +108,11 @@ bool VenueDetailSeite::ungespeichert() const
 
 VenueDetailSeite::StammBild VenueDetailSeite::stammBild() const
 {
-    StammBild bild{.country = m_stamm->country(), .geoAuto = m_stamm->geoAuto(), .zufahrt = m_zufahrt->text(),
-                   .hinweise = m_hinweise->text()};
+    QStringList texte;
     for (const TextSteuerung *feld : m_stamm->felder())
-        bild.texte.append(feld->text());
-    return bild;
+        texte.append(feld->text());
+    return StammBild{.texte = texte, .country = m_stamm->country(), .geoAuto = m_stamm->geoAuto(),
+                     .zufahrt = m_zufahrt->text(), .hinweise = m_hinweise->text()};
 }
 
 void VenueDetailSeite::ladeStamm(const Venue &venue, const std::optional<StammBild> &gesendet)

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace quorvel::venues {
 
 namespace {
@@ -101,8 +103,8 @@ JsonWert KontakteSteuerung::nutzlast() const
 {
     JsonListe liste;
     for (const KontaktZeile *z : m_zeilen) {
-        const VenueKontakt k{.name = getrimmt(z->name()), .rolle = getrimmt(z->rolle()), .telefon = getrimmt(z->telefon()),
-                             .email = getrimmt(z->email()), .crew = z->crew()};
+        const VenueKontakt k{.id = std::nullopt, .name = getrimmt(z->name()), .rolle = getrimmt(z->rolle()),
+                             .telefon = getrimmt(z->telefon()), .email = getrimmt(z->email()), .crew = z->crew()};
         if (k.name.isEmpty() && k.rolle.isEmpty() && k.telefon.isEmpty() && k.email.isEmpty())
             continue;
         liste.append(k.nutzlast());

@@ -210,11 +210,13 @@ QCoro::Task<> EinstellungenFormular::testmailLauf()
         _testErgebnis = TestmailErgebnis{.ok = false,
                                          .meldung = e.statusCode() == 404
                                                         ? QStringLiteral("Dieser Server kennt die Test-Mail noch nicht.")
-                                                        : e.displayMessage()};
+                                                        : e.displayMessage(),
+                                         .server = {}};
     } catch (...) {
         // Not the server's answer: written down once; the user reads that the test did not end.
         qCWarning(quorvelLog).noquote() << QStringLiteral("Test-Mail gescheitert: ") + fehlerText();
-        _testErgebnis = TestmailErgebnis{.ok = false, .meldung = QStringLiteral("Unerwarteter Fehler bei der Test-Mail.")};
+        _testErgebnis = TestmailErgebnis{.ok = false, .meldung = QStringLiteral("Unerwarteter Fehler bei der Test-Mail."),
+                                         .server = {}};
     }
     _testLaeuft = false;
     zeigeStand();
