@@ -95,19 +95,25 @@ void Warteschlange::melde(AuftragPtr auftrag)
 
 void Warteschlange::melde(AuftragPtr auftrag, Inhaber inhaber)
 {
-    // The job being sent is never replaced; a waiting one, also a failed one, is.
-    auto gleich = std::find_if(m_offen.begin(), m_offen.end(), [&](const Eintrag &e) {
-        return e.auftrag != m_laeuft && e.auftrag->schluessel == auftrag->schluessel;
-    });
+    // The job being sent is never replaced; a waiting one, also a failed one, is. A job that
+    // failed keeps its place before the newer version queued behind it while it was sent: the
+    // new job replaces both, so that no older version of the thing goes out after it.
+    const AuftragSchluessel schluessel = auftrag->schluessel;
+    const auto wartetMitSchluessel = [&](const Eintrag &e) {
+        return e.auftrag != m_laeuft && e.auftrag->schluessel == schluessel;
+    };
+    auto gleich = std::find_if(m_offen.begin(), m_offen.end(), wartetMitSchluessel);
     // A note of dropped changes that the user has not seen yet (a change under way at the switch
     // kept the indicator busy) stays until it is shown; one seen gives way to the new work.
     if (m_verworfen && m_verworfen->gezeigt)
         m_verworfen.reset();
     Eintrag neu{std::move(auftrag), std::move(inhaber), false, QString()};
-    if (gleich != m_offen.end())
+    if (gleich != m_offen.end()) {
         *gleich = std::move(neu);
-    else
+        m_offen.erase(std::remove_if(std::next(gleich), m_offen.end(), wartetMitSchluessel), m_offen.end());
+    } else {
         m_offen.push_back(std::move(neu));
+    }
     zeige();
     weiter();
 }

@@ -18,8 +18,9 @@
 namespace quorvel {
 
 // The one save queue: pages hand it their changes as jobs, it sends one job at a time in
-// order, lets a newer job replace a waiting one with the same key (never the one being sent)
-// and keeps the last 20 finished jobs that can be undone.
+// order, lets a newer job replace the waiting ones with the same key (never the one being sent),
+// so that a thing's versions go out in the order they were made, and keeps the last 20 finished
+// jobs that can be undone.
 //
 // A failure that a repetition may heal (no connection, the server still at work, a passing
 // server error) keeps its job first and blocks the jobs behind it; the queue retries after 5,

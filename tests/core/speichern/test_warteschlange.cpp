@@ -161,6 +161,33 @@ private Q_SLOTS:
         QCOMPARE(gesendet(*m_server), QStringList({"1=a", "1=b"}));
     }
 
+    // A change of a thing fails while a newer version of it waits behind it, and the user edits
+    // the thing once more before the retry: the newest version goes out last, and the version in
+    // between never goes out after it.
+    void neuesteFassungGehtZuletztNachFehlschlag_data()
+    {
+        QTest::addColumn<int>("status"); // of the failed answer
+        QTest::newRow("503") << 503;
+        QTest::newRow("429") << 429;
+        QTest::newRow("401") << 401;
+    }
+    void neuesteFassungGehtZuletztNachFehlschlag()
+    {
+        QFETCH(int, status);
+        m_antworten = {FakeServer::Antwort::json("{}", status).verzoegert(300)};
+        schlange().melde(position(7, "1288"));
+        m_server->warteAufAnfragen(1);
+        schlange().melde(position(7, "1296"));
+        QVERIFY(warteAufLage(SpeicherLage::fehler));
+        QCOMPARE(schlange().anzahlOffen(), 2);
+
+        schlange().melde(position(7, "1300"));
+        QCOMPARE(schlange().anzahlOffen(), 1);
+        QVERIFY(warteAufLage(SpeicherLage::gespeichert));
+        m_uhr->vorspulen(10 * 60000);
+        QCOMPARE(gesendet(*m_server), QStringList({"7=1288", "7=1300"}));
+    }
+
     void wiederholtNach5_15_30_60_60Sekunden()
     {
         for (int i = 0; i < 5; ++i)

@@ -114,6 +114,7 @@ struct PositionenServer
         htmlVorher,       // a proxy's page with 200, nothing stored
         htmlNachher,      // stores, then a page with 200
         leerVorher,       // 204 without a body, nothing stored
+        abgemeldet,       // 401: the session has ended, nothing stored
     };
 
     FakeServer::Antwort speichere(const FakeServer::Anfrage &a)
@@ -123,13 +124,15 @@ struct PositionenServer
         const Stoerung stoerung = stoerungen.isEmpty() ? Stoerung::keine : stoerungen.takeFirst();
         switch (stoerung) {
         case Stoerung::abbrechenVorher:
-            return FakeServer::Antwort::abbrechen();
+            return FakeServer::Antwort::abbrechen().verzoegert(verzoegerung);
         case Stoerung::fehler502Vorher:
-            return htmlSeite(502);
+            return htmlSeite(502).verzoegert(verzoegerung);
         case Stoerung::htmlVorher:
-            return htmlSeite(200);
+            return htmlSeite(200).verzoegert(verzoegerung);
         case Stoerung::leerVorher:
-            return FakeServer::Antwort::leer(204);
+            return FakeServer::Antwort::leer(204).verzoegert(verzoegerung);
+        case Stoerung::abgemeldet:
+            return FakeServer::Antwort::fehler(401, QStringLiteral("unauthenticated")).verzoegert(verzoegerung);
         default:
             break;
         }
@@ -216,7 +219,7 @@ struct PositionenServer
     bool ladeHtml = false; // the list comes as a proxy's page with 200
     int ladeVerzoegerung = 0; // real milliseconds before the list comes
     bool haengen = false;
-    int verzoegerung = 0; // real milliseconds before a save's answer
+    int verzoegerung = 0; // real milliseconds before a save's answer, also before a failure
     QList<Stoerung> stoerungen;
     QHash<qint64, int> speicherungenVon; // how often each line was stored
     int amRandNach = -1; // answers "am_rand" from this move on

@@ -1,6 +1,7 @@
 #include "positionentest.h"
 
 #include "core/ui/marke.h"
+#include "features/auth/presentation/auth_providers.h"
 #include "features/projekte/presentation/positionen_zeilenarten.h"
 #include "support/logmitschnitt.h"
 #include "support/testmain.h"
@@ -100,6 +101,56 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return u.schlange().anzahlOffen() == 0; }));
         QVERIFY(u.state().konflikte().isEmpty());
         QCOMPARE((*u.positionen.zeile(2))["quantity"].alsJson(), "6");
+    }
+
+    // The save of a line fails while the line's next edit waits behind it, and the user edits the
+    // line once more before the retry: either with the editor still open, or just before the
+    // session ends (the editor closes, the user signs in again). The server ends with the last
+    // edit; the edit in between is not sent after it.
+    void letzteEingabeBleibtNachFehlschlag_data()
+    {
+        QTest::addColumn<int>("stoerung");
+        QTest::addColumn<bool>("neuAnmelden");
+        QTest::newRow("502") << int(Stoerung::fehler502Vorher) << false;
+        QTest::newRow("401, neu angemeldet") << int(Stoerung::abgemeldet) << true;
+    }
+    void letzteEingabeBleibtNachFehlschlag()
+    {
+        QFETCH(int, stoerung);
+        QFETCH(bool, neuAnmelden);
+        EditorUmgebung u;
+        u.server.route("POST", QStringLiteral("/api/v1/auth/login"),
+                       FakeServer::Antwort::json(R"({"token":"t0k","user":{"id":1,"name":"Jana","role":"admin"}})"));
+        u.server.route("GET", QStringLiteral("/api/v1/version"),
+                       FakeServer::Antwort::json(R"({"aktuell":"1.0.0","mindestens":"1.0.0"})"));
+        u.zeige();
+        u.positionen.verzoegerung = 300;
+        u.positionen.stoerungen = {Stoerung(stoerung)};
+        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
+        u.uhr.vorspulen(500);
+        QVERIFY(warteBis([&] { return u.positionen.speicherungen().size() == 1; }));
+        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
+        u.feld(QStringLiteral("einheit"), 2)->setFocus();
+        QCOMPARE(u.schlange().anzahlOffen(), 2);
+        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("7"));
+        QVERIFY(warteBis([&] { return u.speicherStand().lage == SpeicherLage::fehler; }));
+
+        if (neuAnmelden) {
+            QVERIFY(warteBis([&] { return u.container.read(authControllerProvider).status != AuthStatus::authenticated; }));
+            u.fenster.reset();
+            warteAuf(u.container.read(authControllerProvider.notifier())
+                         .login(QStringLiteral("jana@firma.example"), QStringLiteral("geheim"), u.server.adresse()));
+            QCOMPARE(u.container.read(authControllerProvider).status, AuthStatus::authenticated);
+        } else {
+            u.feld(QStringLiteral("einheit"), 2)->setFocus();
+        }
+        QVERIFY(warteBis([&] { return u.schlange().anzahlOffen() == 0; }));
+        u.uhr.vorspulen(10 * 60000);
+        QVERIFY(warteBis([&] { return u.schlange().anzahlOffen() == 0; }));
+
+        QCOMPARE(mengenVon(u.positionen, 2), QStringList({"5", "7"}));
+        QCOMPARE((*u.positionen.zeile(2))["quantity"].alsJson(), "7");
+        QCOMPARE(u.speicherStand().lage, SpeicherLage::gespeichert);
     }
 
     // A save takes several requests. Someone else signs in while the second edit of a line looks
