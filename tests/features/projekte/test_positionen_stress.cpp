@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -148,6 +149,14 @@ struct StressServer
             const qint64 menge = parse::asInt(neu["quantity"]).value_or(0);
             if (++gespeichertWert[{id, menge}] > 1)
                 ++doppelt;
+            // The user types ever larger quantities: a smaller one stored over a larger one is an
+            // older edit that overtook a newer one.
+            const qint64 bisher = parse::asInt(z->daten["quantity"]).value_or(0);
+            if (menge < bisher) {
+                ++ueberholt;
+                qWarning("Zeile %lld: %lld über dem neueren %lld gespeichert:\n%s", id, menge, bisher,
+                         qPrintable(letzte(id, 20)));
+            }
             merke(id, QStringLiteral("gespeichert %1 von %2").arg(menge).arg(mitgeschickt));
             z->daten.setze(QStringLiteral("name"), neu["name"]);
             z->daten.setze(QStringLiteral("description"), neu["description"]);
@@ -187,10 +196,18 @@ struct StressServer
 
     qint64 menge(qint64 id) const { return parse::asInt(zeilen.value(id).daten["quantity"]).value_or(0); }
 
+    // The last `anzahl` entries of a line's history, one a line.
+    QString letzte(qint64 id, qsizetype anzahl) const
+    {
+        const QStringList alle = verlauf.value(id);
+        return alle.mid(std::max<qsizetype>(0, alle.size() - anzahl)).join(u'\n');
+    }
+
     QMap<qint64, Zeile> zeilen;
     QHash<qint64, bool> letzteAblehnungEcht;
     std::map<std::pair<qint64, qint64>, int> gespeichertWert;
     int doppelt = 0;
+    int ueberholt = 0; // older quantities stored over newer ones
     int abgemeldet = 0;
     bool stoerungen = true;
     int schritt = 0;
@@ -224,8 +241,9 @@ struct Zahlen
 
 // A user edits the positions of a project for a long while against a server that fails in every
 // way it can, while someone else changes lines, sessions end and another user signs in. In the
-// end every edit is on the server or the user was told; nothing is stored twice, no conflict
-// comes from the user's own saves, and the queue is empty.
+// end every edit is on the server or the user was told; nothing is stored twice, no older edit of
+// a line is stored over a newer one, no conflict comes from the user's own saves, and the queue
+// is empty.
 //
 // QUORVEL_STRESS_SAAT and QUORVEL_STRESS_AENDERUNGEN set the seed and the number of edits for a
 // long run (the suite runs a few hundred).
@@ -410,7 +428,7 @@ private Q_SLOTS:
                          qlonglong(offen.size()), u.schlange().anzahlOffen());
                 for (qint64 id : std::as_const(offen))
                     qWarning("Zeile %lld: %lld getippt, am Server %lld:\n%s", id, *wuensche[id].menge, server.menge(id),
-                             qPrintable(server.verlauf.value(id).mid(-12).join(u'\n')));
+                             qPrintable(server.letzte(id, 12)));
                 zahlen.ohneWort += int(offen.size()) - gezaehlt;
             }
             for (qint64 id : std::as_const(offen))
@@ -507,17 +525,18 @@ private Q_SLOTS:
         for (auto it = wuensche.cbegin(); it != wuensche.cend(); ++it) {
             if (it->menge && !it->erzaehlt && server.menge(it.key()) != *it->menge) {
                 qWarning("Zeile %lld: %lld getippt, am Server %lld, nichts gesagt:\n%s", it.key(), *it->menge,
-                         server.menge(it.key()), qPrintable(server.verlauf.value(it.key()).mid(-40).join(u'\n')));
+                         server.menge(it.key()), qPrintable(server.letzte(it.key(), 40)));
                 ++zahlen.ohneWort;
             }
         }
         const int offen = u.schlange().anzahlOffen();
-        qInfo("Saat %d: %d Änderungen, %d ohne ein Wort verloren, %d doppelt gespeichert, %d falsche Konflikte "
-              "(von %d), offen am Ende %d; %d Abmeldungen, %d Nutzerwechsel",
-              saat, zahlen.aenderungen, zahlen.ohneWort, server.doppelt, zahlen.falscheKonflikte, zahlen.konflikte, offen,
-              zahlen.abmeldungen, zahlen.wechsel);
+        qInfo("Saat %d: %d Änderungen, %d ohne ein Wort verloren, %d doppelt gespeichert, %d ältere über neuere "
+              "gespeichert, %d falsche Konflikte (von %d), offen am Ende %d; %d Abmeldungen, %d Nutzerwechsel",
+              saat, zahlen.aenderungen, zahlen.ohneWort, server.doppelt, server.ueberholt, zahlen.falscheKonflikte,
+              zahlen.konflikte, offen, zahlen.abmeldungen, zahlen.wechsel);
         QCOMPARE(zahlen.ohneWort, 0);
         QCOMPARE(server.doppelt, 0);
+        QCOMPARE(server.ueberholt, 0);
         QCOMPARE(zahlen.falscheKonflikte, 0);
         QCOMPARE(offen, 0);
     }
