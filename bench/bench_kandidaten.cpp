@@ -3,6 +3,8 @@
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
+#include "core/ui/rollseite.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/personal/models/kandidat.h"
 #include "features/personal/presentation/karten/kandidaten_karte.h"
 #include "features/personal/presentation/personal_providers.h"
@@ -10,6 +12,7 @@
 #include "support/sitzung.h"
 
 #include <QPixmap>
+#include <QtGlobal>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -65,27 +68,29 @@ struct KandidatenBank
             n += a.pfad == kandidatenPfad;
         return n;
     }
-    // Shows the card in `fenster` and waits until its last row is there.
+    // Shows the card in `fenster` as the demand's page does, in a scrolling column, and waits
+    // until its rows are there.
     KandidatenKarte *zeige(QWidget &fenster)
     {
         auto *layout = new QVBoxLayout(&fenster);
+        layout->setContentsMargins(0, 0, 0, 0);
         auto *karte = new KandidatenKarte(7, 9, nullptr, container);
-        layout->addWidget(karte);
+        layout->addWidget(new RollSeite(karte));
         fenster.resize(760, 900);
         fenster.show();
         do
             bench::beruhige();
-        while (!karte->findChild<QWidget *>(QStringLiteral("kandidat-%1").arg(kandidatenAnzahl)));
+        while (!karte->findChild<QWidget *>(QStringLiteral("kandidat-1")));
         return karte;
     }
-
     test::FakeServer server;
     ProviderContainer container;
     test::Sitzung sitzung{server, container};
     bool angemeldet = false;
 };
 
-// From the answer of a local fake server to the painted card with its 300 rows.
+// From the answer of a local fake server to the painted card with its 300 candidates, in a window
+// of 760 × 900 ("gebauteZeilen": the rows built for it).
 void kandidatenKarteGezeigt(benchmark::State &state)
 {
     KandidatenBank bank;
@@ -93,20 +98,23 @@ void kandidatenKarteGezeigt(benchmark::State &state)
         state.SkipWithError("Anmeldung gescheitert");
         return;
     }
+    qint64 gebaut = 0;
     for (auto _ : state) {
+        const auto vorher = ZeilenStapel::zaehlung().gebaut;
         QWidget fenster;
         bank.zeige(fenster);
-        fenster.resize(760, fenster.sizeHint().height());
         bench::beruhige();
         QPixmap bild(fenster.size());
         fenster.render(&bild);
         benchmark::DoNotOptimize(bild.cacheKey());
+        gebaut = qint64(ZeilenStapel::zaehlung().gebaut - vorher);
     }
+    state.counters["gebauteZeilen"] = double(gebaut);
 }
 BENCHMARK(kandidatenKarteGezeigt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
 
 // A tick with an unchanged list: fetched and read again, handed to the shown card, which keeps
-// every row.
+// every row ("gebauteZeilen": rows built by all ticks, 0).
 void kandidatenTickUnveraendert(benchmark::State &state)
 {
     KandidatenBank bank;
@@ -116,6 +124,7 @@ void kandidatenTickUnveraendert(benchmark::State &state)
     }
     QWidget fenster;
     bank.zeige(fenster);
+    const auto gebautVorher = ZeilenStapel::zaehlung().gebaut;
     for (auto _ : state) {
         const int vorher = bank.abrufe();
         bank.container.invalidate(kandidatenProvider(9));
@@ -125,6 +134,7 @@ void kandidatenTickUnveraendert(benchmark::State &state)
         bench::beruhige();
         fenster.repaint();
     }
+    state.counters["gebauteZeilen"] = double(ZeilenStapel::zaehlung().gebaut - gebautVorher);
 }
 BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
 

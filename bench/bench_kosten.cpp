@@ -4,11 +4,14 @@
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 #include "core/ui/feld.h"
+#include "core/ui/rollseite.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/zumietung_karte.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -77,35 +80,53 @@ void zumietungKitZeilen(benchmark::State &state)
 }
 BENCHMARK(zumietungKitZeilen)->Unit(benchmark::kMillisecond);
 
-// Making the sub-hire card for 300 positions and laying it out at a page's width.
+// The sub-hire card shown as on the cost page, in a scrolling column of a window of 700 × 900.
+struct ZumietFenster
+{
+    explicit ZumietFenster(ProviderContainer &container)
+    {
+        auto *layout = new QVBoxLayout(&fenster);
+        layout->setContentsMargins(0, 0, 0, 0);
+        karte = new ZumietungKarte(grosseSeite(), {}, container);
+        layout->addWidget(new RollSeite(karte));
+        fenster.resize(700, 900);
+        fenster.show();
+        bench::beruhige();
+    }
+    QWidget fenster;
+    ZumietungKarte *karte;
+};
+
+// Making the sub-hire card for 300 positions, laying it out at a page's width and painting it
+// ("gebauteZeilen": the rows built for it).
 void zumietungKarteBauen(benchmark::State &state)
 {
     ProviderContainer container;
-    const KostenSeite &seite = grosseSeite();
+    qint64 gebaut = 0;
     for (auto _ : state) {
-        ZumietungKarte karte(seite, {}, container);
-        karte.resize(700, 400);
-        karte.layout()->activate();
-        bench::beruhige();
+        const auto vorher = ZeilenStapel::zaehlung().gebaut;
+        ZumietFenster f(container);
+        QPixmap bild(f.fenster.size());
+        f.fenster.render(&bild);
+        benchmark::DoNotOptimize(bild.cacheKey());
+        gebaut = qint64(ZeilenStapel::zaehlung().gebaut - vorher);
     }
+    state.counters["gebauteZeilen"] = double(gebaut);
 }
 BENCHMARK(zumietungKarteBauen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A reload whose sub-hire is unchanged: the page is handed to the card in place, no row is made
-// anew.
+// anew ("gebauteZeilen": rows built by all reloads, 0).
 void zumietungNeuLadenGleich(benchmark::State &state)
 {
     ProviderContainer container;
-    const KostenSeite &seite = grosseSeite();
-    ZumietungKarte karte(seite, {}, container);
-    karte.resize(700, 400);
-    karte.layout()->activate();
-    bench::beruhige();
+    ZumietFenster f(container);
+    const auto gebautVorher = ZeilenStapel::zaehlung().gebaut;
     for (auto _ : state) {
-        karte.zeige(seite);
-        karte.layout()->activate();
+        f.karte->zeige(grosseSeite());
         bench::beruhige();
     }
+    state.counters["gebauteZeilen"] = double(ZeilenStapel::zaehlung().gebaut - gebautVorher);
 }
 BENCHMARK(zumietungNeuLadenGleich)->Unit(benchmark::kMillisecond);
 

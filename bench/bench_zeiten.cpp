@@ -3,6 +3,8 @@
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
+#include "core/ui/rollseite.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/personal/models/bedarf.h"
 #include "features/personal/presentation/karten/zeiten_karte.h"
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,32 +48,45 @@ void zeitenLesen(benchmark::State &state)
 }
 BENCHMARK(zeitenLesen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The card with its 90 rows built, laid out and painted whole.
+// The card with its 90 days in a window of 760 × 900, in a scrolling column as on the demand's
+// page: built, laid out and painted ("gebauteZeilen": the rows built for it).
 void zeitenKarteGebaut(benchmark::State &state)
 {
     ProviderContainer container;
     const Bedarf bedarf = Bedarf::fromJson(JsonWert::ausJson(neunzigTage()));
+    qint64 gebaut = 0;
     for (auto _ : state) {
-        ZeitenKarte karte(7, nullptr, container);
-        karte.zeige(bedarf);
-        karte.resize(760, karte.sizeHint().height());
-        karte.show();
+        const auto vorher = ZeilenStapel::zaehlung().gebaut;
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *karte = new ZeitenKarte(7, nullptr, container);
+        karte->zeige(bedarf);
+        layout->addWidget(new RollSeite(karte));
+        fenster.resize(760, 900);
+        fenster.show();
         bench::beruhige();
-        QPixmap bild(karte.size());
-        karte.render(&bild);
+        QPixmap bild(fenster.size());
+        fenster.render(&bild);
         benchmark::DoNotOptimize(bild.cacheKey());
+        gebaut = qint64(ZeilenStapel::zaehlung().gebaut - vorher);
     }
+    state.counters["gebauteZeilen"] = double(gebaut);
 }
 BENCHMARK(zeitenKarteGebaut)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor: 90 rows of bare Qt widgets as a day's row has them (the date with its hint, a bar,
-// two time fields with their error lines, a clear button), built, laid out and painted whole.
+// two time fields with their error lines, a clear button), all built, in a plain scroll area in
+// the same window, laid out and painted.
 void zeitenNackteZeilen(benchmark::State &state)
 {
     const Bedarf bedarf = Bedarf::fromJson(JsonWert::ausJson(neunzigTage()));
     for (auto _ : state) {
-        QWidget karte;
-        auto *liste = new QVBoxLayout(&karte);
+        QWidget fenster;
+        auto *rahmen = new QVBoxLayout(&fenster);
+        rahmen->setContentsMargins(0, 0, 0, 0);
+        auto *karte = new QWidget;
+        auto *liste = new QVBoxLayout(karte);
         for (const auto &[tag, zeit] : bedarf.zeiten) {
             auto *zeile = new QWidget;
             auto *reihe = new QHBoxLayout(zeile);
@@ -94,29 +110,40 @@ void zeitenNackteZeilen(benchmark::State &state)
             reihe->addWidget(new QToolButton);
             liste->addWidget(zeile);
         }
-        karte.resize(760, karte.sizeHint().height());
-        karte.show();
+        auto *roll = new QScrollArea;
+        roll->setWidgetResizable(true);
+        roll->setWidget(karte);
+        rahmen->addWidget(roll);
+        fenster.resize(760, 900);
+        fenster.show();
         bench::beruhige();
-        QPixmap bild(karte.size());
-        karte.render(&bild);
+        QPixmap bild(fenster.size());
+        fenster.render(&bild);
         benchmark::DoNotOptimize(bild.cacheKey());
     }
 }
 BENCHMARK(zeitenNackteZeilen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// A tick with unchanged data: the demand read again and handed to the shown card.
+// A tick with unchanged data: the demand read again and handed to the shown card, which builds
+// no row ("gebauteZeilen": rows built by all ticks, 0).
 void zeitenTickUnveraendert(benchmark::State &state)
 {
     ProviderContainer container;
-    ZeitenKarte karte(7, nullptr, container);
-    karte.zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
-    karte.resize(760, karte.sizeHint().height());
-    karte.show();
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *karte = new ZeitenKarte(7, nullptr, container);
+    karte->zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
+    layout->addWidget(new RollSeite(karte));
+    fenster.resize(760, 900);
+    fenster.show();
     bench::beruhige();
+    const auto gebautVorher = ZeilenStapel::zaehlung().gebaut;
     for (auto _ : state) {
-        karte.zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
+        karte->zeige(Bedarf::fromJson(JsonWert::ausJson(neunzigTage())));
         bench::beruhige();
     }
+    state.counters["gebauteZeilen"] = double(ZeilenStapel::zaehlung().gebaut - gebautVorher);
 }
 BENCHMARK(zeitenTickUnveraendert)->Unit(benchmark::kMillisecond);
 

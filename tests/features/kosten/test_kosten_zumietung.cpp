@@ -6,6 +6,7 @@
 #include "core/ui/kompaktfelder.h"
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/kosten/presentation/zumietung_karte.h"
 #include "kostentest.h"
 #include "support/merkoeffner.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +84,17 @@ bool zeigeZumiete(KostenSeitenTest &u, bool darf = true, QSize groesse = {1100, 
     return u.zeigeKosten(zumieteSeite(darf), groesse);
 }
 
+// A page of `n` positions with ids 1 … n, every third one hired.
+QByteArray vielePositionen(int n)
+{
+    QByteArray json = "'positionen':[";
+    for (int i = 1; i <= n; ++i)
+        json += (i > 1 ? "," : "") + QByteArray("{'id':") + QByteArray::number(i) + ",'name':'Position " + QByteArray::number(i)
+                + "','quantity':12,'subhire_qty':" + (i % 3 == 1 ? "2" : "0") + "}";
+    json += "],'lieferanten':[{'id':801,'name':'Rigging Nord'}]";
+    return kostenJson(nullptr, json.constData());
+}
+
 } // namespace
 
 class KostenZumietungTest : public QObject
@@ -129,6 +142,43 @@ private Q_SLOTS:
         QCOMPARE(ztext(u, "zumiet-ablegen-8"), "Ablegen …");
         QCOMPARE(ztext(u, "zumiet-angebot-7"), "Angebot_Rigging.pdf");
         speichereBild(zw(u, "karte-zumietung"), QStringLiteral("kosten-zumietung"));
+    }
+
+    // Of many positions only those near the view are built, the others as the page scrolls to
+    // them; a position typed in and scrolled away shows what was typed when it comes back, and a
+    // reload with the same sub-hire builds no row.
+    void vielePositionenBauenBeimRollen()
+    {
+        KostenSeitenTest u;
+        u.server.route("GET", "/api/v1/projekte/42", Antwort::json(ausHochkomma("{'projekt':{'id':42}}")));
+        u.server.route("GET", "/api/v1/projekte/42/positionen", Antwort::json(ausHochkomma("{'positionen':[]}")));
+        QVERIFY(u.zeigeKosten(vielePositionen(300), {1100, 900}));
+        QVERIFY(u.warteAuf(QStringLiteral("zumiet-menge-1")));
+        auto *stapel = finde<ZeilenStapel>(QStringLiteral("zumiet-zeilen"), u.fenster.get());
+        QVERIFY(stapel);
+        QCOMPARE(stapel->anzahl(), 300);
+        QVERIFY2(stapel->gebauteZeilen().size() < 40, qPrintable(QString::number(stapel->gebauteZeilen().size())));
+        QVERIFY(!zw(u, "zumiet-300"));
+        ersetze(zw(u, "zumiet-menge-2"), QStringLiteral("5"));
+        QVERIFY(u.screen->hatUngespeichertes());
+
+        const quint64 gebaut = ZeilenStapel::zaehlung().gebaut;
+        kosten_screen::kostenNeuLadenIn(u.container, 42);
+        QVERIFY(warteBis([&] { return zanzahl(u, zSeitePfad) == 2; }));
+        QTest::qWait(50);
+        QCOMPARE(ZeilenStapel::zaehlung().gebaut, gebaut);
+
+        QScrollBar *leiste = stapel->rollbereich()->verticalScrollBar();
+        u.fenster->setFocus();
+        leiste->setValue(leiste->maximum());
+        QVERIFY(u.warteAuf(QStringLiteral("zumiet-menge-300")));
+        QCOMPARE(ztext(u, "zumiet-name-300"), "Position 300");
+        QVERIFY(!zw(u, "zumiet-2"));
+        leiste->setValue(0);
+        QVERIFY(u.warteAuf(QStringLiteral("zumiet-menge-2")));
+        QCOMPARE(zfeld(u, "zumiet-menge-2")->text(), "5");
+        QCOMPARE(zfeld(u, "zumiet-menge-1")->text(), "2");
+        QVERIFY(u.screen->hatUngespeichertes());
     }
 
     void ohnePositionen()

@@ -1,5 +1,7 @@
 #include "core/ui/haken.h"
 #include "core/ui/knopf.h"
+#include "core/ui/rollseite.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/personal/presentation/karten/kandidaten_karte.h"
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
@@ -8,10 +10,12 @@
 #include "support/frage.h"
 #include "support/schreibregel.h"
 #include "support/testmain.h"
+#include "support/tick.h"
 #include "support/widgets.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 
 #include <memory>
@@ -70,6 +74,16 @@ struct KandidatenUmgebung : PersonalUmgebung
     KandidatenKarte *karte = nullptr;
     std::vector<std::unique_ptr<Abo>> abos;
 };
+
+// `n` freelancers with ids 1 … n, each with a city.
+QByteArray vieleKandidaten(int n)
+{
+    QByteArray json = "{\"hat_zeiten\":true,\"kandidaten\":[";
+    for (int i = 1; i <= n; ++i)
+        json += (i > 1 ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(i) + ",\"first_name\":\"Person\",\"last_name\":\""
+                + QByteArray::number(i) + "\",\"city\":\"Kassel\",\"gewerk_passt\":true}";
+    return json + "]}";
+}
 
 Kandidat kandidat(const char *json)
 {
@@ -269,6 +283,46 @@ private Q_SLOTS:
         QVERIFY(!u.karte->beschaeftigt());
         QCOMPARE(u.haken(5)->an(), status != 200);
         QCOMPARE(u.besetzenKnopf()->isEnabled(), status != 200);
+    }
+
+    // Of a long list only the candidates near the view are built, the others as they scroll into
+    // it; a tick with the same list builds no row, and a tick given far up is still there when the
+    // user scrolls back.
+    void langeListeBautBeimRollen()
+    {
+        KandidatenUmgebung u;
+        u.server.route("GET", kandidatenPfad, Antwort::json(vieleKandidaten(300)));
+        QVERIFY(u.meldeAn());
+        auto *karte = new KandidatenKarte(7, 9, nullptr, u.container);
+        auto *roll = u.zeige<RollSeite>([karte] { return new RollSeite(karte); }, {760, 720});
+        u.karte = karte;
+        QVERIFY(u.warteAuf(QStringLiteral("kandidat-1")));
+        auto *stapel = karte->findChild<ZeilenStapel *>(QStringLiteral("kandidaten-zeilen"));
+        QVERIFY(stapel);
+        QCOMPARE(stapel->anzahl(), 300);
+        QVERIFY2(stapel->gebauteZeilen().size() < 60, qPrintable(QString::number(stapel->gebauteZeilen().size())));
+        QVERIFY(!finde(QStringLiteral("kandidat-300"), karte));
+        klicke(u.haken(1));
+        QVERIFY(u.haken(1)->an());
+
+        const auto geladen = [&] { return !u.container.read(kandidatenProvider(9)).isLoading(); };
+        const quint64 gebaut = ZeilenStapel::zaehlung().gebaut;
+        NeueWidgets neu;
+        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000, {kandidatenPfad}, geladen));
+        QCOMPARE(ZeilenStapel::zaehlung().gebaut, gebaut);
+        QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
+
+        u.fenster->setFocus();
+        roll->verticalScrollBar()->setValue(roll->verticalScrollBar()->maximum());
+        QVERIFY(u.warteAuf(QStringLiteral("kandidat-300")));
+        QCOMPARE(finde<QLabel>(QStringLiteral("kandidat-merkmale-300"), karte)->text(), "Kassel");
+        QVERIFY(!finde(QStringLiteral("kandidat-1"), karte));
+        QCOMPARE(u.anfragenKnopf()->text(), "Anfragen verschicken");
+        QVERIFY(u.anfragenKnopf()->isEnabled());
+        roll->verticalScrollBar()->setValue(0);
+        QVERIFY(u.warteAuf(QStringLiteral("kandidat-1")));
+        QVERIFY(u.haken(1)->an());
+        QVERIFY(!u.haken(2)->an());
     }
 
     // The one rule of writes: each freelancer gets one request mail, however the answer gets lost.

@@ -7,6 +7,8 @@
 #include "support/tick.h"
 #include "support/widgets.h"
 
+#include <QScrollArea>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -62,6 +64,15 @@ private Q_SLOTS:
         std::function<bool()> geladen;
         if (seite) {
             u.zeige<BedarfDetailScreen>([&u] { return new BedarfDetailScreen(7, 9, nullptr, u.container); }, {1100, 800});
+            // The candidates stand low on the page: their rows are built once it scrolls to them.
+            QVERIFY(u.warteAuf(QStringLiteral("kandidaten-anfragen")));
+            QWidget *kandidaten = finde(QStringLiteral("KandidatenKarte"), u.fenster.get());
+            for (QWidget *w = kandidaten; w; w = w->parentWidget()) {
+                if (auto *roll = qobject_cast<QScrollArea *>(w)) {
+                    roll->ensureWidgetVisible(kandidaten);
+                    break;
+                }
+            }
             QVERIFY(u.warteAuf(QStringLiteral("kandidat-5")));
             pfade = QStringList{QStringLiteral("/api/v1/personal/9"), QStringLiteral("/api/v1/personal/9/kandidaten"),
                                 QStringLiteral("/api/v1/personal/9/anfragen")};

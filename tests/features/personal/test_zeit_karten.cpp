@@ -1,7 +1,9 @@
 #include "core/ui/haken.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/knopf.h"
+#include "core/ui/rollseite.h"
 #include "core/ui/stundenbalken.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/personal/presentation/karten/zeitbezug_karte.h"
 #include "features/personal/presentation/karten/zeiten_karte.h"
 #include "features/personal/presentation/personal_providers.h"
@@ -10,6 +12,7 @@
 #include "support/widgets.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -239,6 +242,44 @@ private Q_SLOTS:
         QCOMPARE(daten, QStringList({"2024-05-01", "2024-05-03"}));
         QCOMPARE(zeitText(u.karte, "von", "2024-05-03"), "08:00");
         QCOMPARE(zeitText(u.karte, "von", "2024-05-01"), "07:00");
+    }
+
+    // Of a long demand only the days near the view are built, the others as they scroll into it;
+    // a day typed in and scrolled away shows what was typed when it comes back, and the same
+    // demand again builds no row.
+    void langerBedarfBautBeimRollen()
+    {
+        ZeitenUmgebung u;
+        QVERIFY(u.meldeAn());
+        auto *karte = new ZeitenKarte(7, nullptr, u.container);
+        auto *roll = u.zeige<RollSeite>([karte] { return new RollSeite(karte); }, {900, 700});
+        u.karte = karte;
+        const char *neunzigTage = "{'id':9,'date_from':'2024-01-01','date_to':'2024-03-30'}";
+        karte->zeige(zeitBedarf(neunzigTage));
+        PersonalUmgebung::ruhe();
+        QCOMPARE(karte->tage().size(), 90);
+        auto *stapel = karte->findChild<ZeilenStapel *>(QStringLiteral("zeiten-zeilen"));
+        QVERIFY(stapel);
+        QVERIFY2(stapel->gebauteZeilen().size() < 55, qPrintable(QString::number(stapel->gebauteZeilen().size())));
+        QVERIFY(!finde(QStringLiteral("zeit-2024-03-30"), karte));
+        schreibeZeit(karte, "von", "2024-01-01", QStringLiteral("08:00"));
+        schreibeZeit(karte, "bis", "2024-01-01", QStringLiteral("17:00"));
+        PersonalUmgebung::ruhe();
+
+        const quint64 gebaut = ZeilenStapel::zaehlung().gebaut;
+        karte->zeige(zeitBedarf(neunzigTage));
+        PersonalUmgebung::ruhe();
+        QCOMPARE(ZeilenStapel::zaehlung().gebaut, gebaut);
+
+        u.fenster->setFocus();
+        roll->verticalScrollBar()->setValue(roll->verticalScrollBar()->maximum());
+        QVERIFY(u.warteAuf(QStringLiteral("zeit-2024-03-30")));
+        QVERIFY(!finde(QStringLiteral("zeit-2024-01-01"), karte));
+        QCOMPARE(finde<QLabel>(QStringLiteral("zeiten-summe"), karte)->text(), "1 Tag, zusammen 9,00 Stunden");
+        roll->verticalScrollBar()->setValue(0);
+        QVERIFY(u.warteAuf(QStringLiteral("zeit-2024-01-01")));
+        QCOMPARE(zeitText(karte, "von", "2024-01-01"), "08:00");
+        QCOMPARE(zeitText(karte, "bis", "2024-01-01"), "17:00");
     }
 
     void endeVorAnfang()

@@ -14,12 +14,15 @@
 #include "core/ui/schrift.h"
 #include "core/ui/sperrdialog.h"
 #include "core/ui/trenner.h"
+#include "core/ui/zeilenstapel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel::kosten {
 
@@ -84,18 +87,12 @@ ZumietungKarte::ZumietungKarte(const KostenSeite &seite, Melde melde, ProviderCo
     m_e.reserve(seite.positionen.size());
     for (const ZumietPosition &p : seite.positionen)
         m_e.emplace_back(p.id, Eingabe::aus(p));
-    auto *zeilen = new QWidget;
-    auto *liste = new QVBoxLayout(zeilen);
-    liste->setContentsMargins(0, 0, 0, 0);
-    liste->setSpacing(0);
-    for (qsizetype i = 0; i < seite.positionen.size(); ++i) {
-        if (i > 0)
-            liste->addWidget(new Trenner(1));
-        auto *zeile = new ZumietZeile(*this, seite.positionen[i], m_e[size_t(i)].second);
-        m_zeilen.push_back(zeile);
-        liste->addWidget(zeile);
-    }
-    inhalt()->addWidget(zeilen);
+    // Rows are built as they come into view; what they hold lives in m_e, so a row built again
+    // shows the typed input.
+    m_zeilen = new ZeilenStapel;
+    m_zeilen->setObjectName(QStringLiteral("zumiet-zeilen"));
+    m_zeilen->setzeQuelle(quelle());
+    inhalt()->addWidget(m_zeilen);
 
     m_fuss = new QWidget;
     auto *fuss = new QHBoxLayout(m_fuss);
@@ -120,11 +117,45 @@ ZumietungKarte::~ZumietungKarte()
 void ZumietungKarte::zeige(const KostenSeite &seite)
 {
     m_seite = seite;
-    // The identity of the card holds the positions in their order, so they pair up.
-    for (size_t i = 0; i < m_zeilen.size() && i < size_t(seite.positionen.size()); ++i)
-        m_zeilen[i]->zeige(seite, seite.positionen[qsizetype(i)]);
+    // The identity of the card holds the positions in their order, so the built rows keep theirs.
+    if (m_zeilen)
+        m_zeilen->setzeQuelle(quelle());
     if (m_fuss)
         zeigeFuss();
+}
+
+ZeilenStapel::Quelle ZumietungKarte::quelle()
+{
+    const auto zeile = [](QWidget *w) {
+        auto *z = qobject_cast<ZumietZeile *>(w);
+        return z ? z : w->findChild<ZumietZeile *>();
+    };
+    ZeilenStapel::Quelle q;
+    q.anzahl = int(std::min(m_e.size(), size_t(m_seite.positionen.size())));
+    q.schluessel = [this](int i) { return QString::number(m_e[size_t(i)].first); };
+    q.baue = [this](int i) -> QWidget * {
+        auto *z = new ZumietZeile(*this, m_seite.positionen[i], m_e[size_t(i)].second);
+        if (i == 0)
+            return z;
+        // A rule between positions.
+        auto *mitTrenner = new QWidget;
+        auto *spalte = new QVBoxLayout(mitTrenner);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(0);
+        spalte->addWidget(new Trenner(1));
+        spalte->addWidget(z);
+        return mitTrenner;
+    };
+    q.zeige = [this, zeile](QWidget *w, int i) {
+        if (ZumietZeile *z = zeile(w))
+            z->zeige(m_seite, m_seite.positionen[i]);
+    };
+    // Hired pieces add the badge and the offer's line.
+    q.hoehenKlasse = [this](int i) {
+        const ZumietPosition &p = m_seite.positionen[i];
+        return (i == 0 ? 0 : 1) + (p.subhireQty > 0 ? (p.hatAngebot ? 4 : 2) : 0);
+    };
+    return q;
 }
 
 void ZumietungKarte::zeigeFuss()

@@ -3,6 +3,7 @@
 #include "core/providers/provider.h"
 #include "core/ui/karte.h"
 #include "core/ui/kompaktfelder.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/kosten/models/kosten.h"
 #include "features/kosten/presentation/bausteine.h"
 
@@ -20,8 +21,6 @@ class Knopf;
 }
 
 namespace quorvel::kosten {
-
-class ZumietZeile;
 
 // The sub-hire card "Zumietung" ("karte-zumietung"): per article position how many pieces are
 // hired, from whom, at which day rate or total, and the lessor's offer file. The page makes it
@@ -66,13 +65,15 @@ public:
 
 private:
     void zeigeFuss();
+    // The rows of the positions, read from the page shown and the inputs.
+    ZeilenStapel::Quelle quelle();
 
     Melde m_melde;
     ProviderContainer &m_container;
     KostenSeite m_seite;
     // The inputs by position id, in the page's order; made once, so the rows may hold on to them.
     std::vector<std::pair<qint64, Eingabe>> m_e;
-    std::vector<ZumietZeile *> m_zeilen;
+    ZeilenStapel *m_zeilen = nullptr;
     bool m_speichert = false;
     QWidget *m_fuss = nullptr;
     Knopf *m_speichern = nullptr;

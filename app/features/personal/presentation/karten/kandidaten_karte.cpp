@@ -8,9 +8,9 @@
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
-#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schrift.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/antwort_an.h"
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
@@ -119,17 +119,10 @@ public:
                                                   "sieht die Zeiten sonst in der Anfrage."));
         m_ohneZeiten->setObjectName(QStringLiteral("kandidaten-ohne-zeiten"));
         spalte->addWidget(m_ohneZeiten);
-        auto *zeilen = new QVBoxLayout;
-        zeilen->setSpacing(0);
-        spalte->addLayout(zeilen);
-        m_zeilen = std::make_unique<GeschluesselteKinder<Kandidat, KandidatZeile, qint64>>(
-            zeilen, [](const Kandidat &k) { return k.id; },
-            [karte](const Kandidat &) {
-                return new KandidatZeile([karte](qint64 id, bool an) { karte->waehle(id, an); });
-            },
-            [karte](KandidatZeile *zeile, const Kandidat &k) {
-                zeile->zeige(k, karte->m_auswahl.contains(k.id), !karte->m_beschaeftigt && !k.schonGefragt);
-            });
+        // Rows are built as they come into view and kept by crew id.
+        m_zeilen = new ZeilenStapel;
+        m_zeilen->setObjectName(QStringLiteral("kandidaten-zeilen"));
+        spalte->addWidget(m_zeilen);
         m_fuss = fuss(karte);
         spalte->addWidget(m_fuss);
     }
@@ -139,7 +132,20 @@ public:
         const bool leer = liste.kandidaten.isEmpty();
         m_leer->setVisible(leer);
         m_ohneZeiten->setVisible(!leer && !liste.hatZeiten);
-        m_zeilen->setze(leer ? QList<Kandidat>{} : liste.kandidaten);
+        KandidatenKarte *karte = m_karte;
+        const auto zeigeZeile = [karte](KandidatZeile *zeile, const Kandidat &k) {
+            zeile->zeige(k, karte->m_auswahl.contains(k.id), !karte->m_beschaeftigt && !k.schonGefragt);
+        };
+        m_zeilen->setzeDaten<Kandidat>(
+            leer ? QList<Kandidat>{} : liste.kandidaten, [](const Kandidat &k) { return QString::number(k.id); },
+            [karte, zeigeZeile](const Kandidat &k) {
+                auto *zeile = new KandidatZeile([karte](qint64 id, bool an) { karte->waehle(id, an); });
+                zeigeZeile(zeile, k);
+                return zeile;
+            },
+            [zeigeZeile](QWidget *zeile, const Kandidat &k) { zeigeZeile(static_cast<KandidatZeile *>(zeile), k); },
+            // A candidate without marks has no second line.
+            [](const Kandidat &k) { return KandidatenKarte::_merkmale(k).isEmpty() ? 0 : 1; });
         m_fuss->setVisible(!leer);
         const int gemeint = int(m_karte->_gemeint().size());
         const bool frei = !m_karte->m_beschaeftigt;
@@ -186,7 +192,7 @@ private:
     KandidatenKarte *m_karte;
     QLabel *m_leer;
     Hinweis *m_ohneZeiten;
-    std::unique_ptr<GeschluesselteKinder<Kandidat, KandidatZeile, qint64>> m_zeilen;
+    ZeilenStapel *m_zeilen;
     QWidget *m_fuss;
     AntwortAnFeld *m_antwortAnFeld;
     Knopf *m_anfragen;

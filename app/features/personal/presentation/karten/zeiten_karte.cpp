@@ -12,6 +12,7 @@
 #include "core/ui/schrift.h"
 #include "core/ui/stundenbalken.h"
 #include "core/ui/symbol.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
@@ -196,12 +197,10 @@ ZeitenKarte::ZeitenKarte(qint64 projektId, QWidget *parent, ProviderContainer &c
     spalte->addWidget(new Hinweis(QStringLiteral("Zieht über die Stunden oder tippt die Uhrzeit. Ein Tag ohne Zeit heißt: an "
                                                  "dem Tag wird niemand gebraucht. Endet «Bis» vor «Von», läuft die Schicht in "
                                                  "den nächsten Tag.")));
-    auto *zeilen = new QVBoxLayout;
-    zeilen->setSpacing(0);
-    spalte->addLayout(zeilen);
-    m_zeilen = std::make_unique<GeschluesselteKinder<_Tag, ZeitZeile, QString>>(
-        zeilen, [](const _Tag &t) { return t.datum; }, [this](const _Tag &) { return new ZeitZeile(this); },
-        [this](ZeitZeile *zeile, const _Tag &t) { zeile->zeige(t, m_beschaeftigt || !m_darfBearbeiten, m_darfBearbeiten); });
+    // Day rows are built as they come into view and kept by date.
+    m_zeilen = new ZeilenStapel;
+    m_zeilen->setObjectName(QStringLiteral("zeiten-zeilen"));
+    spalte->addWidget(m_zeilen);
     m_fuss = new QWidget;
     auto *fuss = new QVBoxLayout(m_fuss);
     fuss->setContentsMargins(0, 10, 0, 0);
@@ -297,7 +296,25 @@ void ZeitenKarte::zeigeZeilen()
 {
     m_ohneZeitraum->setVisible(m_tage.isEmpty());
     m_mitZeilen->setVisible(!m_tage.isEmpty());
-    m_zeilen->setze(m_tage);
+    const auto zeigeZeile = [this](ZeitZeile *zeile, const _Tag &t) {
+        zeile->zeige(t, m_beschaeftigt || !m_darfBearbeiten, m_darfBearbeiten);
+    };
+    m_zeilen->setzeDaten<_Tag>(
+        m_tage, [](const _Tag &t) { return t.datum; },
+        [this, zeigeZeile](const _Tag &t) {
+            auto *zeile = new ZeitZeile(this);
+            zeigeZeile(zeile, t);
+            return zeile;
+        },
+        [zeigeZeile](QWidget *zeile, const _Tag &t) { zeigeZeile(static_cast<ZeitZeile *>(zeile), t); },
+        // A shift over midnight has a second line under the date, a wrong time one under its field.
+        [](const _Tag &t) {
+            const std::optional<int> von = format::minutenAmTag(t.start);
+            const std::optional<int> bis = format::minutenAmTag(t.end);
+            const bool nacht = von && bis && *bis < *von;
+            const bool fehler = !zeitGueltig(t.start) || !zeitGueltig(t.end);
+            return (nacht ? 1 : 0) + (fehler ? 2 : 0);
+        });
     m_ersteAufAlle->setVisible(m_darfBearbeiten && m_tage.size() > 1);
     m_ersteAufAlle->setEnabled(!m_beschaeftigt);
     zeigeFuss();

@@ -2,14 +2,13 @@
 
 #include "core/async/taskscope.h"
 #include "core/providers/provider.h"
-#include "core/ui/kinder.h"
 #include "features/personal/models/bedarf.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -18,6 +17,7 @@ namespace quorvel {
 
 class Knopf;
 class TextKnopf;
+class ZeilenStapel;
 class ZeitZeile;
 
 // "Arbeitszeiten" (key "ZeitenKarte"): one row per day of the demand with the start and end of
@@ -84,7 +84,7 @@ private:
     TextKnopf *m_ersteAufAlle;
     QLabel *m_ohneZeitraum;
     QWidget *m_mitZeilen;
-    std::unique_ptr<GeschluesselteKinder<_Tag, ZeitZeile, QString>> m_zeilen;
+    ZeilenStapel *m_zeilen;
     QWidget *m_fuss;
     Knopf *m_speichern;
     QLabel *m_summe;
