@@ -1,7 +1,7 @@
+#include "demoshell.h"
 #include "shelltest.h"
 
 #include "features/netz/presentation/netz_anfragen_providers.h"
-#include "support/demo/demorouten.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
@@ -23,32 +23,6 @@ QWidget *findeAnfang(const QString &anfang, QWidget *wurzel)
     }
     return nullptr;
 }
-
-// The shell against the demo firm's data; the clock stands still until a tick is asked for.
-struct DemoShell : ShellUmgebung
-{
-    DemoShell()
-    {
-        richteDemoEin(server);
-        ok = meldeAn(demoNutzerJson());
-        if (ok)
-            zeigeShell();
-    }
-    ~DemoShell()
-    {
-        shell.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Until the page shows what it loaded.
-    void warteBisRuhig()
-    {
-        test::warteBisRuhig(server, shell.get(), 10000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    bool ok = false;
-};
 
 // One action of a screen: where it is, what the user does before (fills a field, opens a line),
 // the button pressed from the keyboard (the first whose key starts so, inside `in` when given),

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace quorvel::test {
 
 namespace {
@@ -95,6 +97,17 @@ std::optional<qint64> FakeUhr::naechsteFaelligkeit() const
         if (e->aktiv && (!erste || e->faellig < *erste))
             erste = e->faellig;
     return erste;
+}
+
+QList<qint64> FakeUhr::wiederholungen() const
+{
+    QList<qint64> perioden;
+    for (const auto &[nr, e] : m_eintraege) {
+        if (e->aktiv && e->periode > 0)
+            perioden.append(e->periode);
+    }
+    std::sort(perioden.begin(), perioden.end());
+    return perioden;
 }
 
 } // namespace quorvel::test

@@ -2,6 +2,7 @@
 
 #include "core/async/uhr.h"
 
+#include <QList>
 #include <QTimeZone>
 
 #include <map>
@@ -31,6 +32,9 @@ public:
     int wartendeWecker() const;
     // When the first waiting timer falls due (time since the clock's start), if one waits.
     std::optional<qint64> naechsteFaelligkeit() const;
+    // The intervals of the waiting timers that repeat, shortest first (a spinner's frames, a
+    // page's tick).
+    QList<qint64> wiederholungen() const;
     // How many timers were set so far: a time limit that was set anew shows that the client saw
     // something happen (a piece of an answer came).
     quint64 gestellteWecker() const { return m_naechste; }
