@@ -2,6 +2,7 @@
 
 #include "core/async/warten.h"
 #include "core/ui/meldungsleiste.h"
+#include "core/ui/zeilenstapel.h"
 #include "main.h"
 #include "support/widgets.h"
 
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextStream>
 
 #include <algorithm>
@@ -111,6 +114,40 @@ QCoro::Task<QWidget *> DemoKontext::warteAufSchluessel(QString schluessel, QStri
             return test::finde(schluessel, fenster);
         QDialog *dialog = test::finde<QDialog>(inDialog);
         return dialog ? test::finde(schluessel, dialog) : nullptr;
+    };
+    QWidget *w = co_await warteAuf(gefunden);
+    co_return w;
+}
+
+QWidget *DemoKontext::rolleZu(QScrollArea *seite, const QString &schluessel) const
+{
+    QWidget *ziel = test::finde(schluessel, m_fenster);
+    if (seite && !ziel) {
+        QScrollBar *leiste = seite->verticalScrollBar();
+        leiste->setValue(0);
+        for (;;) {
+            QCoreApplication::processEvents();
+            ziel = test::finde(schluessel, m_fenster);
+            if (ziel || leiste->value() >= leiste->maximum())
+                break;
+            leiste->setValue(leiste->value() + leiste->pageStep());
+        }
+    }
+    if (seite && ziel)
+        seite->ensureWidgetVisible(ziel, 0, 40);
+    return ziel;
+}
+
+QCoro::Task<QWidget *> DemoKontext::warteAufZeile(QString stapel, QString zeile)
+{
+    QWidget *fenster = m_fenster;
+    // Named first: g++ 12 miscompiles capturing lambdas inside a co_await operand. The stack may
+    // show before its view has laid out the rows' height, so the walk down is tried again.
+    const std::function<QWidget *()> gefunden = [this, fenster, stapel, zeile]() -> QWidget * {
+        auto *liste = test::finde<ZeilenStapel>(stapel, fenster);
+        if (!liste)
+            return nullptr;
+        return rolleZu(qobject_cast<QScrollArea *>(liste->rollbereich()), zeile);
     };
     QWidget *w = co_await warteAuf(gefunden);
     co_return w;

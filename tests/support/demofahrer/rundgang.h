@@ -8,6 +8,7 @@
 #include <vector>
 
 class QDialog;
+class QScrollArea;
 class QWidget;
 
 namespace quorvel {
@@ -39,6 +40,13 @@ public:
     // Waits for the visible widget with this key in the window, or among the dialogs when
     // `inDialog` names one; nullptr after 15 s.
     QCoro::Task<QWidget *> warteAufSchluessel(QString schluessel, QString inDialog = {});
+    // Long lists build their rows only as they come into view: scrolls `seite` from its top down,
+    // a page at a time as a person would, until the widget with this key is there, and brings it
+    // into view. The widget, or nullptr when the page ends without it.
+    QWidget *rolleZu(QScrollArea *seite, const QString &schluessel) const;
+    // Waits for the row stack with the key `stapel` to show, then scrolls its view to the row
+    // with the key `zeile` (as `rolleZu`); nullptr after 15 s.
+    QCoro::Task<QWidget *> warteAufZeile(QString stapel, QString zeile);
     void gibEin(const QString &schluessel, const QString &text);
     // Opens an area from the sidebar (the key of its entry) and waits until its page (key
     // `seite`) shows a widget with the key `zeile`, a row of its list; the page, or nullptr

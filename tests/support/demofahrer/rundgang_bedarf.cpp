@@ -41,7 +41,8 @@ QCoro::Task<bool> bedarfRundgang(DemoKontext &demo)
     demo.speichere(QStringLiteral("bedarf-zeitbezug"));
 
     navigation.zeigeBedarf(931, bedarfGala);
-    QWidget *nacht = co_await demo.warteAufSchluessel(QStringLiteral("zeit-") + test::demoVerlegt(u"2026-03-20"));
+    QWidget *nacht = co_await demo.warteAufZeile(QStringLiteral("zeiten-zeilen"),
+                                                   QStringLiteral("zeit-") + test::demoVerlegt(u"2026-03-20"));
     if (!nacht)
         co_return demo.fehlt(QStringLiteral("die Arbeitszeiten des Bedarfs «Operating Selvaro»"));
     co_await schlafe(300);

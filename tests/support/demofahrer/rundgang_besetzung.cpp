@@ -30,11 +30,15 @@ void besetzungImBild(QWidget *w)
 QCoro::Task<bool> besetzungRundgang(DemoKontext &demo)
 {
     demo.container().read(navigationProvider.notifier()).zeigeBedarf(932, besetzungGala);
-    QWidget *schmidt = co_await demo.warteAufSchluessel(QStringLiteral("kandidat-haken-106"));
-    if (!schmidt)
-        co_return demo.fehlt(QStringLiteral("die Karte «Wen fragen?» des Bedarfs «Rigging»"));
-    test::klicke(test::finde(QStringLiteral("kandidat-haken-103"), demo.fenster()));
-    test::klicke(schmidt);
+    // Two candidates ticked, each scrolled into view first: the card builds its rows as they come
+    // into view.
+    const QStringList haekchen{QStringLiteral("kandidat-haken-103"), QStringLiteral("kandidat-haken-106")};
+    for (const QString &haken : haekchen) {
+        QWidget *kandidat = co_await demo.warteAufZeile(QStringLiteral("kandidaten-zeilen"), haken);
+        if (!kandidat)
+            co_return demo.fehlt(QStringLiteral("die Karte «Wen fragen?» des Bedarfs «Rigging»"));
+        test::klicke(kandidat);
+    }
     co_await schlafe(300);
     besetzungImBild(test::finde(QStringLiteral("kandidaten-anfragen"), demo.fenster()));
     co_await schlafe(200);

@@ -15,12 +15,10 @@
 #include "core/ui/auswahlfeld.h"
 #include "support/widgets.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -30,23 +28,7 @@ namespace {
 
 void zeigeAn(DemoKontext &demo, const QString &schluessel)
 {
-    auto *seite = qobject_cast<QScrollArea *>(test::finde(QStringLiteral("kosten-ansicht"), demo.fenster()));
-    QWidget *ziel = test::finde(schluessel, demo.fenster());
-    // Rows are built as they come into view: the page scrolls down, as a user would, until the
-    // row is there.
-    if (seite && !ziel) {
-        QScrollBar *leiste = seite->verticalScrollBar();
-        leiste->setValue(0);
-        for (;;) {
-            QCoreApplication::processEvents();
-            ziel = test::finde(schluessel, demo.fenster());
-            if (ziel || leiste->value() >= leiste->maximum())
-                break;
-            leiste->setValue(leiste->value() + leiste->pageStep());
-        }
-    }
-    if (seite && ziel)
-        seite->ensureWidgetVisible(ziel, 0, 40);
+    demo.rolleZu(qobject_cast<QScrollArea *>(test::finde(QStringLiteral("kosten-ansicht"), demo.fenster())), schluessel);
 }
 
 // The open panel of the walk: it "chooses" the lessor's offer it wrote into the temporary folder.
