@@ -51,13 +51,37 @@ struct Editorseite
 };
 
 // From the answer to the painted editor: read, the editing state of 2,000 lines, the rows of
-// the first screen built, laid out and painted.
+// the first screen built, laid out and painted. Once more outside the measured runs, where the
+// time goes (reading, the editor made, shown until painted, in ms of processor time) and what
+// the widgets do meanwhile: widgets made (per row built), layouts asked for, widgets painted.
 void positionenEditorGezeigt(benchmark::State &state)
 {
     int gebaut = 0;
     for (auto _ : state)
         gebaut = Editorseite(bench::positionenListe()).gebaut();
     state.counters["gebauteZeilen"] = gebaut;
+
+    const bench::Ereignisse ereignisse;
+    const qint64 t0 = bench::prozessZeit();
+    PositionenStand stand = PositionenStand::fromJson(JsonWert::ausJson(bench::positionenListe()));
+    const qint64 t1 = bench::prozessZeit();
+    ProviderContainer container;
+    positionen_inhalt::Liste liste(PositionenQuelle{7, std::nullopt}, std::move(stand), container);
+    const qint64 t2 = bench::prozessZeit();
+    liste.resize(fensterGroesse);
+    liste.show();
+    do
+        bench::beruhige();
+    while (liste.tabelle()->stapel()->gebauteZeilen().isEmpty());
+    const qint64 t3 = bench::prozessZeit();
+    const int zeilen = std::max(1, int(liste.tabelle()->stapel()->gebauteZeilen().size()));
+    state.counters["leseMs"] = (t1 - t0) / 1e6;
+    state.counters["aufbauMs"] = (t2 - t1) / 1e6;
+    state.counters["zeigeMs"] = (t3 - t2) / 1e6;
+    state.counters["widgets"] = ereignisse.neueWidgets;
+    state.counters["widgetsJeZeile"] = double(ereignisse.neueWidgets) / zeilen;
+    state.counters["layouts"] = ereignisse.layouts;
+    state.counters["gemalt"] = ereignisse.gemalt;
 }
 BENCHMARK(positionenEditorGezeigt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -68,6 +92,34 @@ void positionenEditorDurchrollen(benchmark::State &state)
     bench::rolleDurch(state, seite.liste->verticalScrollBar(), [&seite] { return seite.gebaut(); });
 }
 BENCHMARK(positionenEditorDurchrollen)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What one scroll through the editor makes the widgets do, per wheel step: widgets made,
+// layouts asked for, widgets painted (an opaque page paints only the strip that comes into
+// view).
+void positionenEditorRollenZaehlung(benchmark::State &state)
+{
+    Editorseite seite(bench::positionenListe());
+    QScrollBar *leiste = seite.liste->verticalScrollBar();
+    for (auto _ : state) {
+        leiste->setValue(0);
+        bench::beruhigeGanz();
+        const bench::Ereignisse ereignisse;
+        int schritte = 0;
+        while (leiste->value() < leiste->maximum()) {
+            const int vorher = leiste->value();
+            leiste->setValue(vorher + 120);
+            bench::beruhige();
+            ++schritte;
+            if (leiste->value() <= vorher)
+                break;
+        }
+        const double n = std::max(1, schritte);
+        state.counters["gemaltJeSchritt"] = ereignisse.gemalt / n;
+        state.counters["widgetsJeSchritt"] = ereignisse.neueWidgets / n;
+        state.counters["layoutsJeSchritt"] = ereignisse.layouts / n;
+    }
+}
+BENCHMARK(positionenEditorRollenZaehlung)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor: a plain QTableView of the same 2,000 lines and ten columns in the same window.
 void positionenEditorBoden(benchmark::State &state)
@@ -106,10 +158,12 @@ void positionenEditorBoden(benchmark::State &state)
 BENCHMARK(positionenEditorBoden)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Types into `feld` and waits until the window is painted again, `anzahl` times, a digit and
-// a backspace in turn; the 95th percentile and the median of one keystroke, in ms.
+// a backspace in turn; the 95th percentile and the median of one keystroke, in ms, and the
+// widgets painted per keystroke.
 void tippe(benchmark::State &state, QLineEdit *feld, int anzahl)
 {
     std::vector<double> zeiten;
+    int gemalt = 0;
     QElapsedTimer uhr;
     const QString vorher = feld->text();
     QTest::keyClick(feld, Qt::Key_5);
@@ -122,15 +176,18 @@ void tippe(benchmark::State &state, QLineEdit *feld, int anzahl)
     bench::beruhige();
     for (auto _ : state) {
         for (int i = 0; i < anzahl; ++i) {
+            const bench::Ereignisse ereignisse;
             uhr.start();
             QTest::keyClick(feld, i % 2 ? Qt::Key_Backspace : Qt::Key_5);
             bench::beruhige();
             zeiten.push_back(uhr.nsecsElapsed() / 1e6);
+            gemalt += ereignisse.gemalt;
         }
     }
     std::sort(zeiten.begin(), zeiten.end());
     state.counters["p95ms"] = zeiten[std::min(zeiten.size() - 1, size_t(zeiten.size() * 0.95))];
     state.counters["medianMs"] = zeiten[zeiten.size() / 2];
+    state.counters["gemaltJeTaste"] = double(gemalt) / zeiten.size();
 }
 
 // A keystroke in a line of the editor of 2,000 lines, scrolled to the middle, until the line

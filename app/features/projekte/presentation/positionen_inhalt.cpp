@@ -12,11 +12,13 @@
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
 #include "core/ui/marke.h"
+#include "core/ui/zeichnen.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
 #include "features/zeitplan/presentation/projekt_kalender.h"
 #include "navigation/navigationcontroller.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -114,7 +116,11 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     spalte->addWidget(m_karte);
     spalte->addStretch(1);
     setWidget(innen);
-    innen->setAutoFillBackground(false); // setWidget turned it on
+    // The page paints the colour of what lies behind it (set once it is shown there): an opaque
+    // page is moved on screen as it is when it scrolls, and only the strip that comes into view
+    // is painted, not every row on screen.
+    innen->setAutoFillBackground(true);
+    m_innen = innen;
 
     connect(m_state.get(), &ListeState::geaendert, this, [this] { aktualisiere(); });
     connect(m_state.get(), &ListeState::zeileGeaendert, m_tabelle, &Tabelle::zeigeZeile);
@@ -130,6 +136,25 @@ Liste::~Liste()
     // their timer) reaches no row any more.
     disconnect(m_state.get(), nullptr, nullptr, nullptr);
     m_state.reset();
+}
+
+bool Liste::event(QEvent *e)
+{
+    if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange)
+        nimmHintergrund();
+    return QScrollArea::event(e);
+}
+
+void Liste::nimmHintergrund()
+{
+    if (!m_innen)
+        return;
+    const QColor grund = zeichnen::hintergrundHinter(this);
+    if (m_innen->palette().color(QPalette::Window) == grund)
+        return;
+    QPalette palette = m_innen->palette();
+    palette.setColor(QPalette::Window, grund);
+    m_innen->setPalette(palette);
 }
 
 const PositionenQuelle &Liste::quelle() const

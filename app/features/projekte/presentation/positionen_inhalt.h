@@ -55,8 +55,12 @@ public:
     // Says above the card that a reload failed while the last data stays; "" hides it.
     void zeigeLadefehler(const QString &text);
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
     void aktualisiere();
+    void nimmHintergrund();
 
     ProviderContainer &m_container;
     std::unique_ptr<ListeState> m_state;
@@ -72,6 +76,7 @@ private:
     QWidget *m_mitZeilen;
     Tabelle *m_tabelle;
     SummenBlock *m_summen;
+    QWidget *m_innen = nullptr;
 };
 
 } // namespace positionen_inhalt
