@@ -68,9 +68,10 @@ struct Projektseite
         fenster.resize(1100, 720);
         fenster.show();
         warte(1);
+        bench::beruhigeGanz();
     }
 
-    // Until the page was read `n` times and is shown, painted.
+    // Until the page was read `n` times and what it brought is shown.
     void warte(int n)
     {
         const auto fertig = [this, n] {
@@ -81,24 +82,41 @@ struct Projektseite
         do
             bench::beruhige();
         while (!fertig());
-        fenster.repaint();
     }
 };
 
-// A tick with an unchanged page: read again and handed to the shown list. Counts the rows built
-// or filled anew by the last tick ("erneuerteZeilen"; nothing changed, so 0 is right).
+// A tick with an unchanged page: read again and handed to the shown list, with what the event
+// loop does after it (a change would be laid out and painted there). Counts, for the last tick,
+// the rows built or filled anew ("erneuerteZeilen"), the widgets made ("neueWidgets"), the
+// layouts asked for ("layouts") and the widgets painted ("gemalt"): nothing changed, so 0 is
+// right for each. Looking at the rows is not timed.
 void projektListeTickUnveraendert(benchmark::State &state)
 {
     Projektseite seite;
     int erneuert = 0;
+    int neu = 0;
+    int layouts = 0;
+    int gemalt = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const bench::ZeilenAbdruck vorher(&seite.fenster);
+        const bench::Ereignisse ereignisse;
+        state.ResumeTiming();
         const int n = seite.abrufe + 1;
         seite.container.invalidate(projektListeProvider);
         seite.warte(n);
+        bench::beruhige();
+        neu = ereignisse.neueWidgets;
+        layouts = ereignisse.layouts;
+        gemalt = ereignisse.gemalt;
+        state.PauseTiming();
         erneuert = bench::ZeilenAbdruck(&seite.fenster).erneuertSeit(vorher);
+        state.ResumeTiming();
     }
     state.counters["erneuerteZeilen"] = erneuert;
+    state.counters["neueWidgets"] = neu;
+    state.counters["layouts"] = layouts;
+    state.counters["gemalt"] = gemalt;
 }
 BENCHMARK(projektListeTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
