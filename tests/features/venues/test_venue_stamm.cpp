@@ -256,9 +256,11 @@ private Q_SLOTS:
                                            : Antwort::json(R"({"treffer":[]})");
         u->server.route("POST", "/api/v1/venues/suche", antwort);
         sucheNach(QStringLiteral("Alte Oper"));
-        QVERIFY(warteBis([&] { return fertig() && suchen() > 0; }));
+        // A row added to the shown list appears one turn of the event loop after the answer.
+        const auto leer = [&] { return finde(QStringLiteral("venue-suche-leer"), fenster()) != nullptr; };
+        QVERIFY(warteBis([&] { return fertig() && suchen() > 0 && (art != 4 || leer()); }));
         QCOMPARE(text("venue-suche-meldung"), meldung);
-        QCOMPARE(finde(QStringLiteral("venue-suche-leer"), fenster()) != nullptr, art == 4);
+        QCOMPARE(leer(), art == 4);
         QVERIFY(finde(QStringLiteral("venue-suche-knopf"), fenster())->isEnabled());
     }
 
