@@ -1,10 +1,12 @@
 #include "layoutumgebung.h"
 
+#include "features/projekte/models/projekt.h"
 #include "navigation/bereich.h"
 #include "support/testmain.h"
 #include "support/widgets.h"
 
 #include <functional>
+#include <utility>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -74,6 +76,23 @@ QList<Seite> projektReiter()
         seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-gala-") + reiterDaten(reiter).schluessel.toString())),
                        [reiter](NavigationController &n) { n.zeigeProjekt(gala, reiter); }});
     }
+    // Last, since the projects stay open: the strip of open projects when a day's work has
+    // opened many of them.
+    seiten.append({"projekte-viele-offen", [](NavigationController &n) {
+                       const std::pair<qint64, const char *> offene[]{
+                           {1016, "Sommerfest Brauerei Kessler"},  {1011, "Produktlaunch Velora E-Bike"},
+                           {1009, "Tournee Kammerphilharmonie – Leg 2"}, {1004, "Neujahrsempfang IHK"},
+                           {1006, "Fachkongress Pflege 2026"},      {1017, "Firmenjubiläum 100 Jahre Hofmann"},
+                           {1018, "Kulturnacht Kassel – Parkbühne"}, {1012, "Roadshow Medtec – Station München"},
+                       };
+                       for (const auto &[id, name] : offene) {
+                           Projekt p;
+                           p.id = id;
+                           p.number = QStringLiteral("P-2026-") + QString::number(id).right(3);
+                           p.name = QString::fromUtf8(name);
+                           n.oeffneProjekt(p);
+                       }
+                   }});
     return seiten;
 }
 
