@@ -199,6 +199,33 @@ private Q_SLOTS:
         QVERIFY2(!enthaelt(befunde, QStringLiteral("breit: ragt aus")), qPrintable(alle(befunde)));
     }
 
+    // A page's scroll view that scrolls only down: content wider than it is cut at its right
+    // edge, out of reach; with a sideways bar the same content is reached.
+    void rollbereichOhneQuerleiste_data()
+    {
+        QTest::addColumn<int>("querleiste");
+        QTest::addColumn<bool>("befund");
+        QTest::newRow("aus") << int(Qt::ScrollBarAlwaysOff) << true;
+        QTest::newRow("bei Bedarf") << int(Qt::ScrollBarAsNeeded) << false;
+    }
+    void rollbereichOhneQuerleiste()
+    {
+        QFETCH(int, querleiste);
+        QFETCH(bool, befund);
+        Fenster f({400, 300});
+        auto *seite = new QScrollArea;
+        seite->setObjectName(QStringLiteral("seite"));
+        seite->setWidgetResizable(true);
+        seite->setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy(querleiste));
+        seite->setFixedSize(300, 200);
+        auto *breit = new QWidget;
+        breit->setMinimumSize(500, 100);
+        seite->setWidget(breit);
+        f.spalte->addWidget(seite);
+        const QStringList befunde = f.zeige({.querRollenErlaubt = true});
+        QCOMPARE(enthaelt(befunde, QStringLiteral("QScrollArea seite: rollt nicht quer und verdeckt")), befund);
+    }
+
     void querRollen()
     {
         // A table wider than its window: it scrolls sideways, which the rules may allow.

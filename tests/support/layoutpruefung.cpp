@@ -279,6 +279,7 @@ public:
                 pruefeLage(w);
             }
             pruefeQuerRollen(w);
+            pruefeRollbereich(w);
         }
         for (QWidget *w : std::as_const(alle)) {
             auto *k = qobject_cast<Klickflaeche *>(w);
@@ -457,6 +458,30 @@ private:
             melde(besitzer, QStringLiteral("rollt quer, obwohl rechts %1 px frei sind").arg(frei));
         else if (!m_regeln.querRollenErlaubt)
             melde(besitzer, QStringLiteral("rollt quer (%1 px verdeckt)").arg(leiste->maximum()));
+    }
+
+    // A scroll view that does not scroll one way (its bar off) shows of content larger than it
+    // only the top left: what lies beyond is out of reach. A tab strip brings its hidden tabs in
+    // with its arrows (the tabs' own check).
+    void pruefeRollbereich(QWidget *w)
+    {
+        auto *roll = qobject_cast<QScrollArea *>(w);
+        if (!roll || !roll->widget() || !roll->widget()->isVisible())
+            return;
+        if (auto *streifen = qobject_cast<QuerStreifen *>(roll->parentWidget()); streifen && streifen->bereich() == roll)
+            return;
+        const QSize sicht = roll->viewport()->size();
+        const QSize inhalt = roll->widget()->size();
+        if (roll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && inhalt.width() > sicht.width() + toleranz)
+            melde(roll, QStringLiteral("rollt nicht quer und verdeckt %1 px seines Inhalts rechts (%2 statt %3 px breit)")
+                            .arg(inhalt.width() - sicht.width())
+                            .arg(sicht.width())
+                            .arg(inhalt.width()));
+        if (roll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && inhalt.height() > sicht.height() + toleranz)
+            melde(roll, QStringLiteral("rollt nicht hoch und verdeckt %1 px seines Inhalts unten (%2 statt %3 px hoch)")
+                            .arg(inhalt.height() - sicht.height())
+                            .arg(sicht.height())
+                            .arg(inhalt.height()));
     }
 
     // ---------------------------------------------------------------- tabs

@@ -25,6 +25,8 @@ struct LayoutRegeln
 //   not fit its column, a dropdown whose choice is cut without an ellipsis;
 // - a widget smaller than its minimum size hint, or lower than its content;
 // - a widget that reaches beyond its parent without a scroll view between them;
+// - a scroll view that does not scroll one way (its bar off) while its content is larger that
+//   way, so that a part of it is out of reach;
 // - a sideways scroll bar on a table, card or page (where `regeln` do not allow it), or while
 //   the page has room beside it;
 // - a tab of a tab bar that is not fully shown and that the bar's arrows do not bring into view.
