@@ -165,6 +165,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("breite");
         QTest::addColumn<QByteArray>("nutzer");
         QTest::addColumn<int>("zeilen"); // 0: no inputs
+        QTest::newRow("450") << 450 << zeitplanPlaner << 3;
         QTest::newRow("999") << 999 << zeitplanPlaner << 2;
         QTest::newRow("1000") << 1000 << zeitplanPlaner << 1;
         QTest::newRow("Leser") << 900 << zeitplanLeser << 0;
@@ -184,9 +185,15 @@ private Q_SLOTS:
         QTest::qWait(20);
         QWidget *setzen = finde(QStringLiteral("zr-setzen"), zeile);
         QCOMPARE(setzen != nullptr, zeilen > 0);
-        // On a line of their own the inputs start at the row's left edge.
-        if (setzen)
-            QCOMPARE(setzen->parentWidget()->mapTo(zeile, QPoint()).x() == 0, zeilen == 2);
+        // On a line of their own the inputs start at the row's left edge; in a narrow row the
+        // phase list stands on a line above the dates, which start there as well.
+        if (setzen) {
+            QWidget *phase = finde(QStringLiteral("zr-phase"), zeile);
+            QWidget *von = finde(QStringLiteral("zr-von"), zeile);
+            QCOMPARE(phase->mapTo(zeile, QPoint()).x() == 0, zeilen >= 2);
+            QCOMPARE(von->mapTo(zeile, QPoint()).x() == 0, zeilen == 3);
+            QCOMPARE(von->mapTo(zeile, QPoint()).y() >= phase->mapTo(zeile, QPoint(0, phase->height())).y(), zeilen == 3);
+        }
     }
 
     void bilder()

@@ -126,14 +126,13 @@ void Schnelleingabe::baueOben()
     auto *ort = new QHBoxLayout;
     ort->setContentsMargins(0, 0, 0, 0);
     ort->setSpacing(8);
-    m_ort = textLabel(QString(), TextStil{thema::schrift(12.5), farbe::c(ortGrau)});
-    m_ort->setObjectName(QStringLiteral("hz-ort"));
-    ort->addWidget(m_ort);
+    // Where the entry goes wraps between words in a narrow card.
+    m_ort = absatz(QString(), TextStil{thema::schrift(12.5), farbe::c(ortGrau)}, QStringLiteral("hz-ort"));
+    ort->addWidget(m_ort, 1);
     m_aufheben = new Verweis(QStringLiteral("Markierung aufheben"), [this] { m_state.markiere(std::nullopt); },
                              KnopfEnde::ohne, 12.5);
     m_aufheben->setObjectName(QStringLiteral("hz-aufheben"));
-    ort->addWidget(m_aufheben);
-    ort->addStretch(1);
+    ort->addWidget(m_aufheben, 0, Qt::AlignTop);
     spalte->addLayout(ort);
 }
 

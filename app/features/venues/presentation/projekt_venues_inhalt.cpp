@@ -153,6 +153,8 @@ QWidget *ProjektVenuesInhalt::baue()
     m_ersetzenHaken = new Haken(QStringLiteral("Veranstaltungsort im Projekt ersetzen (bisher: «") + ort + QStringLiteral("»)"),
                                 false, [this](bool an) { m_ersetzen = an; });
     m_ersetzenHaken->setObjectName(QStringLiteral("pv-ersetzen"));
+    // The present venue's name may be long: the label wraps in a narrow card.
+    m_ersetzenHaken->setzeUmbruch(true);
     k->addWidget(m_ersetzenHaken, 0, Qt::AlignLeft);
     m_knopfZeile = new QWidget;
     auto *knoepfe = new QHBoxLayout(m_knopfZeile);

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/ui/haken.h"
 #include "core/ui/schrift.h"
+#include "core/ui/zeilemitende.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -102,21 +103,29 @@ QWidget *KalenderDiagramm::gesamtSpalte()
 
 QWidget *KalenderDiagramm::baueUebersicht()
 {
-    auto *kopf = new QWidget;
-    auto *zeile = new QHBoxLayout(kopf);
-    zeile->setContentsMargins(16, 10, 16, 10);
-    zeile->setSpacing(10);
-    zeile->addWidget(textLabel(QStringLiteral("Projektübersicht"), halbfett()));
+    // Title and period at the left, the two boxes at the right edge; where the column is too
+    // narrow for one line, the boxes go under the title, still at the right.
+    auto *titel = new QWidget;
+    auto *links = new QHBoxLayout(titel);
+    links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(10);
+    links->addWidget(textLabel(QStringLiteral("Projektübersicht"), halbfett()));
     m_zeitraum = textLabel(QString(), Schrift::klein());
     m_zeitraum->setObjectName(QStringLiteral("kalender-zeitraum"));
-    zeile->addWidget(m_zeitraum);
-    zeile->addStretch(1);
+    links->addWidget(m_zeitraum);
+    links->addStretch(1);
+    auto *haken = new QWidget;
+    auto *rechts = new QHBoxLayout(haken);
+    rechts->setContentsMargins(0, 0, 0, 0);
+    rechts->setSpacing(10);
     m_hakenMeilensteine = new Haken(QStringLiteral("Meilensteine"), m_meilensteine, [this](bool an) { setzeMeilensteine(an); });
     m_hakenMeilensteine->setObjectName(QStringLiteral("kalender-meilensteine"));
-    zeile->addWidget(m_hakenMeilensteine);
+    rechts->addWidget(m_hakenMeilensteine);
     m_hakenUebersicht = new Haken(QStringLiteral("Projektübersicht"), m_uebersicht, [this](bool an) { setzeUebersicht(an); });
     m_hakenUebersicht->setObjectName(QStringLiteral("kalender-projektuebersicht"));
-    zeile->addWidget(m_hakenUebersicht);
+    rechts->addWidget(m_hakenUebersicht);
+    auto *kopf = new ZeileMitEnde(titel, haken, 10);
+    kopf->setzeRand(QMargins(16, 10, 16, 10));
 
     auto *koerper = new QWidget;
     auto *reihe = new QHBoxLayout(koerper);

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvel {
@@ -34,7 +35,8 @@ constexpr int zrPhaseBreite = 170;
 constexpr int zrDatumBreite = 140;
 constexpr int zrEingabeAbstand = 6;
 constexpr int zrVorEingaben = 16;
-constexpr int zrZweizeiligBreite = 560;
+// The least the article's name keeps beside quantity, period and length.
+constexpr int zrNameMindest = 80;
 
 QWidget *zrUntereinander(QLabel *oben, QLabel *unten, int breite)
 {
@@ -74,7 +76,7 @@ ZeitraumZeile::ZeitraumZeile(qint64 projektId, ProviderContainer &container, QWi
     nameStil.schrift = thema::schrift(14, 600);
     m_name = textLabel(QString(), nameStil);
     m_name->setWordWrap(true);
-    m_zumiete = textLabel(QString(), Schrift::klein());
+    m_zumiete = absatz(QString(), Schrift::klein());
     m_menge = textLabel(QString(), Schrift::text());
     m_menge->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_menge->setFixedWidth(zrMengeBreite);
@@ -94,7 +96,8 @@ ZeitraumZeile::ZeitraumZeile(qint64 projektId, ProviderContainer &container, QWi
     anzeige->addWidget(zrUntereinander(m_name, m_zumiete, 0), 1);
     anzeige->addWidget(m_menge, 0, Qt::AlignTop);
     anzeige->addSpacing(16);
-    anzeige->addWidget(zrUntereinander(m_zeitraum, m_quelle, zrZeitraumBreite));
+    m_zeitraumSpalte = zrUntereinander(m_zeitraum, m_quelle, zrZeitraumBreite);
+    anzeige->addWidget(m_zeitraumSpalte);
     anzeige->addWidget(m_laenge, 0, Qt::AlignTop);
 
     m_phaseWahl = new AuswahlFeld({.onChanged = [this](const QString &wert) { m_phase = wert.toLongLong(); }});
@@ -115,22 +118,28 @@ ZeitraumZeile::ZeitraumZeile(qint64 projektId, ProviderContainer &container, QWi
     m_setzen = new Knopf({.text = QStringLiteral("Setzen")});
     m_setzen->setObjectName(QStringLiteral("zr-setzen"));
 
+    auto *daten = new QWidget;
+    auto *datenReihe = new QHBoxLayout(daten);
+    datenReihe->setContentsMargins(0, 0, 0, 0);
+    datenReihe->setSpacing(zrEingabeAbstand);
+    datenReihe->addWidget(m_vonFeld, 0, Qt::AlignBottom);
+    datenReihe->addWidget(m_bisFeld, 0, Qt::AlignBottom);
+    datenReihe->addWidget(m_setzen, 0, Qt::AlignBottom);
+    m_datenBreite = 2 * zrDatumBreite + 2 * zrEingabeAbstand + m_setzen->sizeHint().width();
     m_eingaben = new QWidget;
-    auto *eingaben = new QHBoxLayout(m_eingaben);
-    eingaben->setContentsMargins(0, 0, 0, 0);
-    eingaben->setSpacing(zrEingabeAbstand);
-    eingaben->addWidget(m_phaseWahl, 1, Qt::AlignBottom);
-    eingaben->addWidget(m_vonFeld, 0, Qt::AlignBottom);
-    eingaben->addWidget(m_bisFeld, 0, Qt::AlignBottom);
-    eingaben->addWidget(m_setzen, 0, Qt::AlignBottom);
+    m_eingabenLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_eingaben);
+    m_eingabenLayout->setContentsMargins(0, 0, 0, 0);
+    m_eingabenLayout->setSpacing(zrEingabeAbstand);
+    m_eingabenLayout->addWidget(m_phaseWahl, 1, Qt::AlignBottom);
+    m_eingabenLayout->addWidget(daten, 0, Qt::AlignBottom | Qt::AlignLeft);
 
     m_layout->addWidget(m_anzeige, 1);
     m_layout->addSpacing(zrVorEingaben);
     m_layout->addWidget(m_eingaben, 0);
     m_eingaben->hide();
     // The row chooses its arrangement by the width it gets, so its one-line arrangement must not
-    // make it wider: the least width is that of two lines.
-    setMinimumWidth(zrZweizeiligBreite);
+    // make it wider: the least width is that of its narrowest arrangement.
+    setMinimumWidth(std::max(zrNameMindest + zrMengeBreite + 16 + zrZeitraumBreite + zrLaengeBreite, m_datenBreite));
     ordne();
     setzeBeschaeftigt(false);
 }
@@ -197,8 +206,10 @@ void ZeitraumZeile::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     const bool einzeilig = e->size().width() >= einzeiligAb;
-    if (einzeilig != m_einzeilig) {
+    const bool darueber = e->size().width() < zrPhaseBreite + zrEingabeAbstand + m_datenBreite;
+    if (einzeilig != m_einzeilig || darueber != m_phaseDarueber) {
         m_einzeilig = einzeilig;
+        m_phaseDarueber = darueber;
         ordne();
     }
 }
@@ -215,6 +226,14 @@ void ZeitraumZeile::ordne()
     m_phaseWahl->setMinimumWidth(m_einzeilig ? zrPhaseBreite : 0);
     m_phaseWahl->setMaximumWidth(m_einzeilig ? zrPhaseBreite : QWIDGETSIZE_MAX);
     m_eingaben->setSizePolicy(m_einzeilig ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Narrower still, the phase list takes a line of its own above the dates and the button.
+    const bool darueber = !m_einzeilig && m_phaseDarueber;
+    m_eingabenLayout->setDirection(darueber ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_eingabenLayout->setStretch(0, darueber ? 0 : 1);
+    // There the quantity's and the period's columns give way down to their texts, so that the
+    // article keeps its longest word.
+    m_menge->setMinimumWidth(darueber ? 0 : zrMengeBreite);
+    m_zeitraumSpalte->setMinimumWidth(darueber ? 0 : zrZeitraumBreite);
     m_layout->invalidate();
 }
 

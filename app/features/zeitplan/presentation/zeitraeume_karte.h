@@ -70,10 +70,15 @@ private:
     bool m_beschaeftigt = false;
     bool m_darf = false;
     bool m_einzeilig = true;
+    // In a row too narrow for the phase list beside the dates, the list goes above them.
+    bool m_phaseDarueber = false;
 
     QBoxLayout *m_layout;
     QWidget *m_anzeige;
     QWidget *m_eingaben;
+    QBoxLayout *m_eingabenLayout;
+    QWidget *m_zeitraumSpalte;
+    int m_datenBreite = 0;
     QLabel *m_name;
     QLabel *m_zumiete;
     QLabel *m_menge;
