@@ -10,9 +10,6 @@
 #include <QWindowStateChangeEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -22,20 +19,6 @@ namespace quorvel::host {
 namespace {
 
 constexpr Qt::WindowStates lagen = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-
-QIcon programmSymbol()
-{
-    QIcon symbol;
-    for (const int seite : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap bild(seite, seite);
-        bild.fill(Qt::transparent);
-        QPainter p(&bild);
-        QuorvelZeichen::zeichne(p, seite);
-        p.end();
-        symbol.addPixmap(bild);
-    }
-    return symbol;
-}
 
 Bildschirme systemBildschirme()
 {
@@ -87,7 +70,7 @@ MainWindow::~MainWindow()
 void MainWindow::richteAussehenEin()
 {
     setWindowTitle(QStringLiteral("Quorvel"));
-    setWindowIcon(programmSymbol());
+    setWindowIcon(QuorvelZeichen::symbol());
     setMinimumSize(mindestGroesse);
     setMaximumSize(hoechstGroesse);
 }
@@ -200,12 +183,18 @@ bool MainWindow::normal() const
 void MainWindow::merkeRahmen()
 {
     m_bekannt = normalGeometry();
-    m_vorgaben.setValue(rahmenSchluessel, rahmenAlsText(m_bekannt));
+    const QString text = rahmenAlsText(m_bekannt);
+    if (m_vorgaben.value(rahmenSchluessel).toString() != text)
+        m_vorgaben.setValue(rahmenSchluessel, text);
 }
 
 void MainWindow::merkeFlagge()
 {
-    m_vorgaben.setValue(maximiertSchluessel, isMaximized());
+    // Written only when it changes: each write of the settings waits until the file is on the
+    // disk, and a start that restores what was saved has nothing to write.
+    const bool maximiert = isMaximized();
+    if (!m_vorgaben.contains(maximiertSchluessel) || m_vorgaben.value(maximiertSchluessel).toBool() != maximiert)
+        m_vorgaben.setValue(maximiertSchluessel, maximiert);
 }
 
 void MainWindow::merkeLageBeimBeenden()

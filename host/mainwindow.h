@@ -20,7 +20,7 @@ namespace quorvel::host {
 // A move that the user makes writes the frame; the end of a user's resize writes both; any
 // other resize or change of state writes only whether it is maximised; quitting writes both
 // unless the window is minimised. So the saved frame is always the last normal frame that the
-// user chose.
+// user chose. A value that is saved already is not written again.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT

@@ -52,6 +52,12 @@ private Q_SLOTS:
         QCOMPARE(f.normalGeometry(), rahmen);
         QCOMPARE(u.maximiert().toBool(), true);
         QVERIFY(!u.vorgaben->contains(MainWindow::rahmenSchluessel));
+
+        // The next start comes back maximised over the same frame.
+        MainWindow &wieder = u.starte();
+        u.ruhe();
+        QVERIFY(wieder.isMaximized());
+        QCOMPARE(wieder.normalGeometry(), rahmen);
     }
 
     void gespeicherterRahmen_data()
@@ -81,10 +87,16 @@ private Q_SLOTS:
             // At the origin the platform moves the window by its frame margin.
             if (!rahmen.topLeft().isNull())
                 QCOMPARE(f.normalGeometry().topLeft(), rahmen.topLeft());
-            // The restore writes nothing; the deferred maximise writes the flag, as every
-            // change of state does.
+            // The restore writes nothing, nor does the deferred maximise: the flag says so already.
             QCOMPARE(u.rahmen().toString(), text);
-            QCOMPARE(u.maximiert().toString(), maximiert ? "true" : "0");
+            QCOMPARE(u.maximiert().toString(), maximiert ? "1" : "0");
+
+            // The next start comes back the same.
+            const QRect normal = f.normalGeometry();
+            MainWindow &wieder = u.starte();
+            u.ruhe();
+            QCOMPARE(wieder.isMaximized(), maximiert);
+            QCOMPARE(wieder.normalGeometry(), normal);
         }
     }
 
@@ -198,7 +210,7 @@ private Q_SLOTS:
         const QString verschoben = QStringLiteral("{{300, 200}, {1300, 820}}");
         QTest::newRow("normal, Strg+Q") << "normal" << "strg-q" << verschoben << "false";
         QTest::newRow("maximiert, Strg+Q") << "maximiert" << "strg-q" << alt << "true";
-        QTest::newRow("minimiert, quit") << "minimiert" << "quit" << alt << "0";
+        QTest::newRow("minimiert, quit") << "minimiert" << "quit" << alt << "1";
         QTest::newRow("normal, quit") << "normal" << "quit" << verschoben << "false";
         // A desktop log-out ends the program with SIGTERM.
         QTest::newRow("normal, SIGTERM") << "normal" << "sigterm" << verschoben << "false";
@@ -220,7 +232,9 @@ private Q_SLOTS:
         else if (zustand == QLatin1String("minimiert"))
             f.minimieren();
         u.ruhe();
-        u.speichere(MainWindow::maximiertSchluessel, 0);
+        // A flag that says the opposite of the window's state, so that only a write on quitting
+        // makes it right (a minimised window was normal before).
+        u.speichere(MainWindow::maximiertSchluessel, zustand == QLatin1String("maximiert") ? 0 : 1);
 
         const host::BeendenBeiSignal signale;
         const bool beendet = laufeBisZumBeenden([&] {

@@ -2,9 +2,52 @@
 
 #include "farben.h"
 
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace quorvel {
+
+namespace {
+
+// The sizes a desktop shows a program's icon in.
+constexpr int symbolGroessen[] = {16, 24, 32, 48, 64, 128, 256};
+
+class ZeichenMaschine final : public QIconEngine
+{
+public:
+    void paint(QPainter *p, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const int seite = std::min(rect.width(), rect.height());
+        p->save();
+        p->translate(rect.x() + (rect.width() - seite) / 2.0, rect.y() + (rect.height() - seite) / 2.0);
+        QuorvelZeichen::zeichne(*p, seite);
+        p->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap bild(size);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return bild;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> groessen;
+        for (const int seite : symbolGroessen)
+            groessen << QSize(seite, seite);
+        return groessen;
+    }
+
+    QIconEngine *clone() const override { return new ZeichenMaschine; }
+};
+
+} // namespace
 
 QuorvelZeichen::QuorvelZeichen(int groesse, QWidget *parent) : QWidget(parent), m_groesse(groesse)
 {
@@ -48,6 +91,11 @@ void QuorvelZeichen::zeichne(QPainter &p, qreal breite)
     p.setBrush(farbe::c(farbe::zeichenPunkt));
     p.drawEllipse(m.punktMitte, m.punktRadius, m.punktRadius);
     p.restore();
+}
+
+QIcon QuorvelZeichen::symbol()
+{
+    return QIcon(new ZeichenMaschine);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPainter>
 #include <QPointF>
 #include <QWidget>
@@ -27,6 +28,8 @@ public:
     // Draws the mark into the square of side `breite` at the painter's origin; the program's
     // window icon is drawn with it too.
     static void zeichne(QPainter &p, qreal breite);
+    // The mark as the program's icon: each size is drawn when the desktop first asks for it.
+    static QIcon symbol();
 
     QSize sizeHint() const override;
 

@@ -291,6 +291,27 @@ private Q_SLOTS:
         QCOMPARE(bild.pixelColor(10, 3).rgba(), farbe::zeichenRing); // top of the ring
     }
 
+    void programmSymbol_data()
+    {
+        QTest::addColumn<int>("seite");
+        for (const int seite : {24, 32, 48, 256})
+            QTest::newRow(qPrintable(QString::number(seite))) << seite;
+    }
+
+    // The window's icon is the mark, drawn for each size that the desktop asks for.
+    void programmSymbol()
+    {
+        QFETCH(int, seite);
+        const QIcon symbol = QuorvelZeichen::symbol();
+        QVERIFY(symbol.availableSizes().contains(QSize(seite, seite)));
+        const QImage bild = symbol.pixmap(QSize(seite, seite)).toImage();
+        QCOMPARE(bild.size(), QSize(seite, seite));
+        const auto m = QuorvelZeichen::masse(seite);
+        QCOMPARE(bild.pixelColor(qRound(m.punktMitte.x() - 0.5), qRound(m.punktMitte.y() - 0.5)).rgba(), farbe::zeichenPunkt);
+        QCOMPARE(bild.pixelColor(seite / 2, seite / 2).rgba(), farbe::zeichenGrund); // inside the ring
+        QCOMPARE(bild.pixelColor(0, 0).alpha(), 0); // beyond the rounded corner
+    }
+
     void ziffernGleichBreit_data()
     {
         QTest::addColumn<bool>("nummer");
