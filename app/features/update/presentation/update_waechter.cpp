@@ -5,8 +5,8 @@
 #include "update_noetig_dialog.h"
 #include "update_providers.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QMetaObject>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -40,13 +40,25 @@ UpdateWaechter::UpdateWaechter(QWidget *kind, qint64 intervallMs, QWidget *paren
         m_container);
 }
 
+namespace {
+
+// Delivered after every event of normal priority that is waiting: once the first screen has
+// been laid out and painted and nothing else is queued.
+const QEvent::Type ersterPruefTermin = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
 bool UpdateWaechter::event(QEvent *e)
 {
-    // The first check once the first screen is painted: its request sets up the encryption of
-    // the connection, which would otherwise hold up the screen the user starts with.
+    // The first check once the first screen is painted and the window has come to rest: its
+    // request sets up the encryption of the connection, which would otherwise hold up the
+    // screen the user starts with.
     if (e->type() == QEvent::Paint && !m_gemalt) {
         m_gemalt = true;
-        QMetaObject::invokeMethod(this, [this] { pruefe(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(ersterPruefTermin), Qt::LowEventPriority);
+    } else if (e->type() == ersterPruefTermin) {
+        pruefe();
+        return true;
     }
     return QWidget::event(e);
 }

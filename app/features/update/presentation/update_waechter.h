@@ -14,10 +14,10 @@
 namespace quorvel {
 
 // Stands at the root of the application view and shows its child unchanged. It checks the
-// version right after its first screen is painted, whenever a session becomes authenticated
-// and every `intervall` (on the current Uhr), when it also reloads the signed-in user; while the
-// version is no longer supported, the blocking dialog UpdateNoetigDialog is open, at most one at
-// a time.
+// version once its first screen is painted and nothing else is waiting, whenever a session
+// becomes authenticated and every `intervall` (on the current Uhr), when it also reloads the
+// signed-in user; while the version is no longer supported, the blocking dialog
+// UpdateNoetigDialog is open, at most one at a time.
 class UpdateWaechter : public QWidget
 {
     Q_OBJECT
