@@ -122,11 +122,12 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     innen->setAutoFillBackground(true);
     m_innen = innen;
 
-    connect(m_state.get(), &ListeState::geaendert, this, [this] { aktualisiere(); });
-    connect(m_state.get(), &ListeState::zeileGeaendert, m_tabelle, &Tabelle::zeigeZeile);
+    // The right is known before the page is filled: the lines are shown once, editable or not.
     ListeState *state = m_state.get();
     beobachte(this, darfProvider(QStringLiteral("projects.edit")), [state](bool darf) { state->setzeDarf(darf); },
               m_container);
+    connect(m_state.get(), &ListeState::geaendert, this, [this] { aktualisiere(); });
+    connect(m_state.get(), &ListeState::zeileGeaendert, m_tabelle, &Tabelle::zeigeZeile);
     aktualisiere();
 }
 
