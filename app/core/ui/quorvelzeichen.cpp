@@ -1,12 +1,9 @@
 #include "quorvelzeichen.h"
 
 #include "farben.h"
+#include "symbol.h"
 
-#include <QIconEngine>
 #include <QPainter>
-#include <QPixmap>
-
-#include <algorithm>
 
 namespace quorvel {
 
@@ -15,25 +12,16 @@ namespace {
 // The sizes a desktop shows a program's icon in.
 constexpr int symbolGroessen[] = {16, 24, 32, 48, 64, 128, 256};
 
-class ZeichenMaschine final : public QIconEngine
+class ZeichenMaschine final : public GemalteIconMaschine
 {
 public:
     void paint(QPainter *p, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
-        const int seite = std::min(rect.width(), rect.height());
+        const QRectF quadrat = mittigesQuadrat(rect);
         p->save();
-        p->translate(rect.x() + (rect.width() - seite) / 2.0, rect.y() + (rect.height() - seite) / 2.0);
-        QuorvelZeichen::zeichne(*p, seite);
+        p->translate(quadrat.topLeft());
+        QuorvelZeichen::zeichne(*p, quadrat.width());
         p->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap bild(size);
-        bild.fill(Qt::transparent);
-        QPainter p(&bild);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return bild;
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override

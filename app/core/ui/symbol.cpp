@@ -1,16 +1,17 @@
 #include "symbol.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
 
 namespace {
 
-class SymbolMaschine final : public QIconEngine
+class SymbolMaschine final : public GemalteIconMaschine
 {
 public:
     SymbolMaschine(Symbol symbol, QColor farbe) : m_symbol(symbol), m_farbe(farbe) {}
@@ -20,19 +21,7 @@ public:
         QColor farbe = m_farbe;
         if (mode == QIcon::Disabled)
             farbe.setAlphaF(farbe.alphaF() * 0.5f);
-        const int seite = std::min(rect.width(), rect.height());
-        const QRectF quadrat(rect.x() + (rect.width() - seite) / 2.0, rect.y() + (rect.height() - seite) / 2.0,
-                             seite, seite);
-        zeichneSymbol(*p, m_symbol, quadrat, farbe);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap bild(size);
-        bild.fill(Qt::transparent);
-        QPainter p(&bild);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return bild;
+        zeichneSymbol(*p, m_symbol, mittigesQuadrat(rect), farbe);
     }
 
     QIconEngine *clone() const override { return new SymbolMaschine(m_symbol, m_farbe); }
@@ -43,6 +32,22 @@ private:
 };
 
 } // namespace
+
+QPixmap GemalteIconMaschine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+{
+    QPixmap bild(size);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    paint(&p, QRect(QPoint(0, 0), size), mode, state);
+    return bild;
+}
+
+QRectF GemalteIconMaschine::mittigesQuadrat(const QRect &rect)
+{
+    const int seite = std::min(rect.width(), rect.height());
+    return {rect.x() + (rect.width() - seite) / 2.0, rect.y() + (rect.height() - seite) / 2.0, qreal(seite),
+            qreal(seite)};
+}
 
 void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QColor &farbe)
 {

@@ -3,6 +3,7 @@
 #include "farben.h"
 
 #include <QIcon>
+#include <QIconEngine>
 
 class QPainter;
 
@@ -37,6 +38,18 @@ void zeichneSymbol(QPainter &p, Symbol symbol, const QRectF &rechteck, const QCo
 
 // The same as an icon for buttons.
 QIcon symbolIcon(Symbol symbol, const QColor &farbe = farbe::c(farbe::textSekundaer));
+
+// An icon drawn at whatever size it is asked for: a subclass paints, the pixmaps are made from
+// that painting on a transparent ground.
+class GemalteIconMaschine : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+
+protected:
+    // The largest square centred in `rect`, where a drawing keeps its proportions.
+    static QRectF mittigesQuadrat(const QRect &rect);
+};
 
 // The chevron of dropdowns, pointing down, into a box of 11 × 8 (or any box of that shape).
 void zeichneAuswahlPfeil(QPainter &p, const QRectF &rechteck);
