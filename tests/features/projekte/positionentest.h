@@ -281,6 +281,21 @@ struct EditorUmgebung
         tippe(f, text);
     }
 
+    // Types 5 into line 2's quantity and lets its save go out (answered after 300 ms), then types
+    // 6 and leaves the field, so the second change waits behind the first; false when the first
+    // save does not reach the server.
+    [[nodiscard]] bool zweiteAenderungHinterDerErsten()
+    {
+        positionen.verzoegerung = 300;
+        tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
+        uhr.vorspulen(500);
+        if (!warteBis([&] { return positionen.speicherungen().size() == 1; }))
+            return false;
+        tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
+        feld(QStringLiteral("einheit"), 2)->setFocus();
+        return true;
+    }
+
     // Waits until `anzahl` saves reached the server and the editor has its answer and the
     // reload that follows; false when they do not come.
     [[nodiscard]] bool warteAufSpeicherungen(int anzahl)

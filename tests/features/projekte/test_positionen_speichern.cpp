@@ -48,12 +48,7 @@ private Q_SLOTS:
     {
         EditorUmgebung u;
         u.zeige();
-        u.positionen.verzoegerung = 300;
-        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
-        u.uhr.vorspulen(500);
-        QVERIFY(warteBis([&] { return u.positionen.speicherungen().size() == 1; }));
-        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
-        u.feld(QStringLiteral("einheit"), 2)->setFocus();
+        QVERIFY(u.zweiteAenderungHinterDerErsten());
         QCOMPARE(u.schlange().anzahlOffen(), 2);
 
         QVERIFY(u.warteAufSpeicherungen(2));
@@ -124,13 +119,8 @@ private Q_SLOTS:
         u.server.route("GET", QStringLiteral("/api/v1/version"),
                        FakeServer::Antwort::json(R"({"aktuell":"1.0.0","mindestens":"1.0.0"})"));
         u.zeige();
-        u.positionen.verzoegerung = 300;
         u.positionen.stoerungen = {Stoerung(stoerung)};
-        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
-        u.uhr.vorspulen(500);
-        QVERIFY(warteBis([&] { return u.positionen.speicherungen().size() == 1; }));
-        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
-        u.feld(QStringLiteral("einheit"), 2)->setFocus();
+        QVERIFY(u.zweiteAenderungHinterDerErsten());
         QCOMPARE(u.schlange().anzahlOffen(), 2);
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("7"));
         QVERIFY(warteBis([&] { return u.speicherStand().lage == SpeicherLage::fehler; }));
@@ -160,12 +150,7 @@ private Q_SLOTS:
     {
         EditorUmgebung u;
         u.zeige();
-        u.positionen.verzoegerung = 300;
-        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("5"));
-        u.uhr.vorspulen(500);
-        QVERIFY(warteBis([&] { return u.positionen.speicherungen().size() == 1; }));
-        u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("6"));
-        u.feld(QStringLiteral("einheit"), 2)->setFocus();
+        QVERIFY(u.zweiteAenderungHinterDerErsten());
         const int abrufe = u.positionen.positionenAbrufe();
         u.positionen.ladeVerzoegerung = 500;
         // The first save's answer, the editor's reload and the second save's look-up.
