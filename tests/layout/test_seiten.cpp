@@ -5,6 +5,8 @@
 #include "support/testmain.h"
 #include "support/widgets.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <utility>
 
@@ -30,7 +32,7 @@ using Weg = std::function<void(NavigationController &)>;
 
 struct Seite
 {
-    const char *name;
+    QByteArray name;
     Weg weg;
     // Shown after each resize: the part of the page to look at, when it is not its top.
     const char *teil = nullptr;
@@ -40,7 +42,7 @@ void seitenAls(const QList<Seite> &seiten)
 {
     QTest::addColumn<int>("index");
     for (int i = 0; i < seiten.size(); ++i)
-        QTest::newRow(seiten.at(i).name) << i;
+        QTest::newRow(seiten.at(i).name.constData()) << i;
 }
 
 void pruefeSeite(LayoutUmgebung &u, const QList<Seite> &seiten)
@@ -60,20 +62,20 @@ QList<Seite> projektReiter()
     QList<Seite> seiten;
     for (const ReiterDaten &r : reiterListe) {
         const Reiter reiter = r.reiter;
-        seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-messe-") + r.schluessel.toString())),
+        seiten.append({(QStringLiteral("projekt-messe-") + r.schluessel.toString()).toLatin1(),
                        [reiter](NavigationController &n) { n.zeigeProjekt(messe, reiter); }});
     }
     // The schedule's calendar, below its table: as it stands at the day it scrolled to.
     seiten.append({"projekt-messe-kalender", [](NavigationController &n) { n.zeigeProjekt(messe, Reiter::zeitplan); },
                    "kalender-detail"});
     for (const Reiter reiter : {Reiter::zeitplan, Reiter::venues, Reiter::schaltplaene, Reiter::unterlagen, Reiter::zoll}) {
-        seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-stadtfest-") + reiterDaten(reiter).schluessel.toString())),
+        seiten.append({(QStringLiteral("projekt-stadtfest-") + reiterDaten(reiter).schluessel.toString()).toLatin1(),
                        [reiter](NavigationController &n) { n.zeigeProjekt(stadtfest, reiter); }});
     }
     seiten.append({"projekt-stadtfest-kalender",
                    [](NavigationController &n) { n.zeigeProjekt(stadtfest, Reiter::zeitplan); }, "kalender-detail"});
     for (const Reiter reiter : {Reiter::positionen, Reiter::personal, Reiter::belege}) {
-        seiten.append({qstrdup(qPrintable(QStringLiteral("projekt-gala-") + reiterDaten(reiter).schluessel.toString())),
+        seiten.append({(QStringLiteral("projekt-gala-") + reiterDaten(reiter).schluessel.toString()).toLatin1(),
                        [reiter](NavigationController &n) { n.zeigeProjekt(gala, reiter); }});
     }
     // Last, since the projects stay open: the strip of open projects when a day's work has
