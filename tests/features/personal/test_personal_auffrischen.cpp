@@ -2,6 +2,7 @@
 #include "features/personal/presentation/personal_inhalt.h"
 #include "features/personal/presentation/personal_providers.h"
 #include "features/projekte/models/projekt.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
 #include "personaltest.h"
 #include "support/testmain.h"
 #include "support/tick.h"
@@ -52,12 +53,16 @@ private Q_SLOTS:
     void tickBautNichts_data()
     {
         QTest::addColumn<bool>("seite");
-        QTest::newRow("Bedarfsseite") << true;
-        QTest::newRow("Personalliste") << false;
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("Bedarfsseite") << true << qint64(25'000);
+        QTest::newRow("Personalliste") << false << qint64(25'000);
+        // The slow tick brings the schedule behind the chips "Wann (optional)" again.
+        QTest::newRow("Personalliste, Zeitplan") << false << qint64(180'000);
     }
     void tickBautNichts()
     {
         QFETCH(bool, seite);
+        QFETCH(qint64, ms);
         AuffrischUmgebung u;
         QVERIFY(u.meldeAn());
         QStringList pfade;
@@ -86,13 +91,20 @@ private Q_SLOTS:
             p.id = 7;
             u.zeige<PersonalInhalt>([&u, p] { return new PersonalInhalt(p, nullptr, u.container); });
             QVERIFY(u.warteAuf(QStringLiteral("bedarf-10")));
+            // The schedule's chips may come after the list.
+            QVERIFY(u.warteAuf(QStringLiteral("bedarf-wann-phase:1")));
             pfade = QStringList{QStringLiteral("/api/v1/projekte/7/personal")};
-            geladen = [&u] { return !u.container.read(personalListProvider(7)).isLoading(); };
+            if (ms >= 180'000)
+                pfade.append(QStringLiteral("/api/v1/projekte/7/zeitplan"));
+            geladen = [&u] {
+                return !u.container.read(personalListProvider(7)).isLoading()
+                       && !u.container.read(zeitplanProvider(7)).isLoading();
+            };
         }
         QVERIFY(warteBis(geladen));
         PersonalUmgebung::ruhe();
         NeueWidgets neu;
-        QVERIFY(tickAbwarten(u.uhr, u.server, 25'000, pfade, geladen));
+        QVERIFY(tickAbwarten(u.uhr, u.server, ms, pfade, geladen));
         QVERIFY2(neu.anzahl() == 0, qPrintable(neu.namen()));
     }
 };

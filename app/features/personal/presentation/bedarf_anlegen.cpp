@@ -109,6 +109,9 @@ bool BedarfAnlegen::einzeilig() const
 
 void BedarfAnlegen::setzeZeitplan(const QList<ZeitplanWahl> &eintraege)
 {
+    // The schedule comes again with every slow tick; the same entries keep their chips.
+    if (eintraege == m_zeitplan)
+        return;
     m_zeitplan = eintraege;
     // A key whose entry left the schedule is no longer shown, so it must not go out unseen.
     QStringList noch;
