@@ -83,8 +83,10 @@ TabellenFeld::TabellenFeld(TabellenFeldParameter p, QWidget *parent) : QLineEdit
         if (m_p.onChanged)
             m_p.onChanged();
     });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_p.text = text; });
-    m_halo = new FokusHalo(this, thema::radius);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_p.text = text;
+        vergissGroesse();
+    });
     setzeBearbeitbar(m_p.bearbeitbar);
 }
 
@@ -123,6 +125,26 @@ bool TabellenFeld::aktiv() const
     return hasFocus() || underMouse();
 }
 
+QSize TabellenFeld::sizeHint() const
+{
+    if (!m_groesse.isValid())
+        m_groesse = QLineEdit::sizeHint();
+    return m_groesse;
+}
+
+QSize TabellenFeld::minimumSizeHint() const
+{
+    if (!m_mindestGroesse.isValid())
+        m_mindestGroesse = QLineEdit::minimumSizeHint();
+    return m_mindestGroesse;
+}
+
+void TabellenFeld::vergissGroesse()
+{
+    m_groesse = QSize();
+    m_mindestGroesse = QSize();
+}
+
 void TabellenFeld::paintEvent(QPaintEvent *e)
 {
     {
@@ -152,8 +174,10 @@ void TabellenFeld::paintEvent(QPaintEvent *e)
 void TabellenFeld::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    if (m_halo)
-        m_halo->setzeAktiv(true);
+    // Most cells of a long table never take the focus: their halo is made when one does.
+    if (!m_halo)
+        m_halo = new FokusHalo(this, thema::radius);
+    m_halo->setzeAktiv(true);
     update();
 }
 
@@ -180,8 +204,22 @@ void TabellenFeld::showEvent(QShowEvent *e)
 
 bool TabellenFeld::event(QEvent *e)
 {
-    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+    switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
         update();
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+    case QEvent::EnabledChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::LayoutDirectionChange:
+        vergissGroesse();
+        break;
+    default:
+        break;
+    }
     return QLineEdit::event(e);
 }
 

@@ -51,6 +51,11 @@ public:
     // Focused or under the pointer.
     bool aktiv() const;
 
+    // Measured once until font, text or style change: a table asks its cells again and again,
+    // and each answer goes through the style sheet.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
@@ -59,10 +64,14 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    void vergissGroesse();
+
     TabellenFeldParameter m_p;
-    QPointer<FokusHalo> m_halo;
+    QPointer<FokusHalo> m_halo; // made when the cell first takes the focus
     QValidator *m_filter = nullptr;
     bool m_autofocusErledigt = false;
+    mutable QSize m_groesse;
+    mutable QSize m_mindestGroesse;
 };
 
 } // namespace quorvel

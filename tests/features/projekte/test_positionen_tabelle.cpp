@@ -1,5 +1,6 @@
 #include "positionentest.h"
 
+#include "core/ui/fokusring.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/marke.h"
 #include "core/ui/querroller.h"
@@ -8,10 +9,12 @@
 #include "features/projekte/presentation/positionen_zeilenarten.h"
 #include "support/testmain.h"
 
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quorvel;
@@ -48,6 +51,31 @@ QLabel *nummerIn(QWidget *zeile)
             return l;
     }
     return nullptr;
+}
+
+// Counts, while it lives, how often each widget takes a style: once when it is made inside its
+// place, again each time it or an ancestor is moved under another parent.
+class StilZaehler final : public QObject
+{
+public:
+    StilZaehler() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QHash<const QObject *, int> stile;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::StyleChange)
+            ++stile[o];
+        return false;
+    }
+};
+
+// The focus halos that exist, shown or not.
+int halos()
+{
+    const QWidgetList alle = QApplication::allWidgets();
+    return int(std::count_if(alle.cbegin(), alle.cend(), [](QWidget *w) { return dynamic_cast<FokusHalo *>(w); }));
 }
 
 // The badges of a line: text, and tooltip when it has one, as "text|tooltip".
@@ -314,6 +342,50 @@ private Q_SLOTS:
         QVERIFY(warteBis([&] { return u.feld(QStringLiteral("zusatz"), 100)->isVisible(); }));
         QCOMPARE(x(u.feld(QStringLiteral("zusatz"), 100), 100), nameOben);
         speichereBild(u.fenster.get(), QStringLiteral("positionen-hohe-nummern"));
+    }
+
+    // A row is made in its place, so that each of its widgets takes the style once; the focus halo
+    // of a field and the bar of the marked line are made when a field first takes the focus and
+    // a line is first marked, not for every row up front.
+    void zeilenEntstehenSchlank()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(hundertZwanzigZeilen());
+        const StilZaehler zaehler;
+        u.zeige();
+        const QList<QWidget *> zeilen = u.tabelle()->stapel()->gebauteZeilen();
+        QVERIFY(zeilen.size() >= 10);
+        for (QWidget *zeile : zeilen) {
+            QList<QWidget *> widgets = zeile->findChildren<QWidget *>();
+            widgets.append(zeile);
+            for (QWidget *w : std::as_const(widgets)) {
+                QVERIFY2(zaehler.stile.value(w) <= 1,
+                         qPrintable(QStringLiteral("%1 in %2: %3 mal").arg(w->objectName(), zeile->objectName())
+                                        .arg(zaehler.stile.value(w))));
+            }
+        }
+        // The frame with handle, name cell, number, name, additional text, six fields, amount,
+        // menu cell and menu.
+        QCOMPARE(u.tabelle()->huelle(1)->findChildren<QWidget *>().size(), 15);
+        QVERIFY(u.fenster->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^markiert-"))).isEmpty());
+
+        // Rows coming into view bring no halo along.
+        const int halosSeite = halos();
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        leiste->setValue(leiste->maximum());
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(120) != nullptr; }));
+        QCOMPARE(halos(), halosSeite);
+        leiste->setValue(0);
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(3) != nullptr; }));
+
+        u.feld(QStringLiteral("rabatt"), 3)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(halos(), halosSeite + 1);
+        QVERIFY(finde(QStringLiteral("fokus-halo"), u.fenster.get()));
+        QVERIFY(finde(QStringLiteral("markiert-3"), u.fenster.get()));
+        u.feld(QStringLiteral("menge"), 3)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(halos(), halosSeite + 2);
+        QVERIFY(u.feld(QStringLiteral("menge"), 3)->aktiv());
+        QVERIFY(finde(QStringLiteral("fokus-halo"), u.fenster.get()));
     }
 
     // A row of a line keeps its widgets through a reload; a line that is new gets a new row.

@@ -117,7 +117,8 @@ void Tabelle::zeige()
     quelle.anzahl = int(m_gezeigt.size());
     quelle.schluessel = [this](int i) { return QString::number(m_gezeigt.at(i).id); };
     quelle.baue = [this](int i) {
-        auto *huelle = new ZeilenHuelle(m_state, *this, m_gezeigt.at(i).id);
+        // Made in the stack itself: a row moved into it afterwards would take the style anew.
+        auto *huelle = new ZeilenHuelle(m_state, *this, m_gezeigt.at(i).id, stapel());
         huelle->zeige(sichtFuer(m_gezeigt.at(i)));
         return huelle;
     };

@@ -126,15 +126,26 @@ ZeilenHuelle::ZeilenHuelle(ListeState &state, Tabelle &tabelle, qint64 id, QWidg
     m_spalte = new QVBoxLayout(this);
     m_spalte->setContentsMargins(0, 0, 0, 0);
     m_spalte->setSpacing(0);
-    m_markierung = new QWidget;
-    m_markierung->setObjectName(QStringLiteral("markiert-%1").arg(id));
-    m_markierung->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_markierung->setAutoFillBackground(true);
-    QPalette blau = m_markierung->palette();
-    blau.setColor(QPalette::Window, farbe::c(farbe::primaer));
-    m_markierung->setPalette(blau);
-    m_markierung->hide();
     beobachte(this);
+}
+
+void ZeilenHuelle::zeigeMarkierung(bool markiert)
+{
+    // Few lines of a long list are ever marked: the bar is made for the first mark.
+    if (markiert && !m_markierung) {
+        m_markierung = new QWidget(m_rahmen);
+        m_markierung->setObjectName(QStringLiteral("markiert-%1").arg(m_id));
+        m_markierung->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_markierung->setAutoFillBackground(true);
+        QPalette blau = m_markierung->palette();
+        blau.setColor(QPalette::Window, farbe::c(farbe::primaer));
+        m_markierung->setPalette(blau);
+    }
+    if (!m_markierung)
+        return;
+    m_markierung->setGeometry(0, 0, markierungBreite, m_rahmen->height());
+    m_markierung->setVisible(markiert);
+    m_markierung->raise();
 }
 
 int ZeilenHuelle::hoehenKlasse(const Position &position, bool konflikt)
@@ -168,19 +179,19 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
     if (art != m_bauart || !m_rahmen) {
         const bool fokusWar = m_rahmen && m_rahmen->isAncestorOf(QApplication::focusWidget());
         if (m_rahmen) {
-            m_markierung->setParent(this);
             m_rahmen->hide();
-            m_rahmen->deleteLater();
+            m_rahmen->deleteLater(); // the mark bar goes with it and comes back with the next mark
+            m_markierung = nullptr;
         }
         m_bauart = art;
+        // Made inside this row, so that each of its widgets takes the style once.
         if (art == gruppe)
-            m_rahmen = new GruppenZeile(m_state, m_tabelle, m_id);
+            m_rahmen = new GruppenZeile(m_state, m_tabelle, m_id, this);
         else if (art == teil)
-            m_rahmen = new TeilZeile(m_state, m_tabelle, m_id);
+            m_rahmen = new TeilZeile(m_state, m_tabelle, m_id, this);
         else
-            m_rahmen = new PositionsZeile(m_state, m_tabelle, sicht);
+            m_rahmen = new PositionsZeile(m_state, m_tabelle, sicht, this);
         m_spalte->addWidget(m_rahmen);
-        m_markierung->setParent(m_rahmen);
         m_rahmen->installEventFilter(this);
         if (fokusWar)
             m_rahmen->setFocus(Qt::OtherFocusReason);
@@ -191,9 +202,7 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
         mitFokus.fokusDrin = m_fokusDrin;
         m_rahmen->zeige(mitFokus, *zeile);
     }
-    m_markierung->setGeometry(0, 0, markierungBreite, m_rahmen->height());
-    m_markierung->setVisible(sicht.markiert && zeichnen);
-    m_markierung->raise();
+    zeigeMarkierung(sicht.markiert && zeichnen);
 
     if (sicht.gezogen && !graphicsEffect()) {
         auto *effekt = new QGraphicsOpacityEffect(this);
@@ -241,7 +250,7 @@ bool ZeilenHuelle::eventFilter(QObject *o, QEvent *e)
         break;
     }
     case QEvent::Resize:
-        if (o == m_rahmen)
+        if (o == m_rahmen && m_markierung)
             m_markierung->setGeometry(0, 0, markierungBreite, m_rahmen->height());
         break;
     default:

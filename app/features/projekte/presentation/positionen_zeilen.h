@@ -93,6 +93,7 @@ protected:
 private:
     void beobachte(QObject *o);
     void fokusGeaendert();
+    void zeigeMarkierung(bool markiert);
 
     ListeState &m_state;
     Tabelle &m_tabelle;
@@ -100,7 +101,7 @@ private:
     QVBoxLayout *m_spalte;
     KonfliktMeldung *m_konflikt = nullptr;
     ZeilenRahmen *m_rahmen = nullptr;
-    QWidget *m_markierung;
+    QWidget *m_markierung = nullptr; // the bar of the marked line, made for the first mark
     int m_bauart = -1;
     bool m_fokusDrin = false;
     bool m_markierbar = false;

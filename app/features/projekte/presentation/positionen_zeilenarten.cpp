@@ -43,9 +43,9 @@ void setzeText(Zelle *zelle, const QString &text)
         zelle->setzeText(text);
 }
 
-QWidget *leereZelle()
+QWidget *leereZelle(QWidget *zeile)
 {
-    return new QWidget;
+    return new QWidget(zeile);
 }
 
 // What assistive technology calls a field of a line: its column's title.
@@ -61,9 +61,9 @@ QString feldName(const QString &schluessel)
 }
 
 // A cell of several widgets that fills its column.
-QWidget *breiteZelle()
+QWidget *breiteZelle(QWidget *zeile)
 {
-    auto *w = new QWidget;
+    auto *w = new QWidget(zeile);
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
 }
@@ -195,15 +195,15 @@ ZeilenRahmen::ZeilenRahmen(ListeState &state, Tabelle &tabelle, qint64 id, bool 
 
 QWidget *ZeilenRahmen::griffZelle()
 {
-    m_griff = new Griff(m_tabelle);
+    m_griff = new Griff(m_tabelle, this);
     return m_griff;
 }
 
 QWidget *ZeilenRahmen::menueZelle()
 {
     // The button is wider than the column's inside: the cell reaches into the column's inset.
-    auto *zelle = new QWidget;
-    m_menue = new ZeilenMenue(m_state, m_id);
+    auto *zelle = new QWidget(this);
+    m_menue = new ZeilenMenue(m_state, m_id, zelle);
     zelle->setMinimumWidth(m_menue->sizeHint().width());
     auto *layout = new QVBoxLayout(zelle);
     layout->setContentsMargins(0, 2, 0, 0);
@@ -264,37 +264,38 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     const Position &p = sicht.position;
     m_zellen->fuegeZelleHinzu(griffZelle());
 
-    auto *bezeichnung = breiteZelle();
+    auto *bezeichnung = breiteZelle(this);
     auto *spalte = new QVBoxLayout(bezeichnung);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
     auto *oben = new QHBoxLayout;
     oben->setContentsMargins(0, 0, 0, 0);
     oben->setSpacing(0);
-    m_nummer = textLabel(QString(), Schrift::zahl());
+    spalte->addLayout(oben);
+    m_nummer = textLabel(QString(), Schrift::zahl(), bezeichnung);
     m_nummer->setFixedWidth(nummerBreite);
     m_nummer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oben->addWidget(m_nummer);
     oben->addSpacing(6);
-    m_name = feld(QStringLiteral("name"), TabellenFeldArt::bezeichnung, &Zeile::name);
+    m_name = feld(bezeichnung, QStringLiteral("name"), TabellenFeldArt::bezeichnung, &Zeile::name);
     oben->addWidget(m_name, 1);
     m_marken = new QHBoxLayout;
     m_marken->setContentsMargins(0, 0, 0, 0);
     m_marken->setSpacing(0);
     oben->addLayout(m_marken);
-    spalte->addLayout(oben);
     m_zusatzReihe = new QHBoxLayout;
     m_zusatzReihe->setContentsMargins(zusatzEinzug, 0, 0, 0);
-    m_zusatz = feld(QStringLiteral("zusatz"), TabellenFeldArt::zusatz, &Zeile::zusatz, QStringLiteral("Zusatztext"));
-    m_zusatzReihe->addWidget(m_zusatz);
     spalte->addLayout(m_zusatzReihe);
+    m_zusatz = feld(bezeichnung, QStringLiteral("zusatz"), TabellenFeldArt::zusatz, &Zeile::zusatz,
+                    QStringLiteral("Zusatztext"));
+    m_zusatzReihe->addWidget(m_zusatz);
     m_zellen->fuegeZelleHinzu(bezeichnung);
 
     if (p.istArtikel()) {
         const bool dienst = p.istDienstleistung();
-        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("menge"), TabellenFeldArt::zahl, &Zeile::menge,
+        m_zellen->fuegeZelleHinzu(feld(this, QStringLiteral("menge"), TabellenFeldArt::zahl, &Zeile::menge,
                                        dienst ? QStringLiteral("1") : QString(), !dienst));
-        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("einheit"), TabellenFeldArt::einheit, &Zeile::einheit));
+        m_zellen->fuegeZelleHinzu(feld(this, QStringLiteral("einheit"), TabellenFeldArt::einheit, &Zeile::einheit));
         if (p.istVerkauf()) {
             m_zellen->fuegeZelleHinzu(nurLesen(QStringLiteral("tage"), format::strich.toString(),
                                                QStringLiteral("Verkaufsware: Menge × Verkaufspreis – ohne Tage")));
@@ -306,7 +307,8 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
             m_zellen->fuegeZelleHinzu(nurLesen(QStringLiteral("faktor"), format::strich.toString(),
                                                QStringLiteral("Pauschal: ohne Faktor")));
         } else if (dienst) {
-            m_zellen->fuegeZelleHinzu(feld(QStringLiteral("tage"), TabellenFeldArt::zahl, &Zeile::tage, QStringLiteral("1")));
+            m_zellen->fuegeZelleHinzu(
+                feld(this, QStringLiteral("tage"), TabellenFeldArt::zahl, &Zeile::tage, QStringLiteral("1")));
             m_faktorText = p.istDienstAltzeile()
                 ? nurLesen(QStringLiteral("faktor"), QString(),
                            QStringLiteral("Alter Faktor dieser Zeile (nur lesbar). Die Summe ist weiter Menge × Tage × "
@@ -315,16 +317,18 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
                            QStringLiteral("Dienstleistung: Menge × Tage × Tagessatz – ohne Faktor"));
             m_zellen->fuegeZelleHinzu(m_faktorText);
         } else {
-            m_zellen->fuegeZelleHinzu(feld(QStringLiteral("tage"), TabellenFeldArt::zahl, &Zeile::tage));
-            m_zellen->fuegeZelleHinzu(feld(QStringLiteral("faktor"), TabellenFeldArt::zahl, &Zeile::faktor));
+            m_zellen->fuegeZelleHinzu(feld(this, QStringLiteral("tage"), TabellenFeldArt::zahl, &Zeile::tage));
+            m_zellen->fuegeZelleHinzu(feld(this, QStringLiteral("faktor"), TabellenFeldArt::zahl, &Zeile::faktor));
         }
-        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("einzel"), TabellenFeldArt::zahl, &Zeile::einzel));
-        m_zellen->fuegeZelleHinzu(feld(QStringLiteral("rabatt"), TabellenFeldArt::zahl, &Zeile::rabatt));
+        m_zellen->fuegeZelleHinzu(feld(this, QStringLiteral("einzel"), TabellenFeldArt::zahl, &Zeile::einzel));
+        m_zellen->fuegeZelleHinzu(feld(this, QStringLiteral("rabatt"), TabellenFeldArt::zahl, &Zeile::rabatt));
     } else {
         m_zellen->fuegeZelleHinzu(
-            new Zelle({.text = p.istFreitext() ? QStringLiteral("Freitext") : QString(), .klein = true, .einzeilig = true}), 6);
+            new Zelle({.text = p.istFreitext() ? QStringLiteral("Freitext") : QString(), .klein = true, .einzeilig = true},
+                      this),
+            6);
     }
-    m_netto = textLabel(QString(), TextStil{thema::schrift(13, 500), farbe::c(farbe::text)});
+    m_netto = textLabel(QString(), TextStil{thema::schrift(13, 500), farbe::c(farbe::text)}, this);
     m_netto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_netto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_netto->setObjectName(QStringLiteral("netto-%1").arg(m_id));
@@ -332,8 +336,8 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     m_zellen->fuegeZelleHinzu(menueZelle());
 }
 
-TabellenFeld *PositionsZeile::feld(const QString &schluessel, TabellenFeldArt art, QString Zeile::*text,
-                                   QString platzhalter, bool ganzzahl)
+TabellenFeld *PositionsZeile::feld(QWidget *eltern, const QString &schluessel, TabellenFeldArt art,
+                                   QString Zeile::*text, QString platzhalter, bool ganzzahl)
 {
     auto halter = std::make_shared<QPointer<TabellenFeld>>();
     ListeState *state = &m_state;
@@ -348,7 +352,8 @@ TabellenFeld *PositionsZeile::feld(const QString &schluessel, TabellenFeldArt ar
                                 },
                                 .onVerlassen = [state, id] { state->verlassen(id); },
                                 .platzhalter = std::move(platzhalter),
-                                .ganzzahl = ganzzahl});
+                                .ganzzahl = ganzzahl},
+                               eltern);
     *halter = f;
     f->setObjectName(schluessel + u'-' + QString::number(id));
     f->setAccessibleName(feldName(schluessel));
@@ -358,7 +363,7 @@ TabellenFeld *PositionsZeile::feld(const QString &schluessel, TabellenFeldArt ar
 
 Zelle *PositionsZeile::nurLesen(const QString &schluessel, const QString &text, const QString &tooltip)
 {
-    auto *zelle = new Zelle({.zahl = true, .text = text, .rechts = true, .klein = true, .einzeilig = true});
+    auto *zelle = new Zelle({.zahl = true, .text = text, .rechts = true, .klein = true, .einzeilig = true}, this);
     zelle->setObjectName(QStringLiteral("dienst-%1-%2").arg(schluessel).arg(m_id));
     zelle->setToolTip(tooltip);
     return zelle;
@@ -436,22 +441,23 @@ TeilZeile::TeilZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidget *pa
 {
     m_mitBalken = false;
     m_zellen->fuegeZelleHinzu(griffZelle());
-    auto *bezeichnung = breiteZelle();
+    auto *bezeichnung = breiteZelle(this);
     auto *reihe = new QHBoxLayout(bezeichnung);
     reihe->setContentsMargins(teilEinzug - 16 - 4, 0, 0, 0);
     reihe->setSpacing(4);
-    auto *pfeil = new QLabel;
+    auto *pfeil = new QLabel(bezeichnung);
     pfeil->setPixmap(symbolIcon(Symbol::unterPfeil).pixmap(16, 16));
     reihe->addWidget(pfeil);
-    m_name = new Zelle({.text = QString(), .klein = true, .einzeilig = true});
+    m_name = new Zelle({.text = QString(), .klein = true, .einzeilig = true}, bezeichnung);
     reihe->addWidget(m_name, 1);
     m_zellen->fuegeZelleHinzu(bezeichnung);
-    m_menge = new Zelle({.zahl = true, .rechts = true, .klein = true, .einzeilig = true});
+    m_menge = new Zelle({.zahl = true, .rechts = true, .klein = true, .einzeilig = true}, this);
     m_zellen->fuegeZelleHinzu(m_menge);
-    m_einheit = new Zelle({.klein = true, .einzeilig = true});
+    m_einheit = new Zelle({.klein = true, .einzeilig = true}, this);
     m_zellen->fuegeZelleHinzu(m_einheit);
-    m_zellen->fuegeZelleHinzu(new Zelle({.text = QStringLiteral("im Set enthalten"), .klein = true, .einzeilig = true}), 4);
-    m_zellen->fuegeZelleHinzu(leereZelle());
+    m_zellen->fuegeZelleHinzu(new Zelle({.text = QStringLiteral("im Set enthalten"), .klein = true, .einzeilig = true}, this),
+                              4);
+    m_zellen->fuegeZelleHinzu(leereZelle(this));
     m_zellen->fuegeZelleHinzu(menueZelle());
 }
 
@@ -498,10 +504,10 @@ GruppenZeile::GruppenZeile(ListeState &state, Tabelle &tabelle, qint64 id, QWidg
     : ZeilenRahmen(state, tabelle, id, true, parent)
 {
     m_zellen->fuegeZelleHinzu(griffZelle());
-    m_platz = breiteZelle();
+    m_platz = breiteZelle(this);
     auto *layout = new QVBoxLayout(m_platz);
     layout->setContentsMargins(8, 7, 8, 7);
-    m_text = new UeberschriftText([this] { bearbeite(); });
+    m_text = new UeberschriftText([this] { bearbeite(); }, m_platz);
     m_text->setObjectName(QStringLiteral("ueberschrift-%1").arg(id));
     layout->addWidget(m_text);
     m_zellen->fuegeZelleHinzu(m_platz, 8);

@@ -118,8 +118,9 @@ public:
     static int bauart(const Position &position);
 
 private:
-    TabellenFeld *feld(const QString &schluessel, TabellenFeldArt art, QString Zeile::*text, QString platzhalter = {},
-                       bool ganzzahl = false);
+    // A field of the line, made inside `eltern`, its place in the row.
+    TabellenFeld *feld(QWidget *eltern, const QString &schluessel, TabellenFeldArt art, QString Zeile::*text,
+                       QString platzhalter = {}, bool ganzzahl = false);
     Zelle *nurLesen(const QString &schluessel, const QString &text, const QString &tooltip);
     void zeigeMarken(const ZeilenSicht &sicht);
 
