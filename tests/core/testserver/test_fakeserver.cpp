@@ -403,7 +403,9 @@ private Q_SLOTS:
             programm.kill();
             programm.waitForFinished(5000);
         });
-        if (!warteBis([&] { return programm.canReadLine() || programm.state() == QProcess::NotRunning; }))
+        // A program of its own, with its demo data and its key: under the sanitizers on a busy
+        // machine its start takes far longer than a request.
+        if (!warteBis([&] { return programm.canReadLine() || programm.state() == QProcess::NotRunning; }, 90'000))
             haengt("Start des Demo-Servers");
         const QByteArray zeile = programm.readLine().trimmed();
         QVERIFY2(zeile.startsWith("ADRESSE https://localhost:"), zeile.constData());

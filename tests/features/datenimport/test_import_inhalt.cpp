@@ -817,9 +817,13 @@ private Q_SLOTS:
         }
         QVERIFY(warteBis([&] { return s.meldung() == meldung; }));
         QVERIFY(!finde<QDialog>(QStringLiteral("import-geblieben")));
-        const bool gelungen = !meldung.startsWith(QStringLiteral("Schon"));
-        QTest::qWait(50);
-        QCOMPARE(s.anfragen(QStringLiteral("/import")).size() > starts, gelungen);
+        // Taken back, the list of runs is read anew; refused, it stays as it was.
+        if (meldung.startsWith(QStringLiteral("Schon"))) {
+            QTest::qWait(50);
+            QCOMPARE(s.anfragen(QStringLiteral("/import")).size(), starts);
+        } else {
+            QVERIFY(warteBis([&] { return s.anfragen(QStringLiteral("/import")).size() > starts; }));
+        }
         QVERIFY(s.finde(QStringLiteral("import-lauf-3")));
     }
 };
