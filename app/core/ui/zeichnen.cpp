@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,24 +20,23 @@ namespace quorvel::zeichnen {
 
 namespace {
 
-// Three passes of a box blur come close to a Gaussian.
-void verwische(QImage &bild, int r)
+// Three passes of a box blur come close to a Gaussian. Works on the alpha values alone (`b`
+// wide, `h` high, row by row): the image is read and written once, not once per pixel and pass.
+void verwische(std::vector<int> &alpha, int b, int h, int r)
 {
     if (r <= 0)
         return;
-    const int b = bild.width();
-    const int h = bild.height();
     std::vector<int> puffer(std::max(b, h));
+    const int teiler = 2 * r + 1;
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
         for (int y = 0; y < h; ++y) {
-            auto *zeile = reinterpret_cast<QRgb *>(bild.scanLine(y));
-            for (int x = 0; x < b; ++x)
-                puffer[x] = qAlpha(zeile[x]);
+            int *zeile = alpha.data() + std::size_t(y) * b;
+            std::copy(zeile, zeile + b, puffer.begin());
             int summe = 0;
-            for (int x = -r; x <= r; ++x)
-                summe += (x >= 0 && x < b) ? puffer[x] : 0;
+            for (int x = 0; x <= std::min(r, b - 1); ++x)
+                summe += puffer[x];
             for (int x = 0; x < b; ++x) {
-                zeile[x] = qRgba(0, 0, 0, summe / (2 * r + 1));
+                zeile[x] = summe / teiler;
                 const int weg = x - r;
                 const int neu = x + r + 1;
                 summe -= (weg >= 0) ? puffer[weg] : 0;
@@ -45,12 +45,12 @@ void verwische(QImage &bild, int r)
         }
         for (int x = 0; x < b; ++x) {
             for (int y = 0; y < h; ++y)
-                puffer[y] = qAlpha(reinterpret_cast<const QRgb *>(bild.constScanLine(y))[x]);
+                puffer[y] = alpha[std::size_t(y) * b + x];
             int summe = 0;
-            for (int y = -r; y <= r; ++y)
-                summe += (y >= 0 && y < h) ? puffer[y] : 0;
+            for (int y = 0; y <= std::min(r, h - 1); ++y)
+                summe += puffer[y];
             for (int y = 0; y < h; ++y) {
-                reinterpret_cast<QRgb *>(bild.scanLine(y))[x] = qRgba(0, 0, 0, summe / (2 * r + 1));
+                alpha[std::size_t(y) * b + x] = summe / teiler;
                 const int weg = y - r;
                 const int neu = y + r + 1;
                 summe -= (weg >= 0) ? puffer[weg] : 0;
@@ -120,13 +120,20 @@ const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(rand, rand, seite - 2 * rand, seite - 2 * rand), radius, radius);
     }
-    verwische(bild, r);
+    std::vector<int> alpha(std::size_t(seite) * seite);
+    for (int y = 0; y < seite; ++y) {
+        const auto *zeile = reinterpret_cast<const QRgb *>(bild.constScanLine(y));
+        for (int x = 0; x < seite; ++x)
+            alpha[std::size_t(y) * seite + x] = qAlpha(zeile[x]);
+    }
+    verwische(alpha, seite, seite, r);
     const QColor c = farbe::c(farbe);
+    const int rot = c.red(), gruen = c.green(), blau = c.blue(), deckkraft = c.alpha();
     for (int y = 0; y < seite; ++y) {
         auto *zeile = reinterpret_cast<QRgb *>(bild.scanLine(y));
         for (int x = 0; x < seite; ++x) {
-            const int a = qAlpha(zeile[x]) * c.alpha() / 255;
-            zeile[x] = qRgba(c.red() * a / 255, c.green() * a / 255, c.blue() * a / 255, a);
+            const int a = alpha[std::size_t(y) * seite + x] * deckkraft / 255;
+            zeile[x] = qRgba(rot * a / 255, gruen * a / 255, blau * a / 255, a);
         }
     }
     constexpr int laenge = 64;

@@ -23,10 +23,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -192,14 +194,20 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 
 LoginScreen::~LoginScreen() = default;
 
-void LoginScreen::paintEvent(QPaintEvent *)
+void LoginScreen::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     const auto [anfang, ende] = login_screen::verlaufsEnden(size());
     QLinearGradient verlauf(inPunkten(anfang, size()), inPunkten(ende, size()));
     verlauf.setColorAt(0, farbe::c(verlaufOben));
     verlauf.setColorAt(1, farbe::c(verlaufUnten));
-    p.fillRect(rect(), verlauf);
+    // Band by band: one fill over the whole window would have Qt's raster engine start its
+    // thread pool for the first screen, which costs more than the fill. The gradient lies in
+    // the widget's coordinates, so the bands meet without a seam.
+    const QRect freigelegt = e->rect() & rect();
+    constexpr int band = 64;
+    for (int y = freigelegt.top(); y <= freigelegt.bottom(); y += band)
+        p.fillRect(QRect(freigelegt.left(), y, freigelegt.width(), std::min(band, freigelegt.bottom() + 1 - y)), verlauf);
 }
 
 void LoginScreen::showEvent(QShowEvent *e)
