@@ -1091,6 +1091,34 @@ private Q_SLOTS:
         QVERIFY(fest.isReadOnly());
     }
 
+    // A field measures itself once, and anew when its font or the style sheet changes: the
+    // same as the line edit measures.
+    void groesseFolgtSchriftUndStil()
+    {
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        auto *feld = new TabellenFeld({.text = QStringLiteral("12"), .art = TabellenFeldArt::zahl});
+        spalte->addWidget(feld);
+        fenster.show();
+        const auto wieGemessen = [feld] {
+            return feld->sizeHint() == feld->QLineEdit::sizeHint()
+                && feld->minimumSizeHint() == feld->QLineEdit::minimumSizeHint();
+        };
+        const QSize anfangs = feld->sizeHint();
+        QVERIFY(wieGemessen());
+
+        QFont gross = feld->font();
+        gross.setPixelSize(40);
+        feld->setFont(gross);
+        QVERIFY(feld->sizeHint().width() > anfangs.width());
+        QVERIFY(wieGemessen());
+
+        const QSize mitSchrift = feld->sizeHint();
+        fenster.setStyleSheet(QStringLiteral("QLineEdit[tabellenfeld=\"true\"] { padding: 0px 30px; }"));
+        QVERIFY(feld->sizeHint() != mitSchrift);
+        QVERIFY(wieGemessen());
+    }
+
     void rahmenNachZustand()
     {
         QWidget fenster;
