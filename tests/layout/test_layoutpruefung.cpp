@@ -71,6 +71,14 @@ const QList<Spalte> breiteSpalten{
     {.titel = QStringLiteral("Offen"), .breite = 400, .rechts = true},
 };
 
+// A table whose amounts need nearly all of their columns' widths, so that no column can give way.
+KartenTabelle *breiteTabelle()
+{
+    const auto betrag = [] { return new Zelle({.zahl = true, .text = QString(40, u'8'), .rechts = true}); };
+    auto *zeile = new TabellenZeile(breiteSpalten, {new Zelle({.text = QStringLiteral("Lumatec GmbH")}), betrag(), betrag()});
+    return new KartenTabelle(breiteSpalten, QList<QWidget *>{zeile});
+}
+
 } // namespace
 
 // The check itself: each kind of fault it names, on a small window that shows just that.
@@ -230,7 +238,7 @@ private Q_SLOTS:
     {
         // A table wider than its window: it scrolls sideways, which the rules may allow.
         Fenster f({700, 400});
-        auto *tabelle = new KartenTabelle(breiteSpalten);
+        auto *tabelle = breiteTabelle();
         tabelle->setObjectName(QStringLiteral("posten"));
         f.spalte->addWidget(new Karte({.titel = QStringLiteral("Offene Posten"), .kind = tabelle}));
         QStringList befunde = f.zeige();
@@ -246,7 +254,7 @@ private Q_SLOTS:
         // The same table in the left half of a page whose right half is empty.
         Fenster f({1400, 400});
         auto *zeile = new QHBoxLayout;
-        auto *tabelle = new KartenTabelle(breiteSpalten);
+        auto *tabelle = breiteTabelle();
         auto *karte = new Karte({.titel = QStringLiteral("Projekte einzeln"), .kind = tabelle});
         karte->setFixedWidth(700);
         zeile->addWidget(karte);

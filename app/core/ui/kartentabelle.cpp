@@ -36,7 +36,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int breite) const override
     {
-        return m_kopf->sizeHint().height() + m_zeilen->heightForWidth(breite);
+        return m_kopf->heightForWidth(breite) + m_zeilen->heightForWidth(breite);
     }
     QSize sizeHint() const override
     {
@@ -78,7 +78,7 @@ protected:
 private:
     void ordne()
     {
-        const int kopf = m_kopf->sizeHint().height();
+        const int kopf = m_kopf->heightForWidth(width());
         const int zeilen = m_zeilen->hasHeightForWidth() ? m_zeilen->heightForWidth(width()) : m_zeilen->sizeHint().height();
         m_zeilen->setGeometry(0, kopf, width(), zeilen);
         m_kopf->resize(width(), kopf);
@@ -140,7 +140,7 @@ KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::opt
     : QWidget(parent),
       m_spalten(std::move(spalten)),
       m_mass(m_spalten, kompakterKopf ? 5 : 12),
-      m_mindestBreite(mindestBreite.value_or(tabelle::mindestTabellenBreite(m_spalten)))
+      m_vorgegebeneBreite(mindestBreite)
 {
     m_kopf = new TabellenKopf(m_spalten, kompakterKopf);
     m_zeilen = new ZeilenStapel;
@@ -159,6 +159,11 @@ KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::opt
 int KartenTabelle::kopfVersatz() const
 {
     return m_flaeche->versatz();
+}
+
+double KartenTabelle::mindestBreite() const
+{
+    return m_vorgegebeneBreite ? *m_vorgegebeneBreite + m_mass.zuwachs() : m_mass.kleinsteBreite();
 }
 
 namespace {
@@ -257,7 +262,7 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
 
 double TabellenBereich::mindestBreite() const
 {
-    return tabelle::mindestTabellenBreite(m_spalten) + m_mass.zuwachs();
+    return m_mass.kleinsteBreite();
 }
 
 void TabellenBereich::messeSpalten()
@@ -274,7 +279,7 @@ void TabellenBereich::messeSpalten()
     if (!m_mass.messe(zeilen, m_kopf ? m_kopf->schrift() : font()))
         return;
     if (m_kopf) {
-        m_kopf->updateGeometry();
+        setzeKopf();
         m_kopf->update();
     }
     ordneZeilenNeu(zeilen);
@@ -283,8 +288,13 @@ void TabellenBereich::messeSpalten()
 
 void TabellenBereich::setzeKopf()
 {
+    const int breite = m_roll->viewport()->width();
+    const int hoehe = m_kopf->heightForWidth(breite);
+    // The rows start under the header, whose titles may stand one under the other when narrow.
+    if (m_inhalt->contentsMargins().top() != 4 + hoehe)
+        m_inhalt->setContentsMargins(0, 4 + hoehe, 0, 24);
     const int y = std::max(0, 4 - m_roll->verticalScrollBar()->value());
-    m_kopf->setGeometry(0, y, m_roll->viewport()->width(), m_kopf->sizeHint().height());
+    m_kopf->setGeometry(0, y, breite, hoehe);
 }
 
 bool TabellenBereich::eventFilter(QObject *o, QEvent *e)

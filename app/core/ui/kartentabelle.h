@@ -19,8 +19,9 @@ class ZeilenStapel;
 
 // A table inside a card: the header above the rows, and while the page scrolls the header stays
 // at the top of the visible part as long as any row of the table is below it; it leaves with
-// the table's last row. Narrower than the table's minimum width, the table keeps that width
-// and scrolls sideways.
+// the table's last row. Narrower than its columns ask, the columns give way as
+// tabelle::zellenPlaetze says (texts first, then what fixed columns have beyond their
+// content); narrower than that, the table keeps that width and scrolls sideways.
 //
 // The rows are a ZeilenStapel: hand it widgets (`setzeZeilen`) for a short table, or a source
 // (`setzeQuelle`, `setzeDaten`) for a long one, whose rows are then built as they come into
@@ -32,8 +33,8 @@ public:
     explicit KartenTabelle(QList<Spalte> spalten, const QList<QWidget *> &zeilen = {}, QWidget *parent = nullptr);
     // With the compact header (smaller titles, 5 px cell spacing), for tables of input cells.
     // `mindestBreite` replaces the kit's count of the width below which the table scrolls
-    // sideways (tabelle::mindestTabellenBreite of its columns), for a table whose rows use the
-    // compact spacing too and so need less.
+    // sideways (what is left when its columns gave way), for a table of input cells whose
+    // columns keep their widths.
     KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::optional<double> mindestBreite = {}, QWidget *parent = nullptr);
 
     const QList<Spalte> &spalten() const { return m_spalten; }
@@ -42,7 +43,8 @@ public:
     QuerRoller *roller() const { return m_roller; }
     // How far the header is moved down from the table's top right now.
     int kopfVersatz() const;
-    double mindestBreite() const { return m_mindestBreite + m_mass.zuwachs(); }
+    // The width below which the table scrolls sideways.
+    double mindestBreite() const;
     const SpaltenMass &spaltenMass() const override { return m_mass; }
 
 private:
@@ -53,7 +55,7 @@ private:
 
     QList<Spalte> m_spalten;
     SpaltenMass m_mass;
-    double m_mindestBreite;
+    std::optional<double> m_vorgegebeneBreite;
     TabellenKopf *m_kopf;
     ZeilenStapel *m_zeilen;
     Flaeche *m_flaeche;
@@ -85,8 +87,9 @@ private:
 
 // A table that is the whole page body, with its own vertical scroll view: a TabellenKopf as the
 // first child stays pinned at the top while the other children scroll under it. 18 px free at
-// the left and right, 4 above, 24 below. Narrower than the minimum width (plus the 36 px of the
-// sides), the scroll view keeps the minimum width and scrolls sideways.
+// the left and right, 4 above, 24 below. Its columns give way as a card table's do; narrower
+// than the minimum width (plus the 36 px of the sides), the scroll view keeps the minimum width
+// and scrolls sideways.
 class TabellenBereich : public QWidget, public SpaltenTraeger
 {
     Q_OBJECT

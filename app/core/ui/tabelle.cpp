@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWidgetItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -24,44 +25,135 @@ double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH)
     return summe;
 }
 
-QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int innenH)
+namespace {
+
+// The least width of a share column's cell, spacing and `abstand` included.
+double kleinsteAnteilZelle(const Spalte &s, int innenH)
 {
-    double fest = 0;
+    return std::max(kleinsterAnteil, s.mindest.value_or(0)) + 2 * innenH + s.abstand;
+}
+
+// The least width of a fixed column's cell: its content, where the table measured it (its
+// `abstand` lies inside its width).
+double kleinsteFesteZelle(const Spalte &s, int innenH)
+{
+    return std::min(*s.breite, s.inhalt.value_or(*s.breite)) + 2 * innenH;
+}
+
+double kleinsteZelle(const Spalte &s, int innenH)
+{
+    return s.breite ? kleinsteFesteZelle(s, innenH) : kleinsteAnteilZelle(s, innenH);
+}
+
+double kleinsteNebeneinander(const QList<Spalte> &spalten, int innenH)
+{
+    double summe = 0;
+    for (const Spalte &s : spalten)
+        summe += kleinsteZelle(s, innenH);
+    return summe;
+}
+
+bool mitDarunter(const QList<Spalte> &spalten)
+{
+    return std::any_of(spalten.begin(), spalten.end(), [](const Spalte &s) { return s.darunter; });
+}
+
+// What the content of a column needs at least, without its spacing and `abstand`.
+double inhaltsBedarf(const Spalte &s)
+{
+    if (s.breite)
+        return s.inhalt.value_or(*s.breite) - s.abstand;
+    return std::max(kleinsterAnteil, s.mindest.value_or(0));
+}
+
+// The columns with those that stand under the column before them joined to it: one column per
+// group, wide enough for the content of each of its members.
+// `gruppe` gets, per column, the index of its group.
+QList<Spalte> gefalteteSpalten(const QList<Spalte> &spalten, QList<int> &gruppe)
+{
+    QList<Spalte> gefaltet;
+    gruppe.clear();
     for (const Spalte &s : spalten) {
-        Q_ASSERT_X(s.breite || s.flex, "zellenPlaetze", "Spalte ohne Breite und ohne Anteil");
-        if (s.breite)
-            fest += *s.breite + 2 * innenH;
+        if (!s.darunter || gefaltet.isEmpty()) {
+            gefaltet.append(s);
+            gruppe.append(int(gefaltet.size()) - 1);
+            continue;
+        }
+        gruppe.append(int(gefaltet.size()) - 1);
+        Spalte &g = gefaltet.last();
+        const double bedarf = inhaltsBedarf(s);
+        if (g.breite) {
+            const double eigenerInhalt = g.inhalt.value_or(*g.breite);
+            const double gegeben = s.breite ? *s.breite - s.abstand : bedarf;
+            g.inhalt = std::max(eigenerInhalt, bedarf + g.abstand);
+            g.breite = std::max({*g.breite, gegeben + g.abstand, *g.inhalt});
+        } else {
+            if (bedarf > g.mindest.value_or(0))
+                g.mindest = bedarf;
+            if (!s.breite)
+                g.flex = std::max(1, g.flex.value_or(1)) + std::max(1, s.flex.value_or(1));
+        }
     }
-    // The share columns divide what is left by their shares; one whose share would be narrower
-    // than its least width keeps that, and the others divide the rest (they give way first).
+    return gefaltet;
+}
+
+// The places of columns side by side (see zellenPlaetze).
+QList<ZellenPlatz> plaetzeNebeneinander(const QList<Spalte> &spalten, int breite, int innenH)
+{
     QList<double> breiten(spalten.size(), 0);
     QList<bool> offen(spalten.size(), false);
+    double fest = 0;
+    double anteileKleinst = 0;
     for (int i = 0; i < spalten.size(); ++i) {
-        if (spalten[i].breite)
-            breiten[i] = *spalten[i].breite + 2 * innenH;
-        else
+        const Spalte &s = spalten[i];
+        Q_ASSERT_X(s.breite || s.flex, "zellenPlaetze", "Spalte ohne Breite und ohne Anteil");
+        if (s.breite) {
+            breiten[i] = *s.breite + 2 * innenH;
+            fest += breiten[i];
+        } else {
             offen[i] = true;
-    }
-    double rest = std::max(0.0, breite - fest);
-    for (bool nochmal = true; nochmal;) {
-        nochmal = false;
-        int anteile = 0;
-        for (int i = 0; i < spalten.size(); ++i) {
-            if (offen[i])
-                anteile += std::max(1, spalten[i].flex.value_or(1));
+            anteileKleinst += kleinsteAnteilZelle(s, innenH);
         }
-        if (anteile == 0)
-            break;
+    }
+    double rest = breite - fest;
+    if (rest < anteileKleinst) {
+        // Narrower than the columns ask: the share columns keep their least width, and the
+        // fixed ones give up what they have beyond their content, each in proportion to it.
+        double ueberschuss = 0;
         for (int i = 0; i < spalten.size(); ++i) {
-            if (!offen[i])
-                continue;
-            breiten[i] = rest * std::max(1, spalten[i].flex.value_or(1)) / anteile;
-            const double mindest = spalten[i].mindest ? *spalten[i].mindest + 2 * innenH : 0;
-            if (breiten[i] < mindest) {
-                breiten[i] = mindest;
-                offen[i] = false;
-                rest = std::max(0.0, rest - mindest);
-                nochmal = true;
+            if (spalten[i].breite)
+                ueberschuss += breiten[i] - kleinsteFesteZelle(spalten[i], innenH);
+        }
+        const double teil = ueberschuss > 0 ? std::min(1.0, (anteileKleinst - rest) / ueberschuss) : 0;
+        for (int i = 0; i < spalten.size(); ++i) {
+            if (spalten[i].breite)
+                breiten[i] -= (breiten[i] - kleinsteFesteZelle(spalten[i], innenH)) * teil;
+            else
+                breiten[i] = kleinsteAnteilZelle(spalten[i], innenH);
+        }
+    } else {
+        // The share columns divide what is left by their shares; one whose share would be
+        // narrower than its least width keeps that, and the others divide the rest.
+        for (bool nochmal = true; nochmal;) {
+            nochmal = false;
+            int anteile = 0;
+            for (int i = 0; i < spalten.size(); ++i) {
+                if (offen[i])
+                    anteile += std::max(1, spalten[i].flex.value_or(1));
+            }
+            if (anteile == 0)
+                break;
+            for (int i = 0; i < spalten.size(); ++i) {
+                if (!offen[i])
+                    continue;
+                breiten[i] = rest * std::max(1, spalten[i].flex.value_or(1)) / anteile;
+                const double kleinst = kleinsteAnteilZelle(spalten[i], innenH);
+                if (breiten[i] < kleinst) {
+                    breiten[i] = kleinst;
+                    offen[i] = false;
+                    rest = std::max(0.0, rest - kleinst);
+                    nochmal = true;
+                }
             }
         }
     }
@@ -71,9 +163,55 @@ QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int i
     for (int i = 0; i < spalten.size(); ++i) {
         const int links = int(std::lround(x));
         x += breiten[i];
-        plaetze.append({links, int(std::lround(x)) - links});
+        plaetze.append({links, int(std::lround(x)) - links, int(std::lround(spalten[i].abstand))});
     }
     return plaetze;
+}
+
+} // namespace
+
+double kleinsteTabellenBreite(const QList<Spalte> &spalten, int innenH)
+{
+    if (!mitDarunter(spalten))
+        return kleinsteNebeneinander(spalten, innenH);
+    QList<int> gruppe;
+    return kleinsteNebeneinander(gefalteteSpalten(spalten, gruppe), innenH);
+}
+
+bool gefaltet(const QList<Spalte> &spalten, int breite, int innenH)
+{
+    return mitDarunter(spalten) && breite < kleinsteNebeneinander(spalten, innenH) - 0.5;
+}
+
+QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int innenH)
+{
+    if (!gefaltet(spalten, breite, innenH))
+        return plaetzeNebeneinander(spalten, breite, innenH);
+    // Too narrow for the columns side by side: a column marked so stands under the one before.
+    QList<int> gruppe;
+    const QList<ZellenPlatz> gruppen = plaetzeNebeneinander(gefalteteSpalten(spalten, gruppe), breite, innenH);
+    QList<ZellenPlatz> plaetze;
+    plaetze.reserve(spalten.size());
+    for (int i = 0; i < spalten.size(); ++i) {
+        ZellenPlatz p = gruppen[gruppe[i]];
+        if (i > 0 && gruppe[i] == gruppe[i - 1])
+            p.unter = i - 1;
+        plaetze.append(p);
+    }
+    return plaetze;
+}
+
+int stapelTiefe(const QList<Spalte> &spalten, int breite, int innenH)
+{
+    if (!gefaltet(spalten, breite, innenH))
+        return 1;
+    int tiefe = 1;
+    int hier = 1;
+    for (int i = 1; i < spalten.size(); ++i) {
+        hier = spalten[i].darunter ? hier + 1 : 1;
+        tiefe = std::max(tiefe, hier);
+    }
+    return tiefe;
 }
 
 QAbstractScrollArea *vertikalerRollbereich(const QWidget *w)
@@ -98,6 +236,9 @@ int inhaltsBreite(const QWidget *zelle)
     // A link is one line that has no ellipsis to offer.
     if (qobject_cast<const Verweis *>(zelle))
         return zelle->sizeHint().width();
+    // The actions of a row side by side: each button with its whole label.
+    if (zelle->layout() && !zelle->findChildren<QAbstractButton *>().isEmpty())
+        return std::max(zelle->minimumSizeHint().width(), zelle->sizeHint().width());
     return zelle->minimumSizeHint().width();
 }
 
@@ -130,7 +271,8 @@ bool SpaltenMass::gehoertZu(const QList<Spalte> &spalten) const
     for (int i = 0; i < spalten.size(); ++i) {
         const Spalte &a = spalten[i];
         const Spalte &b = m_deklariert[i];
-        if (a.titel != b.titel || a.breite != b.breite || a.flex != b.flex || a.mindest != b.mindest)
+        if (a.titel != b.titel || a.breite != b.breite || a.flex != b.flex || a.mindest != b.mindest
+            || a.darunter != b.darunter)
             return false;
     }
     return true;
@@ -141,11 +283,15 @@ void SpaltenMass::setzeBedarf(int spalte, int bedarf)
     Spalte &s = m_wirksam[spalte];
     // A share column never gets less than its content needs, also where its share of the width
     // would be smaller (a narrow share beside wide ones); the table's minimum width still counts
-    // it as 120 unless it needs more.
-    if (s.breite)
-        s.breite = std::max(*s.breite, double(bedarf));
-    else if (bedarf > s.mindest.value_or(0))
+    // it as 120 unless it needs more. A fixed column grows to its content where its given width
+    // is too small, and remembers what its content needs to give way no further than that.
+    if (s.breite) {
+        const double inhalt = bedarf + s.abstand;
+        s.inhalt = std::max(s.inhalt.value_or(0), inhalt);
+        s.breite = std::max(*s.breite, inhalt);
+    } else if (bedarf > s.mindest.value_or(0)) {
         s.mindest = bedarf;
+    }
 }
 
 bool SpaltenMass::messe(const QList<QWidget *> &zeilen, const QFont &kopfSchrift)
@@ -170,7 +316,8 @@ bool SpaltenMass::messe(const QList<QWidget *> &zeilen, const QFont &kopfSchrift
         }
     }
     for (int i = 0; i < m_wirksam.size(); ++i) {
-        if (m_wirksam[i].breite != vorher[i].breite || m_wirksam[i].mindest != vorher[i].mindest)
+        if (m_wirksam[i].breite != vorher[i].breite || m_wirksam[i].mindest != vorher[i].mindest
+            || m_wirksam[i].inhalt != vorher[i].inhalt)
             return true;
     }
     return false;
@@ -187,6 +334,11 @@ double SpaltenMass::zuwachs() const
         mehr += std::max(0.0, jetzt - vorher);
     }
     return mehr;
+}
+
+double SpaltenMass::kleinsteBreite() const
+{
+    return tabelle::kleinsteTabellenBreite(m_wirksam, m_kopfInnenH);
 }
 
 namespace {
@@ -312,9 +464,26 @@ QRect ZellenLayout::inhalt(const QList<tabelle::ZellenPlatz> &plaetze, const Zel
     const int letzte = std::min<int>(z.spalte + z.spanne, int(plaetze.size())) - 1;
     const int links = plaetze[z.spalte].x;
     const int rechts = plaetze[letzte].x + plaetze[letzte].breite;
-    const int abstand = int(std::lround(m_spalten[letzte].abstand));
-    const int breite = std::max(0, rechts - links - m_innen.left() - m_innen.right() - abstand);
+    const int breite = std::max(0, rechts - links - m_innen.left() - m_innen.right() - plaetze[letzte].abstand);
     return QRect(links + m_innen.left(), y, breite, hoehe);
+}
+
+namespace {
+
+// The column whose place a cell shares, standing under it (or its own).
+int obersteSpalte(const QList<tabelle::ZellenPlatz> &plaetze, int spalte)
+{
+    while (spalte >= 0 && spalte < plaetze.size() && plaetze[spalte].unter >= 0)
+        spalte = plaetze[spalte].unter;
+    return spalte;
+}
+
+} // namespace
+
+int ZellenLayout::zellenHoehe(const Zelle &z, int breite) const
+{
+    const int h = z.item->hasHeightForWidth() ? z.item->heightForWidth(breite) : z.item->sizeHint().height();
+    return std::max(h, z.item->minimumSize().height());
 }
 
 int ZellenLayout::hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetzeAus) const
@@ -322,14 +491,16 @@ int ZellenLayout::hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetzeAus) con
     const QMargins rand = contentsMargins();
     const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(
         tabelle::wirksameSpalten(parentWidget(), m_spalten), breite - rand.left() - rand.right(), m_innen.left());
+    // Cells that share a place stand one under the other.
+    QList<int> stapel(plaetze.size(), 0);
     int hoechste = 0;
     for (const Zelle &z : m_zellen) {
-        if (z.item->isEmpty())
+        if (z.item->isEmpty() || z.spalte >= plaetze.size())
             continue;
         richteAus(z);
-        const int w = inhalt(plaetze, z, 0, 0).width();
-        const int h = z.item->hasHeightForWidth() ? z.item->heightForWidth(w) : z.item->sizeHint().height();
-        hoechste = std::max({hoechste, h, z.item->minimumSize().height()});
+        const int oben = obersteSpalte(plaetze, z.spalte);
+        stapel[oben] += zellenHoehe(z, inhalt(plaetze, z, 0, 0).width());
+        hoechste = std::max(hoechste, stapel[oben]);
     }
     if (plaetzeAus)
         *plaetzeAus = plaetze;
@@ -360,9 +531,29 @@ void ZellenLayout::setGeometry(const QRect &r)
         tabelle::zellenPlaetze(tabelle::wirksameSpalten(parentWidget(), m_spalten), innen.width(), m_innen.left());
     const int y = innen.y() + m_innen.top();
     const int h = std::max(0, innen.height() - m_innen.top() - m_innen.bottom());
+    // Cells that share a place stand one under the other, together centred in the row; a cell
+    // alone in its place has the row's height and centres itself.
+    QList<int> stapel(plaetze.size(), 0);
+    QList<int> anzahl(plaetze.size(), 0);
+    for (const Zelle &z : std::as_const(m_zellen)) {
+        if (z.item->isEmpty() || z.spalte >= plaetze.size())
+            continue;
+        const int oben = obersteSpalte(plaetze, z.spalte);
+        stapel[oben] += zellenHoehe(z, inhalt(plaetze, z, 0, 0).width());
+        ++anzahl[oben];
+    }
+    QList<int> naechstesY(plaetze.size(), 0);
+    for (int i = 0; i < plaetze.size(); ++i)
+        naechstesY[i] = y + std::max(0, (h - stapel[i]) / 2);
     for (const Zelle &z : std::as_const(m_zellen)) {
         richteAus(z);
-        const QRect platz = inhalt(plaetze, z, y, h);
+        const int oben = obersteSpalte(plaetze, z.spalte);
+        QRect platz = inhalt(plaetze, z, y, h);
+        if (oben >= 0 && oben < plaetze.size() && anzahl[oben] > 1 && !z.item->isEmpty()) {
+            const int zh = zellenHoehe(z, platz.width());
+            platz = QRect(platz.x(), naechstesY[oben], platz.width(), zh);
+            naechstesY[oben] += zh;
+        }
         z.item->setGeometry(platz.translated(innen.x(), 0));
     }
 }
@@ -382,16 +573,25 @@ TabellenKopf::TabellenKopf(QList<Spalte> spalten, bool kompakt, QWidget *parent)
     setAccessibleName(titel.join(QStringLiteral(", ")));
 }
 
+int TabellenKopf::zeilenHoehe() const
+{
+    return int(std::lround((m_kompakt ? 11 : 11.5) * 1.5)); // line height 1.5
+}
+
 QSize TabellenKopf::sizeHint() const
 {
-    const int innenV = m_kompakt ? 7 : 9;
-    const int zeile = int(std::lround((m_kompakt ? 11 : 11.5) * 1.5)); // line height 1.5
-    return {int(std::ceil(tabelle::mindestTabellenBreite(tabelle::wirksameSpalten(this, m_spalten)))), 2 * innenV + zeile + 1};
+    return {int(std::ceil(tabelle::mindestTabellenBreite(tabelle::wirksameSpalten(this, m_spalten)))), 2 * innenV() + zeilenHoehe() + 1};
 }
 
 QSize TabellenKopf::minimumSizeHint() const
 {
-    return {0, sizeHint().height()};
+    return {0, heightForWidth(width())};
+}
+
+int TabellenKopf::heightForWidth(int breite) const
+{
+    const int tiefe = tabelle::stapelTiefe(tabelle::wirksameSpalten(this, m_spalten), breite, m_kompakt ? 5 : 12);
+    return 2 * innenV() + tiefe * zeilenHoehe() + 1;
 }
 
 void TabellenKopf::paintEvent(QPaintEvent *)
@@ -400,16 +600,19 @@ void TabellenKopf::paintEvent(QPaintEvent *)
     p.fillRect(rect(), farbe::c(farbe::kopf));
     p.fillRect(QRect(0, height() - 1, width(), 1), farbe::c(farbe::trennlinie));
     const int innenH = m_kompakt ? 5 : 12;
-    const int innenV = m_kompakt ? 7 : 9;
     const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(tabelle::wirksameSpalten(this, m_spalten), width(), innenH);
+    // Where columns stand under others, so do their titles, a line each.
+    const bool gestapelt = std::any_of(plaetze.begin(), plaetze.end(), [](const tabelle::ZellenPlatz &z) { return z.unter >= 0; });
+    const int zeile = gestapelt ? zeilenHoehe() : height() - 1 - 2 * innenV();
     p.setFont(m_schrift);
     p.setPen(farbe::c(farbe::textSekundaer));
+    int ebene = 0;
     for (int i = 0; i < m_spalten.size(); ++i) {
         const Spalte &s = m_spalten[i];
+        ebene = plaetze[i].unter >= 0 ? ebene + 1 : 0;
         if (s.titel.isEmpty())
             continue;
-        const int abstand = int(std::lround(s.abstand));
-        QRect zelle(plaetze[i].x + innenH, innenV, plaetze[i].breite - 2 * innenH - abstand, height() - 1 - 2 * innenV);
+        QRect zelle(plaetze[i].x + innenH, innenV() + ebene * zeile, plaetze[i].breite - 2 * innenH - plaetze[i].abstand, zeile);
         // A title wider than a narrow column may use the cell's inner spacing on its open side; one
         // wider still keeps its beginning, also in a right-aligned column.
         const QString titel = s.titel.toUpper();

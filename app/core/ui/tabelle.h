@@ -27,6 +27,14 @@ struct Spalte
     // The least width of a share column: it never gets less, whatever its share; the table's
     // minimum width counts it where it is more than the 120 counted for a share column.
     std::optional<double> mindest = {};
+    // Of a fixed column, the least width its content needs (its `abstand` included), as the
+    // table measured it: in a table narrower than its columns the column gives up what its
+    // given width has beyond this. Without it the column keeps its width.
+    std::optional<double> inhalt = {};
+    // Where the row is too narrow for its columns side by side (see zellenPlaetze), the cells of
+    // this column stand under those of the column before it, and so does its title in the
+    // header; a narrow window so shows every column without scrolling sideways.
+    bool darunter = false;
 };
 
 // The state of a body row; every row of the client is `normal`, without a coloured edge.
@@ -34,27 +42,53 @@ enum class ZeilenZustand { normal };
 
 namespace tabelle {
 
-// The width below which a table scrolls sideways: per column its fixed width (for a share
-// column 120, or its `mindest` where that is more), the cell's inner spacing `innenH` on both sides (12 unless
-// the table's cells use less), and its `abstand`.
+// The width the columns ask for: per column its fixed width (for a share column 120, or its
+// `mindest` where that is more), the cell's inner spacing `innenH` on both sides (12 unless the
+// table's cells use less), and its `abstand`. Wider, every column has at least what it asks.
 double mindestTabellenBreite(const QList<Spalte> &spalten, int innenH = 12);
+
+// The least width a share column gives way to where it has no `mindest` of its own: a text cut
+// with an ellipsis still shows its first letters.
+inline constexpr double kleinsterAnteil = 56;
+
+// The width below which a table scrolls sideways: what is left when every column has given way
+// as far as it may (see zellenPlaetze): a share column to its `mindest` (at least
+// kleinsterAnteil), a fixed column to its measured `inhalt`; each with its inner spacing and
+// `abstand`; and the columns marked `darunter` joined to the ones before them.
+double kleinsteTabellenBreite(const QList<Spalte> &spalten, int innenH = 12);
 
 // Where the cell of each column lies in a row `breite` wide, with `innenH` inner spacing left
 // and right: a fixed column takes `breite` + 2 × `innenH` (its `abstand` inside that), the share
 // columns divide what is left by their `flex`.
+// Which column gives way when the row is narrower than its columns ask: first the share
+// columns (the names and descriptions, whose text wraps between words or is cut with an
+// ellipsis), down to their least width; then, when that is not enough, the fixed columns give
+// up what their given width has beyond their content (`inhalt`), each in proportion to that
+// surplus. Amounts, dates, badges and buttons so never get less than their content; below
+// kleinsteTabellenBreite the table scrolls sideways.
+// Narrower than that, where columns are marked `darunter`, each of them joins the column
+// before it: their cells share its place, one under the other (`unter` says under which
+// column's cell), and the joined columns give way by the same rule.
 struct ZellenPlatz
 {
     int x;
     int breite;
+    int abstand = 0; // the extra space at the right of the cell
+    int unter = -1;  // the column under whose cell this one stands, or -1 beside the others
 };
 QList<ZellenPlatz> zellenPlaetze(const QList<Spalte> &spalten, int breite, int innenH);
+// Whether a row `breite` wide stands its columns marked `darunter` under the ones before them.
+bool gefaltet(const QList<Spalte> &spalten, int breite, int innenH);
+// How many cells stand one under the other at most in a row `breite` wide (1 side by side).
+int stapelTiefe(const QList<Spalte> &spalten, int breite, int innenH);
 
 // The nearest vertical scroll view around `w`, whose visible part decides what of a table is
 // shown (one that scrolls only sideways does not count); nullptr when there is none.
 QAbstractScrollArea *vertikalerRollbereich(const QWidget *w);
 
-// The least width the content of a cell needs: a button its whole label, a number whole, a
-// text that wraps its longest word (a one-line text may be cut with an ellipsis).
+// The least width the content of a cell needs: a button its whole label (also buttons side by
+// side in a box of their own), a number whole, a text that wraps its longest word (a one-line
+// text may be cut with an ellipsis).
 int inhaltsBreite(const QWidget *zelle);
 
 } // namespace tabelle
@@ -78,6 +112,9 @@ public:
     bool messe(const QList<QWidget *> &zeilen, const QFont &kopfSchrift);
     // How much wider than declared the columns became, for the table's minimum width.
     double zuwachs() const;
+    // The width below which the table scrolls sideways (tabelle::kleinsteTabellenBreite of the
+    // measured columns).
+    double kleinsteBreite() const;
 
 private:
     void setzeBedarf(int spalte, int bedarf);
@@ -146,6 +183,7 @@ private:
     // A cell that fills its column or stands at its column's side.
     void richteAus(const Zelle &z) const;
     int hoehe(int breite, QList<tabelle::ZellenPlatz> *plaetze = nullptr) const;
+    int zellenHoehe(const Zelle &z, int breite) const;
 
     QList<Spalte> m_spalten;
     QMargins m_innen;
@@ -167,11 +205,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Where columns stand under others, their titles do too: a line per cell of the highest stack.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    int zeilenHoehe() const;
+    int innenV() const { return m_kompakt ? 7 : 9; }
+
     QList<Spalte> m_spalten;
     bool m_kompakt;
     QFont m_schrift;

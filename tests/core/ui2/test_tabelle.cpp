@@ -22,6 +22,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -552,15 +554,18 @@ private Q_SLOTS:
     void schmalRolltSeitwaerts()
     {
         auto *tabelle = new KartenTabelle(projektSpalten, zeilen(5));
-        Seite seite(tabelle, 10, 10, {560, 400});
+        Seite seite(tabelle, 10, 10, {300, 400});
         seite.zeige();
+        // Below what its columns need when each gave way as far as it may.
+        const int mindest = int(std::ceil(tabelle->mindestBreite()));
+        QVERIFY(mindest < tabelle::mindestTabellenBreite(projektSpalten));
         QuerRoller *roller = tabelle->roller();
         QVERIFY(roller->rolltQuer());
         QVERIFY(roller->leiste()->isVisible());
-        QCOMPARE(roller->inhalt()->width(), 710);
-        QCOMPARE(tabelle->kopf()->width(), 710);
+        QCOMPARE(roller->inhalt()->width(), mindest);
+        QCOMPARE(tabelle->kopf()->width(), mindest);
         roller->leiste()->setValue(roller->leiste()->maximum());
-        QCOMPARE(roller->inhalt()->x(), -(710 - roller->width()));
+        QCOMPARE(roller->inhalt()->x(), -(mindest - roller->width()));
         QCOMPARE(tabelle->kopf()->y(), 0);
 
         seite.roll->resize(900, 400);
@@ -569,6 +574,110 @@ private Q_SLOTS:
         QVERIFY(!roller->leiste()->isVisible());
         QCOMPARE(roller->inhalt()->x(), 0);
         QCOMPARE(roller->inhalt()->width(), roller->width());
+    }
+
+    // Which column gives way in a card narrower than its columns ask: first the texts (down to
+    // their longest word, or to a few letters and an ellipsis where they stay on one line), then
+    // what the fixed columns have beyond their content; amounts, dates, badges and buttons stand
+    // whole. Only narrower than that does the table scroll sideways.
+    void spaltenGebenNach_data()
+    {
+        QTest::addColumn<int>("seite");
+        QTest::addColumn<bool>("wieGegeben"); // the fixed columns keep their given widths
+        QTest::addColumn<bool>("rolltQuer");
+        QTest::newRow("breit") << 1200 << true << false;
+        QTest::newRow("Fenster 1024 breit") << 860 << false << false;
+        QTest::newRow("schmaler als der Inhalt") << 560 << false << true;
+    }
+    void spaltenGebenNach()
+    {
+        QFETCH(int, seite);
+        QFETCH(bool, wieGegeben);
+        QFETCH(bool, rolltQuer);
+        const QList<Spalte> spalten{
+            {.titel = QStringLiteral("Rechnung"), .breite = 120},
+            {.titel = QStringLiteral("Kunde"), .flex = 2},
+            {.titel = QStringLiteral("Projekt"), .flex = 3},
+            {.titel = QStringLiteral("Fällig"), .breite = 90},
+            {.titel = QStringLiteral("Betrag"), .breite = 105, .rechts = true, .abstand = 10},
+            {.titel = QStringLiteral("Stand"), .breite = 95},
+            {.breite = 64, .rechts = true},
+        };
+        const QString wort = QStringLiteral("Kammerphilharmonie");
+        auto *nummer = new Zelle({.zahl = true, .text = QStringLiteral("RE-2026-028")});
+        auto *kunde = new Zelle({.text = wort + QStringLiteral(" Rhein e. V."), .klein = true});
+        auto *projekt = new Zelle({.text = QStringLiteral("P-2026-009 Tournee ") + wort + QStringLiteral(" – Leg 2"),
+                                   .onTap = [] {}});
+        auto *datum = new Zelle({.text = QStringLiteral("18.12.2026"), .klein = true});
+        auto *betrag = new Zelle({.zahl = true, .text = QStringLiteral("105.481,90 €"), .fett = true, .rechts = true});
+        auto *stand = new Zelle({.text = QStringLiteral("angenommen")});
+        auto *knopf = new Knopf({.text = QStringLiteral("PDF"), .onPressed = [] {}, .klein = true});
+        auto *zeile = new TabellenZeile(spalten, {nummer, kunde, projekt, datum, betrag, stand, knopf});
+        auto *tabelle = new KartenTabelle(spalten, QList<QWidget *>{zeile});
+        Seite s(tabelle, 10, 10, {seite, 400});
+        s.zeige();
+
+        QCOMPARE(tabelle->roller()->rolltQuer(), rolltQuer);
+        if (rolltQuer)
+            QCOMPARE(tabelle->roller()->inhalt()->width(), int(std::ceil(tabelle->mindestBreite())));
+        // Numbers, dates, badges and buttons whole; texts broken between words at most.
+        for (Zelle *z : {nummer, datum, betrag, stand}) {
+            QVERIFY2(z->width() >= z->sizeHint().width(), qPrintable(z->text()));
+            QCOMPARE(z->gezeigterText(), z->text());
+        }
+        QVERIFY(knopf->width() >= knopf->sizeHint().width());
+        QVERIFY(kunde->width() >= QFontMetrics(kunde->font()).horizontalAdvance(wort));
+        QVERIFY(projekt->width() >= tabelle::kleinsterAnteil);
+        QVERIFY(betrag->geometry().right() < zeile->width());
+        // A fixed column keeps its given width where the card has room for all.
+        const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(tabelle->spaltenMass().wirksam(), zeile->width(), 12);
+        QCOMPARE(plaetze[0].breite == 120 + 24, wieGegeben);
+        QCOMPARE(plaetze[3].breite == 90 + 24, wieGegeben);
+        QCOMPARE(plaetze[6].breite == 64 + 24, wieGegeben);
+        QCOMPARE(plaetze.last().x + plaetze.last().breite, zeile->width());
+    }
+
+    // Narrower still, a column marked so stands under the column before it (an amount under the
+    // other amount), and so does its title in the header.
+    void spalteDarunter_data()
+    {
+        QTest::addColumn<int>("seite");
+        QTest::addColumn<bool>("darunter");
+        QTest::newRow("breit") << 1000 << false;
+        QTest::newRow("schmal") << 540 << true;
+    }
+    void spalteDarunter()
+    {
+        QFETCH(int, seite);
+        QFETCH(bool, darunter);
+        const QList<Spalte> spalten{
+            {.titel = QStringLiteral("Kunde"), .flex = 2},
+            {.titel = QStringLiteral("Datum"), .breite = 90},
+            {.titel = QStringLiteral("Netto"), .breite = 105, .rechts = true, .abstand = 10},
+            {.titel = QStringLiteral("Brutto"), .breite = 105, .rechts = true, .abstand = 10, .darunter = true},
+            {.titel = QStringLiteral("Status"), .breite = 95},
+        };
+        auto *kunde = new Zelle({.text = QStringLiteral("Deutscher Pflegeverband e. V."), .klein = true});
+        auto *netto = new Zelle({.zahl = true, .text = QStringLiteral("88.640,25 €"), .rechts = true});
+        auto *brutto = new Zelle({.zahl = true, .text = QStringLiteral("105.481,90 €"), .fett = true, .rechts = true});
+        auto *zeile = new TabellenZeile(spalten, {kunde, new Zelle({.text = QStringLiteral("28.11.2026"), .klein = true}),
+                                                  netto, brutto, new Zelle({.text = QStringLiteral("angenommen")})});
+        auto *tabelle = new KartenTabelle(spalten, QList<QWidget *>{zeile});
+        Seite s(tabelle, 10, 10, {seite, 400});
+        s.zeige();
+
+        QVERIFY(!tabelle->roller()->rolltQuer());
+        QCOMPARE(tabelle::gefaltet(tabelle->spaltenMass().wirksam(), zeile->width(), 12), darunter);
+        QCOMPARE(brutto->y() >= netto->geometry().bottom(), darunter);
+        QCOMPARE(brutto->x() > netto->geometry().right(), !darunter);
+        for (Zelle *z : {netto, brutto}) {
+            QCOMPARE(z->gezeigterText(), z->text());
+            QVERIFY(z->width() >= z->sizeHint().width());
+            QVERIFY(z->geometry().bottom() < zeile->height());
+        }
+        // The header has a line for the titles under the others.
+        QCOMPARE(tabelle->kopf()->height() > tabelle->kopf()->sizeHint().height(), darunter);
+        QCOMPARE(tabelle->kopf()->height(), tabelle->kopf()->heightForWidth(zeile->width()));
     }
 
     void spaltenWachsenMitIhremInhalt()
@@ -598,7 +707,7 @@ private Q_SLOTS:
         const QList<Spalte> &wirksam = tabelle->spaltenMass().wirksam();
         QVERIFY(*wirksam[3].breite > 80);
         QVERIFY(*wirksam[2].breite > 60);
-        QVERIFY(tabelle->mindestBreite() > tabelle::mindestTabellenBreite(spalten));
+        QVERIFY(tabelle->mindestBreite() > tabelle::kleinsteTabellenBreite(spalten));
         const QList<tabelle::ZellenPlatz> plaetze = tabelle::zellenPlaetze(wirksam, tabelle->kopf()->width(), 12);
         QCOMPARE(betrag->mapTo(tabelle->kopf()->parentWidget(), QPoint(0, 0)).x(), plaetze[2].x + 12);
     }
@@ -620,7 +729,7 @@ private Q_SLOTS:
     {
         // A share of 2 beside shares of 3 and a wide fixed column: at the table's minimum width
         // its share would be narrower than "DE298765432"; the column keeps what its text needs
-        // and the others divide the rest. The minimum width still counts it as 120.
+        // and the others divide the rest. The table scrolls only below what the columns need.
         const QList<Spalte> spalten{
             {.titel = QStringLiteral("Absender"), .flex = 3},
             {.titel = QStringLiteral("Steuer"), .flex = 2},
@@ -632,11 +741,11 @@ private Q_SLOTS:
         auto *zeile = new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("a")}), steuer,
                                                   new Zelle({.text = QStringLiteral("b")})});
         auto *tabelle = new KartenTabelle(spalten, QList<QWidget *>{zeile});
-        QCOMPARE(tabelle->mindestBreite(), tabelle::mindestTabellenBreite(spalten));
+        QVERIFY(tabelle->mindestBreite() < tabelle::mindestTabellenBreite(spalten));
         Seite seite(tabelle, 10, 10, {int(tabelle->mindestBreite()) + 80, 400});
         seite.zeige();
         QTRY_VERIFY(steuer->width() >= QFontMetrics(steuer->font()).horizontalAdvance(wort));
-        QCOMPARE(tabelle->mindestBreite(), tabelle::mindestTabellenBreite(spalten));
+        QVERIFY(tabelle->mindestBreite() >= QFontMetrics(steuer->font()).horizontalAdvance(wort) + 4 * 24);
         QVERIFY(!tabelle->roller()->rolltQuer());
     }
 
@@ -648,7 +757,7 @@ private Q_SLOTS:
         bereich.resize(900, 400);
         bereich.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bereich));
-        QCOMPARE(bereich.mindestBreite(), 710.0);
+        QVERIFY(bereich.mindestBreite() < 710.0);
         QVERIFY(bereich.kopf());
         QCOMPARE(bereich.kopf()->y(), 4);
         QCOMPARE(bereich.roller()->inhalt()->geometry(), QRect(0, 0, 900 - 36, 400));
@@ -657,8 +766,11 @@ private Q_SLOTS:
         QCOMPARE(bereich.kopf()->width(), bereich.rollbereich()->viewport()->width());
         bereich.resize(600, 400);
         aufraeumen();
+        QVERIFY(!bereich.roller()->rolltQuer());
+        bereich.resize(300, 400);
+        aufraeumen();
         QVERIFY(bereich.roller()->rolltQuer());
-        QCOMPARE(bereich.roller()->inhalt()->width(), 710);
+        QCOMPARE(bereich.roller()->inhalt()->width(), int(std::ceil(bereich.mindestBreite())));
     }
 };
 

@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -311,12 +313,13 @@ private Q_SLOTS:
     {
         ListenUmgebung u;
         u.server.route("GET", "/api/v1/projekte", Antwort::json(listeJson(30, 30)));
-        u.zeige(700, 500);
+        u.zeige(400, 500);
         u.warteAufSeite(1);
         KartenTabelle *tabelle = u.liste->inhalt()->tabelle();
-        QCOMPARE(tabelle->mindestBreite(), 710.0);
+        // Its columns gave way as far as their content lets them.
+        QVERIFY(tabelle->mindestBreite() < 710.0);
         QVERIFY(tabelle->roller()->rolltQuer());
-        QCOMPARE(tabelle->kopf()->width(), 710);
+        QCOMPARE(tabelle->kopf()->width(), int(std::ceil(tabelle->mindestBreite())));
         QVERIFY(tabelle->roller()->leiste()->isVisible());
         // Scrolled down, the header stays above the rows; rows come as they are needed.
         QScrollBar *senkrecht = u.liste->inhalt()->verticalScrollBar();

@@ -28,16 +28,18 @@ namespace quorvel {
 
 namespace {
 
+// In a window too narrow for nine columns side by side, the kind stands under the number, the
+// project under the customer and the gross amount under the net one.
 const QList<Spalte> &belegSpalten()
 {
     static const QList<Spalte> spalten{
         {.titel = QStringLiteral("Nummer"), .breite = 120},
-        {.titel = QStringLiteral("Art"), .breite = 130},
+        {.titel = QStringLiteral("Art"), .breite = 130, .darunter = true},
         {.titel = QStringLiteral("Kunde"), .flex = 2},
-        {.titel = QStringLiteral("Projekt"), .flex = 3},
+        {.titel = QStringLiteral("Projekt"), .flex = 3, .darunter = true},
         {.titel = QStringLiteral("Datum"), .breite = 90},
         {.titel = QStringLiteral("Netto"), .breite = 105, .rechts = true, .abstand = 10},
-        {.titel = QStringLiteral("Brutto"), .breite = 105, .rechts = true, .abstand = 10},
+        {.titel = QStringLiteral("Brutto"), .breite = 105, .rechts = true, .abstand = 10, .darunter = true},
         {.titel = QStringLiteral("Status"), .breite = 95},
         {.breite = 64, .rechts = true},
     };
