@@ -131,11 +131,8 @@ QStringList LayoutUmgebung::pruefe(const QString &name, const LayoutRegeln &rege
         if (danach)
             danach();
         warteBisRuhig();
-        // In the narrow window a table that needs more than the page's width scrolls sideways,
-        // as long as nothing beside it leaves room.
-        LayoutRegeln hier = regeln;
-        hier.querRollenErlaubt = regeln.querRollenErlaubt || groesse == klein;
-        QStringList befunde = pruefeLayout(m_shell.get(), hier);
+        // Also in the narrow window a table's columns give way rather than scroll sideways.
+        QStringList befunde = pruefeLayout(m_shell.get(), regeln);
         befunde += pruefeFenster(groesse);
         for (const QString &b : std::as_const(befunde))
             alle.append(name + u' ' + groesseText(groesse) + QStringLiteral(": ") + b);

@@ -10,7 +10,7 @@ using namespace quorvel::test;
 namespace {
 
 // What scrolls sideways by its nature: days across (the availability matrix).
-const LayoutRegeln bereichsRegeln{.breitVonNatur = {QStringLiteral("verfuegbarkeit-matrix")}};
+const LayoutRegeln bereichsRegeln{.breitVonNatur = {QStringLiteral("matrix")}};
 
 void bereicheAls(std::initializer_list<Bereich> liste)
 {

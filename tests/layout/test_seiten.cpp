@@ -23,10 +23,12 @@ constexpr qint64 gala = 1014;
 
 // Days across: the schedule's calendar and the dispatch grid scroll sideways by their nature; so
 // does the table of a project's persons, eleven input columns of given widths that scroll under
-// a visible bar.
+// a visible bar. Beside the project's side column (300 px) a 1024 px window leaves a tab about
+// 470 px: the positions (ten input columns of given widths, 784 px) and the schedule's rows
+// (kind, two date fields, duration and two buttons, 846 px) scroll there too.
 const LayoutRegeln seitenRegeln{.breitVonNatur = {QStringLiteral("kalender-detail"), QStringLiteral("dispo-gitter"),
-                                                  QStringLiteral("verfuegbarkeit-matrix"),
-                                                  QStringLiteral("personen-rollbereich")}};
+                                                  QStringLiteral("matrix"), QStringLiteral("personen-rollbereich"),
+                                                  QStringLiteral("positionen-liste"), QStringLiteral("zeitplan-tabelle")}};
 
 using Weg = std::function<void(NavigationController &)>;
 

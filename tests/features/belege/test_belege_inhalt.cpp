@@ -3,6 +3,7 @@
 #include "core/ui/kartentabelle.h"
 #include "core/ui/meldungsleiste.h"
 #include "core/ui/querroller.h"
+#include "core/ui/tabelle.h"
 #include "core/ui/tabellenzeile.h"
 #include "features/belege/presentation/beleg_providers.h"
 #include "features/belege/presentation/belege_inhalt.h"
@@ -409,16 +410,30 @@ private Q_SLOTS:
         QFile::remove(u.oeffner.geoeffnet.first().toLocalFile());
     }
 
-    // Narrower than its columns need together, the table keeps that width and scrolls sideways;
-    // no column is squeezed below its content.
+    // Narrower than its columns need side by side, number and date stand under the kind and the
+    // status under the amount; narrower still, the table keeps its least width and scrolls
+    // sideways. No column is squeezed below its content.
+    void schmalRolltQuer_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<bool>("darunter");
+        QTest::addColumn<bool>("rolltQuer");
+        QTest::newRow("breit") << 1000 << false << false;
+        QTest::newRow("schmal") << 480 << true << false;
+        QTest::newRow("zu schmal") << 240 << true << true;
+    }
     void schmalRolltQuer()
     {
+        QFETCH(int, breite);
+        QFETCH(bool, darunter);
+        QFETCH(bool, rolltQuer);
         TabUmgebung u;
-        auto *tab = u.zeigeTab({600, 600});
+        auto *tab = u.zeigeTab({breite, 600});
         auto *tabelle = finde<KartenTabelle>(QStringLiteral("projekt-belege-tabelle"), tab);
-        QVERIFY(tabelle->roller()->rolltQuer());
-        QVERIFY(tabelle->mindestBreite() >= 609);
-        QCOMPARE(tabelle->roller()->inhalt()->width(), int(std::ceil(tabelle->mindestBreite())));
+        QCOMPARE(tabelle->roller()->rolltQuer(), rolltQuer);
+        QCOMPARE(tabelle::gefaltet(tabelle->spaltenMass().wirksam(), tabelle->kopf()->width(), 12), darunter);
+        if (rolltQuer)
+            QCOMPARE(tabelle->roller()->inhalt()->width(), int(std::ceil(tabelle->mindestBreite())));
         for (const Zelle *zelle : tabelle->findChildren<Zelle *>())
             QVERIFY2(zelle->width() >= zelle->minimumSizeHint().width(), qPrintable(zelle->text()));
     }

@@ -35,14 +35,16 @@ namespace quorvel {
 
 namespace {
 
+// Where the tab's column is too narrow for six columns side by side, number and date stand
+// under the kind, and the status under the amount.
 const QList<Spalte> &tabSpalten()
 {
     static const QList<Spalte> spalten{
         {.titel = QStringLiteral("Art"), .flex = 2},
-        {.titel = QStringLiteral("Nummer"), .breite = 130},
-        {.titel = QStringLiteral("Datum"), .breite = 90},
+        {.titel = QStringLiteral("Nummer"), .breite = 130, .darunter = true},
+        {.titel = QStringLiteral("Datum"), .breite = 90, .darunter = true},
         {.titel = QStringLiteral("Brutto"), .breite = 110, .rechts = true, .abstand = 10},
-        {.titel = QStringLiteral("Status"), .breite = 95},
+        {.titel = QStringLiteral("Status"), .breite = 95, .darunter = true},
         {.breite = 64, .rechts = true},
     };
     return spalten;

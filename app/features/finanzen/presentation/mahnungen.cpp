@@ -8,11 +8,12 @@
 #include "core/ui/haken.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/kartentabelle.h"
 #include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
-#include "core/ui/querroller.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/schrift.h"
+#include "core/ui/tabelle.h"
 #include "core/ui/thema.h"
 #include "core/ui/trenner.h"
 #include "features/auth/presentation/auth_providers.h"
@@ -58,11 +59,33 @@ QString mahnSchrittText(const QString &schritt)
     return QString();
 }
 
-QLabel *mahnFest(QLabel *label, int breite, Qt::Alignment ausrichtung = Qt::AlignLeft)
+// The columns of the proposal's rows, 12 px apart: given widths that give way to their content
+// in a narrower card, as a table's do.
+const QList<Spalte> &mahnSpalten()
 {
-    label->setFixedWidth(breite);
+    static const QList<Spalte> spalten{
+        {.breite = double(mahnHakenSpalte() + 12), .abstand = 12},
+        {.breite = mahnNummerBreite + 12, .abstand = 12},
+        {.flex = 1, .abstand = 12},
+        {.breite = mahnBetragBreite + 12, .rechts = true, .abstand = 12},
+        {.breite = mahnTageBreite + 12, .rechts = true, .abstand = 12},
+        {.breite = double(mahnSchrittSpalte())},
+    };
+    return spalten;
+}
+
+// A cell that fills its column, so that its content stands at the top of a high row.
+template<class W>
+W *mahnOben(W *w)
+{
+    w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
+    return w;
+}
+
+QLabel *mahnOben(QLabel *label, Qt::Alignment ausrichtung = Qt::AlignLeft)
+{
     label->setAlignment(ausrichtung | Qt::AlignTop);
-    return label;
+    return mahnOben<QLabel>(label);
 }
 
 QWidget *mahnRegelZeile(int index, const QString &label, const QString &wert)
@@ -105,12 +128,9 @@ void MahnZeileKachel::baue()
 {
     const MahnZeile &z = m_zeile;
     auto *w = new QWidget;
-    auto *zeile = new QHBoxLayout(w);
-    zeile->setContentsMargins(0, 8, 0, 8);
-    zeile->setSpacing(12);
+    auto *zeile = new ZellenLayout(mahnSpalten(), QMargins(0, 8, 0, 8), w);
 
     auto *box = new QWidget;
-    box->setFixedWidth(mahnHakenSpalte());
     if (z.stehtAn() && m_darf) {
         auto *haken = new Haken(QString(), m_angehakt, [this](bool an) {
             m_angehakt = an;
@@ -122,9 +142,10 @@ void MahnZeileKachel::baue()
         auto *boxZeile = new QHBoxLayout(box);
         boxZeile->setContentsMargins(0, 0, 0, 0);
         boxZeile->addWidget(haken, 0, Qt::AlignTop);
+        boxZeile->addStretch(1);
     }
-    zeile->addWidget(box, 0, Qt::AlignTop);
-    zeile->addWidget(mahnFest(textLabel(z.nummer, Schrift::nummer(farbe::c(farbe::text))), mahnNummerBreite), 0, Qt::AlignTop);
+    zeile->fuegeZelleHinzu(mahnOben(box));
+    zeile->fuegeZelleHinzu(mahnOben(textLabel(z.nummer, Schrift::nummer(farbe::c(farbe::text)))));
 
     // The customer's column takes the width left over and wraps between words.
     auto *kunde = new QVBoxLayout;
@@ -141,18 +162,19 @@ void MahnZeileKachel::baue()
     kunde->addWidget(absatz(bisher, Schrift::klein(), QStringLiteral("mahn-bisher-%1").arg(z.id)));
     // A row made high by the step's fee lines keeps name and last step together at its top.
     kunde->addStretch(1);
-    zeile->addLayout(kunde, 1);
+    auto *kundenZelle = new QWidget;
+    kundenZelle->setLayout(kunde);
+    kunde->setContentsMargins(0, 0, 0, 0);
+    zeile->fuegeZelleHinzu(mahnOben(kundenZelle));
 
-    zeile->addWidget(mahnFest(textLabel(format::euro(z.offen), Schrift::nummer(farbe::c(farbe::text))), mahnBetragBreite, Qt::AlignRight),
-                     0, Qt::AlignTop);
+    zeile->fuegeZelleHinzu(mahnOben(textLabel(format::euro(z.offen), Schrift::nummer(farbe::c(farbe::text))), Qt::AlignRight));
     auto *tage = z.tage >= 1 ? textLabel(format::anzahl(z.tage, u"Tag", u"Tage"), {Schrift::text().schrift, farbe::c(farbe::fehler)})
                              : textLabel(QStringLiteral("–"), Schrift::text());
     tage->setObjectName(QStringLiteral("mahn-tage-%1").arg(z.id));
-    zeile->addWidget(mahnFest(tage, mahnTageBreite, Qt::AlignRight), 0, Qt::AlignTop);
+    zeile->fuegeZelleHinzu(mahnOben(tage, Qt::AlignRight));
 
     auto *schritt = new QWidget;
     schritt->setObjectName(QStringLiteral("mahn-schritt-%1").arg(z.id));
-    schritt->setFixedWidth(mahnSchrittSpalte());
     auto *schrittSpalte = new QVBoxLayout(schritt);
     schrittSpalte->setContentsMargins(0, 0, 0, 0);
     schrittSpalte->setSpacing(2);
@@ -175,7 +197,7 @@ void MahnZeileKachel::baue()
         schrittSpalte->addWidget(warum);
     }
     schrittSpalte->addStretch(1);
-    zeile->addWidget(schritt, 0, Qt::AlignTop);
+    zeile->fuegeZelleHinzu(mahnOben(schritt));
     m_spalte->addWidget(w);
 }
 
@@ -247,18 +269,14 @@ QWidget *Mahnungen::zeigeLauf(const Mahnlauf &lauf, QWidget *bisher)
         leer->setObjectName(QStringLiteral("mahn-leer"));
         karte->inhalt()->addWidget(leer);
     }
-    // The rows' columns keep their widths; where the card is narrower than they need together,
-    // the rows scroll sideways in the card rather than squeeze.
-    auto *liste = new QWidget;
-    auto *zeilen = new QVBoxLayout(liste);
-    zeilen->setContentsMargins(0, 0, 0, 0);
-    zeilen->setSpacing(0);
+    // The rows share their columns; in a narrower card the columns give way to their content.
+    QList<QWidget *> zeilen;
     for (qsizetype i = 0; i < lauf.rechnungen.size(); ++i) {
         const MahnZeile &z = lauf.rechnungen.at(i);
         if (i > 0)
-            zeilen->addWidget(new Trenner(1));
+            zeilen.append(new Trenner(1));
         const qint64 id = z.id;
-        zeilen->addWidget(new MahnZeileKachel(z, z.stehtAn() && !m_ausgeschlossen.contains(id), darf, [this, id](bool an) {
+        zeilen.append(new MahnZeileKachel(z, z.stehtAn() && !m_ausgeschlossen.contains(id), darf, [this, id](bool an) {
             if (an)
                 m_ausgeschlossen.remove(id);
             else
@@ -266,11 +284,9 @@ QWidget *Mahnungen::zeigeLauf(const Mahnlauf &lauf, QWidget *bisher)
         }));
     }
     if (!lauf.rechnungen.isEmpty()) {
-        auto *roller = new QuerRoller(liste, liste->minimumSizeHint().width(), 0, false);
-        roller->setObjectName(QStringLiteral("mahnlauf-zeilen"));
-        karte->inhalt()->addWidget(roller);
-    } else {
-        delete liste;
+        auto *block = new ZeilenBlock(mahnSpalten(), zeilen);
+        block->setObjectName(QStringLiteral("mahnlauf-zeilen"));
+        karte->inhalt()->addWidget(block);
     }
     const QList<MahnZeile> faellige = lauf.faellige();
     if (darf && !faellige.isEmpty()) {

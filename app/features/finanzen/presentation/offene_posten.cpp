@@ -131,13 +131,15 @@ const QList<Spalte> &postenSpalten()
     // The fixed columns are as wide as what they hold (an amount grows its column, should it need
     // more), so that customer, project and state share the rest of a 1440 px window and wrap
     // between words instead of the table scrolling sideways.
+    // In a narrower window the project stands under the customer, the due date under the project
+    // and the open amount under the amount.
     static const QList<Spalte> spalten{
         {.titel = QStringLiteral("Rechnung"), .breite = 100},
         {.titel = QStringLiteral("Kunde"), .flex = 1},
-        {.titel = QStringLiteral("Projekt"), .flex = 1},
-        {.titel = QStringLiteral("Fällig"), .breite = 84},
+        {.titel = QStringLiteral("Projekt"), .flex = 1, .darunter = true},
+        {.titel = QStringLiteral("Fällig"), .breite = 84, .darunter = true},
         {.titel = QStringLiteral("Betrag"), .breite = 100, .rechts = true, .abstand = 8},
-        {.titel = QStringLiteral("Offen"), .breite = 140, .rechts = true, .abstand = 8},
+        {.titel = QStringLiteral("Offen"), .breite = 140, .rechts = true, .abstand = 8, .darunter = true},
         {.titel = QStringLiteral("Stand"), .flex = 1},
         {.breite = 170},
     };

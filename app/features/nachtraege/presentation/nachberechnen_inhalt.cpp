@@ -35,9 +35,9 @@ const QList<Spalte> &abrechnungsSpalten()
     static const QList<Spalte> spalten{
         {.titel = QStringLiteral("Zeile"), .flex = 3},
         {.titel = QStringLiteral("Angebot"), .breite = 120},
-        {.titel = QStringLiteral("Rechnung"), .breite = 120},
+        {.titel = QStringLiteral("Rechnung"), .breite = 120, .darunter = true},
         {.titel = QStringLiteral("Netto"), .breite = 100, .rechts = true},
-        {.titel = QStringLiteral("Brutto"), .breite = 100, .rechts = true},
+        {.titel = QStringLiteral("Brutto"), .breite = 100, .rechts = true, .darunter = true},
         {.titel = QStringLiteral("Stand"), .breite = 170},
     };
     return spalten;

@@ -171,14 +171,16 @@ const QList<Spalte> &auswertungMonatsSpalten()
 
 const QList<Spalte> &auswertungProjektSpalten()
 {
+    // In a narrower window the period stands under the project, the status under the period and
+    // the crew costs under the sub-hire.
     static const QList<Spalte> spalten{
         {.titel = QStringLiteral("Nr."), .breite = 56},
         {.titel = QStringLiteral("Projekt"), .flex = 3},
-        {.titel = QStringLiteral("Zeitraum"), .breite = 92},
-        {.titel = QStringLiteral("Status"), .breite = 92},
+        {.titel = QStringLiteral("Zeitraum"), .breite = 92, .darunter = true},
+        {.titel = QStringLiteral("Status"), .breite = 92, .darunter = true},
         {.titel = QStringLiteral("Umsatz"), .breite = 96, .rechts = true},
         {.titel = QStringLiteral("Zumiete"), .breite = 88, .rechts = true},
-        {.titel = QStringLiteral("Personal"), .breite = 88, .rechts = true},
+        {.titel = QStringLiteral("Personal"), .breite = 88, .rechts = true, .darunter = true},
         {.titel = QStringLiteral("Übrige"), .breite = 80, .rechts = true},
         {.titel = QStringLiteral("DB"), .breite = 96, .rechts = true},
         {.titel = QStringLiteral("%"), .breite = 64, .rechts = true},

@@ -36,9 +36,10 @@ QList<Spalte> briefkopfSpalten(bool mitBogen)
     QList<Spalte> spalten{{.breite = 76}, {.titel = QStringLiteral("Bezeichnung"), .flex = 3}};
     if (mitBogen)
         spalten.append({.titel = QStringLiteral("Briefpapier"), .breite = 112});
+    // In a narrower window tax numbers and bank stand under the sender.
     spalten.append({.titel = QStringLiteral("Absender"), .flex = 3});
-    spalten.append({.titel = QStringLiteral("Steuer"), .flex = 2});
-    spalten.append({.titel = QStringLiteral("Bank"), .flex = 2});
+    spalten.append({.titel = QStringLiteral("Steuer"), .flex = 2, .darunter = true});
+    spalten.append({.titel = QStringLiteral("Bank"), .flex = 2, .darunter = true});
     spalten.append({.breite = 190, .rechts = true});
     return spalten;
 }
