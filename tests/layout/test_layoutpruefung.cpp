@@ -43,8 +43,11 @@ struct Fenster
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
             return {QStringLiteral("Fenster nicht gezeigt")};
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
+        // A table that measured its rows asks for another pass.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         return pruefeLayout(&w, regeln);
     }
     QWidget w;

@@ -161,6 +161,13 @@ int KartenTabelle::kopfVersatz() const
     return m_flaeche->versatz();
 }
 
+QSize KartenTabelle::sizeHint() const
+{
+    const QSize s = QWidget::sizeHint();
+    const double breite = m_vorgegebeneBreite ? mindestBreite() : tabelle::mindestTabellenBreite(m_mass.wirksam(), m_kopf->kompakt() ? 5 : 12);
+    return {std::max(s.width(), int(std::ceil(breite))), s.height()};
+}
+
 double KartenTabelle::mindestBreite() const
 {
     return m_vorgegebeneBreite ? *m_vorgegebeneBreite + m_mass.zuwachs() : m_mass.kleinsteBreite();

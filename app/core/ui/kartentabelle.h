@@ -45,6 +45,8 @@ public:
     int kopfVersatz() const;
     // The width below which the table scrolls sideways.
     double mindestBreite() const;
+    // As wide as every column at its given width (or its content's, where that is more).
+    QSize sizeHint() const override;
     const SpaltenMass &spaltenMass() const override { return m_mass; }
 
 private:

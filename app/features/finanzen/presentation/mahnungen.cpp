@@ -60,7 +60,7 @@ QString mahnSchrittText(const QString &schritt)
 }
 
 // The columns of the proposal's rows, 12 px apart: given widths that give way to their content
-// in a narrower card, as a table's do.
+// in a narrower card, as a table's do; narrower still, the days stand under the amount.
 const QList<Spalte> &mahnSpalten()
 {
     static const QList<Spalte> spalten{
@@ -68,7 +68,7 @@ const QList<Spalte> &mahnSpalten()
         {.breite = mahnNummerBreite + 12, .abstand = 12},
         {.flex = 1, .abstand = 12},
         {.breite = mahnBetragBreite + 12, .rechts = true, .abstand = 12},
-        {.breite = mahnTageBreite + 12, .rechts = true, .abstand = 12},
+        {.breite = mahnTageBreite + 12, .rechts = true, .abstand = 12, .darunter = true},
         {.breite = double(mahnSchrittSpalte())},
     };
     return spalten;
