@@ -357,6 +357,15 @@ bool fuelltSpalte(const QWidget *w)
         && (w->layout()->expandingDirections() & Qt::Horizontal);
 }
 
+// A cell whose widget grows in height takes the row's whole height, as in a box layout (its
+// content then stands where the widget puts it, at the top of a high row, say); the others are
+// centred in the row.
+bool fuelltHoehe(const QLayoutItem *item)
+{
+    const QWidget *w = item->widget();
+    return w && (w->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag);
+}
+
 } // namespace
 
 ZellenLayout::ZellenLayout(QList<Spalte> spalten, QMargins innen, QWidget *parent)
@@ -405,7 +414,7 @@ void ZellenLayout::richteAus(const Zelle &z) const
     const int letzte = std::min<int>(z.spalte + z.spanne, int(m_spalten.size())) - 1;
     const bool rechts = letzte >= 0 && m_spalten[letzte].rechts;
     const Qt::Alignment seite = fuellt ? Qt::Alignment() : rechts ? Qt::AlignRight : Qt::AlignLeft;
-    z.item->setAlignment(seite | Qt::AlignVCenter);
+    z.item->setAlignment(seite | (fuelltHoehe(z.item) ? Qt::Alignment() : Qt::AlignVCenter));
 }
 
 void ZellenLayout::leere()
@@ -535,16 +544,18 @@ void ZellenLayout::setGeometry(const QRect &r)
     // alone in its place has the row's height and centres itself.
     QList<int> stapel(plaetze.size(), 0);
     QList<int> anzahl(plaetze.size(), 0);
+    QList<bool> amKopf(plaetze.size(), false);
     for (const Zelle &z : std::as_const(m_zellen)) {
         if (z.item->isEmpty() || z.spalte >= plaetze.size())
             continue;
         const int oben = obersteSpalte(plaetze, z.spalte);
         stapel[oben] += zellenHoehe(z, inhalt(plaetze, z, 0, 0).width());
         ++anzahl[oben];
+        amKopf[oben] = amKopf[oben] || fuelltHoehe(z.item);
     }
     QList<int> naechstesY(plaetze.size(), 0);
     for (int i = 0; i < plaetze.size(); ++i)
-        naechstesY[i] = y + std::max(0, (h - stapel[i]) / 2);
+        naechstesY[i] = y + (amKopf[i] ? 0 : std::max(0, (h - stapel[i]) / 2));
     for (const Zelle &z : std::as_const(m_zellen)) {
         richteAus(z);
         const int oben = obersteSpalte(plaetze, z.spalte);

@@ -296,6 +296,26 @@ private Q_SLOTS:
         QCOMPARE(zahl->geometry().right(), 300 - 12 - 1);
     }
 
+    // A cell that grows in height stands at the top of a high row, as in a box layout; the
+    // others are centred in it.
+    void zelleObenOderMittig()
+    {
+        const QList<Spalte> spalten{{.breite = 80}, {.breite = 80}, {.breite = 80}};
+        auto *oben = new QLabel(QStringLiteral("oben"));
+        oben->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        oben->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        auto *mittig = new QLabel(QStringLiteral("mittig"));
+        auto *hoch = new QLabel(QStringLiteral("eins\nzwei\ndrei\nvier"));
+        TabellenZeile zeile(spalten, {oben, mittig, hoch});
+        zeile.resize(400, zeile.heightForWidth(400));
+        zeile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zeile));
+        QCOMPARE(oben->y(), hoch->y());
+        QCOMPARE(oben->height(), hoch->height());
+        QVERIFY(mittig->y() > hoch->y());
+        QCOMPARE(mittig->geometry().center().y(), hoch->geometry().center().y());
+    }
+
     void zeileMitWenigerZellenUndOhneTippen()
     {
         auto *ueberzaehlig = new Zelle({.text = QStringLiteral("zu viel")});

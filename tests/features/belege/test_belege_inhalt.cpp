@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quorvel;
@@ -430,6 +431,12 @@ private Q_SLOTS:
         TabUmgebung u;
         auto *tab = u.zeigeTab({breite, 600});
         auto *tabelle = finde<KartenTabelle>(QStringLiteral("projekt-belege-tabelle"), tab);
+        // Once the rows are measured and laid out anew.
+        const auto ganz = [&] {
+            const QList<Zelle *> zellen = tabelle->findChildren<Zelle *>();
+            return std::all_of(zellen.begin(), zellen.end(), [](const Zelle *z) { return z->width() >= z->minimumSizeHint().width(); });
+        };
+        QVERIFY(warteBis(ganz));
         QCOMPARE(tabelle->roller()->rolltQuer(), rolltQuer);
         QCOMPARE(tabelle::gefaltet(tabelle->spaltenMass().wirksam(), tabelle->kopf()->width(), 12), darunter);
         if (rolltQuer)

@@ -74,11 +74,12 @@ const QList<Spalte> &mahnSpalten()
     return spalten;
 }
 
-// A cell that fills its column, so that its content stands at the top of a high row.
+// A cell that fills its column and the row's height, so that its content stands at the top of
+// a high row.
 template<class W>
 W *mahnOben(W *w)
 {
-    w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return w;
 }
 
