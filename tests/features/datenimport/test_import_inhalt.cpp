@@ -118,6 +118,8 @@ private Q_SLOTS:
         QVERIFY(s.oeffne());
         klicke(s.finde(QStringLiteral("import-datei")));
         if (geht) {
+            // 15 MB take their time through TLS on a busy machine; the page then shows the check.
+            QVERIFY(warteBis([&] { return !s.anfragen(QStringLiteral("/import/datei")).isEmpty(); }, 60'000));
             QVERIFY(s.t.warteAuf(QStringLiteral("import-pruefen")));
             QCOMPARE(s.anfragen(QStringLiteral("/import/datei")).size(), 1);
             return;
