@@ -108,12 +108,16 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     bereich->setFocusPolicy(Qt::NoFocus); // the card's controls take the focus, not its frame
     bereich->setWidgetResizable(true);
     bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bereich->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *mitte = new QWidget;
     mitte->setAttribute(Qt::WA_TranslucentBackground);
     auto *mitteLayout = new QVBoxLayout(mitte);
     mitteLayout->setContentsMargins(24, 24, 24, 24);
     bereich->setWidget(mitte);
+    // The gradient shows through the scroll area: neither its view nor the page in it fills a
+    // background of its own (a style sheet of the area's own would have every widget of the
+    // card take the style anew).
+    bereich->viewport()->setAutoFillBackground(false);
+    mitte->setAutoFillBackground(false);
     auto *aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
     aussen->addWidget(bereich);
