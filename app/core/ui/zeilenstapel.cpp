@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvel {
 
@@ -25,11 +27,47 @@ ZeilenStapel::Zaehlung ZeilenStapel::zaehlung()
     return zaehlungBisher;
 }
 
+namespace {
+// Counts the layout passes asked for while it lives.
+class LayoutZaehler final : public QObject
+{
+public:
+    LayoutZaehler() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutZaehler() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            ++anzahl;
+        return false;
+    }
+};
+
+// Runs the layout passes that wait, and those that these ask for in turn: a page laid out anew
+// sets one level after another (a child's new height reaches its parent a turn later) and may
+// move a stack far away for a moment. Afterwards the page stands as it will be painted.
+void setzeLayouts()
+{
+    LayoutZaehler zaehler;
+    for (int runde = 0; runde < 20; ++runde) {
+        zaehler.anzahl = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (zaehler.anzahl == 0)
+            break;
+    }
+}
+} // namespace
+
 // The stack's own layout holds no items: the stack places its rows itself. It is there so that
 // a row whose size changes reaches the stack as it reaches any widget with a layout. When a row
 // shows or hides a part, Qt activates the layouts of the row's ancestors at once: the stack
-// measures its rows anew within that pass, and the layouts above it take its new height in the
+// measures the row anew within that pass, and the layouts above it take its new height in the
 // same pass, so no frame shows a row squeezed into its old height.
+//
+// Rows the stack builds, shows or hides itself tell it nothing it does not know: those leave the
+// layout as it is, so that scrolling asks no layout above the stack for a pass.
 class ZeilenStapelLayout final : public QLayout
 {
 public:
@@ -45,21 +83,29 @@ public:
     QLayoutItem *takeAt(int) override { return nullptr; }
     QSize sizeHint() const override { return m_stapel->sizeHint(); }
 
-    // A row's size changed (or the layouts are activated anew).
+    // A row's size changed. Qt calls this once more when it activates the layout after such a
+    // change; only the first call since the last pass is news.
     void invalidate() override
     {
-        m_stapel->m_neuMessen = true;
+        if (m_stapel->m_selbst)
+            return;
+        if (!m_ungueltig) {
+            m_ungueltig = true;
+            m_stapel->m_fremd = true;
+        }
         QLayout::invalidate();
     }
 
     void setGeometry(const QRect &rechteck) override
     {
+        m_ungueltig = false;
         QLayout::setGeometry(rechteck);
         m_stapel->ordne();
     }
 
 private:
     ZeilenStapel *m_stapel;
+    bool m_ungueltig = false;
 };
 
 ZeilenStapel::ZeilenStapel(QWidget *parent) : QWidget(parent)
@@ -68,8 +114,10 @@ ZeilenStapel::ZeilenStapel(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *vorher, QWidget *) {
         // A row kept only for its focus may go now.
-        if (vorher && isAncestorOf(vorher))
+        if (vorher && isAncestorOf(vorher)) {
+            m_abraeumenOffen = true;
             planeOrdnen();
+        }
     });
 }
 
@@ -110,6 +158,8 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
                 weg.append(m_gebaut.take(s));
         }
     }
+    for (const QPointer<QWidget> &w : std::as_const(weg))
+        m_schluesselVon.remove(w.data());
     m_quelle = std::move(quelle);
     m_schluessel = schluessel;
     m_index = index;
@@ -123,25 +173,33 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
     m_letzteSchaetzungen.clear();
     setzeSchaetzungen();
 
-    for (const QPointer<QWidget> &w : std::as_const(weg)) {
-        // Not deleted at once: the row may be in the middle of handling the event that led here.
-        if (w) {
-            w->hide();
-            w->deleteLater();
+    {
+        const QScopedValueRollback selbst(m_selbst, true);
+        for (const QPointer<QWidget> &w : std::as_const(weg)) {
+            // Not deleted at once: the row may be in the middle of handling the event that led here.
+            if (w) {
+                w->hide();
+                w->deleteLater();
+            }
         }
     }
     if (m_quelle.zeige) {
+        // A kept row whose content changes asks its layout for a pass, at once or later; the
+        // next pass looks which did and measures those.
         for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it) {
             if (it.value())
                 m_quelle.zeige(it.value(), m_index.value(it.key()));
         }
+        m_pruefen = true;
     }
     messeVorDemZeigen();
     setzeSchaetzungen();
-    m_neuMessen = true;
+    m_datenNeu = true;
     m_yGueltig = false;
-    updateGeometry();
     ordne();
+    // A hidden stack arranges nothing; the layouts above still take its new total.
+    if (gesamtHoehe() != m_gemeldeteHoehe)
+        updateGeometry();
 }
 
 void ZeilenStapel::messeVorDemZeigen()
@@ -176,6 +234,7 @@ void ZeilenStapel::messeVorDemZeigen()
 
 void ZeilenStapel::setzeZeilen(const QList<QWidget *> &zeilen)
 {
+    const QScopedValueRollback selbst(m_selbst, true);
     for (QWidget *w : std::as_const(m_vorgebaut)) {
         if (w && !zeilen.contains(w)) {
             w->hide();
@@ -189,6 +248,7 @@ void ZeilenStapel::setzeZeilen(const QList<QWidget *> &zeilen)
         }
     }
     m_gebaut.clear();
+    m_schluesselVon.clear();
     m_alleBehalten = true;
     m_vorgebaut = zeilen;
     m_quelle = Quelle{};
@@ -209,7 +269,10 @@ void ZeilenStapel::setzeZeilen(const QList<QWidget *> &zeilen)
         m_gebaut.insert(s, w);
     }
     m_neuMessen = true;
+    m_datenNeu = true;
     m_yGueltig = false;
+    // Handed-over rows count for the layouts above through heightForWidth, not through the
+    // total that the stack reports.
     updateGeometry();
     ordne();
 }
@@ -268,7 +331,8 @@ int ZeilenStapel::gesamtHoehe() const
 
 QSize ZeilenStapel::sizeHint() const
 {
-    return {0, gesamtHoehe()};
+    m_gemeldeteHoehe = gesamtHoehe();
+    return {0, m_gemeldeteHoehe};
 }
 
 QSize ZeilenStapel::minimumSizeHint() const
@@ -358,17 +422,28 @@ void ZeilenStapel::baue(int i)
     QWidget *w = m_quelle.baue(i);
     if (!w)
         w = new QWidget;
+    const QScopedValueRollback selbst(m_selbst, true);
     w->setParent(this);
-    m_gebaut.insert(m_schluessel[i], w);
+    const QString &schluessel = m_schluessel[i];
+    m_gebaut.insert(schluessel, w);
+    m_schluesselVon.insert(w, schluessel);
+    m_zuMessen.insert(schluessel);
     w->show();
+    // Showing activated the row's layouts; the request its making left behind is no news.
+    QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    w->installEventFilter(this);
 }
 
 void ZeilenStapel::entferne(const QString &schluessel)
 {
     QPointer<QWidget> w = m_gebaut.take(schluessel);
+    m_zuMessen.remove(schluessel);
+    m_angefragt.remove(schluessel);
     if (!w)
         return;
+    m_schluesselVon.remove(w.data());
     // Not deleted at once: the row may be in the middle of handling the event that led here.
+    const QScopedValueRollback selbst(m_selbst, true);
     w->hide();
     w->deleteLater();
 }
@@ -396,6 +471,7 @@ void ZeilenStapel::findeRollbereich()
         connect(gefunden->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ordne(); });
     }
     m_roll = gefunden;
+    m_gesetzt = {};
     // Whatever moves this stack within the view or changes the view's size asks for a look.
     QWidget *bis = gefunden ? gefunden->viewport() : window();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
@@ -421,11 +497,12 @@ void ZeilenStapel::planeOrdnen()
     m_geplant = true;
     QMetaObject::invokeMethod(this, [this] {
         m_geplant = false;
-        ordne();
+        setzeLayouts();
+        ordne(true);
     }, Qt::QueuedConnection);
 }
 
-void ZeilenStapel::ordne()
+void ZeilenStapel::ordne(bool gesetzt)
 {
     if (m_imOrdnen) {
         m_nochmal = true;
@@ -434,19 +511,86 @@ void ZeilenStapel::ordne()
     m_imOrdnen = true;
     for (int runde = 0; runde < 3; ++runde) {
         m_nochmal = false;
-        ordneJetzt();
+        ordneJetzt(gesetzt);
         if (!m_nochmal)
             break;
     }
     m_imOrdnen = false;
 }
 
-void ZeilenStapel::ordneJetzt()
+void ZeilenStapel::findeGeaenderte()
+{
+    // A row whose content changed asked its own layout for a pass; one whose part showed at once
+    // still has that request waiting. Hand those over now, so that the rows that asked are known.
+    m_pruefen = false;
+    const QList<QPointer<QWidget>> gebaut = m_gebaut.values();
+    for (const QPointer<QWidget> &w : gebaut) {
+        if (w)
+            QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    }
+    if (!m_fremd) {
+        m_angefragt.clear();
+        return;
+    }
+    m_fremd = false;
+    if (!m_alleBehalten) {
+        // Rows without a layout of their own and rows shown or hidden say nothing beforehand.
+        for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it) {
+            QWidget *w = it.value();
+            if (w && (!w->layout() || w->isHidden() != m_verborgen.contains(it.key())))
+                m_angefragt.insert(it.key());
+        }
+    }
+    // Nothing to tell which row changed: measure them all.
+    if (m_alleBehalten || m_angefragt.isEmpty())
+        m_neuMessen = true;
+    else
+        m_zuMessen.unite(m_angefragt);
+    m_angefragt.clear();
+}
+
+void ZeilenStapel::messeZeile(const QString &schluessel, QWidget *w, bool &geaendert)
+{
+    const int i = m_index.value(schluessel, -1);
+    if (!w || i < 0)
+        return;
+    const int h = messe(w);
+    if (w->isHidden())
+        m_verborgen.insert(schluessel);
+    else
+        m_verborgen.remove(schluessel);
+    if (!m_gemessen[i]) {
+        m_gemessen[i] = 1;
+        auto &messung = m_messungen[m_klasse[i]];
+        messung.first += h;
+        ++messung.second;
+    }
+    m_gemesseneHoehen.insert(schluessel, h);
+    if (m_hoehe[i] != h) {
+        m_hoehe[i] = h;
+        geaendert = true;
+    }
+}
+
+void ZeilenStapel::ordneJetzt(bool gesetzt)
 {
     if (!isVisible())
         return;
-    ++zaehlungBisher.ordnungen;
     const int n = anzahl();
+    const QRect sicht = sichtbereich();
+    // Where the stack lies within what the view scrolls: unchanged while only the view scrolls.
+    const int versatz = (m_roll ? m_roll->verticalScrollBar()->value() : 0) - sicht.top();
+    const Gesetzt jetzt{true, sicht.size(), versatz, width()};
+    if (gesetzt)
+        m_gesetzt = jetzt;
+    // As settled but for the scroll position: the rows beyond the margin may go.
+    const bool abraeumen = !m_alleBehalten && jetzt == m_gesetzt;
+    const bool etwasNeu = m_fremd || m_pruefen || m_neuMessen || m_datenNeu || !m_zuMessen.isEmpty();
+    if (!etwasNeu && sicht == m_letzteSicht && width() == m_messBreite && !(abraeumen && m_abraeumenOffen))
+        return;
+    ++zaehlungBisher.ordnungen;
+    m_letzteSicht = sicht;
+    m_datenNeu = false;
     bool geaendert = false;
 
     // A new width changes heights: measure anew.
@@ -458,9 +602,10 @@ void ZeilenStapel::ordneJetzt()
         m_letzteSchaetzungen.clear();
         m_neuMessen = true;
     }
+    if (m_fremd || m_pruefen)
+        findeGeaenderte();
     berechneY();
 
-    const QRect sicht = sichtbereich();
     const int vorrat = m_alleBehalten ? 0 : std::max(vorratMindestens, sicht.height() / 2);
     const int oben = sicht.top() - vorrat;
     const int unten = sicht.bottom() + vorrat;
@@ -478,30 +623,20 @@ void ZeilenStapel::ordneJetzt()
         }
     }
 
-    const auto messeAlle = [&] {
-        for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it) {
-            QWidget *w = it.value();
-            const int i = m_index.value(it.key(), -1);
-            if (!w || i < 0)
-                continue;
-            const int h = messe(w);
-            if (!m_gemessen[i]) {
-                m_gemessen[i] = 1;
-                auto &messung = m_messungen[m_klasse[i]];
-                messung.first += h;
-                ++messung.second;
-            }
-            m_gemesseneHoehen.insert(it.key(), h);
-            if (m_hoehe[i] != h) {
-                m_hoehe[i] = h;
-                geaendert = true;
-            }
+    // Measures the rows that need it: all of them, or those built or changed since.
+    const auto messeNoetige = [&] {
+        if (m_neuMessen) {
+            m_neuMessen = false;
+            m_zuMessen.clear();
+            for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it)
+                messeZeile(it.key(), it.value(), geaendert);
+            return;
         }
+        const QSet<QString> zuMessen = std::exchange(m_zuMessen, {});
+        for (const QString &s : zuMessen)
+            messeZeile(s, m_gebaut.value(s), geaendert);
     };
-    if (m_neuMessen) {
-        m_neuMessen = false;
-        messeAlle();
-    }
+    messeNoetige();
 
     int erste = 0;
     int letzte = n - 1;
@@ -530,22 +665,36 @@ void ZeilenStapel::ordneJetzt()
         if (!gebaut)
             break;
         neueZeilen = true;
-        messeAlle();
+        messeNoetige();
         if (!geaendert)
             break;
     }
 
     if (!m_alleBehalten) {
+        // Rows go only beyond a further margin, and only when the view's place over the stack is
+        // settled: a page laid out anew may move the stack far for a moment.
+        const int wegOben = oben - vorrat;
+        const int wegUnten = unten + vorrat;
+        bool uebrig = false;
         const QList<QString> gebaut = m_gebaut.keys();
         for (const QString &s : gebaut) {
             const int i = m_index.value(s, -1);
             QWidget *w = m_gebaut.value(s);
             if (i >= erste && i <= letzte)
                 continue;
+            if (i >= 0 && m_y[i + 1] > wegOben && m_y[i] < wegUnten)
+                continue;
+            if (!abraeumen) {
+                uebrig = true;
+                continue;
+            }
             if (w && behalten(w))
                 continue;
             entferne(s);
         }
+        m_abraeumenOffen = uebrig;
+        if (uebrig)
+            planeOrdnen();
         m_erste = erste;
         m_letzte = letzte;
     }
@@ -560,7 +709,8 @@ void ZeilenStapel::ordneJetzt()
             w->setGeometry(platz);
     }
 
-    if (height() != m_y[n])
+    // The layouts above hear of a new total; a settled pass also makes sure the stack got it.
+    if (m_y[n] != m_gemeldeteHoehe || (gesetzt && height() != m_y[n] && !m_alleBehalten))
         updateGeometry();
 
     if (anker >= 0 && m_roll && m_y[anker] != ankerY) {
@@ -591,8 +741,7 @@ void ZeilenStapel::ordneTabfolge()
 bool ZeilenStapel::event(QEvent *e)
 {
     if (e->type() == QEvent::LayoutRequest) {
-        // A row's size hint changed.
-        m_neuMessen = true;
+        // A row's size hint changed (the layout has handled it already when the stack is shown).
         ordne();
     } else if (e->type() == QEvent::ParentChange) {
         findeRollbereich();
@@ -603,6 +752,15 @@ bool ZeilenStapel::event(QEvent *e)
 
 bool ZeilenStapel::eventFilter(QObject *o, QEvent *e)
 {
+    if (o->parent() == this) {
+        // A built row's layout asks for a pass: its size may change.
+        if (e->type() == QEvent::LayoutRequest) {
+            const auto it = m_schluesselVon.constFind(o);
+            if (it != m_schluesselVon.cend())
+                m_angefragt.insert(*it);
+        }
+        return QWidget::eventFilter(o, e);
+    }
     switch (e->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -623,6 +781,13 @@ void ZeilenStapel::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     ordne();
+    planeOrdnen();
+}
+
+void ZeilenStapel::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    planeOrdnen();
 }
 
 void ZeilenStapel::showEvent(QShowEvent *e)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -27,10 +28,13 @@ namespace quorvel {
 // estimate given or the average of all measured rows. Heights once measured are kept by key.
 // When a row above the visible part turns out higher or lower than counted, the view is moved
 // by the difference, so that what is on screen stays still. With the classes right, scrolling
-// changes no heights and so lays out nothing but the rows it builds. A built row whose height
-// changes (details that open or close, text that wraps anew at another width) is measured
-// anew and the rows below it move; a row that shows or hides a part does so at once, within
-// the same pass of the layouts above the stack, before anything is painted.
+// changes no heights: a step measures only the rows it builds and lays out nothing above the
+// stack. A built row whose height changes (details that open or close, text that wraps anew at
+// another width) is measured anew, alone, and the rows below it move; a row that shows or hides
+// a part does so at once, within the same pass of the layouts above the stack, before anything
+// is painted. Rows are dropped only once the geometry has settled and only beyond a further
+// margin, so that a page laid out anew for a moment (a wider window, a tick's new data) neither
+// drops nor rebuilds the rows it shows.
 //
 // Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
 class ZeilenStapel : public QWidget
@@ -112,14 +116,17 @@ protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
     friend class ZeilenStapelLayout;
 
     void planeOrdnen();
-    void ordneJetzt();
-    void ordne();
+    void ordneJetzt(bool gesetzt);
+    void ordne(bool gesetzt = false);
+    void findeGeaenderte();
+    void messeZeile(const QString &schluessel, QWidget *w, bool &geaendert);
     void findeRollbereich();
     QRect sichtbereich() const;
     int messe(QWidget *w) const;
@@ -149,12 +156,37 @@ private:
     QHash<int, std::pair<qint64, int>> m_messungen; // per class: sum and number of heights
     QHash<int, int> m_letzteSchaetzungen;
 
+    QHash<const QObject *, QString> m_schluesselVon; // built rows: their key
+    QSet<QString> m_angefragt; // rows whose layout asked for a pass since the last one
+    QSet<QString> m_zuMessen; // rows known to need measuring
+    QSet<QString> m_verborgen; // rows hidden when last measured
+
+    // Where the view stands over the stack (its size, the stack's place within what the view
+    // scrolls, the stack's width), as settled: a pass that finds the same but for the scroll
+    // position may drop rows at once.
+    struct Gesetzt
+    {
+        bool gueltig = false;
+        QSize sicht;
+        int versatz = 0;
+        int breite = -1;
+        bool operator==(const Gesetzt &) const = default;
+    };
+    Gesetzt m_gesetzt;
+    QRect m_letzteSicht;
+    mutable int m_gemeldeteHoehe = -1; // the height the layouts above were last told
+
     QPointer<QAbstractScrollArea> m_roll;
     QList<QPointer<QWidget>> m_beobachtet;
     bool m_geplant = false;
     bool m_imOrdnen = false;
     bool m_nochmal = false;
-    bool m_neuMessen = false;
+    bool m_neuMessen = false; // every built row
+    bool m_fremd = false; // something other than the stack itself asked its layout for a pass
+    bool m_pruefen = false; // rows were handed new data: look which asked for a pass
+    bool m_datenNeu = false;
+    bool m_abraeumenOffen = false; // rows outside the margin wait for a settled pass
+    bool m_selbst = false; // the stack itself builds, shows or hides rows
     bool m_tabfolgeOffen = false; // rows built while hidden still stand at the end of the Tab chain
     int m_erste = 0;
     int m_letzte = -1;

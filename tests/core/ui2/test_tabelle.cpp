@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -224,6 +225,35 @@ struct KlappSeite
         QCOMPARE(letzte->geometry().bottom() + 1, stapel->height());
         QVERIFY(letzte->mapTo(roll.viewport(), QPoint(0, letzte->height())).y() <= roll.viewport()->height());
     }
+};
+
+// Counts, while it lives, the layout passes asked of a widget and of the widgets above it.
+class LayoutsDarueber final : public QObject
+{
+public:
+    explicit LayoutsDarueber(QWidget *w) : m_w(w) { QCoreApplication::instance()->installEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && o->isWidgetType()
+            && (o == m_w || static_cast<QWidget *>(o)->isAncestorOf(m_w)))
+            ++anzahl;
+        return false;
+    }
+
+private:
+    QWidget *m_w;
+};
+
+// What the row stacks counted since it was made.
+struct ZaehlungSeit
+{
+    ZeilenStapel::Zaehlung vorher = ZeilenStapel::zaehlung();
+    quint64 gebaut() const { return ZeilenStapel::zaehlung().gebaut - vorher.gebaut; }
+    quint64 messungen() const { return ZeilenStapel::zaehlung().messungen - vorher.messungen; }
+    quint64 ordnungen() const { return ZeilenStapel::zaehlung().ordnungen - vorher.ordnungen; }
 };
 
 } // namespace
@@ -1123,6 +1153,124 @@ private Q_SLOTS:
         seite.pruefeZeilen();
     }
 
+    // A scroll step measures only the rows it builds, arranges the stack once and asks no layout
+    // above the stack for a pass.
+    void rollschrittMisstNurNeueZeilen_data()
+    {
+        QTest::addColumn<int>("schritt");
+        QTest::newRow("Mausrad") << 120;
+        QTest::newRow("Seite") << 560;
+        QTest::newRow("zurück") << -120;
+    }
+    void rollschrittMisstNurNeueZeilen()
+    {
+        QFETCH(int, schritt);
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(5000), [](const Eintrag &e) { return e.schluessel; }, baueZeile, zeigeZeile);
+        Seite seite(tabelle, 20, 20, {800, 600});
+        seite.zeige();
+        seite.rolleBis(2500 * 40);
+        aufraeumen();
+        QScrollBar *leiste = seite.roll->verticalScrollBar();
+        quint64 gebaut = 0;
+        for (int i = 0; i < 20; ++i) {
+            const ZaehlungSeit zaehlung;
+            const LayoutsDarueber layouts(tabelle->zeilen());
+            leiste->setValue(leiste->value() + schritt);
+            aufraeumen();
+            const QString was = QStringLiteral("Schritt %1: %2 gebaut, %3 gemessen, %4 geordnet, %5 Layouts")
+                                    .arg(i)
+                                    .arg(zaehlung.gebaut())
+                                    .arg(zaehlung.messungen())
+                                    .arg(zaehlung.ordnungen())
+                                    .arg(layouts.anzahl);
+            QVERIFY2(zaehlung.messungen() == zaehlung.gebaut(), qPrintable(was));
+            QVERIFY2(zaehlung.ordnungen() == 1, qPrintable(was));
+            QVERIFY2(layouts.anzahl == 0, qPrintable(was));
+            gebaut += zaehlung.gebaut();
+        }
+        QVERIFY(gebaut > 0);
+        // What the view shows is built, just under the header.
+        const int oben = tabelle->zeilen()->zeileBei(tabelle->zeilen()->mapFrom(seite.roll->viewport(), QPoint(0, 0)).y());
+        QVERIFY(tabelle->zeilen()->zeile(oben));
+        QVERIFY(tabelle->zeilen()->zeile(oben + 14));
+    }
+
+    // A row whose text wraps anew or whose details open is measured alone.
+    void geaenderteZeileAlleinGemessen()
+    {
+        const QList<Spalte> spalten{{.titel = QStringLiteral("Text"), .breite = 140}, {.flex = 1}};
+        auto baue = [spalten](const Eintrag &e) -> QWidget * {
+            auto *zeile = new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("kurz")})});
+            zeile->setObjectName(e.schluessel);
+            return zeile;
+        };
+        auto *tabelle = new KartenTabelle(spalten);
+        ZeilenStapel *stapel = tabelle->zeilen();
+        stapel->setzeDaten<Eintrag>(eintraege(1000), [](const Eintrag &e) { return e.schluessel; }, baue);
+        Seite seite(tabelle, 20, 20, {600, 500});
+        seite.zeige();
+        aufraeumen();
+        auto *zeile = static_cast<TabellenZeile *>(stapel->zeile(3));
+        QVERIFY(zeile);
+        const int vorher = zeile->height();
+        {
+            const ZaehlungSeit zaehlung;
+            static_cast<Zelle *>(zeile->zelle(0))->setzeText(QStringLiteral("Ein Name über zwei Zeilen"));
+            for (int pass = 0; pass < 20 && (zeile->height() == vorher || stapel->height() != stapel->gesamtHoehe()); ++pass)
+                aufraeumen();
+            QCOMPARE(zaehlung.messungen(), quint64(1));
+            QCOMPARE(zaehlung.gebaut(), quint64(0));
+        }
+        QVERIFY2(zeile->height() > vorher, qPrintable(QString::number(zeile->height())));
+        QCOMPARE(stapel->zeile(4)->y(), zeile->geometry().bottom() + 1);
+        QCOMPARE(stapel->height(), stapel->gesamtHoehe());
+
+        KlappSeite klapp(40, {700, 500});
+        klapp.roll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&klapp.roll));
+        klapp.setzen();
+        KlappZeile *offen = klapp.zeile(2);
+        QVERIFY(offen);
+        const int zu = offen->height();
+        {
+            const ZaehlungSeit zaehlung;
+            offen->details->show();
+            QVERIFY(offen->height() > zu + 20);
+            klapp.setzen();
+            QCOMPARE(zaehlung.messungen(), quint64(1));
+        }
+        klapp.pruefeZeilen();
+    }
+
+    // A page laid out anew for a moment (content above the table grows and shrinks again, and new
+    // data with the same keys arrives in between, as on a tick) drops no row and builds none.
+    void voruebergehendVerschobenBautNichts()
+    {
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        ZeilenStapel *stapel = tabelle->zeilen();
+        stapel->setzeDaten<Eintrag>(eintraege(12), [](const Eintrag &e) { return e.schluessel; }, baueZeile, zeigeZeile);
+        Seite seite(tabelle, 20, 20, {800, 500});
+        auto *darueber = new QWidget;
+        static_cast<QVBoxLayout *>(seite.roll->widget()->layout())->insertWidget(0, darueber);
+        seite.zeige();
+        aufraeumen();
+        const QList<QWidget *> vorher = stapel->gebauteZeilen();
+        QCOMPARE(vorher.size(), 12);
+
+        const ZaehlungSeit zaehlung;
+        darueber->setFixedHeight(3000);
+        for (int ebene = 0; ebene < 10; ++ebene)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(stapel->mapTo(seite.roll->viewport(), QPoint(0, 0)).y() > seite.roll->viewport()->height());
+        stapel->setzeDaten<Eintrag>(eintraege(12), [](const Eintrag &e) { return e.schluessel; }, baueZeile, zeigeZeile);
+        darueber->setFixedHeight(0);
+        aufraeumen();
+        aufraeumen();
+        QCOMPARE(zaehlung.gebaut(), quint64(0));
+        QCOMPARE(stapel->gebauteZeilen(), vorher);
+    }
+
     // Rows whose title line wraps at the stack's real width are as high as their content, also
     // after the width changed; the last row lies inside the stack.
     void umbrechendeZeilen_data()
@@ -1142,11 +1290,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&seite.roll));
         seite.setzen();
         seite.pruefeZeilen();
+        const QPointer<QWidget> vorher = seite.zeile(0);
+        QVERIFY(vorher);
+        const ZaehlungSeit zaehlung;
         seite.roll.resize(danach, 600);
         seite.setzen();
         seite.pruefeZeilen();
         QWidget *erste = seite.zeile(0);
         QVERIFY(erste);
+        // The rows in view stay what they were: none is dropped and built anew on the way.
+        QCOMPARE(erste, vorher.data());
+        QVERIFY2(breite < danach || zaehlung.gebaut() == 0, qPrintable(QString::number(zaehlung.gebaut())));
         // Narrow, the title line takes more than one line.
         if (danach < 400)
             QVERIFY(erste->height() > 45);
