@@ -144,7 +144,9 @@ KartenTabelle::KartenTabelle(QList<Spalte> spalten, bool kompakterKopf, std::opt
 {
     m_kopf = new TabellenKopf(m_spalten, kompakterKopf);
     m_zeilen = new ZeilenStapel;
-    m_flaeche = new Flaeche(m_kopf, m_zeilen, [this] { messeSpalten(); });
+    m_flaeche = new Flaeche(m_kopf, m_zeilen, [this] { messeSpalten(m_zeilen->gebauteZeilen()); });
+    // Rows built while scrolling ask no layout: their cells are looked at as they come.
+    connect(m_zeilen, &ZeilenStapel::zeilenGebaut, this, [this](const QList<QWidget *> &neue) { messeSpalten(neue); });
     m_mass.messe({}, m_kopf->schrift());
     m_roller = new QuerRoller(m_flaeche, int(std::ceil(this->mindestBreite())), 0, false);
     auto *layout = new QVBoxLayout(this);
@@ -189,14 +191,13 @@ void ordneZeilenNeu(const QList<QWidget *> &zeilen)
 
 } // namespace
 
-void KartenTabelle::messeSpalten()
+void KartenTabelle::messeSpalten(const QList<QWidget *> &zeilen)
 {
-    const QList<QWidget *> zeilen = m_zeilen->gebauteZeilen();
     if (!m_mass.messe(zeilen, m_kopf->schrift()))
         return;
     m_kopf->updateGeometry();
     m_kopf->update();
-    ordneZeilenNeu(zeilen);
+    ordneZeilenNeu(m_zeilen->gebauteZeilen());
     m_roller->setzeMindestBreite(int(std::ceil(mindestBreite())));
 }
 
@@ -245,8 +246,11 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
     m_inhalt->setSpacing(0);
     for (QWidget *kind : std::as_const(kinder)) {
         m_inhalt->addWidget(kind);
-        // A stack tells of rows that came, went or changed by asking for a new layout.
+        // A child tells of rows that changed by asking for a new layout; a stack tells of rows
+        // that came (while scrolling, without a layout).
         kind->installEventFilter(this);
+        if (auto *stapel = qobject_cast<ZeilenStapel *>(kind))
+            connect(stapel, &ZeilenStapel::zeilenGebaut, this, [this] { planeMessen(); });
     }
     m_inhalt->addStretch(1);
     m_roll->setWidget(inhalt);
@@ -308,12 +312,17 @@ bool TabellenBereich::eventFilter(QObject *o, QEvent *e)
 {
     if (m_kopf && o == m_roll->viewport() && e->type() == QEvent::Resize)
         setzeKopf();
-    if (e->type() == QEvent::LayoutRequest && !m_messenGeplant && o != m_roll->viewport()) {
-        // Once the rows that came are laid out, before anything is painted.
-        m_messenGeplant = true;
-        QMetaObject::invokeMethod(this, [this] { messeSpalten(); }, Qt::QueuedConnection);
-    }
+    if (e->type() == QEvent::LayoutRequest && o != m_roll->viewport())
+        planeMessen();
     return QWidget::eventFilter(o, e);
+}
+
+void TabellenBereich::planeMessen()
+{
+    if (m_messenGeplant)
+        return;
+    m_messenGeplant = true;
+    QMetaObject::invokeMethod(this, [this] { messeSpalten(); }, Qt::QueuedConnection);
 }
 
 } // namespace quorvel

@@ -52,8 +52,9 @@ public:
 private:
     class Flaeche;
 
-    // The columns grow to what the titles and the rows built so far need.
-    void messeSpalten();
+    // The columns grow to what the titles and these rows need; when one grew, every built row
+    // lays its cells out anew.
+    void messeSpalten(const QList<QWidget *> &zeilen);
 
     QList<Spalte> m_spalten;
     SpaltenMass m_mass;
@@ -111,6 +112,8 @@ protected:
 
 private:
     void setzeKopf();
+    // Once the rows that came are laid out, before anything is painted.
+    void planeMessen();
     // The columns grow to what the titles and the rows built so far need.
     void messeSpalten();
 

@@ -267,6 +267,7 @@ void ZeilenStapel::setzeZeilen(const QList<QWidget *> &zeilen)
             w->setParent(this);
         w->show();
         m_gebaut.insert(s, w);
+        m_neuGebaut.append(w);
     }
     m_neuMessen = true;
     m_datenNeu = true;
@@ -428,6 +429,7 @@ void ZeilenStapel::baue(int i)
     m_gebaut.insert(schluessel, w);
     m_schluesselVon.insert(w, schluessel);
     m_zuMessen.insert(schluessel);
+    m_neuGebaut.append(w);
     w->show();
     // Showing activated the row's layouts; the request its making left behind is no news.
     QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
@@ -516,6 +518,15 @@ void ZeilenStapel::ordne(bool gesetzt)
             break;
     }
     m_imOrdnen = false;
+    if (!m_neuGebaut.isEmpty()) {
+        QList<QWidget *> neue;
+        for (const QPointer<QWidget> &w : std::exchange(m_neuGebaut, {})) {
+            if (w)
+                neue.append(w);
+        }
+        if (!neue.isEmpty())
+            Q_EMIT zeilenGebaut(neue);
+    }
 }
 
 void ZeilenStapel::findeGeaenderte()

@@ -112,6 +112,11 @@ public:
     };
     static Zaehlung zaehlung();
 
+Q_SIGNALS:
+    // Rows were built as they came into view, or handed over: a table fits its columns to them.
+    // (Built rows lay out nothing above the stack, so no layout pass tells of them.)
+    void zeilenGebaut(const QList<QWidget *> &zeilen);
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -160,6 +165,7 @@ private:
     QSet<QString> m_angefragt; // rows whose layout asked for a pass since the last one
     QSet<QString> m_zuMessen; // rows known to need measuring
     QSet<QString> m_verborgen; // rows hidden when last measured
+    QList<QPointer<QWidget>> m_neuGebaut; // not told of yet
 
     // Where the view stands over the stack (its size, the stack's place within what the view
     // scrolls, the stack's width), as settled: a pass that finds the same but for the scroll
