@@ -1201,7 +1201,7 @@ private Q_SLOTS:
     {
         const QList<Spalte> spalten{{.titel = QStringLiteral("Text"), .breite = 140}, {.flex = 1}};
         auto baue = [spalten](const Eintrag &e) -> QWidget * {
-            auto *zeile = new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("kurz")})});
+            auto *zeile = new TabellenZeile(spalten, {new Zelle({.text = QStringLiteral("Ein Name über zwei Zeilen")})});
             zeile->setObjectName(e.schluessel);
             return zeile;
         };
@@ -1216,13 +1216,13 @@ private Q_SLOTS:
         const int vorher = zeile->height();
         {
             const ZaehlungSeit zaehlung;
-            static_cast<Zelle *>(zeile->zelle(0))->setzeText(QStringLiteral("Ein Name über zwei Zeilen"));
+            static_cast<Zelle *>(zeile->zelle(0))->setzeText(QStringLiteral("kurz"));
             for (int pass = 0; pass < 20 && (zeile->height() == vorher || stapel->height() != stapel->gesamtHoehe()); ++pass)
                 aufraeumen();
             QCOMPARE(zaehlung.messungen(), quint64(1));
             QCOMPARE(zaehlung.gebaut(), quint64(0));
         }
-        QVERIFY2(zeile->height() > vorher, qPrintable(QString::number(zeile->height())));
+        QVERIFY2(zeile->height() < vorher, qPrintable(QString::number(zeile->height())));
         QCOMPARE(stapel->zeile(4)->y(), zeile->geometry().bottom() + 1);
         QCOMPARE(stapel->height(), stapel->gesamtHoehe());
 
