@@ -151,8 +151,9 @@ private Q_SLOTS:
         klicke(finde(QStringLiteral("venue-wahl-weitere"), d));
         QVERIFY(warteBis([&] { return u->anfragenAn(listenPfad) == 3 && !d->laedt(); }));
         QCOMPARE(u->letzteNach(listenPfad).abfrage(), "q=Halle&seite=2");
+        // The list builds the rows of the new page as it lays them out.
+        QVERIFY(warteBis([&] { return finde(QStringLiteral("venue-wahl-5"), d) != nullptr; }));
         QVERIFY(finde(QStringLiteral("venue-wahl-1"), d));
-        QVERIFY(finde(QStringLiteral("venue-wahl-5"), d));
         QVERIFY(!finde(QStringLiteral("venue-wahl-weitere"), d));
     }
 
