@@ -14,11 +14,17 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace quorvel::host {
 
 namespace {
 
 constexpr Qt::WindowStates lagen = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Delivered after every event of normal priority that is waiting: once the first screen has
+// been painted.
+const QEvent::Type nachDemErstenBild = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 Bildschirme systemBildschirme()
 {
@@ -122,8 +128,28 @@ void MainWindow::richteBeendenEin()
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::merkeLageBeimBeenden);
 }
 
+bool MainWindow::event(QEvent *e)
+{
+    // The window paints its first screen as the window system first shows it: whether it is
+    // maximised is written after that.
+    if (e->type() == QEvent::Show && !m_gemalt && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+    } else if (e->type() == nachDemErstenBild) {
+        m_gemalt = true;
+        if (std::exchange(m_flaggeWartet, false) && !isMinimized())
+            schreibeFlagge();
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
 bool MainWindow::eventFilter(QObject *objekt, QEvent *e)
 {
+    if (objekt == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QCoreApplication::postEvent(this, new QEvent(nachDemErstenBild), Qt::LowEventPriority);
+        return false;
+    }
     if (objekt == QCoreApplication::instance() && e->type() == QEvent::Quit) {
         QCoreApplication::exit(0);
         return true;
@@ -190,6 +216,17 @@ void MainWindow::merkeRahmen()
 
 void MainWindow::merkeFlagge()
 {
+    // The start's own maximise (a first start has no flag yet) is written once the first
+    // screen is painted, so that the wait for the disk does not hold that screen up.
+    if (!m_gemalt) {
+        m_flaggeWartet = true;
+        return;
+    }
+    schreibeFlagge();
+}
+
+void MainWindow::schreibeFlagge()
+{
     // Written only when it changes: each write of the settings waits until the file is on the
     // disk, and a start that restores what was saved has nothing to write.
     const bool maximiert = isMaximized();
@@ -201,7 +238,7 @@ void MainWindow::merkeLageBeimBeenden()
 {
     if (isMinimized())
         return;
-    merkeFlagge();
+    schreibeFlagge();
     if (!isMaximized())
         merkeRahmen();
     m_vorgaben.sync();

@@ -20,7 +20,8 @@ namespace quorvel::host {
 // A move that the user makes writes the frame; the end of a user's resize writes both; any
 // other resize or change of state writes only whether it is maximised; quitting writes both
 // unless the window is minimised. So the saved frame is always the last normal frame that the
-// user chose. A value that is saved already is not written again.
+// user chose. A value that is saved already is not written again, and whether it is maximised
+// waits for the first painted screen (each write of the settings waits for the disk).
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -69,6 +70,7 @@ protected:
     void moveEvent(QMoveEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *objekt, QEvent *e) override;
 
 private:
@@ -79,6 +81,7 @@ private:
     bool normal() const;
     void merkeRahmen();
     void merkeFlagge();
+    void schreibeFlagge();
     void weckeRuhe();
     void kommtZurRuhe();
 
@@ -97,6 +100,9 @@ private:
     bool m_zugOhneTaste = false;
     bool m_systemZug = false;
     std::unique_ptr<Wecker> m_ruhe;
+    // Until the first screen is painted, whether it is maximised waits to be written.
+    bool m_gemalt = false;
+    bool m_flaggeWartet = false;
 };
 
 } // namespace quorvel::host

@@ -46,7 +46,13 @@ private Q_SLOTS:
         QCOMPARE(f.geometry(), rahmen);
         QVERIFY(!f.isMaximized());
 
-        // Maximised once the start-up has returned, over the centred frame.
+        // Maximised once the start-up has returned, before the window system shows the window;
+        // the settings are written only after the first screen is painted.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(f.isMaximized());
+        QVERIFY(!u.vorgaben->contains(MainWindow::maximiertSchluessel));
+
+        // Over the centred frame.
         u.ruhe();
         QVERIFY(f.isMaximized());
         QCOMPARE(f.normalGeometry(), rahmen);
