@@ -11,16 +11,24 @@
 #include "support/sitzung.h"
 #include "support/widgets.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QMetaObject>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 using namespace quorvel;
 
@@ -31,31 +39,79 @@ constexpr int stilleMs = 1000;
 // The time given a tick: the demo server in this process answers within it.
 constexpr int tickFensterMs = 1000;
 
-// Runs the event loop for `ms` on the wall clock; the processor time it took (all threads of
-// the process), in ns.
-qint64 laufe(int ms)
+// The processor time of the calling thread so far, in nanoseconds.
+qint64 fadenZeit()
 {
-    const qint64 start = bench::prozessZeit();
-    QEventLoop schleife;
-    QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
-    schleife.exec();
-    return bench::prozessZeit() - start;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The processor time of a window of `stilleMs` without a tick, the least of three: the first
-// may still finish what came before it (a paint the window system asked for).
-qint64 stille()
+// How often the threads of this process but `ohne` were put on a processor so far: each
+// wake-up of a sleeping thread counts one.
+qint64 weckrufe(pid_t ohne = 0)
 {
-    qint64 wenigste = laufe(stilleMs);
-    for (int i = 1; i < 3; ++i)
-        wenigste = std::min(wenigste, laufe(stilleMs));
+    qint64 n = 0;
+    const QDir faeden(QStringLiteral("/proc/self/task"));
+    for (const QString &faden : faeden.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (faden.toInt() == ohne)
+            continue;
+        QFile stat(faeden.filePath(faden + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            n += stat.readAll().trimmed().split(' ').value(2).toLongLong();
+    }
+    return n;
+}
+
+// What a window of the event loop took: processor time (all threads, in ns) and wake-ups.
+struct Aufwand
+{
+    qint64 ns = 0;
+    qint64 weckrufe = 0;
+};
+
+// Now, on this thread: the wake-ups read first, so that reading them is not counted.
+Aufwand jetzt()
+{
+    const qint64 n = weckrufe();
+    return {bench::prozessZeit(), n};
+}
+
+// Runs the event loop for `ms` on the wall clock; what the process took from `start`, read on
+// this thread, to the window's end. The end is read by a thread of its own, which leaves itself
+// out and only then ends the loop: a timer ending the window would wake the page once per
+// window, which a page that sleeps between its ticks never is, and on a virtual machine a
+// wake-up after a second of sleep costs about a millisecond, as much as the whole limit allows.
+Aufwand laufe(int ms, Aufwand start)
+{
+    QEventLoop schleife;
+    Aufwand ende;
+    std::thread messfaden([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ende = {bench::prozessZeit() - fadenZeit(), weckrufe(pid_t(syscall(SYS_gettid)))};
+        QMetaObject::invokeMethod(&schleife, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    schleife.exec();
+    messfaden.join();
+    return {ende.ns - start.ns, ende.weckrufe - start.weckrufe};
+}
+
+// A window of `stilleMs` without a tick, the one of three that took the least processor time:
+// the first may still finish what came before it (a paint the window system asked for).
+Aufwand stille()
+{
+    Aufwand wenigste = laufe(stilleMs, jetzt());
+    for (int i = 1; i < 3; ++i) {
+        const Aufwand a = laufe(stilleMs, jetzt());
+        if (a.ns < wenigste.ns)
+            wenigste = a;
+    }
     return wenigste;
 }
 
 // The share of one core, in percent, of a page that takes `stilleNs` in `stilleMs` without a
-// tick and `tickNs` in a window of `tickFensterMs` with its tick, over a tick's period. Even a
-// bare window's event loop costs a little for each wake-up (on a virtual machine noticeably),
-// which is why each page is set against one in the same process.
+// tick and `tickNs` in a window of `tickFensterMs` with its tick, over a tick's period. A bare
+// window measured the same way in the same process shows what is left when nothing wakes.
 double anteil(double stilleNs, double tickNs)
 {
     const double stilleJeMs = stilleNs / stilleMs;
@@ -95,10 +151,11 @@ struct DemoFenster
 };
 
 // An area left alone at 1440 × 900: the processor time of a second without a tick (the least of
-// three) and of a second with one tick (25 s of the clock, every provider of the page fetched anew from the
-// demo server in this process, whose part is counted too), and from them "cpuProzent", the
-// share of one core the page takes over a tick's period. Nothing polls while it is measured:
-// whether the tick was done within its second is looked at afterwards.
+// three) with its wake-ups ("weckrufeJeSekunde": 0 for a page that sleeps), and of the tick (25 s
+// of the clock, every provider of the page fetched anew from the demo server in this process,
+// whose part is counted too) with the rest of its second, and from them "cpuProzent", the share
+// of one core the page takes over a tick's period. Nothing polls while it is measured: whether
+// the tick was done within its second is looked at afterwards.
 void ruhendeSeite(benchmark::State &state)
 {
     DemoFenster f;
@@ -110,19 +167,22 @@ void ruhendeSeite(benchmark::State &state)
     f.warteBisRuhig();
     f.uhr.vorspulen(tickMs); // the first tick may load what the page asks for later
     f.warteBisRuhig();
-    double stilleNs = 0;
+    Aufwand ruhe;
     double tickNs = 0;
     for (auto _ : state) {
-        stilleNs = double(stille());
+        ruhe = stille();
+        const Aufwand start = jetzt(); // the clock runs the tick's timers at once
         f.uhr.vorspulen(tickMs);
-        tickNs = double(laufe(tickFensterMs));
+        tickNs = double(laufe(tickFensterMs, start).ns);
         const qsizetype anfragen = f.server.anfragen().size();
         if (!f.warteBisRuhig() || f.server.anfragen().size() != anfragen) {
             state.SkipWithError("Der Tick braucht länger als sein Fenster");
             return;
         }
     }
+    const double stilleNs = double(ruhe.ns);
     state.counters["stilleMsJeSekunde"] = stilleNs / stilleMs * 1000.0 / 1e6;
+    state.counters["weckrufeJeSekunde"] = double(ruhe.weckrufe) * 1000.0 / stilleMs;
     state.counters["tickMs"] = (tickNs - stilleNs / stilleMs * tickFensterMs) / 1e6;
     state.counters["cpuProzent"] = anteil(stilleNs, tickNs);
     state.SetLabel(bereichSchluessel(Bereich(state.range(0))).toStdString());
@@ -136,13 +196,15 @@ void ruhendesLeerfenster(benchmark::State &state)
     fenster.resize(1440, 900);
     fenster.show();
     bench::beruhigeGanz();
-    double stilleNs = 0;
+    Aufwand ruhe;
     double tickNs = 0;
     for (auto _ : state) {
-        stilleNs = double(stille());
-        tickNs = double(laufe(tickFensterMs));
+        ruhe = stille();
+        tickNs = double(laufe(tickFensterMs, jetzt()).ns);
     }
+    const double stilleNs = double(ruhe.ns);
     state.counters["stilleMsJeSekunde"] = stilleNs / stilleMs * 1000.0 / 1e6;
+    state.counters["weckrufeJeSekunde"] = double(ruhe.weckrufe) * 1000.0 / stilleMs;
     state.counters["cpuProzent"] = anteil(stilleNs, tickNs);
 }
 BENCHMARK(ruhendesLeerfenster)->Unit(benchmark::kMillisecond)->Iterations(1);
