@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -203,8 +204,51 @@ void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qre
     if (!innenVerdeckt) {
         const QRectF innen = QRectF(l + e, t + e, breite, hoehe) & sicht;
         if (!innen.isEmpty())
-            p.fillRect(innen, s.innen);
+            fuelleInBaendern(p, innen, s.innen);
     }
+}
+
+void fuelleInBaendern(QPainter &p, const QRectF &rechteck, const QBrush &pinsel)
+{
+    constexpr qreal band = 64;
+    for (qreal y = rechteck.top(); y < rechteck.bottom(); y += band)
+        p.fillRect(QRectF(rechteck.left(), y, rechteck.width(), std::min(band, rechteck.bottom() - y)), pinsel);
+}
+
+void fuelleVerlauf(QPainter &p, const QRect &bereich, const QLinearGradient &verlauf)
+{
+    if (bereich.isEmpty())
+        return;
+    // Along a row the gradient moves on by d.x per pixel, from row to row by d.y: row y is the
+    // line of row 0 moved by y * d.y / d.x pixels. Only whole pixels are copied, without
+    // scaling: a painter that scales (a screen of another pixel ratio) or turns is filled as is.
+    const QPointF d = verlauf.finalStop() - verlauf.start();
+    const QTransform geraet = p.deviceTransform();
+    const bool verschiebtGanz = geraet.type() <= QTransform::TxTranslate && geraet.dx() == std::floor(geraet.dx())
+                                && geraet.dy() == std::floor(geraet.dy());
+    const qreal k = d.x() != 0 ? d.y() / d.x() : 0;
+    const qreal weite = std::abs(k) * bereich.height();
+    if (!verschiebtGanz || d.x() == 0 || weite > 8 * (bereich.width() + bereich.height())
+        || verlauf.spread() != QGradient::PadSpread || verlauf.coordinateMode() != QGradient::LogicalMode) {
+        fuelleInBaendern(p, bereich, verlauf);
+        return;
+    }
+    const auto versatz = [k](int y) { return int(std::lround(y * k)); };
+    const int von = bereich.left() + std::min(versatz(bereich.top()), versatz(bereich.bottom()));
+    const int bis = bereich.right() + std::max(versatz(bereich.top()), versatz(bereich.bottom()));
+    bool deckend = true;
+    for (const QGradientStop &halt : verlauf.stops())
+        deckend = deckend && halt.second.alpha() == 255;
+    // Pixel i of the line is the gradient at (von + i, 0) in the painter's coordinates.
+    QImage linie(bis - von + 1, 1, deckend ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter l(&linie);
+        l.setCompositionMode(QPainter::CompositionMode_Source);
+        l.translate(-von, 0);
+        l.fillRect(QRect(von, 0, linie.width(), 1), verlauf);
+    }
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        p.drawImage(QPoint(bereich.left(), y), linie, QRect(bereich.left() + versatz(y) - von, 0, bereich.width(), 1));
 }
 
 QRectF sichtbarerTeil(const QRectF &rechteck, const QRect &freigelegt, qreal radius)

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QRectF>
 
+class QBrush;
+class QLinearGradient;
 class QPainter;
 class QWidget;
 
@@ -16,6 +18,16 @@ namespace quorvel::zeichnen {
 // `innenVerdeckt` the inside is left out, for a caller that covers it anyway.
 void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qreal dy, qreal unschaerfe,
               const QRect &freigelegt, bool innenVerdeckt = false);
+
+// Fills `rechteck` band by band, 64 lines at a time: one fill of a tall area would have Qt's
+// raster engine start its thread pool, which costs a first screen more than the fill.
+void fuelleInBaendern(QPainter &p, const QRectF &rechteck, const QBrush &pinsel);
+
+// Fills `bereich` with a linear gradient as Qt's fill does (its stops, in the painter's
+// coordinates, padded beyond its ends), but works out the colours of one line only: every row
+// is that line moved along, copied in (at most half a pixel off). On a painter that scales or
+// turns, or for another kind of gradient, it is filled band by band.
+void fuelleVerlauf(QPainter &p, const QRect &bereich, const QLinearGradient &verlauf);
 
 // What to draw of `rechteck`, a rounded rectangle of corner radius `radius`, for a paint of
 // `freigelegt`: the rectangle cut where it lies more than twice the radius (and an outline's

@@ -205,13 +205,7 @@ void LoginScreen::paintEvent(QPaintEvent *e)
     QLinearGradient verlauf(inPunkten(anfang, size()), inPunkten(ende, size()));
     verlauf.setColorAt(0, farbe::c(verlaufOben));
     verlauf.setColorAt(1, farbe::c(verlaufUnten));
-    // Band by band: one fill over the whole window would have Qt's raster engine start its
-    // thread pool for the first screen, which costs more than the fill. The gradient lies in
-    // the widget's coordinates, so the bands meet without a seam.
-    const QRect freigelegt = e->rect() & rect();
-    constexpr int band = 64;
-    for (int y = freigelegt.top(); y <= freigelegt.bottom(); y += band)
-        p.fillRect(QRect(freigelegt.left(), y, freigelegt.width(), std::min(band, freigelegt.bottom() + 1 - y)), verlauf);
+    zeichnen::fuelleVerlauf(p, e->rect() & rect(), verlauf);
 }
 
 void LoginScreen::showEvent(QShowEvent *e)
