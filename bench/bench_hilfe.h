@@ -10,6 +10,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -37,6 +38,17 @@ inline void beruhige()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Lets the event loop run until `fertig`, asleep while nothing is to be done, as the program
+// waits for an answer that another thread (the network's) brings; then as beruhige(). A loop
+// that asked again and again meanwhile would count its own spinning as the page's time.
+inline void warteBis(const std::function<bool()> &fertig)
+{
+    beruhige();
+    while (!fertig())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    beruhige();
 }
 
 // Counts, while it lives, what the widgets of the program do: widgets that get a parent (made

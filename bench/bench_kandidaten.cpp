@@ -78,9 +78,7 @@ struct KandidatenBank
         layout->addWidget(new RollSeite(karte));
         fenster.resize(760, 900);
         fenster.show();
-        do
-            bench::beruhige();
-        while (!karte->findChild<QWidget *>(QStringLiteral("kandidat-1")));
+        bench::warteBis([karte] { return karte->findChild<QWidget *>(QStringLiteral("kandidat-1")) != nullptr; });
         return karte;
     }
     test::FakeServer server;
@@ -128,10 +126,9 @@ void kandidatenTickUnveraendert(benchmark::State &state)
     for (auto _ : state) {
         const int vorher = bank.abrufe();
         bank.container.invalidate(kandidatenProvider(9));
-        do
-            bench::beruhige();
-        while (bank.abrufe() == vorher || bank.container.read(kandidatenProvider(9)).isLoading());
-        bench::beruhige();
+        bench::warteBis([&bank, vorher] {
+            return bank.abrufe() != vorher && !bank.container.read(kandidatenProvider(9)).isLoading();
+        });
         fenster.repaint();
     }
     state.counters["gebauteZeilen"] = double(ZeilenStapel::zaehlung().gebaut - gebautVorher);
