@@ -1,5 +1,6 @@
 #include "thema.h"
 
+#include "cursorruhe.h"
 #include "farben.h"
 #include "symbol.h"
 
@@ -365,6 +366,7 @@ void installiere()
     QToolTip::setFont(schrift(12.5));
     QToolTip::setPalette(t.palette);
     qApp->setStyleSheet(t.stilblatt);
+    cursorruhe::installiere();
 }
 
 } // namespace quorvel::thema
