@@ -250,13 +250,16 @@ TabellenBereich::TabellenBereich(QList<Spalte> spalten, QList<QWidget *> kinder,
         // that came (while scrolling, without a layout).
         kind->installEventFilter(this);
         if (auto *stapel = qobject_cast<ZeilenStapel *>(kind))
-            connect(stapel, &ZeilenStapel::zeilenGebaut, this, [this] { planeMessen(); });
+            connect(stapel, &ZeilenStapel::zeilenGebaut, this, [this](const QList<QWidget *> &neue) { messe(neue); });
     }
     m_inhalt->addStretch(1);
     m_roll->setWidget(inhalt);
     if (m_kopf) {
-        // The header lies over the top of the view; the children scroll under it.
-        m_kopf->setParent(m_roll->viewport());
+        // The header lies in the scrolled page over the children and is moved along as the page
+        // scrolls, so that it stays at the top of the view while the children scroll under it.
+        // Lying over the view instead, it would have every step paint the whole view anew, as a
+        // view moves the pixels of its page only where nothing lies over them.
+        m_kopf->setParent(inhalt);
         m_kopf->raise();
         m_roll->viewport()->installEventFilter(this);
         connect(m_roll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { setzeKopf(); });
@@ -276,9 +279,8 @@ double TabellenBereich::mindestBreite() const
     return m_mass.kleinsteBreite();
 }
 
-void TabellenBereich::messeSpalten()
+QList<QWidget *> TabellenBereich::zeilen() const
 {
-    m_messenGeplant = false;
     QList<QWidget *> zeilen;
     for (int i = 0; i < m_inhalt->count(); ++i) {
         QWidget *kind = m_inhalt->itemAt(i)->widget();
@@ -287,13 +289,24 @@ void TabellenBereich::messeSpalten()
         else if (kind)
             zeilen.append(kind);
     }
+    return zeilen;
+}
+
+void TabellenBereich::messeSpalten()
+{
+    m_messenGeplant = false;
+    messe(zeilen());
+}
+
+void TabellenBereich::messe(const QList<QWidget *> &zeilen)
+{
     if (!m_mass.messe(zeilen, m_kopf ? m_kopf->schrift() : font()))
         return;
     if (m_kopf) {
         setzeKopf();
         m_kopf->update();
     }
-    ordneZeilenNeu(zeilen);
+    ordneZeilenNeu(this->zeilen());
     m_roller->setzeMindestBreite(int(std::ceil(mindestBreite())));
 }
 
@@ -304,7 +317,7 @@ void TabellenBereich::setzeKopf()
     // The rows start under the header, whose titles may stand one under the other when narrow.
     if (m_inhalt->contentsMargins().top() != 4 + hoehe)
         m_inhalt->setContentsMargins(0, 4 + hoehe, 0, 24);
-    const int y = std::max(0, 4 - m_roll->verticalScrollBar()->value());
+    const int y = std::max(4, m_roll->verticalScrollBar()->value());
     m_kopf->setGeometry(0, y, breite, hoehe);
 }
 

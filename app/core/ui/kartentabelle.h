@@ -112,10 +112,14 @@ protected:
 
 private:
     void setzeKopf();
-    // Once the rows that came are laid out, before anything is painted.
+    // Once the children that changed are laid out, before anything is painted.
     void planeMessen();
     // The columns grow to what the titles and the rows built so far need.
     void messeSpalten();
+    // The columns grow to what these rows need; when one grew, every row lays its cells out anew.
+    void messe(const QList<QWidget *> &zeilen);
+    // The children under the header, a stack's built rows in its place.
+    QList<QWidget *> zeilen() const;
 
     QList<Spalte> m_spalten;
     SpaltenMass m_mass;

@@ -809,10 +809,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&bereich));
         QVERIFY(bereich.mindestBreite() < 710.0);
         QVERIFY(bereich.kopf());
-        QCOMPARE(bereich.kopf()->y(), 4);
+        // Where the header stands in the view.
+        const auto kopfY = [&bereich] { return bereich.kopf()->mapTo(bereich.rollbereich()->viewport(), QPoint(0, 0)).y(); };
+        QCOMPARE(kopfY(), 4);
         QCOMPARE(bereich.roller()->inhalt()->geometry(), QRect(0, 0, 900 - 36, 400));
         bereich.rollbereich()->verticalScrollBar()->setValue(300);
-        QCOMPARE(bereich.kopf()->y(), 0);
+        QCOMPARE(kopfY(), 0);
         QCOMPARE(bereich.kopf()->width(), bereich.rollbereich()->viewport()->width());
         bereich.resize(600, 400);
         aufraeumen();
