@@ -392,7 +392,9 @@ void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
     if (zeile && zeile->isVisible() && !verborgen)
         w->show();
     addChildWidget(w);
-    auto *item = new QWidgetItem(w);
+    // The item keeps the widget's sizes until the widget says they changed, as the items of Qt's
+    // own layouts do: a row asks its cells for them many times in one pass.
+    auto *item = new QWidgetItemV2(w);
     // A cell that can grow fills its column (a right-aligned number then stands at the column's
     // right edge, a text wraps only at the column's width); so does one whose height follows its
     // width (wrapping text in a box of its own), as the row's height is measured at the column's

@@ -186,7 +186,8 @@ void Zelle::setzeText(const QString &text)
 {
     m_p.text = text;
     m_textBreite.reset();
-    m_hoeheBei = {-1, 0};
+    m_mindestBreite.reset();
+    m_zeilenBei = {-1, {}};
     m_gezeigtBei = {-1, {}};
     const bool tipp = einzeilig() && !text.isEmpty() && (istLink() || !m_p.zahl);
     setToolTip(tipp ? text : QString());
@@ -239,23 +240,30 @@ QSize Zelle::minimumSizeHint() const
 {
     // A number is shown whole; a wrapping text breaks only between words; a one-line text may be
     // cut with an ellipsis (its tooltip holds the rest).
-    qreal breite = 0;
-    if (m_p.zahl)
-        breite = QFontMetricsF(m_schrift).horizontalAdvance(m_p.text);
-    else if (!einzeilig())
-        breite = laengstesWort(m_p.text, m_schrift);
-    return {int(std::ceil(breite)), int(std::ceil(zeilenHoehe()))};
+    if (!m_mindestBreite) {
+        qreal breite = 0;
+        if (m_p.zahl)
+            breite = QFontMetricsF(m_schrift).horizontalAdvance(m_p.text);
+        else if (!einzeilig())
+            breite = laengstesWort(m_p.text, m_schrift);
+        m_mindestBreite = int(std::ceil(breite));
+    }
+    return {*m_mindestBreite, int(std::ceil(zeilenHoehe()))};
 }
 
 int Zelle::heightForWidth(int breite) const
 {
     if (einzeilig())
         return int(std::ceil(zeilenHoehe()));
-    if (m_hoeheBei.first != breite) {
-        const int zeilen = std::max<int>(1, int(zeilenUmbruch(m_p.text, m_schrift, breite).size()));
-        m_hoeheBei = {breite, int(std::ceil(zeilen * zeilenHoehe()))};
-    }
-    return m_hoeheBei.second;
+    const int anzahl = std::max<int>(1, int(zeilen(breite).size()));
+    return int(std::ceil(anzahl * zeilenHoehe()));
+}
+
+const QList<QString> &Zelle::zeilen(int breite) const
+{
+    if (m_zeilenBei.first != breite)
+        m_zeilenBei = {breite, zeilenUmbruch(m_p.text, m_schrift, breite)};
+    return m_zeilenBei.second;
 }
 
 QRectF Zelle::textRechteck() const
@@ -277,7 +285,7 @@ void Zelle::paintEvent(QPaintEvent *)
         p.drawText(QRectF(0, (height() - zeilenHoehe()) / 2, width(), zeilenHoehe()), ausrichtung, gezeigterText());
         return;
     }
-    const QList<QString> zeilen = zeilenUmbruch(m_p.text, m_schrift, width());
+    const QList<QString> &zeilen = this->zeilen(width());
     qreal y = (height() - zeilen.size() * zeilenHoehe()) / 2;
     for (const QString &zeile : zeilen) {
         p.drawText(QRectF(0, y, width(), zeilenHoehe()), ausrichtung, zeile);

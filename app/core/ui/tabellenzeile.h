@@ -59,6 +59,7 @@ protected:
 private:
     bool einzeilig() const { return m_p.einzeilig || istLink(); }
     qreal zeilenHoehe() const;
+    const QList<QString> &zeilen(int breite) const;
     QColor textFarbe() const;
     QRectF textRechteck() const;
     void zeigeRing();
@@ -69,7 +70,8 @@ private:
     QPointer<QWidget> m_ring;
     // Measured once per text and width: a table measures its rows' cells again and again.
     mutable std::optional<int> m_textBreite;
-    mutable std::pair<int, int> m_hoeheBei{-1, 0}; // width, height
+    mutable std::optional<int> m_mindestBreite;
+    mutable std::pair<int, QList<QString>> m_zeilenBei{-1, {}}; // width, the lines the text wraps into
     mutable std::pair<int, QString> m_gezeigtBei{-1, {}}; // width, the text as drawn
 };
 
