@@ -431,7 +431,11 @@ void ZeilenStapel::baue(int i)
     m_zuMessen.insert(schluessel);
     m_neuGebaut.append(w);
     w->show();
-    // Showing activated the row's layouts; the request its making left behind is no news.
+    // Showing activated the row's layouts; the requests its making left behind, the row's and
+    // its parts', are no news. The parts' first, as each tells its parent.
+    const QList<QWidget *> teile = w->findChildren<QWidget *>();
+    for (auto it = teile.crbegin(); it != teile.crend(); ++it)
+        QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
     QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
     w->installEventFilter(this);
 }
