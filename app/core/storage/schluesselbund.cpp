@@ -48,23 +48,34 @@ Job *neuerJob(const QString &dienst, const QString &schluessel)
 // the bus could be started, no call can reach it: it fails at once instead of loading the
 // secret-service library and asking for a bus that is not there, which holds up the sign-in
 // screen at start. The keychains of macOS and Windows need no bus.
-void pruefeSitzungsbus()
+bool ohneSitzungsbus()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
+        return false;
     const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!laufzeit.isEmpty() && QFileInfo::exists(laufzeit + QStringLiteral("/bus")))
-        return;
-    throw SchluesselbundFehler(SchluesselbundFehler::Art::nichtErreichbar,
-                               QStringLiteral("Kein Sitzungsbus für den Schlüsselbund"));
+    return laufzeit.isEmpty() || !QFileInfo::exists(laufzeit + QStringLiteral("/bus"));
+#else
+    return false;
 #endif
+}
+
+void pruefeSitzungsbus()
+{
+    if (ohneSitzungsbus())
+        throw SchluesselbundFehler(SchluesselbundFehler::Art::nichtErreichbar,
+                                   QStringLiteral("Kein Sitzungsbus für den Schlüsselbund"));
 }
 
 } // namespace
 
 SystemSchluesselbund::SystemSchluesselbund(QString dienst) : m_dienst(std::move(dienst)) {}
+
+bool SystemSchluesselbund::unerreichbar() const
+{
+    return ohneSitzungsbus();
+}
 
 QCoro::Task<std::optional<QString>> SystemSchluesselbund::lesen(QString schluessel)
 {
@@ -170,6 +181,9 @@ QCoro::Task<std::optional<QString>> SchluesselbundMitNotbehelf::lesen(QString sc
     const auto it = m_imSpeicher.constFind(schluessel);
     if (it != m_imSpeicher.cend())
         co_return std::optional<QString>(*it);
+    // Nothing to ask: what this run keeps is all there is (and a read at start fails no one).
+    if (m_system->unerreichbar())
+        co_return std::nullopt;
     std::optional<QString> wert = co_await m_system->lesen(schluessel);
     co_return wert;
 }

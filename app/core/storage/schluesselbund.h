@@ -43,6 +43,9 @@ public:
     virtual QCoro::Task<> schreiben(QString schluessel, QString wert) = 0;
     // Removes the entry; a missing entry is no error. Throws SchluesselbundFehler.
     virtual QCoro::Task<> loeschen(QString schluessel) = 0;
+    // True when it is clear without a call that no call can reach the keychain: every call
+    // would fail with `nichtErreichbar`.
+    virtual bool unerreichbar() const { return false; }
 };
 
 // The system keychain of the platform, through QtKeychain. Values never go to a plain file:
@@ -55,6 +58,7 @@ public:
     QCoro::Task<std::optional<QString>> lesen(QString schluessel) override;
     QCoro::Task<> schreiben(QString schluessel, QString wert) override;
     QCoro::Task<> loeschen(QString schluessel) override;
+    bool unerreichbar() const override;
 
 private:
     QString m_dienst;
@@ -98,7 +102,8 @@ private:
 
 // The system keychain with a way out when there is none: an entry that cannot be written
 // because the keychain is not reachable is kept in memory for this run (and logged), never in
-// a file. Reads see the kept entries first. Other failures reach the caller.
+// a file. Reads see the kept entries first; a keychain that is out of reach before any call
+// (no session bus) holds nothing else, without a failure. Other failures reach the caller.
 class SchluesselbundMitNotbehelf final : public Schluesselbund
 {
 public:

@@ -132,6 +132,16 @@ private Q_SLOTS:
             QCOMPARE(fehler.art(), SchluesselbundFehler::Art::nichtErreichbar);
             QCOMPARE(fehler.text(), QStringLiteral("Kein Sitzungsbus für den Schlüsselbund"));
         }
+
+        // With the way out, a read finds nothing stored instead of failing; what the run keeps
+        // is read back.
+        auto system = std::make_shared<SystemSchluesselbund>(kDienst);
+        QVERIFY(system->unerreichbar());
+        SchluesselbundMitNotbehelf mitNotbehelf(system);
+        QCOMPARE(warteAuf(mitNotbehelf.lesen(QStringLiteral("quorvel_test"))), std::optional<QString>());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Schlüsselbund nicht erreichbar, quorvel_test gilt nur bis zum Beenden: ")));
+        warteAuf(mitNotbehelf.schreiben(QStringLiteral("quorvel_test"), QStringLiteral("w")));
+        QCOMPARE(warteAuf(mitNotbehelf.lesen(QStringLiteral("quorvel_test"))), std::optional<QString>(QStringLiteral("w")));
     }
 
     void mitSecretService()
