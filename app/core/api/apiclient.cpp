@@ -227,11 +227,8 @@ ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<Token
       m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(plattform::schluesselbund())),
       m_serverStore(std::move(serverStore)),
       m_zusaetzlicheCas(std::move(zusaetzlicheCas)),
-      m_plaetze(std::make_unique<Verbindungsplaetze>()),
-      m_nam(std::make_unique<QNetworkAccessManager>())
+      m_plaetze(std::make_unique<Verbindungsplaetze>())
 {
-    // A redirect never takes the token to another server, nor from https to http.
-    m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 ApiClient::~ApiClient() = default;
@@ -276,6 +273,13 @@ QCoro::Task<QNetworkRequest> ApiClient::anfrage(QString pfad, Werte query)
 QCoro::Task<ApiClient::Rohantwort> ApiClient::sende(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
                                                      Zeitgrenzen grenzen, bool istPost)
 {
+    // Made for the first request, not with the client: a start that sends nothing (the
+    // sign-in screen) leaves the network library untouched.
+    if (!m_nam) {
+        m_nam = std::make_unique<QNetworkAccessManager>();
+        // A redirect never takes the token to another server, nor from https to http.
+        m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
     QNetworkReply *reply = nullptr;
     if (formular) {
         reply = m_nam->post(anfrage, formular);
