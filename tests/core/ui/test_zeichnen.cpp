@@ -1,3 +1,6 @@
+#include "core/ui/farben.h"
+#include "core/ui/fokusring.h"
+#include "core/ui/thema.h"
 #include "core/ui/zeichnen.h"
 #include "support/testmain.h"
 
@@ -5,6 +8,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtTest>
 
 #include <cstdlib>
@@ -115,6 +119,36 @@ private Q_SLOTS:
         {
             QPainter p(&bild);
             zeichnen::fuelleInBaendern(p, rechteck, pinsel);
+        }
+        QCOMPARE(bild, erwartet);
+    }
+
+    void haloWieInEinemZug()
+    {
+        // Painted a few lines at a time, the halo is the ring painted in one fill.
+        QWidget flaeche;
+        flaeche.resize(240, 120);
+        auto *kasten = new QWidget(&flaeche);
+        kasten->setGeometry(30, 20, 150, 60);
+        auto *halo = new FokusHalo(kasten, thema::radius);
+        halo->setzeAktiv(true);
+        QCOMPARE(halo->geometry(), QRect(27, 17, 156, 66));
+
+        QImage bild(halo->size(), QImage::Format_ARGB32_Premultiplied);
+        bild.fill(Qt::transparent);
+        halo->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage erwartet(halo->size(), QImage::Format_ARGB32_Premultiplied);
+        erwartet.fill(Qt::transparent);
+        {
+            QPainter p(&erwartet);
+            p.setRenderHint(QPainter::Antialiasing);
+            const int b = thema::haloBreite;
+            const QRectF r(QPointF(0, 0), QSizeF(halo->size()));
+            QPainterPath aussen;
+            aussen.addRoundedRect(r, thema::radius + b, thema::radius + b);
+            QPainterPath innen;
+            innen.addRoundedRect(r.adjusted(b, b, -b, -b), thema::radius, thema::radius);
+            p.fillPath(aussen.subtracted(innen), farbe::c(farbe::fokusHalo));
         }
         QCOMPARE(bild, erwartet);
     }
