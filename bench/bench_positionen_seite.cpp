@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
+#include "core/ui/tabellenfeld.h"
 #include "core/ui/zeilenstapel.h"
 #include "features/projekte/models/positionenstand.h"
 #include "features/projekte/presentation/positionen_inhalt.h"
@@ -200,10 +201,10 @@ void positionenEditorTaste(benchmark::State &state)
     bench::beruhige();
     QLineEdit *feld = nullptr;
     for (QWidget *zeile : seite.stapel()->gebauteZeilen()) {
-        for (QLineEdit *f : zeile->findChildren<QLineEdit *>()) {
+        for (TabellenFeld *f : zeile->findChildren<TabellenFeld *>()) {
             if (f->objectName().startsWith(QStringLiteral("rabatt-")) && f->isVisible()
                 && zeile->mapTo(seite.liste->viewport(), QPoint()).y() > 200) {
-                feld = f;
+                feld = f->eingabe();
                 break;
             }
         }

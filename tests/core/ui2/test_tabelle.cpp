@@ -13,10 +13,12 @@
 #include "core/ui/zeilenstapel.h"
 #include "bildpunkt.h"
 #include "support/testmain.h"
+#include "support/warte.h"
 #include "support/widgets.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -881,7 +883,7 @@ private Q_SLOTS:
         auto *feld = finde<TabellenFeld>(QStringLiteral("p2"), tabelle);
         QVERIFY(feld);
         feld->setFocus();
-        tippe(feld, QStringLiteral(" neu"));
+        tippe(feld->eingabe(), QStringLiteral(" neu"));
 
         // A reload with the same keys, in another order: the row stays, with its input.
         QList<Eintrag> neu = eintraege(5);
@@ -917,7 +919,7 @@ private Q_SLOTS:
         seite.zeige();
         auto *feld = finde<TabellenFeld>(QStringLiteral("p1"), tabelle);
         feld->setFocus();
-        tippe(feld, QStringLiteral("x"));
+        tippe(feld->eingabe(), QStringLiteral("x"));
         seite.rolleBis(600 * 49);
         QCOMPARE(finde<TabellenFeld>(QStringLiteral("p1"), tabelle), feld);
         QCOMPARE(feld->text(), QStringLiteral("Projekt 1x"));
@@ -1053,9 +1055,9 @@ private Q_SLOTS:
         QVERIFY(von);
         von->setFocus();
         QTest::keyClick(von, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("p%1-a").arg(index + 1));
+        QVERIFY(finde<TabellenFeld>(QStringLiteral("p%1-a").arg(index + 1), tabelle)->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), von);
+        QVERIFY(von->hasFocus());
     }
 
     void zeilenVorDemBlaettern()
@@ -1334,9 +1336,9 @@ private Q_SLOTS:
         TabellenFeld feld({.art = TabellenFeldArt::zahl, .onChanged = [&] { ++geaendert; }, .ganzzahl = ganzzahl});
         feld.show();
         feld.setFocus();
-        tippe(&feld, getippt);
+        tippe(feld.eingabe(), getippt);
         QCOMPARE(feld.text(), text);
-        QVERIFY(feld.alignment() & Qt::AlignRight);
+        QVERIFY(feld.eingabe()->alignment() & Qt::AlignRight);
         QCOMPARE(geaendert, text.size());
     }
 
@@ -1346,6 +1348,9 @@ private Q_SLOTS:
         QCOMPARE(feld.text(), QStringLiteral("ca. 3"));
         feld.setzeText(QStringLiteral("1,5"));
         QCOMPARE(feld.text(), QStringLiteral("1,5"));
+        QCOMPARE(feld.eingabe()->text(), QStringLiteral("1,5"));
+        feld.setzeText(QStringLiteral("ca. 4"));
+        QCOMPARE(feld.eingabe()->text(), QStringLiteral("ca. 4"));
     }
 
     void tabVerlaesstEinmal()
@@ -1376,35 +1381,104 @@ private Q_SLOTS:
         QCOMPARE(zusatz.placeholderText(), QStringLiteral("Zusatztext"));
         TabellenFeld fest({.text = QStringLiteral("3"), .art = TabellenFeldArt::zahl, .bearbeitbar = false});
         QVERIFY(!fest.isEnabled());
-        QVERIFY(fest.isReadOnly());
+        QVERIFY(fest.eingabe()->isReadOnly());
     }
 
-    // A field measures itself once, and anew when its font or the style sheet changes: the
-    // same as the line edit measures.
-    void groesseFolgtSchriftUndStil()
+    // A field measures itself as its line edit measures (widths; the height is the field's), before
+    // it has one, and anew when its font changes.
+    void groesseWieDieEingabe_data()
     {
+        QTest::addColumn<int>("art");
+        QTest::newRow("zahl") << int(TabellenFeldArt::zahl);
+        QTest::newRow("bezeichnung") << int(TabellenFeldArt::bezeichnung);
+        QTest::newRow("zusatz") << int(TabellenFeldArt::zusatz);
+    }
+    void groesseWieDieEingabe()
+    {
+        QFETCH(int, art);
         QWidget fenster;
         auto *spalte = new QVBoxLayout(&fenster);
-        auto *feld = new TabellenFeld({.text = QStringLiteral("12"), .art = TabellenFeldArt::zahl});
+        auto *feld = new TabellenFeld({.text = QStringLiteral("12"), .art = TabellenFeldArt(art)});
         spalte->addWidget(feld);
         fenster.show();
-        const auto wieGemessen = [feld] {
-            return feld->sizeHint() == feld->QLineEdit::sizeHint()
-                && feld->minimumSizeHint() == feld->QLineEdit::minimumSizeHint();
-        };
         const QSize anfangs = feld->sizeHint();
-        QVERIFY(wieGemessen());
+        const QSize anfangsMindest = feld->minimumSizeHint();
+        QVERIFY(!feld->hatEingabe());
+        QCOMPARE(feld->sizeHint().width(), feld->eingabe()->sizeHint().width());
+        QCOMPARE(feld->minimumSizeHint().width(), feld->eingabe()->minimumSizeHint().width());
+        QCOMPARE(feld->sizeHint(), anfangs);
+        QCOMPARE(feld->minimumSizeHint(), anfangsMindest);
 
         QFont gross = feld->font();
         gross.setPixelSize(40);
         feld->setFont(gross);
         QVERIFY(feld->sizeHint().width() > anfangs.width());
-        QVERIFY(wieGemessen());
+        QCOMPARE(feld->sizeHint().width(), feld->eingabe()->sizeHint().width());
+        QCOMPARE(feld->minimumSizeHint().width(), feld->eingabe()->minimumSizeHint().width());
+    }
 
-        const QSize mitSchrift = feld->sizeHint();
-        fenster.setStyleSheet(QStringLiteral("QLineEdit[tabellenfeld=\"true\"] { padding: 0px 30px; }"));
-        QVERIFY(feld->sizeHint() != mitSchrift);
-        QVERIFY(wieGemessen());
+    // A field paints its text itself until it is needed. Tab reaches it and hands the focus to its
+    // line edit, which selects the text, so that typing replaces it; Tab and Backtab go on and
+    // back; the pointer over a field makes its line edit too.
+    void gemaltBisGebraucht()
+    {
+        int geaendert = 0;
+        int verlassen = 0;
+        QWidget fenster;
+        auto *spalte = new QVBoxLayout(&fenster);
+        auto *anker = new QLineEdit;
+        auto *menge = new TabellenFeld({.text = QStringLiteral("12"),
+                                        .art = TabellenFeldArt::zahl,
+                                        .onChanged = [&] { ++geaendert; },
+                                        .onVerlassen = [&] { ++verlassen; }});
+        auto *einheit = new TabellenFeld({.text = QStringLiteral("Stk"), .art = TabellenFeldArt::einheit});
+        auto *name = new TabellenFeld({.art = TabellenFeldArt::bezeichnung, .platzhalter = QStringLiteral("Name")});
+        auto *zweiter = new TabellenFeld({.text = QStringLiteral("Kiste")});
+        for (QWidget *w : QList<QWidget *>{anker, menge, einheit, name, zweiter})
+            spalte->addWidget(w);
+        fenster.resize(300, 260);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        QVERIFY(!menge->hatEingabe() && !einheit->hatEingabe() && !name->hatEingabe());
+        QVERIFY(fenster.findChildren<QLineEdit *>().size() == 1);
+        // The text and the hint stand in the fields' own paint.
+        const auto dunkle = [](QWidget *w) {
+            const QImage bild = w->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < bild.height(); ++y) {
+                for (int x = 0; x < bild.width(); ++x)
+                    n += qGray(bild.pixel(x, y)) < 160;
+            }
+            return n;
+        };
+        QVERIFY(dunkle(menge) > 0);
+        QVERIFY(dunkle(name) > 0);
+
+        anker->setFocus();
+        QTest::keyClick(anker, Qt::Key_Tab);
+        QVERIFY(menge->hatEingabe());
+        QVERIFY(menge->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), menge->eingabe());
+        QCOMPARE(menge->eingabe()->accessibleName(), menge->accessibleName());
+        tippe(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(menge->text(), QStringLiteral("7"));
+        QCOMPARE(geaendert, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(einheit->hasFocus());
+        QCOMPARE(verlassen, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(name->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(einheit->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(menge->hasFocus());
+        QCOMPARE(menge->eingabe()->text(), QStringLiteral("7"));
+
+        QVERIFY(!zweiter->hatEingabe());
+        QTest::mouseMove(zweiter, QPoint(10, 10));
+        QVERIFY(warteBis([&] { return zweiter->hatEingabe(); }));
+        QVERIFY(zweiter->eingabe()->isVisible());
+        QCOMPARE(zweiter->eingabe()->geometry(), zweiter->rect());
     }
 
     void rahmenNachZustand()

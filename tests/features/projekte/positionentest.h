@@ -17,6 +17,7 @@
 #include "support/widgets.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -276,9 +277,10 @@ struct EditorUmgebung
     {
         TabellenFeld *f = feld(schluessel, id);
         QVERIFY2(f, qPrintable(schluessel + u'-' + QString::number(id)));
-        f->setFocus(Qt::MouseFocusReason);
-        f->selectAll();
-        tippe(f, text);
+        QLineEdit *eingabe = f->eingabe();
+        eingabe->setFocus(Qt::MouseFocusReason);
+        eingabe->selectAll();
+        tippe(eingabe, text);
     }
 
     // Types 5 into line 2's quantity and lets its save go out (answered after 300 ms), then types

@@ -42,7 +42,7 @@ private Q_SLOTS:
         u.zeige();
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("1"));
         u.uhr.vorspulen(300);
-        tippe(u.feld(QStringLiteral("menge"), 2), QStringLiteral("2"));
+        tippe(u.feld(QStringLiteral("menge"), 2)->eingabe(), QStringLiteral("2"));
         QVERIFY(u.state().zeile(2)->ungespeichert);
         QVERIFY(u.tabelle()->huelle(2)->rahmen()->zeigtBalken());
         u.uhr.vorspulen(499);
@@ -144,15 +144,15 @@ private Q_SLOTS:
         ZeilenHuelle *zeile = u.tabelle()->huelle(2);
         u.tippeIn(QStringLiteral("menge"), 2, QStringLiteral("7"));
         TabellenFeld *menge = u.feld(QStringLiteral("menge"), 2);
-        QCOMPARE(menge->cursorPosition(), 1);
+        QCOMPARE(menge->eingabe()->cursorPosition(), 1);
         u.positionen.aendereFremd(3, QStringLiteral("name"), JsonWert("Funk neu"));
         u.positionen.zeile(2)->setze(QStringLiteral("unit"), JsonWert("Kiste"));
         QVERIFY(u.neuLaden());
         QCOMPARE(u.tabelle()->huelle(2), zeile);
         QCOMPARE(u.feld(QStringLiteral("menge"), 2), menge);
-        QCOMPARE(QApplication::focusWidget(), menge);
+        QCOMPARE(QApplication::focusWidget(), menge->eingabe());
         QCOMPARE(menge->text(), "7");
-        QCOMPARE(menge->cursorPosition(), 1);
+        QCOMPARE(menge->eingabe()->cursorPosition(), 1);
         QCOMPARE(u.feld(QStringLiteral("einheit"), 2)->text(), "Stk"); // the unsaved line keeps its texts
         QCOMPARE(u.feld(QStringLiteral("name"), 3)->text(), "Funk neu");
 

@@ -177,8 +177,8 @@ private Q_SLOTS:
         TabellenFeld *feld = finde<TabellenFeld>(QStringLiteral("ueberschrift-feld-1"), u.fenster.get());
         QVERIFY(feld);
         QVERIFY(feld->hasFocus());
-        feld->selectAll();
-        tippe(feld, QStringLiteral("Licht"));
+        feld->eingabe()->selectAll();
+        tippe(feld->eingabe(), QStringLiteral("Licht"));
         u.feld(QStringLiteral("menge"), 2)->setFocus();
         QVERIFY(u.warteAufSpeicherungen(1));
         QCOMPARE(u.positionen.speicherungen().first()["positionen"]["1"]["name"].toText(), "Licht");

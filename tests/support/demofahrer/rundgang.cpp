@@ -2,6 +2,7 @@
 
 #include "core/async/warten.h"
 #include "core/ui/meldungsleiste.h"
+#include "core/ui/tabellenfeld.h"
 #include "core/ui/zeilenstapel.h"
 #include "main.h"
 #include "support/widgets.h"
@@ -155,9 +156,12 @@ QCoro::Task<QWidget *> DemoKontext::warteAufZeile(QString stapel, QString zeile)
 
 void DemoKontext::gibEin(const QString &schluessel, const QString &text)
 {
-    // The key names the line itself or the labelled field around it.
+    // The key names the line itself, a table's cell (whose line edit is made when needed) or the
+    // labelled field around it.
     QWidget *feld = test::finde(schluessel, m_fenster);
     auto *zeile = qobject_cast<QLineEdit *>(feld);
+    if (auto *zelle = qobject_cast<TabellenFeld *>(feld))
+        zeile = zelle->eingabe();
     if (!zeile && feld)
         zeile = feld->findChild<QLineEdit *>();
     zeile->setFocus(Qt::MouseFocusReason);
