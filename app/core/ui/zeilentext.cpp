@@ -24,9 +24,18 @@ void ZeilenText::setText(const QString &text)
     update();
 }
 
+void ZeilenText::setzeGanzRechts()
+{
+    m_ganzRechts = true;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setToolTip(QString());
+    updateGeometry();
+}
+
 void ZeilenText::setzeTipp()
 {
-    setToolTip(sichtbar() == m_text ? QString() : m_text);
+    if (!m_ganzRechts)
+        setToolTip(sichtbar() == m_text ? QString() : m_text);
 }
 
 void ZeilenText::resizeEvent(QResizeEvent *)
@@ -37,7 +46,7 @@ void ZeilenText::resizeEvent(QResizeEvent *)
 QString ZeilenText::sichtbar() const
 {
     // elidedText also cuts a text whose fractional width merely rounds up past the room.
-    if (QFontMetricsF(font()).horizontalAdvance(m_text) <= width() + 1)
+    if (m_ganzRechts || QFontMetricsF(font()).horizontalAdvance(m_text) <= width() + 1)
         return m_text;
     return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
 }
@@ -50,14 +59,14 @@ QSize ZeilenText::sizeHint() const
 
 QSize ZeilenText::minimumSizeHint() const
 {
-    return {0, QFontMetrics(font()).height()};
+    return m_ganzRechts ? sizeHint() : QSize(0, QFontMetrics(font()).height());
 }
 
 void ZeilenText::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(m_farbe);
-    p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, sichtbar());
+    p.drawText(rect(), Qt::AlignVCenter | (m_ganzRechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, sichtbar());
 }
 
 GekuerzterText::GekuerzterText(const TextStil &stil, int zeilen, QWidget *parent)

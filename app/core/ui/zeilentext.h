@@ -17,6 +17,8 @@ public:
 
     void setText(const QString &text);
     const QString &text() const { return m_text; }
+    // A number or an amount: right-aligned and never cut, so that a table measures it whole.
+    void setzeGanzRechts();
     // The text as drawn at the present width.
     QString sichtbar() const;
 
@@ -32,6 +34,7 @@ private:
 
     QString m_text;
     QColor m_farbe;
+    bool m_ganzRechts = false;
 };
 
 // A text wrapped on at most `zeilen` lines, the last one cut with an ellipsis when the text

@@ -3,6 +3,7 @@
 #include "core/ui/meldungsleiste.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/verweis.h"
+#include "core/ui/zeilentext.h"
 #include "navigation/navigationcontroller.h"
 #include "navigation/verlassenschutz.h"
 #include "features/projekte/presentation/positionen_zeilenarten.h"
@@ -156,10 +157,10 @@ private Q_SLOTS:
         QCOMPARE(u.feld(QStringLiteral("einheit"), 2)->text(), "Stk"); // the unsaved line keeps its texts
         QCOMPARE(u.feld(QStringLiteral("name"), 3)->text(), "Funk neu");
 
-        QCOMPARE(finde<QLabel>(QStringLiteral("netto-2"), u.fenster.get())->text(), "432,00 €");
+        QCOMPARE(finde<ZeilenText>(QStringLiteral("netto-2"), u.fenster.get())->text(), "432,00 €");
         u.uhr.vorspulen(500);
         QVERIFY(u.warteAufSpeicherungen(1));
-        QVERIFY(warteBis([&] { return finde<QLabel>(QStringLiteral("netto-2"), u.fenster.get())->text() == u"1.260,00 €"; }));
+        QVERIFY(warteBis([&] { return finde<ZeilenText>(QStringLiteral("netto-2"), u.fenster.get())->text() == u"1.260,00 €"; }));
         QCOMPARE(menge->text(), "7");
         QVERIFY(!u.tabelle()->huelle(2)->rahmen()->zeigtBalken());
     }

@@ -5,6 +5,7 @@
 #include "core/ui/marke.h"
 #include "core/ui/querroller.h"
 #include "core/ui/tabellenzeile.h"
+#include "core/ui/zeilentext.h"
 #include "core/ui/zeilenstapel.h"
 #include "features/projekte/presentation/positionen_zeilenarten.h"
 #include "support/testmain.h"
@@ -44,9 +45,9 @@ QByteArray hundertZwanzigZeilen()
 }
 
 // The label of a row's line number ("12.").
-QLabel *nummerIn(QWidget *zeile)
+ZeilenText *nummerIn(QWidget *zeile)
 {
-    for (QLabel *l : zeile->findChildren<QLabel *>()) {
+    for (ZeilenText *l : zeile->findChildren<ZeilenText *>()) {
         if (l->text().endsWith(u'.') && l->text().chopped(1).toInt() > 0)
             return l;
     }
@@ -133,8 +134,8 @@ private Q_SLOTS:
         EditorUmgebung u;
         u.zeige();
         // Numbers only for top-level article lines.
-        QCOMPARE(texteIn(u.tabelle()->huelle(2)).first(), "1.");
-        QVERIFY(!texteIn(u.tabelle()->huelle(8)).contains(u"4."));
+        QCOMPARE(nummerIn(u.tabelle()->huelle(2))->text(), "1.");
+        QVERIFY(!nummerIn(u.tabelle()->huelle(8)));
         QCOMPARE(qobject_cast<Zelle *>(finde(QStringLiteral("dienst-faktor-5"), u.fenster.get()))->text(), "× 2,25");
         QCOMPARE(finde(QStringLiteral("dienst-faktor-5"), u.fenster.get())->toolTip(),
                  "Alter Faktor dieser Zeile (nur lesbar). Die Summe ist weiter Menge × Tage × Einzel × Faktor.");
@@ -333,7 +334,7 @@ private Q_SLOTS:
         QScrollBar *leiste = u.liste()->verticalScrollBar();
         leiste->setValue(leiste->maximum());
         QVERIFY(warteBis([&] { return u.tabelle()->huelle(100) && u.tabelle()->huelle(120); }));
-        QLabel *hundert = nummerIn(u.tabelle()->huelle(100));
+        ZeilenText *hundert = nummerIn(u.tabelle()->huelle(100));
         QCOMPARE(hundert->text(), "100.");
         QVERIFY(hundert->width() >= std::ceil(QFontMetricsF(hundert->font()).horizontalAdvance(QStringLiteral("120."))));
         QCOMPARE(hundert->width(), oben);

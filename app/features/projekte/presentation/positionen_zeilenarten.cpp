@@ -12,6 +12,7 @@
 #include "core/ui/symbol.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/thema.h"
+#include "core/ui/zeilentext.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -272,9 +273,10 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     oben->setContentsMargins(0, 0, 0, 0);
     oben->setSpacing(0);
     spalte->addLayout(oben);
-    m_nummer = textLabel(QString(), Schrift::zahl(), bezeichnung);
+    // Number and amount are painted texts: a label would take the style sheet's time in every row.
+    m_nummer = new ZeilenText(Schrift::zahl(), bezeichnung);
+    m_nummer->setzeGanzRechts();
     m_nummer->setFixedWidth(nummerBreite);
-    m_nummer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oben->addWidget(m_nummer);
     oben->addSpacing(6);
     m_name = feld(bezeichnung, QStringLiteral("name"), TabellenFeldArt::bezeichnung, &Zeile::name);
@@ -328,9 +330,8 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
                       this),
             6);
     }
-    m_netto = textLabel(QString(), TextStil{thema::schrift(13, 500), farbe::c(farbe::text)}, this);
-    m_netto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_netto->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_netto = new ZeilenText(TextStil{thema::schrift(13, 500), farbe::c(farbe::text)}, this);
+    m_netto->setzeGanzRechts();
     m_netto->setObjectName(QStringLiteral("netto-%1").arg(m_id));
     m_zellen->fuegeZelleHinzu(m_netto);
     m_zellen->fuegeZelleHinzu(menueZelle());

@@ -21,6 +21,7 @@ class Knopf;
 class Meldung;
 class TabellenFeld;
 class Zelle;
+class ZeilenText;
 class ZellenLayout;
 
 namespace positionen_inhalt {
@@ -124,7 +125,7 @@ private:
     Zelle *nurLesen(const QString &schluessel, const QString &text, const QString &tooltip);
     void zeigeMarken(const ZeilenSicht &sicht);
 
-    QLabel *m_nummer;
+    ZeilenText *m_nummer;
     TabellenFeld *m_name;
     QHBoxLayout *m_marken;
     QList<MarkenDaten> m_markenDaten;
@@ -133,7 +134,7 @@ private:
     TabellenFeld *m_zusatz;
     QList<std::pair<TabellenFeld *, QString Zeile::*>> m_felder;
     Zelle *m_faktorText = nullptr;
-    QLabel *m_netto;
+    ZeilenText *m_netto;
 };
 
 // A part of a kit: read only, indented under its kit.
