@@ -10,6 +10,7 @@
 #include "core/ui/optionspunkt.h"
 #include "core/ui/querroller.h"
 #include "core/ui/querstreifen.h"
+#include "core/ui/tabellenfeld.h"
 #include "core/ui/tabelle.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/verweis.h"
@@ -182,8 +183,10 @@ bool istEingabe(const QWidget *w)
         roll && roll->viewport() == w && (qobject_cast<const QTextEdit *>(roll) || qobject_cast<const QPlainTextEdit *>(roll)
                                           || qobject_cast<const QAbstractItemView *>(roll)))
         return true;
-    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-        || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QScrollBar *>(w);
+    // A table's cell paints its text until its line edit is made, which shows the whole text.
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const TabellenFeld *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+        || qobject_cast<const QScrollBar *>(w);
 }
 
 // The kit's controls that cut a text too long for them with an ellipsis, as their Parts say, and

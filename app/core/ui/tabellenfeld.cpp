@@ -267,10 +267,11 @@ void TabellenFeld::paintEvent(QPaintEvent *)
     const QRect zeile = zeilenRechteck();
     const Qt::Alignment ausrichtung = (m_p.art == TabellenFeldArt::zahl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     p.setPen(farbe::c(leer ? farbe::textSekundaer : farbe::text));
-    p.setClipRect(zeile);
-    // The line edit keeps a pixel for its cursor after the text.
+    // The line edit keeps a pixel for its cursor after the text. A text too long for the cell ends
+    // with an ellipsis; its line edit shows it whole.
     const QRect textRechteck = m_p.art == TabellenFeldArt::zahl ? zeile.adjusted(0, 0, -1, 0) : zeile;
-    p.drawText(textRechteck, int(ausrichtung) | Qt::TextSingleLine, leer ? m_p.platzhalter : m_p.text);
+    const QString text = fontMetrics().elidedText(leer ? m_p.platzhalter : m_p.text, Qt::ElideRight, textRechteck.width());
+    p.drawText(textRechteck, int(ausrichtung) | Qt::TextSingleLine, text);
 }
 
 void TabellenFeld::focusInEvent(QFocusEvent *e)
