@@ -155,6 +155,14 @@ qreal laengstesWort(const QString &text, const QFont &schrift)
     return breitestes;
 }
 
+// The width of `text` in `schrift`, rounded up, measured once into `ablage`.
+int textBreite(std::optional<int> &ablage, const QString &text, const QFont &schrift)
+{
+    if (!ablage)
+        ablage = int(std::ceil(QFontMetricsF(schrift).horizontalAdvance(text)));
+    return *ablage;
+}
+
 } // namespace
 
 Zelle::Zelle(ZellenParameter p, QWidget *parent) : QWidget(parent), m_p(std::move(p))
@@ -222,16 +230,17 @@ QString Zelle::gezeigterText() const
 {
     if (!einzeilig())
         return m_p.text;
-    if (m_gezeigtBei.first != width())
-        m_gezeigtBei = {width(), QFontMetricsF(m_schrift).elidedText(m_p.text, Qt::ElideRight, width())};
+    if (m_gezeigtBei.first != width()) {
+        // A text that fits is shown whole, without being measured again.
+        const bool passt = textBreite(m_textBreite, m_p.text, m_schrift) <= width();
+        m_gezeigtBei = {width(), passt ? m_p.text : QFontMetricsF(m_schrift).elidedText(m_p.text, Qt::ElideRight, width())};
+    }
     return m_gezeigtBei.second;
 }
 
 QSize Zelle::sizeHint() const
 {
-    if (!m_textBreite)
-        m_textBreite = int(std::ceil(QFontMetricsF(m_schrift).horizontalAdvance(m_p.text)));
-    const int breite = *m_textBreite;
+    const int breite = textBreite(m_textBreite, m_p.text, m_schrift);
     const int hoehe = einzeilig() ? int(std::ceil(zeilenHoehe())) : heightForWidth(breite);
     return {breite, hoehe};
 }
@@ -241,12 +250,10 @@ QSize Zelle::minimumSizeHint() const
     // A number is shown whole; a wrapping text breaks only between words; a one-line text may be
     // cut with an ellipsis (its tooltip holds the rest).
     if (!m_mindestBreite) {
-        qreal breite = 0;
         if (m_p.zahl)
-            breite = QFontMetricsF(m_schrift).horizontalAdvance(m_p.text);
-        else if (!einzeilig())
-            breite = laengstesWort(m_p.text, m_schrift);
-        m_mindestBreite = int(std::ceil(breite));
+            m_mindestBreite = textBreite(m_textBreite, m_p.text, m_schrift);
+        else
+            m_mindestBreite = einzeilig() ? 0 : int(std::ceil(laengstesWort(m_p.text, m_schrift)));
     }
     return {*m_mindestBreite, int(std::ceil(zeilenHoehe()))};
 }
