@@ -268,8 +268,11 @@ int Zelle::heightForWidth(int breite) const
 
 const QList<QString> &Zelle::zeilen(int breite) const
 {
-    if (m_zeilenBei.first != breite)
-        m_zeilenBei = {breite, zeilenUmbruch(m_p.text, m_schrift, breite)};
+    if (m_zeilenBei.first != breite) {
+        // A text of one paragraph that fits stands on one line, without being broken into lines.
+        const bool passt = !m_p.text.contains(QLatin1Char('\n')) && textBreite(m_textBreite, m_p.text, m_schrift) <= breite;
+        m_zeilenBei = {breite, passt ? QList<QString>{m_p.text} : zeilenUmbruch(m_p.text, m_schrift, breite)};
+    }
     return m_zeilenBei.second;
 }
 
