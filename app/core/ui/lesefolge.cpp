@@ -82,6 +82,16 @@ QWidget *danach(QWidget *w)
     return nullptr;
 }
 
+// The next widget after `w` in the focus chain that takes the Tab focus, or nullptr.
+QWidget *naechstesFeld(QWidget *w)
+{
+    for (QWidget *n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+        if (istTabFeld(n))
+            return n;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QList<QWidget *> tabFelderIn(QWidget *wurzel)
@@ -112,12 +122,19 @@ void stelleInLesefolge(QWidget *stelle, const QList<QWidget *> &felder)
             }
         }
     }
+    // The fields that already follow each other from there keep their places: a list that built
+    // rows at its end moves only those rows' fields.
+    qsizetype erstes = 0;
+    for (QWidget *w = naechstesFeld(vorher); erstes < felder.size() && w == felder.at(erstes); w = naechstesFeld(w))
+        vorher = felder.at(erstes++);
+    if (erstes == felder.size())
+        return;
     const Qt::FocusPolicy politik = wurzel ? wurzel->focusPolicy() : Qt::NoFocus;
     if (wurzel)
         wurzel->setFocusPolicy(Qt::TabFocus);
-    for (QWidget *feld : felder) {
-        QWidget::setTabOrder(vorher, feld);
-        vorher = feld;
+    for (qsizetype i = erstes; i < felder.size(); ++i) {
+        QWidget::setTabOrder(vorher, felder.at(i));
+        vorher = felder.at(i);
     }
     if (wurzel)
         wurzel->setFocusPolicy(politik);
