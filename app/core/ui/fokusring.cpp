@@ -2,6 +2,7 @@
 
 #include "farben.h"
 #include "thema.h"
+#include "zeichnen.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -131,14 +132,9 @@ void FokusHalo::paintEvent(QPaintEvent *)
     aussen.addRoundedRect(QRectF(rect()), m_radius + b, m_radius + b);
     QPainterPath innen;
     innen.addRoundedRect(QRectF(rect()).adjusted(b, b, -b, -b), m_radius, m_radius);
-    const QPainterPath ring = aussen.subtracted(innen);
-    // A few lines at a time: the ring's soft edges in one fill are enough pieces for Qt's
-    // raster engine to start its thread pool, which costs more than the ring.
-    constexpr int zeilen = 12;
-    for (int y = 0; y < height(); y += zeilen) {
-        p.setClipRect(QRect(0, y, width(), zeilen));
-        p.fillPath(ring, farbe::c(m_farbe));
-    }
+    // Band by band: the ring's soft edges in one fill are enough pieces for Qt's raster engine to
+    // start its thread pool, which costs more than the ring.
+    zeichnen::fuelleInBaendern(p, aussen.subtracted(innen), farbe::c(m_farbe));
 }
 
 FokusRing::FokusRing(bool aktiv, QWidget *kind, QWidget *parent) : QWidget(parent), m_kind(kind)

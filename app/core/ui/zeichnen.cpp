@@ -215,6 +215,18 @@ void fuelleInBaendern(QPainter &p, const QRectF &rechteck, const QBrush &pinsel)
         p.fillRect(QRectF(rechteck.left(), y, rechteck.width(), std::min(band, rechteck.bottom() - y)), pinsel);
 }
 
+void fuelleInBaendern(QPainter &p, const QPainterPath &pfad, const QBrush &pinsel)
+{
+    constexpr int band = 12;
+    const QRect flaeche = pfad.boundingRect().toAlignedRect();
+    for (int y = flaeche.top(); y <= flaeche.bottom(); y += band) {
+        p.save();
+        p.setClipRect(QRect(flaeche.left(), y, flaeche.width(), band), Qt::IntersectClip);
+        p.fillPath(pfad, pinsel);
+        p.restore();
+    }
+}
+
 void fuelleVerlauf(QPainter &p, const QRect &bereich, const QLinearGradient &verlauf)
 {
     if (bereich.isEmpty())

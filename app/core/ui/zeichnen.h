@@ -7,6 +7,7 @@
 class QBrush;
 class QLinearGradient;
 class QPainter;
+class QPainterPath;
 class QWidget;
 
 // Painting steps that several controls share.
@@ -22,6 +23,9 @@ void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qre
 // Fills `rechteck` band by band, 64 lines at a time: one fill of a tall area would have Qt's
 // raster engine start its thread pool, which costs a first screen more than the fill.
 void fuelleInBaendern(QPainter &p, const QRectF &rechteck, const QBrush &pinsel);
+// Fills `pfad` the same way, 12 lines at a time: an antialiased outline gives many more pieces
+// per line than a rectangle.
+void fuelleInBaendern(QPainter &p, const QPainterPath &pfad, const QBrush &pinsel);
 
 // Fills `bereich` with a linear gradient as Qt's fill does (its stops, in the painter's
 // coordinates, padded beyond its ends), but works out the colours of one line only: every row
