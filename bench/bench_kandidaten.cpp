@@ -1,15 +1,18 @@
 #include "bench_hilfe.h"
+#include "bench_serverfaden.h"
 #include "bench_verhaeltnis.h"
 
 #include "core/json/jsonwert.h"
 #include "core/providers/provider.h"
 #include "core/ui/rollseite.h"
 #include "core/ui/zeilenstapel.h"
+#include "features/auth/presentation/auth_providers.h"
 #include "features/personal/models/kandidat.h"
 #include "features/personal/presentation/karten/kandidaten_karte.h"
 #include "features/personal/presentation/personal_providers.h"
 #include "support/fakeserver.h"
 #include "support/sitzung.h"
+#include "support/warte.h"
 
 #include <QPixmap>
 #include <QtGlobal>
@@ -17,6 +20,9 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace quorvel;
 
@@ -58,16 +64,18 @@ struct KandidatenBank
 {
     KandidatenBank()
     {
-        angemeldet = sitzung.meldeAn(R"({"id":1,"role":"disposition","rechte":["projects.view","projects.edit"]})");
-        server.route("GET", kandidatenPfad, test::FakeServer::Antwort::json(vieleKandidaten()));
+        faden.imFaden([this] {
+            sitzung.nutzer(R"({"id":1,"role":"disposition","rechte":["projects.view","projects.edit"]})");
+            faden.server().route("GET", kandidatenPfad, [this](const test::FakeServer::Anfrage &) {
+                ++m_abrufe;
+                return test::FakeServer::Antwort::json(vieleKandidaten());
+            });
+        });
+        container.read(authControllerProvider); // restores the stored session
+        angemeldet = test::warteBis(
+            [this] { return container.read(authControllerProvider).status == AuthStatus::authenticated; });
     }
-    int abrufe() const
-    {
-        int n = 0;
-        for (const auto &a : server.anfragen())
-            n += a.pfad == kandidatenPfad;
-        return n;
-    }
+    int abrufe() const { return m_abrufe; }
     // Shows the card in `fenster` as the demand's page does, in a scrolling column, and waits
     // until its rows are there.
     KandidatenKarte *zeige(QWidget &fenster)
@@ -81,10 +89,22 @@ struct KandidatenBank
         bench::warteBis([karte] { return karte->findChild<QWidget *>(QStringLiteral("kandidat-1")) != nullptr; });
         return karte;
     }
-    test::FakeServer server;
+    // One tick: the list fetched anew until its answer is read, then what the event loop does
+    // with it (a change would be laid out and painted there).
+    void tick()
+    {
+        const int vorher = abrufe();
+        container.invalidate(kandidatenProvider(9));
+        bench::warteBis(
+            [this, vorher] { return abrufe() != vorher && !container.read(kandidatenProvider(9)).isLoading(); });
+    }
+    bench::ServerFaden faden;
     ProviderContainer container;
-    test::Sitzung sitzung{server, container};
+    test::Sitzung sitzung{faden.server(), container};
     bool angemeldet = false;
+
+private:
+    std::atomic<int> m_abrufe = 0; // counted in the server's thread
 };
 
 // From the answer of a local fake server to the painted card with its 300 candidates, in a window
@@ -111,8 +131,12 @@ void kandidatenKarteGezeigt(benchmark::State &state)
 }
 BENCHMARK(kandidatenKarteGezeigt)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
 
-// A tick with an unchanged list: fetched and read again, handed to the shown card, which keeps
-// every row ("gebauteZeilen": rows built by all ticks, 0).
+// A tick with an unchanged list: fetched and read again, handed to the shown card, and what the
+// event loop does after it, as in the program. The server runs in a thread of its own and its
+// time is left out: "clientMs", the processor time of the client's threads per tick (its own and
+// Qt's network thread), is what the user's machine pays ("serverMs": the server's). Nothing
+// changed, so a tick builds no row ("gebauteZeilen", over all ticks), makes no widget
+// ("neueWidgets"), lays nothing out ("layouts") and paints nothing ("gemalt"), per tick.
 void kandidatenTickUnveraendert(benchmark::State &state)
 {
     KandidatenBank bank;
@@ -122,18 +146,28 @@ void kandidatenTickUnveraendert(benchmark::State &state)
     }
     QWidget fenster;
     bank.zeige(fenster);
+    bench::beruhigeGanz();
     const auto gebautVorher = ZeilenStapel::zaehlung().gebaut;
+    const bench::Ereignisse ereignisse;
+    qint64 clientNs = 0;
+    qint64 serverNs = 0;
     for (auto _ : state) {
-        const int vorher = bank.abrufe();
-        bank.container.invalidate(kandidatenProvider(9));
-        bench::warteBis([&bank, vorher] {
-            return bank.abrufe() != vorher && !bank.container.read(kandidatenProvider(9)).isLoading();
-        });
-        fenster.repaint();
+        const qint64 server = bank.faden.zeit();
+        const qint64 prozess = bench::prozessZeit();
+        bank.tick();
+        const qint64 beimServer = bank.faden.zeit() - server;
+        clientNs += bench::prozessZeit() - prozess - beimServer;
+        serverNs += beimServer;
     }
+    const double ticks = double(std::max<qint64>(1, state.iterations()));
+    state.counters["clientMs"] = double(clientNs) / 1e6 / ticks;
+    state.counters["serverMs"] = double(serverNs) / 1e6 / ticks;
     state.counters["gebauteZeilen"] = double(ZeilenStapel::zaehlung().gebaut - gebautVorher);
+    state.counters["neueWidgets"] = ereignisse.neueWidgets / ticks;
+    state.counters["layouts"] = ereignisse.layouts / ticks;
+    state.counters["gemalt"] = ereignisse.gemalt / ticks;
 }
-BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
+BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50);
 
 [[maybe_unused]] const bool kandidatenGezeigtVerglichen = bench::vergleiche({.was = "300 Kandidaten: Antwort bis gemalt, zum Lesen",
                                                                              .messung = "kandidatenKarteGezeigt",
@@ -145,6 +179,7 @@ BENCHMARK(kandidatenTickUnveraendert)->Unit(benchmark::kMillisecond)->MeasurePro
 [[maybe_unused]] const bool kandidatenTickVerglichen = bench::vergleiche({.was = "300 Kandidaten: Tick mit derselben Liste, zum Lesen",
                                                                           .messung = "kandidatenTickUnveraendert",
                                                                           .boden = "kandidatenLesen",
-                                                                          .ziel = 2});
+                                                                          .ziel = 2,
+                                                                          .messungMass = "clientMs"});
 
 } // namespace

@@ -101,7 +101,7 @@ void VerhaeltnisBericht::Finalize()
     };
 
     for (const Vergleich &v : vergleichsliste()) {
-        const std::optional<double> m = wert(v.messung, v.mass);
+        const std::optional<double> m = wert(v.messung, v.messungMass.empty() ? v.mass : v.messungMass);
         const std::optional<double> b = wert(v.boden, v.mass);
         if (!m || !b)
             continue;

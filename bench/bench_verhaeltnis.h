@@ -12,7 +12,9 @@ namespace quorvel::bench {
 // view of the same rows, the painted page against reading its answer, the program against a
 // bare Qt window. `mass` names the counter compared (the same in both benchmarks); empty: the
 // processor time of one iteration (of the process, where the benchmark measures it so), which
-// a busy machine does not change; "wand": the time on the clock.
+// a busy machine does not change; "wand": the time on the clock. `messungMass`, when set, names
+// the measurement's counter instead (a part of the process's time that the benchmark counted
+// itself, against the floor's `mass`).
 struct Vergleich
 {
     std::string was; // what is measured, as the table says it
@@ -21,6 +23,7 @@ struct Vergleich
     std::string mass = {};
     double ziel = 0; // the highest ratio the goal allows; 0: none
     std::string einheit = "ms";
+    std::string messungMass = {};
 };
 
 // Registers a comparison; returns true, so that a file can register at load time:
