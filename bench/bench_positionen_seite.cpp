@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace quorvel;
@@ -52,14 +53,22 @@ struct Editorseite
 };
 
 // From the answer to the painted editor: read, the editing state of 2,000 lines, the rows of
-// the first screen built, laid out and painted. Once more outside the measured runs, where the
-// time goes (reading, the editor made, shown until painted, in ms of processor time) and what
-// the widgets do meanwhile: widgets made (per row built), layouts asked for, widgets painted.
+// the first screen built, laid out and painted. The user waits from the answer to the painted
+// page; taking the previous editor down (closing it) is not part of that wait and is not timed.
+// Once more outside the measured runs, where the time goes (reading, the editor made, shown
+// until painted, in ms of processor time) and what the widgets do meanwhile: widgets made (per
+// row built), layouts asked for, widgets painted.
 void positionenEditorGezeigt(benchmark::State &state)
 {
     int gebaut = 0;
-    for (auto _ : state)
-        gebaut = Editorseite(bench::positionenListe()).gebaut();
+    for (auto _ : state) {
+        auto seite = std::make_unique<Editorseite>(bench::positionenListe());
+        gebaut = seite->gebaut();
+        state.PauseTiming();
+        seite.reset();
+        bench::beruhige(); // what the editor left for deletion goes too
+        state.ResumeTiming();
+    }
     state.counters["gebauteZeilen"] = gebaut;
 
     const bench::Ereignisse ereignisse;
