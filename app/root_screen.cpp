@@ -1,6 +1,5 @@
 #include "root_screen.h"
 
-#include "shell/shell.h"
 #include "core/providers/beobachten.h"
 #include "core/ui/ladekreis.h"
 #include "features/auth/presentation/auth_providers.h"
@@ -10,11 +9,6 @@
 #include <QVBoxLayout>
 
 namespace quorvel {
-
-QWidget *angemeldeteAnsicht()
-{
-    return new Shell;
-}
 
 namespace {
 

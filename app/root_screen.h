@@ -9,7 +9,8 @@ class QStackedLayout;
 
 namespace quorvel {
 
-// The page of a signed-in user: the shell.
+// The page of a signed-in user: the shell. The program loads it with the signed-in part of the
+// app when it is first needed (angemeldet/).
 QWidget *angemeldeteAnsicht();
 
 // Follows the session: a spinner while the stored session is checked, the sign-in screen while

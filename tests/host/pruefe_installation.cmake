@@ -1,6 +1,6 @@
 # Installs the build into a folder of its own and checks what the desktop needs: the program
-# in bin/ that finds its app library, the desktop entry and the icon; and that the library
-# exports only what the program calls.
+# in bin/ that finds its app library, the desktop entry and the icon; that the library binds
+# its references to itself; and that its signed-in part lies beside it.
 #   cmake -DBUILD=<build folder> -DZIEL=<empty folder> -P pruefe_installation.cmake
 file(REMOVE_RECURSE "${ZIEL}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${ZIEL}"
@@ -33,18 +33,26 @@ file(REAL_PATH "${ZIEL}" ziel_echt)
 if(NOT app_zeile MATCHES "${ziel_echt}/")
   message(FATAL_ERROR "Das Programm lädt die App-Bibliothek nicht aus der Installation: ${app_zeile}")
 endif()
-# The app library exports only what the program calls, nothing of the app's inside: the
-# loader has that much less to resolve at every start.
+# The app library binds its calls to itself and its own classes' tables when it is linked: at
+# start the loader resolves only what it takes from Qt and the system (and the few objects that
+# the library shares with the program as one, such as a class's static constant), however
+# much the library exports.
 file(GLOB_RECURSE bibliothek "${ZIEL}/libquorvel-app.so")
 execute_process(COMMAND nm -DC --defined-only ${bibliothek} OUTPUT_VARIABLE symbole RESULT_VARIABLE ergebnis)
 if(NOT ergebnis EQUAL 0 OR NOT symbole MATCHES "quorvel::App::anwendungsAnsicht")
   message(FATAL_ERROR "Die App-Bibliothek exportiert ihren Einstieg nicht:\n${symbole}")
 endif()
-string(REPLACE "\n" ";" zeilen "${symbole}")
-foreach(zeile ${zeilen})
-  if(zeile MATCHES "^[0-9a-f]+ [A-Za-z] ([a-z ]+ for )?quorvel::([A-Za-z_]+)"
-     AND NOT CMAKE_MATCH_2 MATCHES "^(App|MethodenKanal|QuorvelZeichen|Uhr|plattform|systemSchluesselbund)$")
-    message(FATAL_ERROR "Die App-Bibliothek exportiert ${zeile}")
-  endif()
-endforeach()
+execute_process(COMMAND readelf -rWC ${bibliothek} OUTPUT_VARIABLE verweise RESULT_VARIABLE ergebnis)
+if(NOT ergebnis EQUAL 0)
+  message(FATAL_ERROR "readelf scheiterte: ${ergebnis}")
+endif()
+string(REGEX MATCH "[^\n]*(JUMP_SLOT[^\n]*quorvel::|(vtable|VTT|typeinfo|typeinfo name) for quorvel::)[^\n]*" eigener "${verweise}")
+if(eigener)
+  message(FATAL_ERROR "Die App-Bibliothek lässt einen Verweis auf sich selbst beim Start auflösen:\n${eigener}")
+endif()
+# The signed-in part lies beside it: the app library loads it from there when somebody signs in.
+get_filename_component(ort "${bibliothek}" DIRECTORY)
+if(NOT EXISTS "${ort}/libquorvel-app-angemeldet.so")
+  message(FATAL_ERROR "Fehlt nach der Installation neben der App-Bibliothek: libquorvel-app-angemeldet.so")
+endif()
 file(REMOVE_RECURSE "${ZIEL}")

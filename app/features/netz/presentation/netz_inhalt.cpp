@@ -11,6 +11,7 @@
 #include "core/ui/fehlerkasten.h"
 #include "core/ui/feld.h"
 #include "core/ui/haken.h"
+#include "core/ui/karte.h"
 #include "core/ui/knopf.h"
 #include "core/ui/marke.h"
 #include "core/ui/rollseite.h"
