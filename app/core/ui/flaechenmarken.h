@@ -23,6 +23,11 @@ public:
 
     MarkenArt art() const { return m_art; }
 
+    bool passtZu(const QWidget *zwilling) const override
+    {
+        return FlaechenMarke::passtZu(zwilling) && static_cast<const KleineMarke *>(zwilling)->m_art == m_art;
+    }
+
 private:
     MarkenArt m_art;
 };
@@ -50,6 +55,11 @@ public:
     const QString &art() const { return m_art; }
     // The fill of a kind.
     static QColor fuellungFuer(const QString &art);
+
+    bool passtZu(const QWidget *zwilling) const override
+    {
+        return FlaechenMarke::passtZu(zwilling) && static_cast<const ArtMarke *>(zwilling)->m_art == m_art;
+    }
 
 private:
     QString m_art;

@@ -108,6 +108,26 @@ Knopf::Knopf(KnopfParameter parameter, QWidget *parent)
     setzeAktion(std::move(parameter.onPressed));
 }
 
+bool Knopf::passtZu(const QWidget *zwilling) const
+{
+    const auto *z = static_cast<const Knopf *>(zwilling);
+    const auto farbenGleich = [](const KnopfFarben &a, const KnopfFarben &b) {
+        return a.hintergrund == b.hintergrund && a.text == b.text && a.rand == b.rand
+               && a.hintergrundHover == b.hintergrundHover && a.randHover == b.randHover;
+    };
+    return z->m_art == m_art && z->m_ende == m_ende && z->m_klein == m_klein && z->m_symbol == m_symbol
+           && farbenGleich(z->m_farben, m_farben) && m_ladestelle == Ladestelle::keine
+           && z->m_ladestelle == Ladestelle::keine && !isDown();
+}
+
+void Knopf::uebernimm(QWidget *zwilling)
+{
+    auto *z = static_cast<Knopf *>(zwilling);
+    if (z->m_text != m_text)
+        setzeText(z->m_text);
+    setzeAktion(z->m_onPressed);
+}
+
 void Knopf::setzeText(const QString &text)
 {
     m_text = text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nachfuellen.h"
 #include "symbol.h"
 
 #include <QAbstractButton>
@@ -58,11 +59,15 @@ enum class Ladestelle {
 
 // The outlined button of every screen. Its width follows the label; squeezed, the label is cut
 // with an ellipsis. `text()` is the label with its suffix.
-class Knopf : public QAbstractButton
+class Knopf : public QAbstractButton, public Nachfuellbar
 {
     Q_OBJECT
 public:
     explicit Knopf(KnopfParameter parameter, QWidget *parent = nullptr);
+
+    // Of one look and not busy: only label and action differ.
+    bool passtZu(const QWidget *zwilling) const override;
+    void uebernimm(QWidget *zwilling) override;
 
     void setzeText(const QString &text);
     // An empty action disables the button.

@@ -73,6 +73,12 @@ StatusMarke::StatusMarke(const QString &text, MarkenArt art, const QString &tool
     setAccessibleName(text);
 }
 
+void StatusMarke::uebernimm(QWidget *zwilling)
+{
+    const auto *z = static_cast<const StatusMarke *>(zwilling);
+    setze(z->m_text, z->m_art);
+}
+
 void StatusMarke::setze(const QString &text, MarkenArt art)
 {
     if (text == m_text && art == m_art)
@@ -131,6 +137,24 @@ void FlaechenMarke::setzeText(const QString &text)
     setAccessibleName(text);
     updateGeometry();
     update();
+}
+
+bool FlaechenMarke::passtZu(const QWidget *zwilling) const
+{
+    const auto *z = static_cast<const FlaechenMarke *>(zwilling);
+    const Aussehen &a = z->m_aussehen;
+    const Aussehen &b = m_aussehen;
+    return a.schrift == b.schrift && a.innenH == b.innenH && a.innenV == b.innenV && a.radius == b.radius
+           && a.fuellung == b.fuellung && a.textFarbe == b.textFarbe;
+}
+
+void FlaechenMarke::uebernimm(QWidget *zwilling)
+{
+    const auto *z = static_cast<const FlaechenMarke *>(zwilling);
+    // The tooltip is the twin's; a squeezed badge tells its text again when it is laid out.
+    m_textAlsTooltip = false;
+    if (z->m_text != m_text)
+        setzeText(z->m_text);
 }
 
 QSize FlaechenMarke::sizeHint() const

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include "nachfuellen.h"
+
 #include <optional>
 
 class QLabel;
@@ -35,7 +37,7 @@ MarkenArt projektStatusArtAusText(const QString &text);
 } // namespace marke
 
 // The status pill: a short text on the colour of its kind, on one line.
-class StatusMarke : public QWidget
+class StatusMarke : public QWidget, public Nachfuellbar
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
@@ -48,6 +50,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    bool passtZu(const QWidget *) const override { return true; }
+    void uebernimm(QWidget *zwilling) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -63,7 +68,7 @@ private:
 // A short text on a rounded fill, as wide as its text, on one line and without border: the shape
 // that the badges of features share (the catalogue's, the administration's), each a type of its
 // own with its type size, inner space, radius and colours.
-class FlaechenMarke : public QWidget
+class FlaechenMarke : public QWidget, public Nachfuellbar
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
@@ -86,6 +91,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Of one look: only the text differs.
+    bool passtZu(const QWidget *zwilling) const override;
+    void uebernimm(QWidget *zwilling) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

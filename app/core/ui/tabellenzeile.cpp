@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextLayout>
@@ -70,8 +71,9 @@ QAccessibleInterface *zellenZugang(const QString &klasse, QObject *objekt)
 {
     if (klasse == QLatin1String("quorvel::Zelle")) {
         auto *zelle = static_cast<Zelle *>(objekt);
+        // Named by its accessible name, which follows its text.
         if (zelle->istLink())
-            return new QAccessibleWidget(zelle, QAccessible::Link, zelle->text());
+            return new QAccessibleWidget(zelle, QAccessible::Link);
     }
     if (klasse == QLatin1String("quorvel::TabellenZeile"))
         return new ZeilenZugang(static_cast<TabellenZeile *>(objekt));
@@ -202,6 +204,26 @@ void Zelle::setzeText(const QString &text)
     setAccessibleName(text);
     updateGeometry();
     update();
+}
+
+bool Zelle::passtZu(const QWidget *zwilling) const
+{
+    const auto *z = qobject_cast<const Zelle *>(zwilling);
+    if (!z)
+        return false;
+    const ZellenParameter &p = z->m_p;
+    return p.zahl == m_p.zahl && p.fett == m_p.fett && p.rechts == m_p.rechts && p.klein == m_p.klein
+           && p.einzeilig == m_p.einzeilig && p.farbe == m_p.farbe && bool(p.onTap) == bool(m_p.onTap);
+}
+
+void Zelle::uebernimm(QWidget *zwilling)
+{
+    const auto *z = static_cast<const Zelle *>(zwilling);
+    m_p.onTap = z->m_p.onTap;
+    if (m_p.text != z->m_p.text)
+        setzeText(z->m_p.text);
+    m_hover = false;
+    delete m_ring.data();
 }
 
 qreal Zelle::zeilenHoehe() const
@@ -427,6 +449,33 @@ void TabellenZeile::setzeZellen(const QList<QWidget *> &zellen)
     for (qsizetype i = n; i < zellen.size(); ++i)
         delete zellen[i];
     dimmeLabels();
+}
+
+bool TabellenZeile::passtZu(const QWidget *zwilling) const
+{
+    // Rows of one table share their columns.
+    const auto *z = qobject_cast<const TabellenZeile *>(zwilling);
+    return z && z->m_zellen.size() == m_zellen.size() && z->spalten().constData() == spalten().constData();
+}
+
+void TabellenZeile::uebernimm(QWidget *zwilling)
+{
+    auto *z = static_cast<TabellenZeile *>(zwilling);
+    setzeOnTap(z->m_onTap);
+    m_gedimmt = z->m_gedimmt;
+    m_hover = false;
+    m_gedrueckt = false;
+    const auto anhang = [](const QWidget *w) {
+        QObjectList liste;
+        for (QObject *kind : w->children()) {
+            if (!kind->isWidgetType() && !qobject_cast<QLayout *>(kind))
+                liste.append(kind);
+        }
+        return liste;
+    };
+    qDeleteAll(anhang(this));
+    for (QObject *kind : anhang(z))
+        kind->setParent(this);
 }
 
 void TabellenZeile::setzeOnTap(std::function<void()> onTap)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nachfuellen.h"
 #include "tabelle.h"
 
 #include <QColor>
@@ -27,7 +28,7 @@ struct ZellenParameter
 // The standard text cell of a table row. With `onTap` it is a cell link: blue, underlined under
 // the pointer, reachable with Tab, run with Enter or Space, ringed while the keyboard moves the
 // focus.
-class Zelle : public QWidget
+class Zelle : public QWidget, public Nachfuellbar
 {
     Q_OBJECT
 public:
@@ -44,6 +45,10 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return !einzeilig(); }
     int heightForWidth(int breite) const override;
+
+    // Of one form (number, weight, size, one line, colour, link): only text and action differ.
+    bool passtZu(const QWidget *zwilling) const override;
+    void uebernimm(QWidget *zwilling) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -80,7 +85,11 @@ private:
 // clicks with the hand cursor and a hover background, and the keyboard: Tab reaches it (it is
 // ringed then), Enter or Space runs `onTap`. Assistive technology hears it as a list item named
 // by its accessibleName, or by the texts of its cells when the screen sets none.
-class TabellenZeile : public QWidget
+//
+// A row refilled for other data (Nachfuellbar) takes its twin's action, dimming and what the
+// builder hung at the row besides its cells (such as the record it shows); hover and a press
+// stay with the data it showed before and are gone.
+class TabellenZeile : public QWidget, public Nachfuellbar
 {
     Q_OBJECT
 public:
@@ -99,6 +108,9 @@ public:
     void tippe();
     bool gedimmt() const { return m_gedimmt; }
     const QList<Spalte> &spalten() const;
+
+    bool passtZu(const QWidget *zwilling) const override;
+    void uebernimm(QWidget *zwilling) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

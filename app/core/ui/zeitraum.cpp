@@ -35,6 +35,24 @@ void Zeitraum::setze(const std::optional<QString> &von, const std::optional<QStr
     update();
 }
 
+bool Zeitraum::passtZu(const QWidget *zwilling) const
+{
+    const auto *z = qobject_cast<const Zeitraum *>(zwilling);
+    return z && z->m_breite == m_breite && z->m_stil.schrift == m_stil.schrift && z->m_stil.farbe == m_stil.farbe;
+}
+
+void Zeitraum::uebernimm(QWidget *zwilling)
+{
+    const auto *z = static_cast<const Zeitraum *>(zwilling);
+    if (z->m_links == m_links && z->m_rechts == m_rechts)
+        return;
+    m_links = z->m_links;
+    m_rechts = z->m_rechts;
+    m_groesse.reset();
+    updateGeometry();
+    update();
+}
+
 qreal Zeitraum::rechtsAb() const
 {
     return m_breite + strichBreite;

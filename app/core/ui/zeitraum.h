@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nachfuellen.h"
 #include "schrift.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ using ZeitraumWerte = std::pair<std::optional<QString>, std::optional<QString>>;
 // A period in a table cell, split at its dash: the "from" part right-aligned in a box of
 // `breite`, a 7 px box with the dash, then the "to" part. Cells of one column share the width,
 // so their dashes stand in one line.
-class Zeitraum : public QWidget
+class Zeitraum : public QWidget, public Nachfuellbar
 {
     Q_OBJECT
 public:
@@ -30,6 +31,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Of one column (its shared width and style): only the period differs.
+    bool passtZu(const QWidget *zwilling) const override;
+    void uebernimm(QWidget *zwilling) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -57,11 +62,15 @@ struct ZeitraumSpalte
 
 // A document or project number in the monospaced number style, in the primary colour, on one
 // line.
-class Nummer : public QLabel
+class Nummer : public QLabel, public Nachfuellbar
 {
     Q_OBJECT
 public:
     explicit Nummer(const QString &text, QWidget *parent = nullptr);
+
+    // A label like any other: only the text differs.
+    bool passtZu(const QWidget *) const override { return true; }
+    void uebernimm(QWidget *) override {}
 };
 
 } // namespace quorvel
