@@ -103,7 +103,8 @@ inline void beruhigeGanz()
 // does not count; "neueZeilenJeSchritt",
 // "messungenJeSchritt" and "ordnungenJeSchritt", how many rows the row stacks built and
 // measured and how often they arranged themselves per step (a step should measure only its
-// new rows); "hoechstensGebaut", the most rows (or blocks) that `gebaut` reported built at
+// new rows); "umgefuelltJeSchritt", how many of the new rows took over rows that had scrolled
+// away; "hoechstensGebaut", the most rows (or blocks) that `gebaut` reported built at
 // once.
 inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::function<int()> &gebaut = {},
                        int schritt = 120)
@@ -128,6 +129,7 @@ inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::f
             nanosekunden += prozessZeit() - start;
             const ZeilenStapel::Zaehlung z1 = ZeilenStapel::zaehlung();
             zaehlung.gebaut += z1.gebaut - z0.gebaut;
+            zaehlung.umgefuellt += z1.umgefuellt - z0.umgefuellt;
             zaehlung.messungen += z1.messungen - z0.messungen;
             zaehlung.ordnungen += z1.ordnungen - z0.ordnungen;
             gerollt += weg;
@@ -143,6 +145,7 @@ inline void rolleDurch(benchmark::State &state, QScrollBar *leiste, const std::f
     state.counters["schritte"] = schritte;
     state.counters["msJeSchirm"] = schirme > 0 ? nanosekunden / 1e6 / schirme : 0;
     state.counters["neueZeilenJeSchritt"] = double(zaehlung.gebaut) / std::max<qint64>(1, alleSchritte);
+    state.counters["umgefuelltJeSchritt"] = double(zaehlung.umgefuellt) / std::max<qint64>(1, alleSchritte);
     state.counters["messungenJeSchritt"] = double(zaehlung.messungen) / std::max<qint64>(1, alleSchritte);
     state.counters["ordnungenJeSchritt"] = double(zaehlung.ordnungen) / std::max<qint64>(1, alleSchritte);
     if (gebaut)

@@ -1,6 +1,7 @@
 #include "zeilenstapel.h"
 
 #include "lesefolge.h"
+#include "nachfuellen.h"
 
 #include "tabelle.h"
 
@@ -417,37 +418,73 @@ void ZeilenStapel::berechneY()
     m_yGueltig = true;
 }
 
-void ZeilenStapel::baue(int i)
+void ZeilenStapel::baue(int i, QList<Frei> *frei, int erste, int letzte)
 {
     ++zaehlungBisher.gebaut;
     QWidget *w = m_quelle.baue(i);
     if (!w)
         w = new QWidget;
     const QScopedValueRollback selbst(m_selbst, true);
-    w->setParent(this);
+    if (QWidget *alt = frei ? nimmFrei(i, w, *frei, erste, letzte) : nullptr) {
+        // The old row shows the new one's data; the new one goes without ever having been shown.
+        ++zaehlungBisher.umgefuellt;
+        vergiss(m_schluesselVon.value(alt));
+        nachfuellen::uebernimm(alt, w);
+        delete w;
+        w = alt;
+    } else {
+        w->setParent(this);
+        w->show();
+    }
     const QString &schluessel = m_schluessel[i];
     m_gebaut.insert(schluessel, w);
     m_schluesselVon.insert(w, schluessel);
     m_zuMessen.insert(schluessel);
     m_neuGebaut.append(w);
-    w->show();
-    // Showing activated the row's layouts; the requests its making left behind, the row's and
-    // its parts', are no news. The parts' first, as each tells its parent.
+    // Showing or refilling asked the row's layouts for a pass; those requests, the row's and its
+    // parts', are no news. The parts' first, as each tells its parent.
     const QList<QWidget *> teile = w->findChildren<QWidget *>();
     for (auto it = teile.crbegin(); it != teile.crend(); ++it)
         QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
     QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    m_angefragt.remove(schluessel);
     w->installEventFilter(this);
+}
+
+QWidget *ZeilenStapel::nimmFrei(int i, const QWidget *neu, QList<Frei> &frei, int erste, int letzte)
+{
+    // A row of the same height class first: it is the likeliest to be made of the same parts.
+    for (const bool gleicheKlasse : {true, false}) {
+        for (qsizetype k = frei.size() - 1; k >= 0; --k) {
+            const Frei &f = frei[k];
+            if (!f.zeile || (m_klasse[f.index] == m_klasse[i]) != gleicheKlasse)
+                continue;
+            // Still far away (heights measured meanwhile may have moved the rows), and unheld.
+            if ((f.index >= erste && f.index <= letzte) || behalten(f.zeile) || !nachfuellen::passt(f.zeile, neu))
+                continue;
+            QWidget *w = f.zeile;
+            frei.removeAt(k);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void ZeilenStapel::vergiss(const QString &schluessel)
+{
+    if (QWidget *w = m_gebaut.take(schluessel))
+        m_schluesselVon.remove(w);
+    m_zuMessen.remove(schluessel);
+    m_angefragt.remove(schluessel);
+    m_verborgen.remove(schluessel);
 }
 
 void ZeilenStapel::entferne(const QString &schluessel)
 {
-    QPointer<QWidget> w = m_gebaut.take(schluessel);
-    m_zuMessen.remove(schluessel);
-    m_angefragt.remove(schluessel);
+    QPointer<QWidget> w = m_gebaut.value(schluessel);
+    vergiss(schluessel);
     if (!w)
         return;
-    m_schluesselVon.remove(w.data());
     // Not deleted at once: the row may be in the middle of handling the event that led here.
     const QScopedValueRollback selbst(m_selbst, true);
     w->hide();
@@ -653,6 +690,21 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
     };
     messeNoetige();
 
+    // Rows outside the part to be built that coming rows may take over, the farthest last (they
+    // are taken first). Those beyond the further margin would go anyway (below).
+    const int wegOben = oben - vorrat;
+    const int wegUnten = unten + vorrat;
+    QList<Frei> frei;
+    if (abraeumen) {
+        for (auto it = m_gebaut.cbegin(); it != m_gebaut.cend(); ++it) {
+            const int i = m_index.value(it.key(), -1);
+            if (i >= 0 && it.value() && (m_y[i + 1] <= oben || m_y[i] >= unten))
+                frei.append({it.value(), i});
+        }
+        const auto abstand = [&](const Frei &f) { return m_y[f.index + 1] <= oben ? oben - m_y[f.index + 1] : m_y[f.index] - unten; };
+        std::sort(frei.begin(), frei.end(), [&](const Frei &a, const Frei &b) { return abstand(a) < abstand(b); });
+    }
+
     int erste = 0;
     int letzte = n - 1;
     bool neueZeilen = false;
@@ -674,7 +726,7 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
         for (int i = erste; i <= letzte; ++i) {
             if (zeile(i))
                 continue;
-            baue(i);
+            baue(i, &frei, erste, letzte);
             gebaut = true;
         }
         if (!gebaut)
@@ -688,8 +740,6 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
     if (!m_alleBehalten) {
         // Rows go only beyond a further margin, and only when the view's place over the stack is
         // settled: a page laid out anew may move the stack far for a moment.
-        const int wegOben = oben - vorrat;
-        const int wegUnten = unten + vorrat;
         bool uebrig = false;
         const QList<QString> gebaut = m_gebaut.keys();
         for (const QString &s : gebaut) {

@@ -36,6 +36,12 @@ namespace quorvel {
 // margin, so that a page laid out anew for a moment (a wider window, a tick's new data) neither
 // drops nor rebuilds the rows it shows.
 //
+// While the view scrolls, a row that comes into view takes over a row far beyond the other edge
+// instead of being added: the source builds it as always, and where the old row is made of the
+// same parts (see Nachfuellbar) the old row shows the new one's texts, actions, keys and names
+// and the new one goes unshown. Focus, hover and a press belong to the row's data: a row that
+// holds the focus or the mouse is never taken over.
+//
 // Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
 class ZeilenStapel : public QWidget
 {
@@ -106,7 +112,8 @@ public:
     // run, over all stacks: what a benchmark counts per scroll step.
     struct Zaehlung
     {
-        quint64 gebaut = 0;
+        quint64 gebaut = 0; // rows that came into view, built or refilled
+        quint64 umgefuellt = 0; // of those, rows that took over a row far beyond the view
         quint64 messungen = 0;
         quint64 ordnungen = 0;
     };
@@ -139,7 +146,16 @@ private:
     int schaetzung(int klasse) const;
     void setzeSchaetzungen();
     void berechneY();
-    void baue(int i);
+    // A row far beyond the view that a coming row may take over.
+    struct Frei
+    {
+        QPointer<QWidget> zeile;
+        int index;
+    };
+    // Row i, taking over one of `frei` where one fits, none within [erste, letzte].
+    void baue(int i, QList<Frei> *frei = nullptr, int erste = 0, int letzte = -1);
+    QWidget *nimmFrei(int i, const QWidget *neu, QList<Frei> &frei, int erste, int letzte);
+    void vergiss(const QString &schluessel);
     void entferne(const QString &schluessel);
     bool behalten(QWidget *w) const;
     void ordneTabfolge();

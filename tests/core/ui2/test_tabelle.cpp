@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -254,9 +255,29 @@ struct ZaehlungSeit
 {
     ZeilenStapel::Zaehlung vorher = ZeilenStapel::zaehlung();
     quint64 gebaut() const { return ZeilenStapel::zaehlung().gebaut - vorher.gebaut; }
+    quint64 umgefuellt() const { return ZeilenStapel::zaehlung().umgefuellt - vorher.umgefuellt; }
     quint64 messungen() const { return ZeilenStapel::zaehlung().messungen - vorher.messungen; }
     quint64 ordnungen() const { return ZeilenStapel::zaehlung().ordnungen - vorher.ordnungen; }
 };
+
+// A row of a list: the key as a number, the name as a link, the row opening the entry; the row
+// is named for assistive technology. Every `feldAlle`-th row (none at 0) holds an input instead.
+QWidget *verweisZeile(const Eintrag &e, QStringList &geoeffnet, int feldAlle = 0)
+{
+    const int nummer = e.schluessel.mid(1).toInt();
+    QWidget *name = nullptr;
+    if (feldAlle > 0 && nummer % feldAlle == 0) {
+        name = new TabellenFeld({.text = e.name});
+        name->setObjectName(QStringLiteral("feld-") + e.schluessel);
+    } else {
+        name = new Zelle({.text = e.name, .einzeilig = true, .onTap = [&geoeffnet, e] { geoeffnet << e.name; }});
+    }
+    auto *zeile = new TabellenZeile(projektSpalten, {new Zelle({.zahl = true, .text = e.schluessel}), name},
+                                    [&geoeffnet, e] { geoeffnet << e.schluessel; });
+    zeile->setObjectName(QStringLiteral("zeile-") + e.schluessel);
+    zeile->setAccessibleName(QStringLiteral("Eintrag ") + e.name);
+    return zeile;
+}
 
 } // namespace
 
@@ -1086,6 +1107,111 @@ private Q_SLOTS:
             weg << QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
         }
         QCOMPARE(weg, QStringList({"Projekt 0", "Projekt 1", "Projekt 2", "zurück", "weiter"}));
+    }
+
+    // Rows that scroll into view take over rows that scrolled away; each shows its own data,
+    // key, accessible names and actions, as a row built anew would, and no row of old data is
+    // left behind.
+    void umgefuellteZeileZeigtIhreDaten_data()
+    {
+        QTest::addColumn<int>("schritt");
+        QTest::newRow("Mausrad") << 120;
+        QTest::newRow("Seite") << 560;
+        QTest::newRow("zurück") << -120;
+    }
+    void umgefuellteZeileZeigtIhreDaten()
+    {
+        QFETCH(int, schritt);
+        QStringList geoeffnet;
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        ZeilenStapel *stapel = tabelle->zeilen();
+        stapel->setzeDaten<Eintrag>(eintraege(3000), [](const Eintrag &e) { return e.schluessel; },
+                                    [&geoeffnet](const Eintrag &e) { return verweisZeile(e, geoeffnet); });
+        Seite seite(tabelle, 20, 20, {800, 600});
+        seite.zeige();
+        seite.rolleBis(1500 * 40);
+        const ZaehlungSeit zaehlung;
+        QScrollBar *leiste = seite.roll->verticalScrollBar();
+        for (int i = 0; i < 20; ++i) {
+            leiste->setValue(leiste->value() + schritt);
+            aufraeumen();
+        }
+        QVERIFY2(zaehlung.umgefuellt() > 0 && zaehlung.umgefuellt() <= zaehlung.gebaut(),
+                 qPrintable(QStringLiteral("%1 von %2").arg(zaehlung.umgefuellt()).arg(zaehlung.gebaut())));
+
+        QSet<QString> schluessel;
+        for (auto *zeile : tabelle->findChildren<TabellenZeile *>()) {
+            const int i = stapel->indexVon(zeile);
+            QVERIFY2(i >= 0, qPrintable(zeile->objectName()));
+            const QString p = QStringLiteral("p%1").arg(i);
+            QCOMPARE(zeile->objectName(), QStringLiteral("zeile-") + p);
+            QVERIFY(!schluessel.contains(zeile->objectName()));
+            schluessel.insert(zeile->objectName());
+            QCOMPARE(static_cast<Zelle *>(zeile->zelle(0))->text(), p);
+            auto *name = static_cast<Zelle *>(zeile->zelle(1));
+            QCOMPARE(name->text(), QStringLiteral("Projekt %1").arg(i));
+            QCOMPARE(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), QStringLiteral("Projekt %1").arg(i));
+            QCOMPARE(QAccessible::queryAccessibleInterface(zeile)->text(QAccessible::Name),
+                     QStringLiteral("Eintrag Projekt %1").arg(i));
+            QVERIFY(!zeile->hover());
+            QCOMPARE(zeile->geometry(), stapel->zeilenRechteck(i));
+        }
+
+        // The actions are the new data's.
+        const int oben = stapel->zeileBei(stapel->mapFrom(seite.roll->viewport(), QPoint(0, 60)).y());
+        auto *zeile = static_cast<TabellenZeile *>(stapel->zeile(oben));
+        klicke(zeile->zelle(1));
+        klicke(zeile->zelle(0));
+        QCOMPARE(geoeffnet, QStringList({QStringLiteral("Projekt %1").arg(oben), QStringLiteral("p%1").arg(oben)}));
+    }
+
+    // The row that holds the focus is never taken over: a focused link and a field with an edit
+    // keep their row, their data and the focus while the rows around them are refilled.
+    void fokusUndEingabeBleibenBeimUmfuellen_data()
+    {
+        QTest::addColumn<bool>("eingabe");
+        QTest::newRow("Verweis") << false;
+        QTest::newRow("Eingabe") << true;
+    }
+    void fokusUndEingabeBleibenBeimUmfuellen()
+    {
+        QFETCH(bool, eingabe);
+        QStringList geoeffnet;
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        ZeilenStapel *stapel = tabelle->zeilen();
+        stapel->setzeDaten<Eintrag>(eintraege(1000), [](const Eintrag &e) { return e.schluessel; },
+                                    [&geoeffnet](const Eintrag &e) { return verweisZeile(e, geoeffnet, 3); });
+        Seite seite(tabelle, 20, 20, {800, 500});
+        seite.zeige();
+        QWidget *zeile = stapel->zeile(eingabe ? 3 : 4);
+        QWidget *fokus = static_cast<TabellenZeile *>(zeile)->zelle(1);
+        fokus->setFocus();
+        if (eingabe)
+            tippe(static_cast<TabellenFeld *>(fokus)->eingabe(), QStringLiteral(" neu"));
+        aufraeumen();
+        const ZaehlungSeit zaehlung;
+        QScrollBar *leiste = seite.roll->verticalScrollBar();
+        for (int i = 0; i < 40; ++i) {
+            leiste->setValue(leiste->value() + 120);
+            aufraeumen();
+        }
+        QVERIFY(zaehlung.umgefuellt() > 0);
+        QVERIFY(fokus->hasFocus() || fokus->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(stapel->indexVon(zeile), eingabe ? 3 : 4);
+        QCOMPARE(zeile->objectName(), eingabe ? QStringLiteral("zeile-p3") : QStringLiteral("zeile-p4"));
+        if (eingabe)
+            QCOMPARE(static_cast<TabellenFeld *>(fokus)->text(), QStringLiteral("Projekt 3 neu"));
+        else
+            QCOMPARE(static_cast<Zelle *>(fokus)->text(), QStringLiteral("Projekt 4"));
+        // Back at the top, among rows refilled on the way, Tab goes on to the next row.
+        leiste->setValue(0);
+        aufraeumen();
+        QVERIFY(zaehlung.umgefuellt() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *naechste = stapel->zeile(eingabe ? 4 : 5);
+        QVERIFY(naechste);
+        QCOMPARE(naechste->objectName(), eingabe ? QStringLiteral("zeile-p4") : QStringLiteral("zeile-p5"));
+        QVERIFY(QApplication::focusWidget() == naechste || naechste->isAncestorOf(QApplication::focusWidget()));
     }
 
     // A row whose details open is measured anew; the rows below move down, and up again when
