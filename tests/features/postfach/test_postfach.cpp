@@ -3,6 +3,7 @@
 #include "core/platform/dienste.h"
 #include "core/ui/hinweiskasten.h"
 #include "core/ui/knopf.h"
+#include "core/ui/zeilenstapel.h"
 #include "features/postfach/data/postfach_repository.h"
 #include "features/postfach/presentation/postfach_inhalt.h"
 #include "features/postfach/presentation/postfach_providers.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QtTest>
 
 using namespace quorvel;
@@ -44,6 +46,19 @@ const char *const zweiBereiche =
     "{'id':7,'created_at':'2025-05-14T08:00:00','subject':'Dispo Samstag','recipients':'crew@firma.example','ok':false,"
     "'anhang':[{'datei':'Bühne.pdf'}]}]},"
     "{'titel':'Leer','mails':[]}";
+
+// One section "Dispo" of `anzahl` delivered mails "Dispo <id>", ids from 1, each with a text of
+// three lines.
+QByteArray dispoMails(int anzahl)
+{
+    QByteArray mails;
+    for (int i = 1; i <= anzahl; ++i) {
+        mails += QByteArray(i > 1 ? "," : "") + "{'id':" + QByteArray::number(i)
+                 + ",'created_at':'2025-05-12','subject':'Dispo " + QByteArray::number(i)
+                 + "','recipients':'crew@firma.example','ok':true,'body':'Hallo,\\nzweite Zeile\\ndritte Zeile'}";
+    }
+    return postfachJson(("{'titel':'Dispo','mails':[" + mails + "]}").constData());
+}
 
 struct PostfachTest : SeitenTest
 {
@@ -216,14 +231,8 @@ private Q_SLOTS:
     // the card.
     void offeneBleibenOffen()
     {
-        QByteArray mails;
-        for (int i = 1; i <= 80; ++i) {
-            mails += QByteArray(i > 1 ? "," : "") + "{'id':" + QByteArray::number(i)
-                     + ",'created_at':'2025-05-12','subject':'Dispo " + QByteArray::number(i)
-                     + "','recipients':'crew@firma.example','ok':true,'body':'Hallo,\\nzweite Zeile\\ndritte Zeile'}";
-        }
         PostfachTest u;
-        QVERIFY(u.zeigePostfach(postfachJson(("{'titel':'Dispo','mails':[" + mails + "]}").constData())));
+        QVERIFY(u.zeigePostfach(dispoMails(80)));
         QVERIFY(u.warteAuf(QStringLiteral("mail-kopf-3")));
         QVERIFY(!finde(QStringLiteral("mail-80"), u.fenster.get()));
         QPointer<QWidget> zwei = finde(QStringLiteral("mail-2"), u.fenster.get());
@@ -271,6 +280,46 @@ private Q_SLOTS:
         QWidget *dreiNeu = finde(QStringLiteral("mail-3"), u.fenster.get());
         QVERIFY(warteBis([&] { return dreiNeu->y() == zweiNeu->geometry().bottom() + 1; }));
         QCOMPARE(zweiNeu->height(), zweiNeu->heightForWidth(zweiNeu->width()));
+    }
+
+    // Mails that scroll into view take over mails that scrolled away: each row shows its own
+    // mail under its own keys, and its title opens that mail.
+    void umgefuellteMailZeigtIhreMail()
+    {
+        PostfachTest u;
+        QVERIFY(u.zeigePostfach(dispoMails(200)));
+        QVERIFY(u.warteAuf(QStringLiteral("mail-kopf-3")));
+        QScrollArea *roll = u.inhalt->findChild<QScrollArea *>();
+        QScrollBar *leiste = roll->verticalScrollBar();
+        const ZeilenStapel::Zaehlung vorher = ZeilenStapel::zaehlung();
+        for (int i = 0; i < 40; ++i) {
+            leiste->setValue(leiste->value() + 120);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ZeilenStapel::zaehlung().umgefuellt > vorher.umgefuellt);
+        const QList<PostfachEintrag *> eintraege = u.fenster->findChildren<PostfachEintrag *>();
+        QVERIFY(!eintraege.isEmpty());
+        QSet<QString> schluessel;
+        for (PostfachEintrag *e : eintraege) {
+            const QString id = e->objectName().mid(5);
+            QVERIFY(!schluessel.contains(id));
+            schluessel.insert(id);
+            QCOMPARE(angezeigterText(finde(QStringLiteral("mail-betreff-") + id, e)), QStringLiteral("Dispo ") + id);
+            QWidget *kopf = finde(QStringLiteral("mail-kopf-") + id, e);
+            QVERIFY(kopf);
+            QCOMPARE(kopf->accessibleName(), QStringLiteral("12.05.2025 Dispo ") + id);
+        }
+        // The mail in view opens its own details.
+        auto *zeile = u.inhalt->findChild<ZeilenStapel *>();
+        const int mitte = zeile->zeileBei(zeile->mapFrom(roll->viewport(), QPoint(0, 300)).y());
+        QWidget *mail = zeile->zeile(mitte);
+        QVERIFY(mail && mail->objectName().startsWith(u"mail-"));
+        const QString id = mail->objectName().mid(5);
+        klicke(finde(QStringLiteral("mail-kopf-") + id, mail));
+        QVERIFY(u.warteAuf(QStringLiteral("mail-details-") + id));
+        QVERIFY(u.sichtbar(QStringLiteral("mail-details-") + id));
+        QCOMPARE(u.text(QStringLiteral("mail-an-") + id), "An crew@firma.example");
     }
 
     void leer_data()

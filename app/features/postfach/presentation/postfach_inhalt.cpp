@@ -46,10 +46,17 @@ QLabel *waehlbar(QLabel *label)
 
 // The title row of a mail: a control of its own, so that Tab reaches it and Return or Space
 // opens it.
-class PostfachKopf final : public Klickflaeche
+class PostfachKopf final : public Klickflaeche, public Nachfuellbar
 {
 public:
     explicit PostfachKopf(std::function<void()> umschalten) : Klickflaeche(std::move(umschalten)) {}
+
+    // Its action opens its own mail, whichever mail that shows.
+    bool passtZu(const QWidget *zwilling) const override
+    {
+        return static_cast<const PostfachKopf *>(zwilling)->aufgeklappt() == aufgeklappt();
+    }
+    void uebernimm(QWidget *) override {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -144,6 +151,20 @@ QString PostfachEintrag::zeitText(const PostfachMail &mail)
     if (mail.createdAt.size() >= 16)
         text += u' ' + mail.createdAt.mid(11, 5);
     return text;
+}
+
+bool PostfachEintrag::passtZu(const QWidget *zwilling) const
+{
+    // Details once opened stay with their mail.
+    const auto *z = static_cast<const PostfachEintrag *>(zwilling);
+    return !m_details && !z->m_details && z->m_projektId == m_projektId;
+}
+
+void PostfachEintrag::uebernimm(QWidget *zwilling)
+{
+    auto *z = static_cast<PostfachEintrag *>(zwilling);
+    m_mail = z->m_mail;
+    m_umgeschaltet = z->m_umgeschaltet;
 }
 
 bool PostfachEintrag::offen() const

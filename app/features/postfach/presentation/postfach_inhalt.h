@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/ui/nachfuellen.h"
 #include "features/postfach/models/postfach.h"
 
 #include <QSet>
@@ -13,8 +14,9 @@ namespace quorvel {
 class ZeilenStapel;
 
 // One sent mail ("mail-<id>"): the title row (time, subject, badges) opens and closes the
-// details: recipients, the error, the text, the link button and the attachments.
-class PostfachEintrag final : public QWidget
+// details: recipients, the error, the text, the link button and the attachments. A closed mail
+// scrolled away takes over another closed mail of the same badges.
+class PostfachEintrag final : public QWidget, public Nachfuellbar
 {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
 
     bool offen() const;
     void setzeOffen(bool offen);
+
+    bool passtZu(const QWidget *zwilling) const override;
+    void uebernimm(QWidget *zwilling) override;
 
 private:
     QWidget *baueDetails();
