@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace quorvel {
 
@@ -221,13 +222,65 @@ quint64 sitzungsStand(const QNetworkRequest &anfrage)
 
 } // namespace
 
+// The answers getAls read last, the most recently used first: per address and type the answer
+// and the value read from it, with the session it came in.
+struct ApiClient::Gelesen
+{
+    struct Eintrag
+    {
+        QString adresse;
+        std::type_index wertTyp;
+        quint64 stand;
+        Rohantwort antwort;
+        std::shared_ptr<const void> wert;
+    };
+    // Enough for the lists a page and its neighbours tick; a large answer is not kept.
+    static constexpr size_t plaetze = 32;
+    static constexpr qsizetype groessteAntwort = 4 * 1024 * 1024;
+
+    // The value read last from the same answer to the same address in the same session; null
+    // when there is none.
+    std::shared_ptr<const void> finde(const QString &adresse, std::type_index wertTyp, quint64 stand, const Rohantwort &roh)
+    {
+        const auto alt = eintrag(adresse, wertTyp);
+        if (alt == eintraege.end() || alt->stand != stand || alt->antwort.status != roh.status
+            || alt->antwort.typ != roh.typ || alt->antwort.daten != roh.daten)
+            return nullptr;
+        std::rotate(eintraege.begin(), alt, alt + 1);
+        return eintraege.front().wert;
+    }
+
+    void merke(const QString &adresse, std::type_index wertTyp, quint64 stand, const Rohantwort &roh,
+               const std::shared_ptr<const void> &wert)
+    {
+        const auto alt = eintrag(adresse, wertTyp);
+        if (alt != eintraege.end())
+            eintraege.erase(alt);
+        if (roh.daten.size() > groessteAntwort)
+            return;
+        eintraege.insert(eintraege.begin(), Eintrag{adresse, wertTyp, stand, roh, wert});
+        if (eintraege.size() > plaetze)
+            eintraege.pop_back();
+    }
+
+private:
+    std::vector<Eintrag>::iterator eintrag(const QString &adresse, std::type_index wertTyp)
+    {
+        return std::find_if(eintraege.begin(), eintraege.end(),
+                            [&](const Eintrag &e) { return e.wertTyp == wertTyp && e.adresse == adresse; });
+    }
+
+    std::vector<Eintrag> eintraege;
+};
+
 ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<TokenStorage> tokenStore,
                      std::shared_ptr<ServerSpeicher> serverStore, QList<QSslCertificate> zusaetzlicheCas)
     : m_onUnauthorized(std::move(onUnauthorized)),
       m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(plattform::schluesselbund())),
       m_serverStore(std::move(serverStore)),
       m_zusaetzlicheCas(std::move(zusaetzlicheCas)),
-      m_plaetze(std::make_unique<Verbindungsplaetze>())
+      m_plaetze(std::make_unique<Verbindungsplaetze>()),
+      m_gelesen(std::make_unique<Gelesen>())
 {
 }
 
@@ -314,7 +367,11 @@ QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArra
 {
     const quint64 stand = sitzungsStand(anfrage);
     const Rohantwort roh = co_await sende(std::move(anfrage), std::move(koerper), formular, grenzen, istPost);
+    co_return leseAntwort(roh, stand);
+}
 
+JsonWert ApiClient::leseAntwort(const Rohantwort &roh, quint64 stand) const
+{
     if (roh.status < 200 || roh.status > 299) {
         meldeUnauthorized(roh.status, stand);
         throw fehlerAusAntwort(roh.status, fehlerKoerper(roh.daten, istJsonTyp(roh.typ)));
@@ -324,14 +381,29 @@ QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArra
     if (istHtmlTyp(roh.typ))
         throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, alsTextAntwort(roh.daten));
     if (!istJsonTyp(roh.typ))
-        co_return alsTextAntwort(roh.daten);
+        return alsTextAntwort(roh.daten);
     if (roh.daten.isEmpty())
-        co_return JsonWert();
+        return JsonWert();
     try {
-        co_return liesJson(roh.daten);
+        return liesJson(roh.daten);
     } catch (const FormatFehler &) {
     }
     throw ApiException(roh.status, QStringLiteral("unknown_error"), {}, alsTextAntwort(roh.daten));
+}
+
+QCoro::Task<std::shared_ptr<const void>> ApiClient::getGelesen(QString pfad, Werte query, std::type_index wertTyp, Leser lies)
+{
+    QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
+    const quint64 stand = sitzungsStand(request);
+    const QString adresse = request.url().toString(QUrl::FullyEncoded);
+    const Zeitgrenzen grenzen;
+    const Rohantwort roh = co_await sende(std::move(request), QByteArray(), nullptr, grenzen, false);
+    std::shared_ptr<const void> wert = m_gelesen->finde(adresse, wertTyp, stand, roh);
+    if (!wert) {
+        wert = lies(leseAntwort(roh, stand));
+        m_gelesen->merke(adresse, wertTyp, stand, roh, wert);
+    }
+    co_return wert;
 }
 
 // A 401 to a request of an earlier session (sent before a sign-in or sign-out since) says

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <utility>
 
 class QHttpMultiPart;
@@ -82,6 +83,22 @@ public:
     QCoro::Task<JsonWert> post(QString pfad, JsonWert data = {}, QString idempotenzSchluessel = {},
                                std::optional<Dauer> wartezeit = {});
 
+    // GET of `pfad` read into a T by `lies`, a reading that depends on the answer alone (such as
+    // T::fromJson). For the last few addresses read so, the client keeps the answer's bytes with
+    // the value read from them: an answer with the same status, type and bytes as the last one,
+    // in the same session, gives that value again without decoding it, so that a tick which
+    // brings nothing new costs the transfer and one comparison. Failures as with `get`; what
+    // failed is not kept.
+    template<class T>
+    QCoro::Task<T> getAls(QString pfad, T (*lies)(const JsonWert &), Werte query = {})
+    {
+        const Leser leser = [lies](const JsonWert &json) -> std::shared_ptr<const void> {
+            return std::make_shared<const T>(lies(json));
+        };
+        const std::shared_ptr<const void> wert = co_await getGelesen(std::move(pfad), std::move(query), typeid(T), leser);
+        co_return *static_cast<const T *>(wert.get());
+    }
+
     // GET whose answer is taken as raw bytes.
     QCoro::Task<QByteArray> getBytes(QString pfad, Werte query = {});
 
@@ -100,12 +117,17 @@ private:
         QByteArray typ;
         QByteArray daten;
     };
+    using Leser = std::function<std::shared_ptr<const void>(const JsonWert &)>;
+    struct Gelesen;
 
     QCoro::Task<QNetworkRequest> anfrage(QString pfad, Werte query);
     QCoro::Task<Rohantwort> sende(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
                                   Zeitgrenzen grenzen, bool istPost);
     QCoro::Task<JsonWert> sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
                                        Zeitgrenzen grenzen, bool istPost);
+    // The answer decoded as `get` returns it, or the exception it is (a 401 reported first).
+    JsonWert leseAntwort(const Rohantwort &roh, quint64 stand) const;
+    QCoro::Task<std::shared_ptr<const void>> getGelesen(QString pfad, Werte query, std::type_index wertTyp, Leser lies);
     void meldeUnauthorized(qint64 status, quint64 stand) const;
 
     std::function<void()> m_onUnauthorized;
@@ -114,6 +136,7 @@ private:
     QList<QSslCertificate> m_zusaetzlicheCas;
     std::unique_ptr<Verbindungsplaetze> m_plaetze;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<Gelesen> m_gelesen;
 };
 
 } // namespace quorvel

@@ -62,6 +62,23 @@ QCoro::Task<JsonWert> rufeAuf(std::shared_ptr<ApiClient> client, QString aufruf,
     co_return antwort;
 }
 
+// What getAls reads in the tests: the "name" of an object answer.
+struct Benannt
+{
+    QString name;
+    static Benannt fromJson(const JsonWert &json) { return {json["name"].alsText()}; }
+};
+
+// What a getAls of `pfad` brought: the name read, or "Fehler <status>".
+QString gelesen(ApiClient &client, const QString &pfad)
+{
+    try {
+        return warteAuf(client.getAls(pfad, &Benannt::fromJson)).name;
+    } catch (const ApiException &fehler) {
+        return QStringLiteral("Fehler %1").arg(fehler.statusCode());
+    }
+}
+
 } // namespace
 
 class ApiClientTest : public QObject
@@ -371,6 +388,48 @@ private Q_SLOTS:
         QCOMPARE(warteAuf(zugang.client->get(QStringLiteral("/hier")))["ok"], JsonWert(true));
         QCOMPARE(a.letzteAnfrage().pfad, QStringLiteral("/api/v1/ziel"));
         QCOMPARE(a.letzteAnfrage().header("Authorization"), QByteArray("Bearer t0k"));
+    }
+
+    // One address read again and again, as a tick does: every read asks the server, each answer
+    // is read into its value (the same answer as before too), an error in between is thrown (a 401
+    // ends the session) and the answer after it is read as before.
+    void getAlsLiestJedeAntwort_data()
+    {
+        QTest::addColumn<QStringList>("antworten"); // a name, or a status: "500", "401"; "kaputt": broken JSON
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::addColumn<int>("abgemeldet");
+        QTest::newRow("dieselbe Antwort, dann eine andere") << QStringList{"a", "a", "b"} << QStringList{"a", "a", "b"} << 0;
+        QTest::newRow("zurück zur ersten") << QStringList{"a", "b", "a"} << QStringList{"a", "b", "a"} << 0;
+        QTest::newRow("Serverfehler dazwischen") << QStringList{"a", "500", "a"} << QStringList{"a", "Fehler 500", "a"} << 0;
+        QTest::newRow("401 dazwischen") << QStringList{"a", "401", "a"} << QStringList{"a", "Fehler 401", "a"} << 1;
+        QTest::newRow("kaputtes JSON dazwischen") << QStringList{"a", "kaputt", "a"} << QStringList{"a", "Fehler 200", "a"} << 0;
+    }
+
+    void getAlsLiestJedeAntwort()
+    {
+        QFETCH(QStringList, antworten);
+        QFETCH(QStringList, erwartet);
+        QFETCH(int, abgemeldet);
+        FakeServer server;
+        int nr = 0;
+        server.route("GET", "/api/v1/liste", [&](const FakeServer::Anfrage &) {
+            const QString antwort = antworten.value(nr++);
+            if (antwort == u"kaputt")
+                return Antwort::daten(R"({"name":)", "application/json");
+            bool status = false;
+            const int code = antwort.toInt(&status);
+            if (status)
+                return Antwort::fehler(code, QStringLiteral("fehler"));
+            return Antwort::json(R"({"name":")" + antwort.toUtf8() + R"("})");
+        });
+        ApiZugang zugang(server);
+
+        QStringList namen;
+        for (qsizetype i = 0; i < antworten.size(); ++i)
+            namen.append(gelesen(*zugang.client, QStringLiteral("/liste")));
+        QCOMPARE(namen, erwartet);
+        QCOMPARE(server.anfragenNach(QStringLiteral("/api/v1/liste")).size(), antworten.size());
+        QCOMPARE(zugang.abgemeldet, abgemeldet);
     }
 
     void getBytes()

@@ -130,8 +130,8 @@ QCoro::Task<BedarfMitTagen> PersonalRepository::saveDays(qint64 bedarfId, QList<
 
 QCoro::Task<KandidatenResult> PersonalRepository::kandidaten(qint64 bedarfId)
 {
-    const JsonWert antwort = co_await m_client->get(bedarfPfad(bedarfId, "/kandidaten"));
-    co_return KandidatenResult::fromJson(antwort);
+    KandidatenResult kandidaten = co_await m_client->getAls(bedarfPfad(bedarfId, "/kandidaten"), &KandidatenResult::fromJson);
+    co_return kandidaten;
 }
 
 QCoro::Task<AnfragenStand> PersonalRepository::anfragen(qint64 bedarfId)
