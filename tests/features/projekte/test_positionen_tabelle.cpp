@@ -157,17 +157,46 @@ private Q_SLOTS:
         QCOMPARE(ueberschrift->toolTip(), "Klicken, um die Überschrift zu ändern");
         QCOMPARE(u.feld(QStringLiteral("name"), 8)->text(), "Aufbau ab 14 Uhr");
         // The additional text line shows while the focus is in the line or it has a text.
-        auto *zusatz = u.fenster->findChild<TabellenFeld *>(QStringLiteral("zusatz-2"));
-        QVERIFY(zusatz && !zusatz->isVisible());
-        QCOMPARE(zusatz->placeholderText(), "Zusatztext");
+        const auto zusatzZwei = [&] { return u.fenster->findChild<TabellenFeld *>(QStringLiteral("zusatz-2")); };
+        QVERIFY(!zusatzZwei() || !zusatzZwei()->isVisible());
         u.feld(QStringLiteral("menge"), 2)->setFocus();
-        QVERIFY(warteBis([&] { return zusatz->isVisible(); }));
+        QVERIFY(warteBis([&] { return zusatzZwei() && zusatzZwei()->isVisible(); }));
+        QCOMPARE(zusatzZwei()->placeholderText(), "Zusatztext");
         u.feld(QStringLiteral("menge"), 3)->setFocus();
-        QVERIFY(warteBis([&] { return !zusatz->isVisible(); }));
+        QVERIFY(warteBis([&] { return !zusatzZwei()->isVisible(); }));
         // The rows' heights follow their fields a few turns of the event loop later.
         QVERIFY(warteBis([&] { return u.tabelle()->huelle(2)->height() == u.tabelle()->huelle(5)->height(); }));
         QVERIFY(warteBis([&] { return u.tabelle()->huelle(8)->isVisible() && u.tabelle()->huelle(8)->visibleRegion().boundingRect().height() == u.tabelle()->huelle(8)->height(); }));
         speichereBild(u.fenster.get(), QStringLiteral("positionen"));
+    }
+
+    // Tab walks a line in reading order: the name, the additional text line (shown once the focus
+    // is in the line), the numbers, the row menu; Shift+Tab walks back.
+    void tabFolgeInDerZeile()
+    {
+        EditorUmgebung u;
+        u.zeige();
+        const auto fokusAuf = [&](const QString &schluessel) {
+            QWidget *w = finde(schluessel, u.fenster.get());
+            QWidget *fokus = QApplication::focusWidget();
+            return w && fokus && (w == fokus || w->isAncestorOf(fokus));
+        };
+        const auto taste = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        u.feld(QStringLiteral("name"), 2)->setFocus(Qt::TabFocusReason);
+        QVERIFY(fokusAuf(QStringLiteral("name-2")));
+        const QStringList vorwaerts{"zusatz-2", "menge-2", "einheit-2", "tage-2", "faktor-2", "einzel-2", "rabatt-2",
+                                    "zeilen-menue-2"};
+        for (const QString &schluessel : vorwaerts) {
+            taste(Qt::Key_Tab);
+            QVERIFY2(fokusAuf(schluessel), qPrintable(schluessel));
+        }
+        const QStringList rueckwaerts{"rabatt-2", "einzel-2", "faktor-2", "tage-2", "einheit-2", "menge-2", "zusatz-2",
+                                      "name-2"};
+        for (const QString &schluessel : rueckwaerts) {
+            taste(Qt::Key_Backtab);
+            QVERIFY2(fokusAuf(schluessel), qPrintable(schluessel));
+        }
+        QVERIFY(u.feld(QStringLiteral("zusatz"), 2)->isVisible());
     }
 
     void ueberschriftUmbenennen()
@@ -340,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(hundert->width(), oben);
         QCOMPARE(x(u.feld(QStringLiteral("name"), 100), 100), nameOben);
         u.feld(QStringLiteral("name"), 100)->setFocus();
-        QVERIFY(warteBis([&] { return u.feld(QStringLiteral("zusatz"), 100)->isVisible(); }));
+        QVERIFY(warteBis([&] { return u.feld(QStringLiteral("zusatz"), 100) && u.feld(QStringLiteral("zusatz"), 100)->isVisible(); }));
         QCOMPARE(x(u.feld(QStringLiteral("zusatz"), 100), 100), nameOben);
         speichereBild(u.fenster.get(), QStringLiteral("positionen-hohe-nummern"));
     }
@@ -365,9 +394,9 @@ private Q_SLOTS:
                                         .arg(zaehler.stile.value(w))));
             }
         }
-        // The frame with handle, name cell, number, name, additional text, six fields, amount,
-        // menu cell and menu.
-        QCOMPARE(u.tabelle()->huelle(1)->findChildren<QWidget *>().size(), 15);
+        // The frame with handle, name cell, number, name, six fields, amount, menu cell and menu;
+        // the additional text field of a line without one comes when the line first shows it.
+        QCOMPARE(u.tabelle()->huelle(1)->findChildren<QWidget *>().size(), 14);
         QVERIFY(u.fenster->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^markiert-"))).isEmpty());
 
         // Rows coming into view bring no halo along.

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/ui/farben.h"
 #include "core/ui/knopf.h"
+#include "core/ui/lesefolge.h"
 #include "core/ui/marke.h"
 #include "core/ui/schrift.h"
 #include "core/ui/symbol.h"
@@ -285,12 +286,11 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     m_marken->setContentsMargins(0, 0, 0, 0);
     m_marken->setSpacing(0);
     oben->addLayout(m_marken);
+    // The additional text line; its field is made when it is first shown.
     m_zusatzReihe = new QHBoxLayout;
     m_zusatzReihe->setContentsMargins(zusatzEinzug, 0, 0, 0);
     spalte->addLayout(m_zusatzReihe);
-    m_zusatz = feld(bezeichnung, QStringLiteral("zusatz"), TabellenFeldArt::zusatz, &Zeile::zusatz,
-                    QStringLiteral("Zusatztext"));
-    m_zusatzReihe->addWidget(m_zusatz);
+    m_bezeichnung = bezeichnung;
     m_zellen->fuegeZelleHinzu(bezeichnung);
 
     if (p.istArtikel()) {
@@ -362,6 +362,25 @@ TabellenFeld *PositionsZeile::feld(QWidget *eltern, const QString &schluessel, T
     return f;
 }
 
+void PositionsZeile::macheZusatz()
+{
+    m_zusatz = feld(m_bezeichnung, QStringLiteral("zusatz"), TabellenFeldArt::zusatz, &Zeile::zusatz,
+                    QStringLiteral("Zusatztext"));
+    // Right after the name, before the badges, in the tree as in the Tab chain.
+    const QObjectList &kinder = m_bezeichnung->children();
+    for (qsizetype i = kinder.indexOf(m_name) + 1; i < kinder.size(); ++i) {
+        if (auto *w = qobject_cast<QWidget *>(kinder.at(i)); w && w != m_zusatz) {
+            m_zusatz->stackUnder(w);
+            break;
+        }
+    }
+    m_zusatzReihe->addWidget(m_zusatz);
+    // A row on screen has its place in the Tab chain already; a row being built takes it when
+    // the table puts its rows in order.
+    if (isVisible())
+        stelleInLesefolge(m_zusatz, {m_zusatz});
+}
+
 Zelle *PositionsZeile::nurLesen(const QString &schluessel, const QString &text, const QString &tooltip)
 {
     auto *zelle = new Zelle({.zahl = true, .text = text, .rechts = true, .klein = true, .einzeilig = true}, this);
@@ -382,13 +401,17 @@ void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
         m_nummer->setFixedWidth(breite);
         m_zusatzReihe->setContentsMargins(zusatzEinzug - nummerBreite + breite, 0, 0, 0);
     }
+    const bool zusatzZeigen = !zeile.zusatz.isEmpty() || sicht.fokusDrin;
+    if (zusatzZeigen && !m_zusatz)
+        macheZusatz();
     for (const auto &[f, text] : std::as_const(m_felder)) {
         f->setzeText(zeile.*text);
         f->setzeBearbeitbar(sicht.bearbeitbar);
         const QString schluessel = f->objectName().section(u'-', 0, 0);
         f->setzeFehler(f != m_name && f != m_zusatz && sicht.ungueltig.contains(schluessel));
     }
-    m_zusatz->setVisible(!zeile.zusatz.isEmpty() || sicht.fokusDrin);
+    if (m_zusatz)
+        m_zusatz->setVisible(zusatzZeigen);
     if (m_faktorText && p.istDienstAltzeile()) {
         const QString tooltip = m_faktorText->toolTip();
         const QString text = QStringLiteral("× ") + format::zahl(p.factor);

@@ -122,6 +122,8 @@ private:
     // A field of the line, made inside `eltern`, its place in the row.
     TabellenFeld *feld(QWidget *eltern, const QString &schluessel, TabellenFeldArt art, QString Zeile::*text,
                        QString platzhalter = {}, bool ganzzahl = false);
+    // The additional text field, the first time the line shows it: most lines never do.
+    void macheZusatz();
     Zelle *nurLesen(const QString &schluessel, const QString &text, const QString &tooltip);
     void zeigeMarken(const ZeilenSicht &sicht);
 
@@ -130,8 +132,9 @@ private:
     QHBoxLayout *m_marken;
     QList<MarkenDaten> m_markenDaten;
     QList<QWidget *> m_markenWidgets;
+    QWidget *m_bezeichnung;
     QHBoxLayout *m_zusatzReihe;
-    TabellenFeld *m_zusatz;
+    TabellenFeld *m_zusatz = nullptr;
     QList<std::pair<TabellenFeld *, QString Zeile::*>> m_felder;
     Zelle *m_faktorText = nullptr;
     ZeilenText *m_netto;
