@@ -29,10 +29,8 @@ AsyncViewBasis::AsyncViewBasis(QString fehlertext, std::function<void()> nochmal
     auto *spalte = new QVBoxLayout(fehlerSpalte);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(12);
-    m_fehler = textLabel(QString(), Schrift::text(), fehlerSpalte);
-    m_fehler->setObjectName(QStringLiteral("ladefehler"));
+    m_fehler = absatz(QString(), Schrift::text(), QStringLiteral("ladefehler"), fehlerSpalte);
     m_fehler->setAlignment(Qt::AlignCenter);
-    m_fehler->setWordWrap(true);
     spalte->addWidget(m_fehler);
     if (nochmal) {
         auto *knopf = new Knopf({.text = QStringLiteral("Erneut versuchen"), .onPressed = std::move(nochmal)}, fehlerSpalte);

@@ -2,9 +2,65 @@
 
 #include "thema.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 
 namespace quorvel {
+
+namespace {
+
+// A wrapping label that keeps the heights it measured, by width, while its text and look stay:
+// the layouts of a page ask a paragraph for its height many times in one pass, and a label
+// measures its whole text anew each time.
+class AbsatzLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int breite) const override
+    {
+        const Stand jetzt{text(), font().key(), contentsMargins(), margin(), indent(), alignment(), wordWrap()};
+        if (!(jetzt == m_stand)) {
+            m_stand = jetzt;
+            m_hoehen.clear();
+        }
+        if (const auto it = m_hoehen.constFind(breite); it != m_hoehen.cend())
+            return *it;
+        const int hoehe = QLabel::heightForWidth(breite);
+        if (m_hoehen.size() >= 8)
+            m_hoehen.clear();
+        m_hoehen.insert(breite, hoehe);
+        return hoehe;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // The style (a style sheet's padding, say) may change the measure without changing the
+        // properties compared above.
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::Polish)
+            m_hoehen.clear();
+        return QLabel::event(e);
+    }
+
+private:
+    struct Stand
+    {
+        QString text;
+        QString schrift;
+        QMargins raender;
+        int rand = 0;
+        int einzug = 0;
+        Qt::Alignment ausrichtung;
+        bool umbruch = false;
+        bool operator==(const Stand &) const = default;
+    };
+    mutable Stand m_stand;
+    mutable QHash<int, int> m_hoehen;
+};
+
+} // namespace
 
 void TextStil::wendeAn(QWidget *w) const
 {
@@ -60,18 +116,26 @@ TextStil Schrift::zahl()
     return {thema::schrift(13), farbe::c(farbe::text)};
 }
 
-QLabel *textLabel(const QString &text, const TextStil &stil, QWidget *parent)
+namespace {
+
+QLabel *alsText(QLabel *label, const QString &text, const TextStil &stil)
 {
-    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     stil.wendeAn(label);
     return label;
 }
 
+} // namespace
+
+QLabel *textLabel(const QString &text, const TextStil &stil, QWidget *parent)
+{
+    return alsText(new QLabel(parent), text, stil);
+}
+
 QLabel *absatz(const QString &text, const TextStil &stil, const QString &schluessel, QWidget *parent)
 {
-    QLabel *label = textLabel(text, stil, parent);
+    QLabel *label = alsText(new AbsatzLabel(parent), text, stil);
     label->setWordWrap(true);
     if (!schluessel.isEmpty())
         label->setObjectName(schluessel);

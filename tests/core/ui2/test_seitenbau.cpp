@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -68,6 +70,41 @@ private Q_SLOTS:
         const int eineZeile = absatz.heightForWidth(2000);
         QVERIFY(absatz.heightForWidth(60) > 2 * eineZeile); // wraps
         QCOMPARE(absatz.sizeHint().height(), eineZeile);
+    }
+
+    // A wrapping label is asked for its height many times in one layout pass; what it answers
+    // follows its text, its font, its margins and the width asked for.
+    void absatzLabelMisstNachText_data()
+    {
+        QTest::addColumn<int>("aenderung");
+        QTest::newRow("Text") << 0;
+        QTest::newRow("Schrift") << 1;
+        QTest::newRow("Rand") << 2;
+    }
+    void absatzLabelMisstNachText()
+    {
+        QFETCH(int, aenderung);
+        QLabel *label = absatz(QStringLiteral("Kurz"), Schrift::text(), QStringLiteral("hinweis"));
+        const std::unique_ptr<QLabel> halter(label);
+        QCOMPARE(label->objectName(), "hinweis");
+        QVERIFY(label->wordWrap());
+        const int eineZeile = label->heightForWidth(200);
+        QCOMPARE(label->heightForWidth(200), eineZeile);
+        switch (aenderung) {
+        case 0:
+            label->setText(QStringLiteral("Wird eingefügt: am Ende der Tabelle. Zum Einfügen an anderer Stelle eine Zeile markieren."));
+            QVERIFY(label->heightForWidth(200) > 2 * eineZeile);
+            QVERIFY(label->heightForWidth(2000) < label->heightForWidth(200));
+            break;
+        case 1:
+            Schrift::titelGross().wendeAn(label);
+            QVERIFY(label->heightForWidth(200) > eineZeile);
+            break;
+        default:
+            label->setContentsMargins(0, 10, 0, 10);
+            QCOMPARE(label->heightForWidth(200), eineZeile + 20);
+            break;
+        }
     }
 
     void krumenKuerztDenTitel()
