@@ -3,6 +3,7 @@
 #include "farben.h"
 #include "fokusring.h"
 #include "thema.h"
+#include "zeichnen.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -343,8 +344,11 @@ bool TabellenFeld::event(QEvent *e)
             m_eingabe->setFont(font());
         vergissGroesse();
         break;
-    case QEvent::StyleChange:
     case QEvent::Polish:
+        // The cell paints itself; its line edit takes the style sheet's look when it is made.
+        vergissGroesse();
+        return zeichnen::ohneStilPoliert(this, e);
+    case QEvent::StyleChange:
     case QEvent::ContentsRectChange:
         vergissGroesse();
         break;

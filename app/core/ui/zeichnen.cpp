@@ -295,6 +295,14 @@ QColor hintergrundHinter(const QWidget *w)
     return farbe::c(farbe::seite);
 }
 
+bool ohneStilPoliert(QWidget *w, const QEvent *e)
+{
+    if (e->type() != QEvent::Polish)
+        return false;
+    w->setAttribute(Qt::WA_WState_Polished);
+    return true;
+}
+
 } // namespace quorvel::zeichnen
 
 namespace quorvel {

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QBrush;
+class QEvent;
 class QLinearGradient;
 class QPainter;
 class QPainterPath;
@@ -45,6 +46,13 @@ bool zeigtFokus(const QWidget *w);
 
 // The colour that lies behind a widget: that of the nearest ancestor that paints its background.
 QColor hintergrundHinter(const QWidget *w);
+
+// For a control that paints everything itself, in its own font and colours, from an event(): takes
+// the Polish event without the style's polish, and says whether `e` was that event. Under the
+// app's style sheet a widget's polish matches the sheet's rules against it and reads the style
+// sheet of each of its ancestors, which costs a table row of such controls more than making
+// them; the sheet gives them nothing.
+bool ohneStilPoliert(QWidget *w, const QEvent *e);
 
 } // namespace quorvel::zeichnen
 

@@ -1,5 +1,7 @@
 #include "zeilentext.h"
 
+#include "zeichnen.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -11,6 +13,11 @@ ZeilenText::ZeilenText(const TextStil &stil, QWidget *parent) : QWidget(parent),
 {
     setFont(stil.schrift);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+bool ZeilenText::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
 }
 
 void ZeilenText::setText(const QString &text)

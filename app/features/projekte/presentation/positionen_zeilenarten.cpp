@@ -12,6 +12,7 @@
 #include "core/ui/schrift.h"
 #include "core/ui/symbol.h"
 #include "core/ui/tabellenzeile.h"
+#include "core/ui/zeichnen.h"
 #include "core/ui/thema.h"
 #include "core/ui/zeilentext.h"
 
@@ -86,6 +87,11 @@ void Griff::setzePosition(const Position &position)
 {
     m_position = position;
     setObjectName(QStringLiteral("griff-%1").arg(position.id));
+}
+
+bool Griff::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
 }
 
 void Griff::paintEvent(QPaintEvent *)

@@ -40,6 +40,7 @@ public:
     QSize sizeHint() const override { return {12, 30}; }
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
