@@ -436,6 +436,28 @@ private Q_SLOTS:
         QVERIFY(u.tabelle()->huelle(30) != zwei.data());
     }
 
+    // A line far down the list shows the data of the latest poll when it comes into view, and a
+    // line typed in keeps what was typed through the poll.
+    void zeilenWeitUntenZeigenDenNeuestenStand()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(hundertZwanzigZeilen());
+        u.zeige();
+        u.tippeIn(QStringLiteral("menge"), 1, QStringLiteral("7"));
+        u.positionen.zeile(1)->setze(QStringLiteral("quantity"), 3);
+        u.positionen.zeile(110)->setze(QStringLiteral("name"), JsonWert("Zeile 110 neu"));
+        u.positionen.zeile(110)->setze(QStringLiteral("quantity"), 4);
+        QVERIFY(u.neuLaden());
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        leiste->setValue(leiste->maximum());
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(110) != nullptr; }));
+        QCOMPARE(u.feld(QStringLiteral("name"), 110)->text(), "Zeile 110 neu");
+        QCOMPARE(u.feld(QStringLiteral("menge"), 110)->text(), "4");
+        leiste->setValue(0);
+        QVERIFY(warteBis([&] { return u.tabelle()->huelle(1) != nullptr; }));
+        QCOMPARE(u.feld(QStringLiteral("menge"), 1)->text(), "7");
+    }
+
     // Dragging a line by its handle: the drop index decides the steps, sent one after the other.
     void ziehen_data()
     {

@@ -52,8 +52,10 @@ const Position *ListeState::position(qint64 id) const
 
 Zeile *ListeState::zeile(qint64 id)
 {
-    const auto it = m_zeilen.find(id);
-    return it == m_zeilen.end() ? nullptr : &*it;
+    if (const auto it = m_zeilen.find(id); it != m_zeilen.end())
+        return &*it;
+    const Position *p = position(id);
+    return p ? &*m_zeilen.insert(id, Zeile::von(*p)) : nullptr;
 }
 
 void ListeState::abgleich(PositionenStand stand)
@@ -77,11 +79,12 @@ void ListeState::abgleich(PositionenStand stand)
         m_standNachholen.remove(id);
         it = m_zeilen.erase(it);
     }
+    // Lines without an editing state yet take theirs from this data when they first need it.
     for (const Position &p : std::as_const(m_stand.positionen)) {
         auto it = m_zeilen.find(p.id);
-        if (it == m_zeilen.end()) {
-            m_zeilen.insert(p.id, Zeile::von(p));
-        } else if (it->ungespeichert) {
+        if (it == m_zeilen.end())
+            continue;
+        if (it->ungespeichert) {
             // The user's texts stay; after a conflict the line takes the newer stamp, so that
             // "Meine Fassung speichern" overwrites the other change on purpose. Data that still
             // carries the refused stamp (an answer older than the conflict) changes nothing.

@@ -61,8 +61,12 @@ public:
     // user's texts.
     void abgleich(PositionenStand stand);
 
+    // The editing states made so far: a line's is made from its stored position when something
+    // first asks for it (its row is shown, it is edited), so that a long list costs only the
+    // lines the user sees.
     const QHash<qint64, Zeile> &zeilen() const { return m_zeilen; }
-    // A line's editing state, for its fields to write into (then report getippt), or nullptr.
+    // A line's editing state, for its fields to write into (then report getippt), or nullptr
+    // when the line is not in the list.
     Zeile *zeile(qint64 id);
 
     // The filter of the card header.

@@ -84,7 +84,7 @@ ZeilenSicht Tabelle::sichtFuer(const Position &p) const
     if (const auto it = m_nummern.constFind(p.id); it != m_nummern.cend())
         s.nummer = *it;
     s.nummernStellen = m_nummernStellen;
-    s.hatZeile = m_state.zeilen().contains(p.id);
+    s.hatZeile = m_state.position(p.id) != nullptr;
     s.bearbeitbar = m_state.bearbeitbar();
     s.ziehbar = m_state.ziehbar();
     s.markierbar = m_state.markierbar();
