@@ -185,6 +185,8 @@ void Klickflaeche::zeigeHalo(bool an)
 
 bool Klickflaeche::event(QEvent *e)
 {
+    if (zeichnen::ohneStilPoliert(this, e))
+        return true;
     switch (e->type()) {
     case QEvent::Enter:
     case QEvent::Leave:

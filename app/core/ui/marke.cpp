@@ -1,5 +1,7 @@
 #include "marke.h"
 
+#include "zeichnen.h"
+
 #include "core/format.h"
 #include "farben.h"
 #include "thema.h"
@@ -105,6 +107,11 @@ void StatusMarke::changeEvent(QEvent *e)
     if (e->type() == QEvent::FontChange)
         m_groesse.reset();
     QWidget::changeEvent(e);
+}
+
+bool StatusMarke::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
 }
 
 void StatusMarke::paintEvent(QPaintEvent *)

@@ -55,6 +55,7 @@ public:
     void uebernimm(QWidget *zwilling) override;
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void changeEvent(QEvent *e) override;
 

@@ -410,6 +410,8 @@ void Zelle::resizeEvent(QResizeEvent *e)
 
 bool Zelle::event(QEvent *e)
 {
+    if (zeichnen::ohneStilPoliert(this, e))
+        return true;
     if (istLink() && (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)) {
         m_hover = e->type() == QEvent::HoverEnter;
         update();

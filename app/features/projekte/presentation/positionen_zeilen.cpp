@@ -7,6 +7,7 @@
 
 #include "core/ui/farben.h"
 #include "core/ui/marke.h"
+#include "core/ui/zeichnen.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -211,6 +212,11 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
     } else if (!sicht.gezogen && graphicsEffect()) {
         setGraphicsEffect(nullptr);
     }
+}
+
+bool ZeilenHuelle::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
 }
 
 void ZeilenHuelle::beobachte(QObject *o)

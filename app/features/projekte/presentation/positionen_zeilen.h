@@ -88,6 +88,7 @@ public:
     static int hoehenKlasse(const Position &position, bool konflikt);
 
 protected:
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

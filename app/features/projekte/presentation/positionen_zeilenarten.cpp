@@ -236,6 +236,11 @@ void ZeilenRahmen::zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert)
     }
 }
 
+bool ZeilenRahmen::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
+}
+
 void ZeilenRahmen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -87,6 +87,7 @@ public:
     bool hervorgehoben() const { return m_frisch; }
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     // Handle, background and bar; each kind calls it from zeige.
     void zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert);
