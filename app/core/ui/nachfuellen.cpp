@@ -37,7 +37,9 @@ bool layoutGleich(const QLayout *a, const QLayout *b, const QList<QWidget *> &te
     for (int i = 0; i < a->count(); ++i) {
         QLayoutItem *x = a->itemAt(i);
         QLayoutItem *y = b->itemAt(i);
-        if (x->alignment() != y->alignment() || (boxA && boxA->stretch(i) != boxB->stretch(i)))
+        // A box's items stand as they were added; other layouts (a table row's) align their
+        // items themselves when they lay them out.
+        if (boxA && (x->alignment() != y->alignment() || boxA->stretch(i) != boxB->stretch(i)))
             return false;
         if (x->widget() || y->widget()) {
             if (!x->widget() || !y->widget() || teileA.indexOf(x->widget()) != teileB.indexOf(y->widget()))

@@ -393,19 +393,20 @@ void ZellenLayout::fuegeZelleHinzu(QWidget *w, int spanne)
         w->show();
     addChildWidget(w);
     // The item keeps the widget's sizes until the widget says they changed, as the items of Qt's
-    // own layouts do: a row asks its cells for them many times in one pass.
+    // own layouts do: a row asks its cells for them many times in one pass. How the cell stands
+    // in its column is decided when the row is measured or laid out (richteAus), not here: a row
+    // built only for another row to take over its data is never laid out.
     auto *item = new QWidgetItemV2(w);
-    // A cell that can grow fills its column (a right-aligned number then stands at the column's
-    // right edge, a text wraps only at the column's width); so does one whose height follows its
-    // width (wrapping text in a box of its own), as the row's height is measured at the column's
-    // width. The others keep their own width and stand at the side their column aligns to.
     spanne = std::max(1, std::min<int>(spanne, int(m_spalten.size()) - m_naechsteSpalte));
     m_zellen.append({item, m_naechsteSpalte, spanne});
-    richteAus(m_zellen.last());
     m_naechsteSpalte += spanne;
     invalidate();
 }
 
+// A cell that can grow fills its column (a right-aligned number then stands at the column's
+// right edge, a text wraps only at the column's width); so does one whose height follows its
+// width (wrapping text in a box of its own), as the row's height is measured at the column's
+// width. The others keep their own width and stand at the side their column aligns to.
 void ZellenLayout::richteAus(const Zelle &z) const
 {
     if (z.linksFest)
@@ -550,6 +551,7 @@ void ZellenLayout::setGeometry(const QRect &r)
     for (const Zelle &z : std::as_const(m_zellen)) {
         if (z.item->isEmpty() || z.spalte >= plaetze.size())
             continue;
+        richteAus(z);
         const int oben = obersteSpalte(plaetze, z.spalte);
         stapel[oben] += zellenHoehe(z, inhalt(plaetze, z, 0, 0).width());
         ++anzahl[oben];
