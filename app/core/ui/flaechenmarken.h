@@ -25,7 +25,7 @@ public:
 
     bool passtZu(const QWidget *zwilling) const override
     {
-        return FlaechenMarke::passtZu(zwilling) && static_cast<const KleineMarke *>(zwilling)->m_art == m_art;
+        return gleichesAussehen(zwilling) && static_cast<const KleineMarke *>(zwilling)->m_art == m_art;
     }
 
 private:
@@ -40,6 +40,8 @@ class ListenMarke final : public FlaechenMarke
     Q_OBJECT
 public:
     explicit ListenMarke(const QString &text, std::optional<QColor> grund = std::nullopt, QWidget *parent = nullptr);
+
+    bool passtZu(const QWidget *zwilling) const override { return gleichesAussehen(zwilling); }
 };
 
 // The badge whose kind is a code (of the catalogue, the import preview): a short text at 12 px in
@@ -58,7 +60,7 @@ public:
 
     bool passtZu(const QWidget *zwilling) const override
     {
-        return FlaechenMarke::passtZu(zwilling) && static_cast<const ArtMarke *>(zwilling)->m_art == m_art;
+        return gleichesAussehen(zwilling) && static_cast<const ArtMarke *>(zwilling)->m_art == m_art;
     }
 
 private:

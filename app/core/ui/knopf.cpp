@@ -110,6 +110,8 @@ Knopf::Knopf(KnopfParameter parameter, QWidget *parent)
 
 bool Knopf::passtZu(const QWidget *zwilling) const
 {
+    if (typeid(*this) != typeid(Knopf))
+        return false;
     const auto *z = static_cast<const Knopf *>(zwilling);
     const auto farbenGleich = [](const KnopfFarben &a, const KnopfFarben &b) {
         return a.hintergrund == b.hintergrund && a.text == b.text && a.rand == b.rand

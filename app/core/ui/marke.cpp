@@ -146,7 +146,7 @@ void FlaechenMarke::setzeText(const QString &text)
     update();
 }
 
-bool FlaechenMarke::passtZu(const QWidget *zwilling) const
+bool FlaechenMarke::gleichesAussehen(const QWidget *zwilling) const
 {
     const auto *z = static_cast<const FlaechenMarke *>(zwilling);
     const Aussehen &a = z->m_aussehen;

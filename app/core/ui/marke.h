@@ -51,7 +51,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    bool passtZu(const QWidget *) const override { return true; }
+    bool passtZu(const QWidget *) const override { return typeid(*this) == typeid(StatusMarke); }
     void uebernimm(QWidget *zwilling) override;
 
 protected:
@@ -94,10 +94,14 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // Of one look: only the text differs.
-    bool passtZu(const QWidget *zwilling) const override;
+    bool passtZu(const QWidget *zwilling) const override
+    {
+        return typeid(*this) == typeid(FlaechenMarke) && gleichesAussehen(zwilling);
+    }
     void uebernimm(QWidget *zwilling) override;
 
 protected:
+    bool gleichesAussehen(const QWidget *zwilling) const;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;

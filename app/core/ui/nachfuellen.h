@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <typeinfo>
+
 class QWidget;
 
 namespace quorvel {
@@ -20,7 +22,8 @@ class Nachfuellbar
 public:
     virtual ~Nachfuellbar() = default;
     // Whether this widget can show what `zwilling`, a widget of the same class, shows. Parts
-    // (child widgets) are compared by the caller.
+    // (child widgets) are compared by the caller. A class answers only for itself: a subclass
+    // with state of its own answers no (typeid), unless it takes part itself.
     virtual bool passtZu(const QWidget *zwilling) const = 0;
     // Takes over what the twin shows; the parts are taken over by the caller.
     virtual void uebernimm(QWidget *zwilling) = 0;

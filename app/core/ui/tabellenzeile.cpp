@@ -209,7 +209,7 @@ void Zelle::setzeText(const QString &text)
 bool Zelle::passtZu(const QWidget *zwilling) const
 {
     const auto *z = qobject_cast<const Zelle *>(zwilling);
-    if (!z)
+    if (!z || typeid(*this) != typeid(Zelle))
         return false;
     const ZellenParameter &p = z->m_p;
     return p.zahl == m_p.zahl && p.fett == m_p.fett && p.rechts == m_p.rechts && p.klein == m_p.klein
@@ -457,7 +457,8 @@ bool TabellenZeile::passtZu(const QWidget *zwilling) const
 {
     // Rows of one table share their columns.
     const auto *z = qobject_cast<const TabellenZeile *>(zwilling);
-    return z && z->m_zellen.size() == m_zellen.size() && z->spalten().constData() == spalten().constData();
+    return z && typeid(*this) == typeid(TabellenZeile) && z->m_zellen.size() == m_zellen.size()
+           && z->spalten().constData() == spalten().constData();
 }
 
 void TabellenZeile::uebernimm(QWidget *zwilling)

@@ -38,7 +38,7 @@ void Zeitraum::setze(const std::optional<QString> &von, const std::optional<QStr
 bool Zeitraum::passtZu(const QWidget *zwilling) const
 {
     const auto *z = qobject_cast<const Zeitraum *>(zwilling);
-    return z && z->m_breite == m_breite && z->m_stil.schrift == m_stil.schrift && z->m_stil.farbe == m_stil.farbe;
+    return z && typeid(*this) == typeid(Zeitraum) && z->m_breite == m_breite && z->m_stil.schrift == m_stil.schrift && z->m_stil.farbe == m_stil.farbe;
 }
 
 void Zeitraum::uebernimm(QWidget *zwilling)

@@ -69,7 +69,7 @@ public:
     explicit Nummer(const QString &text, QWidget *parent = nullptr);
 
     // A label like any other: only the text differs.
-    bool passtZu(const QWidget *) const override { return true; }
+    bool passtZu(const QWidget *) const override { return typeid(*this) == typeid(Nummer); }
     void uebernimm(QWidget *) override {}
 };
 

@@ -1165,6 +1165,34 @@ private Q_SLOTS:
         QCOMPARE(geoeffnet, QStringList({QStringLiteral("Projekt %1").arg(oben), QStringLiteral("p%1").arg(oben)}));
     }
 
+    // Rows of a class of their own (a subclass with state the kit does not know) are built anew.
+    void eigeneZeilenklasseWirdNeuGebaut()
+    {
+        struct EigeneZeile final : TabellenZeile
+        {
+            using TabellenZeile::TabellenZeile;
+            QString eigen;
+        };
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(2000), [](const Eintrag &e) { return e.schluessel; },
+                                               [](const Eintrag &e) -> QWidget * {
+                                                   auto *zeile = new EigeneZeile(projektSpalten, {new Zelle({.text = e.name})});
+                                                   zeile->eigen = e.schluessel;
+                                                   return zeile;
+                                               });
+        Seite seite(tabelle, 20, 20, {800, 500});
+        seite.zeige();
+        const ZaehlungSeit zaehlung;
+        for (int i = 0; i < 20; ++i) {
+            seite.roll->verticalScrollBar()->setValue(seite.roll->verticalScrollBar()->value() + 120);
+            aufraeumen();
+        }
+        QVERIFY(zaehlung.gebaut() > 0);
+        QCOMPARE(zaehlung.umgefuellt(), quint64(0));
+        for (QWidget *w : tabelle->zeilen()->gebauteZeilen())
+            QCOMPARE(static_cast<EigeneZeile *>(w)->eigen, QStringLiteral("p%1").arg(tabelle->zeilen()->indexVon(w)));
+    }
+
     // The row that holds the focus is never taken over: a focused link and a field with an edit
     // keep their row, their data and the focus while the rows around them are refilled.
     void fokusUndEingabeBleibenBeimUmfuellen_data()
