@@ -56,66 +56,68 @@ Liste::Liste(PositionenQuelle quelle, PositionenStand stand, ProviderContainer &
     m_state = std::make_unique<ListeState>(std::move(quelle), std::move(stand), this, m_container);
     const PositionenQuelle &q = m_state->quelle();
 
+    // The page goes into the scroll view first and each part is made in its place: a part
+    // moved under another parent afterwards would take the style anew, with all its children.
     auto *innen = new QWidget;
     auto *spalte = new QVBoxLayout(innen);
     spalte->setContentsMargins(18, 10, 18, 24);
     spalte->setSpacing(0);
+    setWidget(innen);
 
     std::function<void()> zuNachberechnen;
     if (!q.nachtrag) {
         ProviderContainer *c = &m_container;
         zuNachberechnen = [c] { c->read(navigationProvider.notifier()).waehleReiter(Reiter::nachberechnen); };
     }
-    // The hint and the calendar each keep 10 px below them, and take no room when not shown.
-    const auto mitAbstand = [spalte](QWidget *w) {
-        auto *platz = new QWidget;
-        auto *l = new QVBoxLayout(platz);
+    // The hint and the calendar each keep 10 px free below them, and take no room when not shown.
+    const auto platz = [innen, spalte] {
+        auto *p = new QWidget(innen);
+        auto *l = new QVBoxLayout(p);
         l->setContentsMargins(0, 0, 0, abstand);
-        l->addWidget(w);
-        spalte->addWidget(platz);
-        return platz;
+        spalte->addWidget(p);
+        return p;
     };
-    m_gesperrt = new PositionenGesperrtHinweis(std::nullopt, std::move(zuNachberechnen));
-    m_gesperrtPlatz = mitAbstand(m_gesperrt);
-    m_ladefehler = new Meldung(QString(), MarkenArt::warn);
-    m_ladefehler->setObjectName(QStringLiteral("positionen-ladefehler"));
-    m_ladefehlerPlatz = mitAbstand(m_ladefehler);
+    m_gesperrtPlatz = platz();
+    m_gesperrt = new PositionenGesperrtHinweis(std::nullopt, std::move(zuNachberechnen), m_gesperrtPlatz);
+    m_gesperrtPlatz->layout()->addWidget(m_gesperrt);
+    m_ladefehlerPlatz = platz();
     m_ladefehlerPlatz->hide();
+    m_ladefehler = new Meldung(QString(), MarkenArt::warn, nullptr, m_ladefehlerPlatz);
+    m_ladefehler->setObjectName(QStringLiteral("positionen-ladefehler"));
+    m_ladefehlerPlatz->layout()->addWidget(m_ladefehler);
     if (!q.nachtrag) {
         ProviderContainer *c = &m_container;
+        QWidget *p = platz();
         m_kalender = new ProjektKalender(
-            q.projekt, false, [c] { c->read(navigationProvider.notifier()).waehleReiter(Reiter::zeitplan); }, nullptr,
+            q.projekt, false, [c] { c->read(navigationProvider.notifier()).waehleReiter(Reiter::zeitplan); }, p,
             m_container);
-        mitAbstand(m_kalender);
+        p->layout()->addWidget(m_kalender);
     }
 
-    auto *koerper = new QWidget;
-    auto *kSpalte = new QVBoxLayout(koerper);
-    kSpalte->setContentsMargins(0, 0, 0, 0);
-    kSpalte->setSpacing(0);
+    m_karte = new Karte({.ohneInnenabstand = true}, innen);
+    spalte->addWidget(m_karte);
+    spalte->addStretch(1);
+    QVBoxLayout *kSpalte = m_karte->inhalt();
+    QWidget *koerper = kSpalte->parentWidget();
     m_schnellPlatz = new QVBoxLayout;
     m_schnellPlatz->setContentsMargins(0, 0, 0, 0);
-    kSpalte->addWidget(new KartenKopf(*m_state, [this] { zurSchnelleingabe(); }));
+    kSpalte->addWidget(new KartenKopf(*m_state, [this] { zurSchnelleingabe(); }, koerper));
     if (!q.nachtrag)
         kSpalte->addLayout(m_schnellPlatz);
-    m_leer = new LeerHinweis(QString());
+    m_leer = new LeerHinweis(QString(), koerper);
     m_leer->setObjectName(QStringLiteral("positionen-leer"));
     kSpalte->addWidget(m_leer);
-    m_mitZeilen = new QWidget;
+    m_mitZeilen = new QWidget(koerper);
     auto *mit = new QVBoxLayout(m_mitZeilen);
     mit->setContentsMargins(0, 0, 0, 0);
     mit->setSpacing(0);
-    m_tabelle = new Tabelle(*m_state);
+    m_tabelle = new Tabelle(*m_state, m_mitZeilen);
     mit->addWidget(m_tabelle);
-    m_summen = new SummenBlock;
+    m_summen = new SummenBlock(m_mitZeilen);
     mit->addWidget(m_summen);
     kSpalte->addWidget(m_mitZeilen);
     if (q.nachtrag)
         kSpalte->addLayout(m_schnellPlatz);
-    m_karte = new Karte({.ohneInnenabstand = true, .kind = koerper});
-    spalte->addWidget(m_karte);
-    spalte->addStretch(1);
-    setWidget(innen);
     // The page paints the colour of what lies behind it (set once it is shown there): an opaque
     // page is moved on screen as it is when it scrolls, and only the strip that comes into view
     // is painted, not every row on screen.
@@ -191,7 +193,7 @@ void Liste::aktualisiere()
     const PositionenStand &stand = m_state->stand();
     // The quick entry only where lines may be added.
     if (m_state->bearbeitbar() && !m_schnell) {
-        m_schnell = new Schnelleingabe(*m_state, !m_state->istNachtrag(), m_container);
+        m_schnell = new Schnelleingabe(*m_state, !m_state->istNachtrag(), m_container, m_karte->inhalt()->parentWidget());
         m_schnellPlatz->addWidget(m_schnell);
     } else if (!m_state->bearbeitbar() && m_schnell) {
         delete std::exchange(m_schnell, nullptr);

@@ -26,7 +26,6 @@ Schnelleingabe::Schnelleingabe(ListeState &state, bool oben, ProviderContainer &
     else
         baueUnten();
     m_suche->installEventFilter(this);
-    qApp->installEventFilter(this);
 
     if (m_oben) {
         const qint64 projekt = m_state.quelle().projekt;
@@ -126,6 +125,9 @@ void Schnelleingabe::auf()
         delete m_liste;
         m_liste = new TrefferListe(*this, m_suche);
     }
+    // While the list is open a press anywhere in the program may close it.
+    if (!m_offen)
+        qApp->installEventFilter(this);
     m_offen = true;
     m_liste->show();
     m_liste->zeige();
@@ -136,6 +138,7 @@ void Schnelleingabe::zu()
     if (!m_offen)
         return;
     m_offen = false;
+    qApp->removeEventFilter(this);
     if (m_liste)
         m_liste->hide();
 }

@@ -97,6 +97,7 @@ private:
     // answers into the hits and redraws the list.
     void aktualisiere();
     void nimmTreffer();
+    void baueNeuKnoepfe();
     void zeigeSteuerung();
     void zeigeOrt();
     bool taste(QKeyEvent *e);
@@ -147,7 +148,7 @@ private:
     // The controls.
     QList<QPair<schnell::HinzuArt, SchalterChip *>> m_artChips;
     KleinFeld *m_suche = nullptr;
-    QWidget *m_neuKnoepfe = nullptr;
+    QWidget *m_neuKnoepfe = nullptr; // made when "Neu" is first chosen
     QWidget *m_neuVerkauf = nullptr;
     KleinFeld *m_mengeFeld = nullptr;
     KleinFeld *m_tageFeld = nullptr;

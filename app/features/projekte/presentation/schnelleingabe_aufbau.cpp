@@ -9,6 +9,7 @@
 #include "core/ui/fliesslayout.h"
 #include "core/ui/haken.h"
 #include "core/ui/kleinfeld.h"
+#include "core/ui/lesefolge.h"
 #include "core/ui/knopf.h"
 #include "core/ui/querrollen.h"
 #include "core/ui/schalterchip.h"
@@ -65,41 +66,6 @@ void Schnelleingabe::baueOben()
     m_suche->setAccessibleName(QStringLiteral("Hinzufügen"));
     m_ersteReihe->addWidget(m_suche, 1);
 
-    m_neuKnoepfe = new QWidget;
-    auto *neu = new QHBoxLayout(m_neuKnoepfe);
-    neu->setContentsMargins(0, 0, 0, 0);
-    neu->setSpacing(6);
-    const auto neuKnopf = [this, neu](const QString &text, const QString &schluessel, bool dienst, bool verkauf) {
-        auto *k = new Knopf({.text = text,
-                             .onPressed = [this, dienst, verkauf] {
-                                 m_scope.starte([this, dienst, verkauf] { return neuAnlegen(dienst, QString(), verkauf); });
-                             },
-                             .ende = KnopfEnde::dialog,
-                             .klein = true});
-        k->setObjectName(schluessel);
-        neu->addWidget(k);
-        return k;
-    };
-    neuKnopf(QStringLiteral("Neuer Artikel"), QStringLiteral("hz-neu-artikel"), false, false);
-    neuKnopf(QStringLiteral("Neue Dienstleistung"), QStringLiteral("hz-neu-dienst"), true, false);
-    m_neuVerkauf = neuKnopf(QStringLiteral("Neue Verkaufsware"), QStringLiteral("hz-neu-verkauf"), false, true);
-    neu->addStretch(1);
-    // A row that scrolls sideways when the buttons do not fit.
-    auto *roller = new QScrollArea;
-    roller->setObjectName(QStringLiteral("hz-neu"));
-    roller->setFrameShape(QFrame::NoFrame);
-    roller->setWidgetResizable(true);
-    roller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    roller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    roller->setFocusPolicy(Qt::NoFocus);
-    roller->setFixedHeight(32);
-    roller->viewport()->setAutoFillBackground(false);
-    roller->setWidget(m_neuKnoepfe);
-    m_neuKnoepfe->setAutoFillBackground(false);
-    rolleQuer(roller);
-    m_ersteReihe->addWidget(roller, 1);
-    m_neuKnoepfe = roller;
-
     m_steuerung = new QWidget;
     auto *fluss = new FliessLayout(6, 6, m_steuerung);
     fluss->setContentsMargins(0, 0, 0, 0);
@@ -134,6 +100,48 @@ void Schnelleingabe::baueOben()
     m_aufheben->setObjectName(QStringLiteral("hz-aufheben"));
     ort->addWidget(m_aufheben, 0, Qt::AlignTop);
     spalte->addLayout(ort);
+}
+
+// "Neuer Artikel", "Neue Dienstleistung", "Neue Verkaufsware": shown only for "Neu", made when
+// that is first chosen, in their place after the search field, in the tree as in the Tab chain.
+void Schnelleingabe::baueNeuKnoepfe()
+{
+    auto *knoepfe = new QWidget;
+    auto *neu = new QHBoxLayout(knoepfe);
+    neu->setContentsMargins(0, 0, 0, 0);
+    neu->setSpacing(6);
+    const auto neuKnopf = [this, neu](const QString &text, const QString &schluessel, bool dienst, bool verkauf) {
+        auto *k = new Knopf({.text = text,
+                             .onPressed = [this, dienst, verkauf] {
+                                 m_scope.starte([this, dienst, verkauf] { return neuAnlegen(dienst, QString(), verkauf); });
+                             },
+                             .ende = KnopfEnde::dialog,
+                             .klein = true});
+        k->setObjectName(schluessel);
+        neu->addWidget(k);
+        return k;
+    };
+    neuKnopf(QStringLiteral("Neuer Artikel"), QStringLiteral("hz-neu-artikel"), false, false);
+    neuKnopf(QStringLiteral("Neue Dienstleistung"), QStringLiteral("hz-neu-dienst"), true, false);
+    m_neuVerkauf = neuKnopf(QStringLiteral("Neue Verkaufsware"), QStringLiteral("hz-neu-verkauf"), false, true);
+    neu->addStretch(1);
+    // A row that scrolls sideways when the buttons do not fit.
+    auto *roller = new QScrollArea(this);
+    roller->setObjectName(QStringLiteral("hz-neu"));
+    roller->setFrameShape(QFrame::NoFrame);
+    roller->setWidgetResizable(true);
+    roller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    roller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    roller->setFocusPolicy(Qt::NoFocus);
+    roller->setFixedHeight(32);
+    roller->viewport()->setAutoFillBackground(false);
+    roller->setWidget(knoepfe);
+    knoepfe->setAutoFillBackground(false);
+    rolleQuer(roller);
+    roller->stackUnder(m_steuerung);
+    m_ersteReihe->insertWidget(m_ersteReihe->indexOf(m_suche) + 1, roller, 1);
+    m_neuKnoepfe = roller;
+    stelleInLesefolge(roller, tabFelderIn(roller));
 }
 
 void Schnelleingabe::baueUnten()
@@ -216,8 +224,12 @@ void Schnelleingabe::zeigeSteuerung()
     }
     m_suche->setVisible(!neu);
     m_suche->setPlaceholderText(schnell::artDaten(m_art).hinweis);
-    m_neuKnoepfe->setVisible(neu);
-    m_neuVerkauf->setVisible(m_preisartKennt);
+    if (neu && !m_neuKnoepfe)
+        baueNeuKnoepfe();
+    if (m_neuKnoepfe) {
+        m_neuKnoepfe->setVisible(neu);
+        m_neuVerkauf->setVisible(m_preisartKennt);
+    }
     m_mengeFeld->setVisible(!neu);
     m_tageFeld->setVisible(m_art == HinzuArt::dienst);
     m_zeitraum->setVisible(m_art != HinzuArt::verkauf);
