@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -21,43 +22,42 @@ namespace quorvel::zeichnen {
 
 namespace {
 
-// Three passes of a box blur come close to a Gaussian. Works on the alpha values alone (`b`
-// wide, `h` high, row by row): the image is read and written once, not once per pixel and pass.
-void verwische(std::vector<int> &alpha, int b, int h, int r)
+// Blurs `n` values `schritt` apart from `anfang` with a box of radius `r`; values beyond them
+// count as 0.
+void verwischeLinie(int *anfang, int n, std::ptrdiff_t schritt, int r, std::vector<int> &puffer)
 {
-    if (r <= 0)
+    for (int i = 0; i < n; ++i)
+        puffer[i] = anfang[i * schritt];
+    const int teiler = 2 * r + 1;
+    int summe = 0;
+    for (int i = 0; i <= std::min(r, n - 1); ++i)
+        summe += puffer[i];
+    for (int i = 0; i < n; ++i) {
+        anfang[i * schritt] = summe / teiler;
+        const int weg = i - r;
+        const int neu = i + r + 1;
+        summe -= (weg >= 0) ? puffer[weg] : 0;
+        summe += (neu < n) ? puffer[neu] : 0;
+    }
+}
+
+// Three passes of a box blur come close to a Gaussian. Works on the alpha values alone (`b`
+// wide, `h` high, row by row), of which only those in `belegt` are not 0: each pass blurs only
+// the lines that hold more than 0, over the part that can become more than 0, which the pass
+// widens by `r` for the next one.
+void verwische(std::vector<int> &alpha, int b, int h, int r, QRect belegt)
+{
+    if (r <= 0 || belegt.isEmpty())
         return;
     std::vector<int> puffer(std::max(b, h));
-    const int teiler = 2 * r + 1;
+    const QRect bild(0, 0, b, h);
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
-        for (int y = 0; y < h; ++y) {
-            int *zeile = alpha.data() + std::size_t(y) * b;
-            std::copy(zeile, zeile + b, puffer.begin());
-            int summe = 0;
-            for (int x = 0; x <= std::min(r, b - 1); ++x)
-                summe += puffer[x];
-            for (int x = 0; x < b; ++x) {
-                zeile[x] = summe / teiler;
-                const int weg = x - r;
-                const int neu = x + r + 1;
-                summe -= (weg >= 0) ? puffer[weg] : 0;
-                summe += (neu < b) ? puffer[neu] : 0;
-            }
-        }
-        for (int x = 0; x < b; ++x) {
-            for (int y = 0; y < h; ++y)
-                puffer[y] = alpha[std::size_t(y) * b + x];
-            int summe = 0;
-            for (int y = 0; y <= std::min(r, h - 1); ++y)
-                summe += puffer[y];
-            for (int y = 0; y < h; ++y) {
-                alpha[std::size_t(y) * b + x] = summe / teiler;
-                const int weg = y - r;
-                const int neu = y + r + 1;
-                summe -= (weg >= 0) ? puffer[weg] : 0;
-                summe += (neu < h) ? puffer[neu] : 0;
-            }
-        }
+        const QRect zeilen = belegt.adjusted(-r, 0, r, 0) & bild;
+        for (int y = zeilen.top(); y <= zeilen.bottom(); ++y)
+            verwischeLinie(alpha.data() + std::size_t(y) * b + zeilen.left(), zeilen.width(), 1, r, puffer);
+        belegt = zeilen.adjusted(0, -r, 0, r) & bild;
+        for (int x = belegt.left(); x <= belegt.right(); ++x)
+            verwischeLinie(alpha.data() + std::size_t(belegt.top()) * b + x, belegt.height(), b, r, puffer);
     }
 }
 
@@ -122,20 +122,28 @@ const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
         p.drawRoundedRect(QRectF(rand, rand, seite - 2 * rand, seite - 2 * rand), radius, radius);
     }
     std::vector<int> alpha(std::size_t(seite) * seite);
+    QRect belegt;
     for (int y = 0; y < seite; ++y) {
         const auto *zeile = reinterpret_cast<const QRgb *>(bild.constScanLine(y));
-        for (int x = 0; x < seite; ++x)
+        for (int x = 0; x < seite; ++x) {
             alpha[std::size_t(y) * seite + x] = qAlpha(zeile[x]);
+            if (qAlpha(zeile[x]))
+                belegt |= QRect(x, y, 1, 1);
+        }
     }
-    verwische(alpha, seite, seite, r);
+    verwische(alpha, seite, seite, r, belegt);
+    // The pixel of each blurred alpha value in the shadow's colour.
     const QColor c = farbe::c(farbe);
     const int rot = c.red(), gruen = c.green(), blau = c.blue(), deckkraft = c.alpha();
+    std::array<QRgb, 256> pixel;
+    for (int wert = 0; wert < 256; ++wert) {
+        const int a = wert * deckkraft / 255;
+        pixel[wert] = qRgba(rot * a / 255, gruen * a / 255, blau * a / 255, a);
+    }
     for (int y = 0; y < seite; ++y) {
         auto *zeile = reinterpret_cast<QRgb *>(bild.scanLine(y));
-        for (int x = 0; x < seite; ++x) {
-            const int a = alpha[std::size_t(y) * seite + x] * deckkraft / 255;
-            zeile[x] = qRgba(rot * a / 255, gruen * a / 255, blau * a / 255, a);
-        }
+        for (int x = 0; x < seite; ++x)
+            zeile[x] = pixel[alpha[std::size_t(y) * seite + x]];
     }
     constexpr int laenge = 64;
     return *ablage.insert(art, SchattenBild{.bild = bild,
