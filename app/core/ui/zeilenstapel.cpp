@@ -421,21 +421,27 @@ void ZeilenStapel::berechneY()
 void ZeilenStapel::baue(int i, QList<Frei> *frei, int erste, int letzte)
 {
     ++zaehlungBisher.gebaut;
-    QWidget *w = m_quelle.baue(i);
-    if (!w)
-        w = new QWidget;
-    const QScopedValueRollback selbst(m_selbst, true);
-    if (QWidget *alt = frei ? nimmFrei(i, w, *frei, erste, letzte) : nullptr) {
-        // The old row shows the new one's data; the new one goes without ever having been shown.
+    QWidget *w = frei && m_quelle.binde ? bindeFrei(i, *frei, erste, letzte) : nullptr;
+    if (w) {
         ++zaehlungBisher.umgefuellt;
-        vergiss(m_schluesselVon.value(alt));
-        nachfuellen::uebernimm(alt, w);
-        delete w;
-        w = alt;
     } else {
-        w->setParent(this);
-        w->show();
+        w = m_quelle.baue(i);
+        if (!w)
+            w = new QWidget;
+        const QScopedValueRollback selbst(m_selbst, true);
+        if (QWidget *alt = frei ? nimmFrei(i, w, *frei, erste, letzte) : nullptr) {
+            // The old row shows the new one's data; the new one goes without ever having been shown.
+            ++zaehlungBisher.umgefuellt;
+            vergiss(m_schluesselVon.value(alt));
+            nachfuellen::uebernimm(alt, w);
+            delete w;
+            w = alt;
+        } else {
+            w->setParent(this);
+            w->show();
+        }
     }
+    const QScopedValueRollback selbst(m_selbst, true);
     const QString &schluessel = m_schluessel[i];
     m_gebaut.insert(schluessel, w);
     m_schluesselVon.insert(w, schluessel);
@@ -464,6 +470,31 @@ QWidget *ZeilenStapel::nimmFrei(int i, const QWidget *neu, QList<Frei> &frei, in
                 continue;
             QWidget *w = f.zeile;
             frei.removeAt(k);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *ZeilenStapel::bindeFrei(int i, QList<Frei> &frei, int erste, int letzte)
+{
+    const QScopedValueRollback selbst(m_selbst, true);
+    // A row of the same height class first: it is the likeliest to be of the same kind.
+    for (const bool gleicheKlasse : {true, false}) {
+        for (qsizetype k = frei.size() - 1; k >= 0; --k) {
+            const Frei &f = frei[k];
+            if (!f.zeile || (m_klasse[f.index] == m_klasse[i]) != gleicheKlasse)
+                continue;
+            // Still far away (heights measured meanwhile may have moved the rows), and unheld: a
+            // row under the pointer may be hovered or pressed.
+            if ((f.index >= erste && f.index <= letzte) || behalten(f.zeile) || f.zeile->underMouse())
+                continue;
+            QWidget *w = f.zeile;
+            const QString alt = m_schluesselVon.value(w);
+            if (!m_quelle.binde(w, i))
+                continue;
+            frei.removeAt(k);
+            vergiss(alt);
             return w;
         }
     }

@@ -40,7 +40,9 @@ namespace quorvel {
 // instead of being added: the source builds it as always, and where the old row is made of the
 // same parts (see Nachfuellbar) the old row shows the new one's texts, actions, keys and names
 // and the new one goes unshown. Focus, hover and a press belong to the row's data: a row that
-// holds the focus or the mouse is never taken over.
+// holds the focus or the mouse is never taken over. A source whose rows are of a class of their
+// own can do better (`binde`): it shows the new row's data in a row far beyond the other edge
+// itself, and nothing is built at all.
 //
 // Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
 class ZeilenStapel : public QWidget
@@ -53,6 +55,10 @@ public:
         std::function<QString(int)> schluessel; // stable identity of row i
         std::function<QWidget *(int)> baue; // a new row widget for row i
         std::function<void(QWidget *, int)> zeige = {}; // hands row i's data to a kept row
+        // Shows row i in a row of other data that scrolled far away, as a row built for it would
+        // be (keys and accessible names included); false, with the row left as it was, when it
+        // cannot. The row holds neither the focus nor the mouse.
+        std::function<bool(QWidget *, int)> binde = {};
         std::function<int(int)> hoehenKlasse = {}; // rows of one class are equally high; none: one class
         int geschaetzteHoehe = 0; // for rows of a class not measured yet; 0: the average of all
     };
@@ -155,6 +161,8 @@ private:
     // Row i, taking over one of `frei` where one fits, none within [erste, letzte].
     void baue(int i, QList<Frei> *frei = nullptr, int erste = 0, int letzte = -1);
     QWidget *nimmFrei(int i, const QWidget *neu, QList<Frei> &frei, int erste, int letzte);
+    // One of `frei` that the source showed row i in, or nullptr.
+    QWidget *bindeFrei(int i, QList<Frei> &frei, int erste, int letzte);
     void vergiss(const QString &schluessel);
     void entferne(const QString &schluessel);
     bool behalten(QWidget *w) const;

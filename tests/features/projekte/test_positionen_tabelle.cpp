@@ -1,8 +1,10 @@
 #include "positionentest.h"
 
+#include "core/format.h"
 #include "core/ui/fokusring.h"
 #include "core/ui/kartentabelle.h"
 #include "core/ui/marke.h"
+#include "core/ui/menueknopf.h"
 #include "core/ui/querroller.h"
 #include "core/ui/tabellenzeile.h"
 #include "core/ui/zeilentext.h"
@@ -10,6 +12,7 @@
 #include "features/projekte/presentation/positionen_zeilenarten.h"
 #include "support/testmain.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -106,6 +109,56 @@ int zeigerUeber(Tabelle *t, int index, int versatz)
 {
     const QRect r = t->stapel()->zeilenRechteck(index);
     return t->stapel()->mapToGlobal(QPoint(0, r.top() + r.height() / 2 + versatz)).y();
+}
+
+// 300 lines of every kind in turn: headings, free text, articles with and without an additional
+// text, options and sub-hire (with their badges), sale lines.
+QByteArray gemischteZeilen()
+{
+    QByteArray zeilen;
+    for (int i = 1; i <= 300; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QByteArray z = "{'id':" + n + ",'stand':'x'";
+        switch (i % 10) {
+        case 1:
+            z += ",'line_type':'group','name':'Abschnitt " + n + "'";
+            break;
+        case 2:
+            z += ",'line_type':'text','name':'Hinweis " + n + "'";
+            break;
+        case 7:
+            z += ",'name':'Ware " + n + "','item_id':" + n + ",'price_mode':'sale','quantity':2,'unit_price':3,'net':6";
+            break;
+        default:
+            z += ",'name':'Zeile " + n + "','item_id':" + n + ",'quantity':" + QByteArray::number(i % 9 + 1)
+                + ",'unit':'Stk','charge_days':1,'factor':1,'unit_price':2,'net':" + QByteArray::number(2 * (i % 9 + 1))
+                + ",'subhire_qty':" + QByteArray::number(i % 3) + ",'is_option':" + (i % 4 == 0 ? "true" : "false");
+            if (i % 10 == 5)
+                z += ",'description':'Zusatz " + n + "'";
+        }
+        zeilen += (zeilen.isEmpty() ? "" : ",") + z + "}";
+    }
+    return ausHochkomma(("[" + zeilen + "]").constData());
+}
+
+// Lets the stack build, refill and drop rows as after a scroll step.
+void lassRollen()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Rows that showed other lines before.
+quint64 umgefuellt()
+{
+    return ZeilenStapel::zaehlung().umgefuellt;
+}
+
+const QRegularExpression &schluesselMitId()
+{
+    static const QRegularExpression muster(QStringLiteral("-(\\d+)$"));
+    return muster;
 }
 
 } // namespace
@@ -608,6 +661,179 @@ private Q_SLOTS:
         QTest::mouseRelease(griff, Qt::LeftButton, Qt::NoModifier, QPoint(mitte.x(), zielPunkt.y()));
         QVERIFY(warteBis([&] { return u.positionen.schritte.size() == 2; }));
         QCOMPARE(u.positionen.schritte, QStringList({"runter", "runter"}));
+    }
+
+    // Rows that scroll into view take over rows that scrolled far away; each shows its own line
+    // as a row built for it would: its texts, number, badges, keys and accessible names. Typing
+    // into such a row saves its own line, and Tab goes on through the rows in their order.
+    void gerollteZeileZeigtIhreZeile_data()
+    {
+        QTest::addColumn<int>("schritt");
+        QTest::newRow("Mausrad") << 120;
+        QTest::newRow("Seite") << 560;
+        QTest::newRow("zurück") << -120;
+    }
+    void gerollteZeileZeigtIhreZeile()
+    {
+        QFETCH(int, schritt);
+        EditorUmgebung u;
+        u.positionen.setze(gemischteZeilen());
+        u.zeige();
+        ZeilenStapel *stapel = u.tabelle()->stapel();
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        leiste->setValue(schritt > 0 ? leiste->maximum() / 4 : leiste->maximum() * 3 / 4);
+        lassRollen();
+        QList<std::pair<QPointer<ZeilenHuelle>, qint64>> vorher;
+        for (QWidget *w : stapel->gebauteZeilen())
+            vorher.append({static_cast<ZeilenHuelle *>(w), static_cast<ZeilenHuelle *>(w)->id()});
+        const quint64 umgefuelltVorher = umgefuellt();
+        for (int i = 0; i < 20; ++i) {
+            leiste->setValue(leiste->value() + schritt);
+            lassRollen();
+        }
+        QVERIFY(umgefuellt() > umgefuelltVorher);
+
+        const QHash<qint64, int> nummern = u.state().stand().nummern();
+        QSet<QString> schluessel;
+        QHash<ZeilenHuelle *, qint64> andere; // rows that showed another line before: that line
+        for (const auto &[h, id] : std::as_const(vorher)) {
+            if (h && h->id() != id)
+                andere.insert(h, id);
+        }
+        for (QWidget *w : stapel->gebauteZeilen()) {
+            auto *h = static_cast<ZeilenHuelle *>(w);
+            const Position &p = u.tabelle()->gezeigt().at(stapel->indexVon(h));
+            const QString id = QString::number(p.id);
+            QCOMPARE(h->id(), p.id);
+            QCOMPARE(h->objectName(), QStringLiteral("position-") + id);
+            QCOMPARE(h->geometry(), stapel->zeilenRechteck(stapel->indexVon(h)));
+            // Every key in the row is its line's, and no other row has it.
+            for (QWidget *k : h->findChildren<QWidget *>()) {
+                const QRegularExpressionMatch treffer = schluesselMitId().match(k->objectName());
+                if (!treffer.hasMatch())
+                    continue;
+                QVERIFY2(treffer.captured(1) == id, qPrintable(k->objectName() + QStringLiteral(" in ") + h->objectName()));
+                QVERIFY2(!schluessel.contains(k->objectName()), qPrintable(k->objectName()));
+                schluessel.insert(k->objectName());
+            }
+            QVERIFY(!h->underMouse());
+            auto *menue = finde<MenueKnopf>(QStringLiteral("zeilen-menue-") + id, h);
+            QVERIFY(menue);
+            if (p.lineType == u"group") {
+                QCOMPARE(finde<UeberschriftText>(QStringLiteral("ueberschrift-") + id, h)->text(),
+                         QStringLiteral("ABSCHNITT ") + id);
+                QCOMPARE(menue->toolTip(), QStringLiteral("Aktionen zu Abschnitt ") + id);
+                continue;
+            }
+            TabellenFeld *name = u.feld(QStringLiteral("name"), p.id);
+            QVERIFY(name && h->isAncestorOf(name));
+            QCOMPARE(name->text(), p.name);
+            QCOMPARE(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), QStringLiteral("Bezeichnung"));
+            QCOMPARE(menue->toolTip(), QStringLiteral("Aktionen zu ") + p.name);
+            QStringList nummer;
+            for (ZeilenText *t : h->findChildren<ZeilenText *>()) {
+                if (t->text().endsWith(u'.'))
+                    nummer.append(t->text());
+            }
+            QStringList marken;
+            for (const MarkenDaten &m : markenDaten(p, u.state().stand(), PositionenServer::projekt))
+                marken.append(m.text + u'|' + m.tooltip);
+            QCOMPARE(markenTexte(h), marken);
+            QCOMPARE(nummer, nummern.contains(p.id) ? QStringList(QString::number(nummern.value(p.id)) + u'.') : QStringList());
+            TabellenFeld *zusatz = u.feld(QStringLiteral("zusatz"), p.id);
+            QCOMPARE(zusatz != nullptr, p.id % 10 == 5);
+            if (zusatz)
+                QCOMPARE(zusatz->text(), QStringLiteral("Zusatz ") + id);
+            if (p.lineType == u"text") {
+                QVERIFY(!u.feld(QStringLiteral("menge"), p.id));
+                continue;
+            }
+            QCOMPARE(u.feld(QStringLiteral("menge"), p.id)->text(), p.mengeText());
+            QCOMPARE(finde<ZeilenText>(QStringLiteral("netto-") + id, h)->text(), format::euro(p.net));
+            QCOMPARE(finde(QStringLiteral("dienst-tage-") + id, h) != nullptr, p.istVerkauf());
+            QCOMPARE(u.feld(QStringLiteral("tage"), p.id) != nullptr, !p.istVerkauf());
+        }
+        QVERIFY2(!andere.isEmpty(), "keine Zeile zeigt eine andere Position");
+
+        // Typing into a row that showed another line saves its own line.
+        const QList<ZeilenHuelle *> zeilen = andere.keys();
+        const auto artikel = std::find_if(zeilen.cbegin(), zeilen.cend(), [](const ZeilenHuelle *h) {
+            return h->id() % 10 != 1 && h->id() % 10 != 2 && h->id() % 10 != 7;
+        });
+        QVERIFY(artikel != zeilen.cend());
+        ZeilenHuelle *zeile = *artikel;
+        const qint64 id = zeile->id();
+        const qint64 frueher = andere.value(zeile);
+        u.tippeIn(QStringLiteral("menge"), id, QStringLiteral("12"));
+        u.uhr.vorspulen(500);
+        QVERIFY(u.warteAufSpeicherungen(1));
+        const JsonWert gesendet = u.positionen.speicherungen().constFirst()["positionen"];
+        QCOMPARE(gesendet.toMap().size(), 1);
+        QCOMPARE(gesendet[QString::number(id)]["quantity"].alsJson(), "12");
+        QCOMPARE((*u.positionen.zeile(id))["quantity"].alsJson(), "12");
+        QCOMPARE(u.positionen.speicherungenVon.value(frueher), 0);
+
+        // Tab goes from the row's last control to the next row.
+        const int index = stapel->indexVon(zeile);
+        QVERIFY(stapel->zeile(index + 1));
+        u.feld(QStringLiteral("rabatt"), id)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("zeilen-menue-%1").arg(id));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(stapel->zeile(index + 1)->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // The row of a focused line stays its line's while the rows around it are refilled: the
+    // focus, the typed text and the save stay with the line.
+    void fokussierteZeileBleibtBeimRollen()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(gemischteZeilen());
+        u.zeige();
+        QPointer<ZeilenHuelle> drei = u.tabelle()->huelle(3);
+        QVERIFY(drei);
+        u.tippeIn(QStringLiteral("menge"), 3, QStringLiteral("7"));
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        const quint64 umgefuelltVorher = umgefuellt();
+        for (int i = 0; i < 40; ++i) {
+            leiste->setValue(leiste->value() + 120);
+            lassRollen();
+        }
+        QVERIFY(umgefuellt() > umgefuelltVorher);
+        QCOMPARE(u.tabelle()->huelle(3), drei.data());
+        QCOMPARE(drei->objectName(), QStringLiteral("position-3"));
+        TabellenFeld *menge = u.feld(QStringLiteral("menge"), 3);
+        QVERIFY(drei->isAncestorOf(menge));
+        QVERIFY(menge->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(menge->text(), "7");
+        QCOMPARE(u.fenster->findChildren<QWidget *>(QStringLiteral("menge-3")).size(), 1);
+
+        leiste->setValue(0);
+        lassRollen();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(u.feld(QStringLiteral("einheit"), 3)->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(u.warteAufSpeicherungen(1));
+        QCOMPARE(u.positionen.speicherungen().constFirst()["positionen"]["3"]["quantity"].alsJson(), "7");
+    }
+
+    // A row whose field was opened (the pointer came over it) keeps its line: typing may have
+    // begun in it.
+    void offenesFeldBehaeltSeineZeile()
+    {
+        EditorUmgebung u;
+        u.positionen.setze(gemischteZeilen());
+        u.zeige();
+        QPointer<ZeilenHuelle> vier = u.tabelle()->huelle(4);
+        u.feld(QStringLiteral("name"), 4)->eingabe();
+        QScrollBar *leiste = u.liste()->verticalScrollBar();
+        const quint64 umgefuelltVorher = umgefuellt();
+        for (int i = 0; i < 40; ++i) {
+            leiste->setValue(leiste->value() + 120);
+            lassRollen();
+        }
+        QVERIFY(umgefuellt() > umgefuelltVorher);
+        QVERIFY(!vier || vier->id() == 4);
+        QVERIFY(!vier || vier->objectName() == QStringLiteral("position-4"));
     }
 };
 

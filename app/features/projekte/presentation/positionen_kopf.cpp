@@ -185,15 +185,21 @@ void KartenKopf::paintEvent(QPaintEvent *)
 ZeilenMenue::ZeilenMenue(ListeState &state, qint64 id, QWidget *parent)
     : MenueKnopf(
           Art::punkte, QString(),
-          [&state, id] {
-              const Position *p = state.position(id);
-              const Zeile *z = state.zeile(id);
+          [this] {
+              const Position *p = m_state.position(m_id);
+              const Zeile *z = m_state.zeile(m_id);
               return p ? eintraege(*p, z ? z->istOption : p->isOption) : QList<MenueEintrag>();
           },
           [this](const QString &wert) { waehle(wert); }, parent),
       m_state(state),
       m_id(id)
 {
+    setObjectName(QStringLiteral("zeilen-menue-%1").arg(id));
+}
+
+void ZeilenMenue::setzeId(qint64 id)
+{
+    m_id = id;
     setObjectName(QStringLiteral("zeilen-menue-%1").arg(id));
 }
 

@@ -74,6 +74,8 @@ public:
     static QList<MenueEintrag> eintraege(const Position &position, bool istOption);
     // Names the menu by its line.
     void setzeName(const QString &name);
+    // From now on the menu is line `id`'s.
+    void setzeId(qint64 id);
 
 private:
     void waehle(const QString &wert);

@@ -123,6 +123,9 @@ void Tabelle::zeige()
         return huelle;
     };
     quelle.zeige = [this](QWidget *w, int i) { static_cast<ZeilenHuelle *>(w)->zeige(sichtFuer(m_gezeigt.at(i))); };
+    quelle.binde = [this](QWidget *w, int i) {
+        return static_cast<ZeilenHuelle *>(w)->zeigeAndere(sichtFuer(m_gezeigt.at(i)));
+    };
     quelle.hoehenKlasse = [this](int i) {
         const Position &p = m_gezeigt.at(i);
         return ZeilenHuelle::hoehenKlasse(p, m_state.konflikte().contains(p.id));

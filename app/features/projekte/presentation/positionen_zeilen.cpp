@@ -7,6 +7,7 @@
 
 #include "core/ui/farben.h"
 #include "core/ui/marke.h"
+#include "core/ui/tabellenfeld.h"
 #include "core/ui/zeichnen.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvel::positionen_inhalt {
@@ -156,6 +158,22 @@ int ZeilenHuelle::hoehenKlasse(const Position &position, bool konflikt)
     return (art >= zeile ? 2 + zusatz : art) * 2 + (konflikt ? 1 : 0);
 }
 
+bool ZeilenHuelle::zeigeAndere(const ZeilenSicht &sicht)
+{
+    if (!m_rahmen || bauartVon(sicht.position) != m_bauart || m_tabelle.ziehtGerade())
+        return false;
+    const QList<TabellenFeld *> felder = m_rahmen->findChildren<TabellenFeld *>();
+    if (std::any_of(felder.cbegin(), felder.cend(), [](const TabellenFeld *f) { return f->hatEingabe(); }))
+        return false;
+    m_id = sicht.position.id;
+    setObjectName(QStringLiteral("position-%1").arg(m_id));
+    // The focus left the row before it scrolled away, whatever the queue has yet to tell.
+    m_fokusDrin = false;
+    m_rahmen->zeigeAndere(m_id);
+    zeige(sicht);
+    return true;
+}
+
 void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
 {
     m_sicht = sicht;
@@ -163,7 +181,8 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
     const Zeile *zeile = m_state.zeile(m_id);
     const bool zeichnen = zeile && sicht.hatZeile;
 
-    if (sicht.konflikt && (!m_konflikt || m_konflikt->konflikt().name != sicht.konflikt->name
+    if (sicht.konflikt && (!m_konflikt || m_konflikt->konflikt().id != sicht.konflikt->id
+                           || m_konflikt->konflikt().name != sicht.konflikt->name
                            || m_konflikt->konflikt().geloescht != sicht.konflikt->geloescht)) {
         delete m_konflikt;
         m_konflikt = new KonfliktMeldung(m_state, *sicht.konflikt);

@@ -80,6 +80,11 @@ public:
 
     qint64 id() const { return m_id; }
     void zeige(const ZeilenSicht &sicht);
+    // Shows another line (`sicht`) in this row, which scrolled away from its own, as a row built
+    // for that line would: its keys, texts, marks and the edits of its fields go to the new line.
+    // False, with nothing changed, for a line of another kind, and while the row holds something
+    // of its line's: an open field (typing may have begun in it) or a drag.
+    bool zeigeAndere(const ZeilenSicht &sicht);
     // Whether the keyboard focus is inside the line.
     bool fokusDrin() const { return m_fokusDrin; }
     ZeilenRahmen *rahmen() const { return m_rahmen; }

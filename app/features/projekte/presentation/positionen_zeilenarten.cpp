@@ -192,7 +192,7 @@ QString konfliktText(const SpeicherKonflikt &konflikt)
 // ---------------------------------------------------------------- frame
 
 ZeilenRahmen::ZeilenRahmen(ListeState &state, Tabelle &tabelle, qint64 id, bool gruppe, QWidget *parent)
-    : QWidget(parent), m_state(state), m_tabelle(tabelle), m_id(id), m_gruppe(gruppe)
+    : QWidget(parent), m_state(state), m_tabelle(tabelle), m_id(std::make_shared<qint64>(id)), m_gruppe(gruppe)
 {
     m_zellen = new ZellenLayout(spaltenAusVorgabe(), zellenAbstand(), this);
     m_zellen->setContentsMargins(0, 0, 0, 1); // the rule below
@@ -211,12 +211,26 @@ QWidget *ZeilenRahmen::menueZelle()
 {
     // The button is wider than the column's inside: the cell reaches into the column's inset.
     auto *zelle = new QWidget(this);
-    m_menue = new ZeilenMenue(m_state, m_id, zelle);
+    m_menue = new ZeilenMenue(m_state, *m_id, zelle);
     zelle->setMinimumWidth(m_menue->sizeHint().width());
     auto *layout = new QVBoxLayout(zelle);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->addWidget(m_menue, 0, Qt::AlignLeft | Qt::AlignTop);
     return zelle;
+}
+
+void ZeilenRahmen::zeigeAndere(qint64 id)
+{
+    // Every key in a line's row ends with the line's id ("menge-12", "netto-12", "markiert-12").
+    const QString alt = u'-' + QString::number(*m_id);
+    const QString neu = u'-' + QString::number(id);
+    *m_id = id;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (const QString name = w->objectName(); name.endsWith(alt))
+            w->setObjectName(name.chopped(alt.size()) + neu);
+    }
+    if (m_menue)
+        m_menue->setzeId(id);
 }
 
 void ZeilenRahmen::zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert)
@@ -343,7 +357,7 @@ PositionsZeile::PositionsZeile(ListeState &state, Tabelle &tabelle, const Zeilen
     }
     m_netto = new ZeilenText(TextStil{thema::schrift(13, 500), farbe::c(farbe::text)}, this);
     m_netto->setzeGanzRechts();
-    m_netto->setObjectName(QStringLiteral("netto-%1").arg(m_id));
+    m_netto->setObjectName(QStringLiteral("netto-%1").arg(*m_id));
     m_zellen->fuegeZelleHinzu(m_netto);
     m_zellen->fuegeZelleHinzu(menueZelle());
 }
@@ -353,21 +367,21 @@ TabellenFeld *PositionsZeile::feld(QWidget *eltern, const QString &schluessel, T
 {
     auto halter = std::make_shared<QPointer<TabellenFeld>>();
     ListeState *state = &m_state;
-    const qint64 id = m_id;
+    const std::shared_ptr<const qint64> id = m_id;
     auto *f = new TabellenFeld({.art = art,
                                 .onChanged = [state, id, halter, text] {
-                                    Zeile *z = state->zeile(id);
+                                    Zeile *z = state->zeile(*id);
                                     if (!z || !*halter)
                                         return;
                                     z->*text = (*halter)->text();
-                                    state->getippt(id);
+                                    state->getippt(*id);
                                 },
-                                .onVerlassen = [state, id] { state->verlassen(id); },
+                                .onVerlassen = [state, id] { state->verlassen(*id); },
                                 .platzhalter = std::move(platzhalter),
                                 .ganzzahl = ganzzahl},
                                eltern);
     *halter = f;
-    f->setObjectName(schluessel + u'-' + QString::number(id));
+    f->setObjectName(schluessel + u'-' + QString::number(*id));
     f->setAccessibleName(feldName(schluessel));
     m_felder.append({f, text});
     return f;
@@ -395,7 +409,7 @@ void PositionsZeile::macheZusatz()
 Zelle *PositionsZeile::nurLesen(const QString &schluessel, const QString &text, const QString &tooltip)
 {
     auto *zelle = new Zelle({.zahl = true, .text = text, .rechts = true, .klein = true, .einzeilig = true}, this);
-    zelle->setObjectName(QStringLiteral("dienst-%1-%2").arg(schluessel).arg(m_id));
+    zelle->setObjectName(QStringLiteral("dienst-%1-%2").arg(schluessel).arg(*m_id));
     zelle->setToolTip(tooltip);
     return zelle;
 }
@@ -436,25 +450,61 @@ void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
     zeigeRahmen(sicht, zeile.ungespeichert);
 }
 
+void PositionsZeile::zeigeAndere(qint64 id)
+{
+    // A network search badge is made for its line.
+    if (std::any_of(m_markenDaten.cbegin(), m_markenDaten.cend(), [](const MarkenDaten &m) { return m.netzMenge.has_value(); }))
+        entferneMarken();
+    ZeilenRahmen::zeigeAndere(id);
+}
+
 void PositionsZeile::zeigeMarken(const ZeilenSicht &sicht)
 {
     QList<MarkenDaten> daten = markenDaten(sicht.position, *sicht.stand, sicht.projektId);
     if (daten == m_markenDaten)
         return;
-    // As many status badges as before take their new texts; anything else makes them anew.
+    // The status badges there are take the new texts, as many as are needed, and only the rest
+    // are made or go: a row that takes over another line mostly shows as many. A network search
+    // badge is made anew, with all others.
     const auto nurStatus = [](const QList<MarkenDaten> &liste) {
         return std::none_of(liste.cbegin(), liste.cend(), [](const MarkenDaten &m) { return m.netzMenge.has_value(); });
     };
-    const bool nurTexte = daten.size() == m_markenDaten.size() && nurStatus(daten) && nurStatus(m_markenDaten);
-    m_markenDaten = std::move(daten);
-    if (nurTexte) {
-        for (qsizetype i = 0; i < m_markenDaten.size(); ++i) {
-            auto *marke = static_cast<StatusMarke *>(m_markenWidgets.at(i));
-            marke->setze(m_markenDaten.at(i).text, m_markenDaten.at(i).art);
-            marke->setToolTip(m_markenDaten.at(i).tooltip);
-        }
-        return;
+    if (!nurStatus(daten) || !nurStatus(m_markenDaten))
+        entferneMarken();
+    while (m_markenWidgets.size() > daten.size()) {
+        // The badge and the space before it.
+        delete m_marken->takeAt(m_marken->count() - 1);
+        delete m_marken->takeAt(m_marken->count() - 1);
+        QWidget *w = m_markenWidgets.takeLast();
+        w->hide();
+        w->deleteLater();
     }
+    for (qsizetype i = 0; i < m_markenWidgets.size(); ++i) {
+        auto *marke = static_cast<StatusMarke *>(m_markenWidgets.at(i));
+        marke->setze(daten.at(i).text, daten.at(i).art);
+        marke->setToolTip(daten.at(i).tooltip);
+    }
+    QList<QWidget *> neue;
+    if (m_markenWidgets.isEmpty()) {
+        neue = marken(sicht.position, *sicht.stand, sicht.projektId);
+    } else {
+        for (qsizetype i = m_markenWidgets.size(); i < daten.size(); ++i)
+            neue.append(new StatusMarke(daten.at(i).text, daten.at(i).art, daten.at(i).tooltip));
+    }
+    for (QWidget *w : std::as_const(neue)) {
+        m_marken->addSpacing(6);
+        m_marken->addWidget(w, 0, Qt::AlignVCenter);
+        // A row on screen (one that took over another line) shows them at once, not a turn
+        // later, which would lay the row out once more.
+        if (m_bezeichnung->isVisible())
+            w->show();
+    }
+    m_markenWidgets += neue;
+    m_markenDaten = std::move(daten);
+}
+
+void PositionsZeile::entferneMarken()
+{
     while (QLayoutItem *item = m_marken->takeAt(0)) {
         if (QWidget *w = item->widget()) {
             w->hide();
@@ -462,11 +512,8 @@ void PositionsZeile::zeigeMarken(const ZeilenSicht &sicht)
         }
         delete item;
     }
-    m_markenWidgets = marken(sicht.position, *sicht.stand, sicht.projektId);
-    for (QWidget *w : std::as_const(m_markenWidgets)) {
-        m_marken->addSpacing(6);
-        m_marken->addWidget(w, 0, Qt::AlignVCenter);
-    }
+    m_markenDaten.clear();
+    m_markenWidgets.clear();
 }
 
 // ---------------------------------------------------------------- kit parts
@@ -563,11 +610,11 @@ void GruppenZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
 
 void GruppenZeile::bearbeite()
 {
-    const Zeile *zeile = m_state.zeile(m_id);
+    const Zeile *zeile = m_state.zeile(*m_id);
     if (!m_bearbeitbar || m_feld || !zeile)
         return;
     ListeState *state = &m_state;
-    const qint64 id = m_id;
+    const qint64 id = *m_id;
     auto halter = std::make_shared<QPointer<TabellenFeld>>();
     const QPointer<GruppenZeile> selbst(this);
     m_feld = new TabellenFeld({.text = zeile->name,

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 
@@ -82,6 +83,9 @@ public:
 
     // Shows the line's state; `zeile` is its editing state (never null here).
     virtual void zeige(const ZeilenSicht &sicht, const Zeile &zeile) = 0;
+    // From now on the frame is line `id`'s, a line of the same kind: keys and actions follow it;
+    // zeige brings its state.
+    virtual void zeigeAndere(qint64 id);
 
     bool zeigtBalken() const { return m_ungespeichert && m_mitBalken; }
     bool hervorgehoben() const { return m_frisch; }
@@ -98,7 +102,8 @@ protected:
 
     ListeState &m_state;
     Tabelle &m_tabelle;
-    qint64 m_id;
+    // The line's id, shared with the actions of the fields, which may outlive the frame.
+    const std::shared_ptr<qint64> m_id;
     ZellenLayout *m_zellen;
     Griff *m_griff = nullptr;
     ZeilenMenue *m_menue = nullptr;
@@ -117,6 +122,7 @@ public:
     PositionsZeile(ListeState &state, Tabelle &tabelle, const ZeilenSicht &sicht, QWidget *parent = nullptr);
 
     void zeige(const ZeilenSicht &sicht, const Zeile &zeile) override;
+    void zeigeAndere(qint64 id) override;
     // Which cells a line of this kind has; another kind needs another row.
     static int bauart(const Position &position);
 
@@ -128,6 +134,7 @@ private:
     void macheZusatz();
     Zelle *nurLesen(const QString &schluessel, const QString &text, const QString &tooltip);
     void zeigeMarken(const ZeilenSicht &sicht);
+    void entferneMarken();
 
     ZeilenText *m_nummer;
     TabellenFeld *m_name;
