@@ -126,7 +126,7 @@ void programmMitGrossemProjekt(benchmark::State &state)
     datei.close();
     QString adresse = server.adresse();
     adresse.remove(QStringLiteral("https://"));
-    miss(state, QStringLiteral(QUORVEL_MESSLAUF),
+    miss(state, QStringLiteral(QUORVEL_PROJEKTLAUF),
          {QStringLiteral("--server"), adresse, QStringLiteral("--ca"), ca, QStringLiteral("--projekt"), QStringLiteral("1")});
 }
 BENCHMARK(programmMitGrossemProjekt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

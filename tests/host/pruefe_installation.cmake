@@ -1,6 +1,7 @@
 # Installs the build into a folder of its own and checks what the desktop needs: the program
 # in bin/ that finds its app library, the desktop entry and the icon; that the library binds
-# its references to itself; and that its signed-in part lies beside it.
+# its references to itself; that its signed-in part and its network access lie beside it; and
+# that the program starts without Qt Network.
 #   cmake -DBUILD=<build folder> -DZIEL=<empty folder> -P pruefe_installation.cmake
 file(REMOVE_RECURSE "${ZIEL}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${ZIEL}"
@@ -50,9 +51,23 @@ string(REGEX MATCH "[^\n]*(JUMP_SLOT[^\n]*quorvel::|(vtable|VTT|typeinfo|typeinf
 if(eigener)
   message(FATAL_ERROR "Die App-Bibliothek lässt einen Verweis auf sich selbst beim Start auflösen:\n${eigener}")
 endif()
-# The signed-in part lies beside it: the app library loads it from there when somebody signs in.
+# The signed-in part and the network access lie beside it: the app library loads them from there
+# when somebody signs in and with the first request.
 get_filename_component(ort "${bibliothek}" DIRECTORY)
-if(NOT EXISTS "${ort}/libquorvel-app-angemeldet.so")
-  message(FATAL_ERROR "Fehlt nach der Installation neben der App-Bibliothek: libquorvel-app-angemeldet.so")
-endif()
+foreach(teil libquorvel-app-angemeldet.so libquorvel-app-netz.so)
+  if(NOT EXISTS "${ort}/${teil}")
+    message(FATAL_ERROR "Fehlt nach der Installation neben der App-Bibliothek: ${teil}")
+  endif()
+endforeach()
+# The program and its app library start without Qt Network: only the network access needs it.
+foreach(datei "${ZIEL}/bin/quorvel" "${bibliothek}")
+  execute_process(COMMAND readelf -dW ${datei} OUTPUT_VARIABLE eintraege RESULT_VARIABLE ergebnis)
+  if(NOT ergebnis EQUAL 0)
+    message(FATAL_ERROR "readelf scheiterte: ${ergebnis}")
+  endif()
+  string(REGEX MATCH "NEEDED[^\n]*libQt6Network[^\n]*" netz "${eintraege}")
+  if(netz)
+    message(FATAL_ERROR "Lädt Qt Network schon beim Start: ${datei}\n${netz}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${ZIEL}")

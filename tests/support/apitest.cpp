@@ -3,6 +3,7 @@
 #include "core/api/api_providers.h"
 #include "core/storage/storage_providers.h"
 #include "support/fakeserver.h"
+#include "support/testzertifikate.h"
 #include "support/warte.h"
 
 namespace quorvel::test {
@@ -27,7 +28,7 @@ ApiZugang::ApiZugang(const QString &serverAdresse, const QList<QSslCertificate> 
         if (beiAbmeldung)
             beiAbmeldung();
     };
-    client = std::make_shared<ApiClient>(abmelden, tokenStorage, serverSpeicher, cas);
+    client = std::make_shared<ApiClient>(abmelden, tokenStorage, serverSpeicher, alsPem(cas));
 }
 
 void ApiZugang::ueberschreibe(ProviderContainer &container) const

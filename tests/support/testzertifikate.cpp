@@ -149,4 +149,12 @@ TestZertifikate erzeugeTestZertifikate()
     return ergebnis;
 }
 
+QList<QByteArray> alsPem(const QList<QSslCertificate> &zertifikate)
+{
+    QList<QByteArray> pem;
+    for (const QSslCertificate &zertifikat : zertifikate)
+        pem.append(zertifikat.toPem());
+    return pem;
+}
+
 } // namespace quorvel::test

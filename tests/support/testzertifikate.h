@@ -18,4 +18,7 @@ struct TestZertifikate
 
 TestZertifikate erzeugeTestZertifikate();
 
+// The certificates in PEM, as the app's clients take the authorities they trust.
+QList<QByteArray> alsPem(const QList<QSslCertificate> &zertifikate);
+
 } // namespace quorvel::test

@@ -1,22 +1,11 @@
 #include "apiclient.h"
 
-#include "core/api/antworthalter.h"
-#include "core/api/zeitwaechter.h"
 #include "core/async/taskscope.h"
-#include "core/async/warten.h"
 #include "core/einstellungen.h"
 #include "core/formatfehler.h"
 #include "core/platform/dienste.h"
 #include "core/storage/storage_providers.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QHttpMultiPart>
-#include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslConfiguration>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -31,24 +20,6 @@ bool istJsonTyp(const QByteArray &typ)
 {
     const QByteArray art = typ.split(';').first().trimmed().toLower();
     return art == "application/json" || art == "text/json" || art.endsWith("+json");
-}
-
-// Whether an answer that arrived with a status broke off on the way (dropped, cut short,
-// aborted). Qt also reports most error statuses through error(); those are answers, read by
-// their status.
-bool istTransportFehler(QNetworkReply::NetworkError fehler)
-{
-    switch (fehler) {
-    case QNetworkReply::NoError:
-    case QNetworkReply::InsecureRedirectError: // a refused redirect: its answer is the result
-    case QNetworkReply::TooManyRedirectsError:
-        return false;
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolFailure:
-        return true;
-    default:
-        return int(fehler) < 200; // network and proxy errors
-    }
 }
 
 QString wertAlsText(const QVariant &wert)
@@ -69,15 +40,6 @@ QByteArray kodiereQuery(const ApiClient::Werte &werte)
     return ergebnis;
 }
 
-// A name or file name inside a quoted header parameter: line breaks and quotes encoded, so
-// that nothing leaves the parameter.
-QByteArray headerParameter(const QString &text)
-{
-    QByteArray utf8 = text.toUtf8();
-    utf8.replace('\r', "%0D").replace('\n', "%0A").replace('"', "%22");
-    return utf8;
-}
-
 bool istHeaderWert(const QString &wert)
 {
     for (const QChar c : wert) {
@@ -85,30 +47,6 @@ bool istHeaderWert(const QString &wert)
             return false;
     }
     return true;
-}
-
-QHttpPart textTeil(const QString &name, const QVariant &wert)
-{
-    QHttpPart teil;
-    teil.setRawHeader("Content-Disposition", "form-data; name=\"" + headerParameter(name) + '"');
-    teil.setBody(wertAlsText(wert).toUtf8());
-    return teil;
-}
-
-// Opens the file before anything is sent; a file that cannot be read is the caller's error.
-QHttpPart dateiTeil(const QString &name, const QString &pfad, QHttpMultiPart *formular)
-{
-    auto *datei = new QFile(pfad, formular);
-    if (!datei->open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Datei nicht lesbar: %1: %2").arg(pfad, datei->errorString()).toStdString());
-    static const QMimeDatabase mimeDatenbank;
-    const QString typ = mimeDatenbank.mimeTypeForFile(pfad, QMimeDatabase::MatchExtension).name();
-    QHttpPart teil;
-    teil.setRawHeader("Content-Disposition", "form-data; name=\"" + headerParameter(name) + "\"; filename=\""
-                                                 + headerParameter(QFileInfo(pfad).fileName()) + '"');
-    teil.setRawHeader("Content-Type", typ.toLatin1());
-    teil.setBodyDevice(datei);
-    return teil;
 }
 
 JsonWert alsTextAntwort(const QByteArray &daten)
@@ -212,14 +150,6 @@ JsonWert fehlerKoerper(const QByteArray &daten, bool alsJson)
 // Beyond the wait for the first piece of an answer: the time its pieces may take to come.
 constexpr qint64 uebertragungsZeit = 45000;
 
-// Which change of the token a request was made after (TokenStorage::stand).
-const auto kSitzungsStand = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
-
-quint64 sitzungsStand(const QNetworkRequest &anfrage)
-{
-    return anfrage.attribute(kSitzungsStand).toULongLong();
-}
-
 } // namespace
 
 // The answers getAls read last, the most recently used first: per address and type the answer
@@ -231,7 +161,7 @@ struct ApiClient::Gelesen
         QString adresse;
         std::type_index wertTyp;
         quint64 stand;
-        Rohantwort antwort;
+        NetzAntwort antwort;
         std::shared_ptr<const void> wert;
     };
     // Enough for the lists a page and its neighbours tick; a large answer is not kept.
@@ -240,7 +170,7 @@ struct ApiClient::Gelesen
 
     // The value read last from the same answer to the same address in the same session; null
     // when there is none.
-    std::shared_ptr<const void> finde(const QString &adresse, std::type_index wertTyp, quint64 stand, const Rohantwort &roh)
+    std::shared_ptr<const void> finde(const QString &adresse, std::type_index wertTyp, quint64 stand, const NetzAntwort &roh)
     {
         const auto alt = eintrag(adresse, wertTyp);
         if (alt == eintraege.end() || alt->stand != stand || alt->antwort.status != roh.status
@@ -250,7 +180,7 @@ struct ApiClient::Gelesen
         return eintraege.front().wert;
     }
 
-    void merke(const QString &adresse, std::type_index wertTyp, quint64 stand, const Rohantwort &roh,
+    void merke(const QString &adresse, std::type_index wertTyp, quint64 stand, const NetzAntwort &roh,
                const std::shared_ptr<const void> &wert)
     {
         const auto alt = eintrag(adresse, wertTyp);
@@ -274,19 +204,18 @@ private:
 };
 
 ApiClient::ApiClient(std::function<void()> onUnauthorized, std::shared_ptr<TokenStorage> tokenStore,
-                     std::shared_ptr<ServerSpeicher> serverStore, QList<QSslCertificate> zusaetzlicheCas)
+                     std::shared_ptr<ServerSpeicher> serverStore, QList<QByteArray> zusaetzlicheCas)
     : m_onUnauthorized(std::move(onUnauthorized)),
       m_tokenStore(tokenStore ? std::move(tokenStore) : std::make_shared<TokenStorage>(plattform::schluesselbund())),
       m_serverStore(std::move(serverStore)),
       m_zusaetzlicheCas(std::move(zusaetzlicheCas)),
-      m_plaetze(std::make_unique<Verbindungsplaetze>()),
       m_gelesen(std::make_unique<Gelesen>())
 {
 }
 
 ApiClient::~ApiClient() = default;
 
-QCoro::Task<QNetworkRequest> ApiClient::anfrage(QString pfad, Werte query)
+QCoro::Task<ApiClient::Vorbereitet> ApiClient::anfrage(QString pfad, Werte query)
 {
     // The stores keep what they read in memory; once it is there, the server, the token's
     // server and the token are taken in one step, so that a sign-in cannot come between them.
@@ -310,67 +239,31 @@ QCoro::Task<QNetworkRequest> ApiClient::anfrage(QString pfad, Werte query)
     QUrl url(server + QStringLiteral("/api/v1") + pfad);
     if (!query.isEmpty())
         url.setQuery(QString::fromLatin1(kodiereQuery(query)), QUrl::StrictMode);
-    QNetworkRequest anfrage(url);
-    if (!m_zusaetzlicheCas.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_zusaetzlicheCas);
-        anfrage.setSslConfiguration(ssl);
-    }
-
+    Vorbereitet ergebnis;
+    ergebnis.anfrage.url = url;
     if (tokenErlaubt && token && !token->isEmpty() && istHeaderWert(*token))
-        anfrage.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    anfrage.setAttribute(kSitzungsStand, QVariant::fromValue(quint64(m_tokenStore->stand())));
-    co_return anfrage;
-}
-
-QCoro::Task<ApiClient::Rohantwort> ApiClient::sende(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
-                                                     Zeitgrenzen grenzen, bool istPost)
-{
-    // Made for the first request, not with the client: a start that sends nothing (the
-    // sign-in screen) leaves the network library untouched.
-    if (!m_nam) {
-        m_nam = std::make_unique<QNetworkAccessManager>();
-        // A redirect never takes the token to another server, nor from https to http.
-        m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    }
-    QNetworkReply *reply = nullptr;
-    if (formular) {
-        reply = m_nam->post(anfrage, formular);
-        formular->setParent(reply);
-    } else if (istPost) {
-        // As a custom verb, so that a POST without body carries no invented content type.
-        reply = m_nam->sendCustomRequest(anfrage, "POST", koerper);
-    } else {
-        reply = m_nam->get(anfrage);
-    }
-    AntwortHalter halter(reply);
-    Zeitwaechter waechter(reply, grenzen, formular || !koerper.isEmpty(), *m_plaetze);
-
-    co_await antwort(reply);
-
-    const QVariant statusWert = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const qint64 status = statusWert.isValid() ? statusWert.toLongLong() : waechter.status().value_or(0);
-    if (waechter.abgelaufen() && reply->error() != QNetworkReply::NoError)
-        throw ApiException(status, QStringLiteral("network_error"), {}, JsonWert(*waechter.abgelaufen()));
-    if (!statusWert.isValid() || istTransportFehler(reply->error()))
-        throw ApiException(status, QStringLiteral("network_error"), {}, JsonWert(reply->errorString()));
-
-    Rohantwort ergebnis;
-    ergebnis.status = status;
-    ergebnis.typ = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    ergebnis.daten = reply->readAll();
+        ergebnis.anfrage.kopf.append({QByteArrayLiteral("Authorization"), "Bearer " + token->toUtf8()});
+    ergebnis.stand = m_tokenStore->stand();
     co_return ergebnis;
 }
 
-QCoro::Task<JsonWert> ApiClient::sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
-                                              Zeitgrenzen grenzen, bool istPost)
+QCoro::Task<NetzAntwort> ApiClient::sende(NetzAnfrage anfrage)
 {
-    const quint64 stand = sitzungsStand(anfrage);
-    const Rohantwort roh = co_await sende(std::move(anfrage), std::move(koerper), formular, grenzen, istPost);
-    co_return leseAntwort(roh, stand);
+    if (!m_netz)
+        m_netz = neuerNetzzugang(m_zusaetzlicheCas);
+    NetzAntwort antwort = co_await m_netz->sende(std::move(anfrage));
+    if (antwort.abbruch)
+        throw ApiException(antwort.status, QStringLiteral("network_error"), {}, JsonWert(*antwort.abbruch));
+    co_return antwort;
 }
 
-JsonWert ApiClient::leseAntwort(const Rohantwort &roh, quint64 stand) const
+QCoro::Task<JsonWert> ApiClient::sendeUndLies(Vorbereitet vorbereitet)
+{
+    const NetzAntwort roh = co_await sende(std::move(vorbereitet.anfrage));
+    co_return leseAntwort(roh, vorbereitet.stand);
+}
+
+JsonWert ApiClient::leseAntwort(const NetzAntwort &roh, quint64 stand) const
 {
     if (roh.status < 200 || roh.status > 299) {
         meldeUnauthorized(roh.status, stand);
@@ -393,11 +286,10 @@ JsonWert ApiClient::leseAntwort(const Rohantwort &roh, quint64 stand) const
 
 QCoro::Task<std::shared_ptr<const void>> ApiClient::getGelesen(QString pfad, Werte query, std::type_index wertTyp, Leser lies)
 {
-    QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
-    const quint64 stand = sitzungsStand(request);
-    const QString adresse = request.url().toString(QUrl::FullyEncoded);
-    const Zeitgrenzen grenzen;
-    const Rohantwort roh = co_await sende(std::move(request), QByteArray(), nullptr, grenzen, false);
+    Vorbereitet request = co_await anfrage(std::move(pfad), std::move(query));
+    const quint64 stand = request.stand;
+    const QString adresse = request.anfrage.url.toString(QUrl::FullyEncoded);
+    const NetzAntwort roh = co_await sende(std::move(request.anfrage));
     std::shared_ptr<const void> wert = m_gelesen->finde(adresse, wertTyp, stand, roh);
     if (!wert) {
         wert = lies(leseAntwort(roh, stand));
@@ -416,9 +308,8 @@ void ApiClient::meldeUnauthorized(qint64 status, quint64 stand) const
 
 QCoro::Task<JsonWert> ApiClient::get(QString pfad, Werte query)
 {
-    QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
-    const Zeitgrenzen grenzen;
-    JsonWert ergebnis = co_await sendeUndLies(std::move(request), QByteArray(), nullptr, grenzen, false);
+    Vorbereitet request = co_await anfrage(std::move(pfad), std::move(query));
+    JsonWert ergebnis = co_await sendeUndLies(std::move(request));
     co_return ergebnis;
 }
 
@@ -426,30 +317,29 @@ QCoro::Task<JsonWert> ApiClient::post(QString pfad, JsonWert data, QString idemp
 {
     if (!istHeaderWert(idempotenzSchluessel))
         throw std::invalid_argument("idempotenzSchluessel");
-    QNetworkRequest request = co_await anfrage(std::move(pfad), {});
-    QByteArray koerper;
+    Vorbereitet request = co_await anfrage(std::move(pfad), {});
+    request.anfrage.post = true;
     if (!data.isNull()) {
-        koerper = data.alsJson();
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+        request.anfrage.koerper = data.alsJson();
+        request.anfrage.kopf.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json; charset=utf-8")});
     }
     if (!idempotenzSchluessel.isEmpty())
-        request.setRawHeader("Idempotency-Key", idempotenzSchluessel.toUtf8());
-    Zeitgrenzen grenzen;
+        request.anfrage.kopf.append({QByteArrayLiteral("Idempotency-Key"), idempotenzSchluessel.toUtf8()});
     if (wartezeit) {
+        Zeitgrenzen &grenzen = request.anfrage.grenzen;
         grenzen.empfangen = wartezeit->count();
         grenzen.gesamt = std::max(grenzen.gesamt, grenzen.empfangen + uebertragungsZeit);
     }
-    JsonWert ergebnis = co_await sendeUndLies(std::move(request), std::move(koerper), nullptr, grenzen, true);
+    JsonWert ergebnis = co_await sendeUndLies(std::move(request));
     co_return ergebnis;
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString pfad, Werte query)
 {
-    QNetworkRequest request = co_await anfrage(std::move(pfad), std::move(query));
-    const quint64 stand = sitzungsStand(request);
-    Zeitgrenzen grenzen;
-    grenzen.gesamt = dateiGesamtGrenze.count();
-    const Rohantwort roh = co_await sende(std::move(request), QByteArray(), nullptr, grenzen, false);
+    Vorbereitet request = co_await anfrage(std::move(pfad), std::move(query));
+    const quint64 stand = request.stand;
+    request.anfrage.grenzen.gesamt = dateiGesamtGrenze.count();
+    const NetzAntwort roh = co_await sende(std::move(request.anfrage));
     if (roh.status >= 200 && roh.status <= 299)
         co_return roh.daten;
 
@@ -470,37 +360,34 @@ QCoro::Task<JsonWert> ApiClient::hochladen(QString pfad, Dateien dateien, Werte 
     if (!istHeaderWert(idempotenzSchluessel))
         throw std::invalid_argument("idempotenzSchluessel");
 
-    // The parts are made before the request hook, so that an unreadable file stops everything
-    // before a byte goes out. A file replaces a plain field of the same name in its place.
-    auto formular = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    QList<std::pair<QString, QHttpPart>> teile;
+    // A file replaces a plain field of the same name in its place. The network access opens
+    // the files before anything is sent.
+    QList<FormularTeil> teile;
     for (const auto &[name, wert] : felder)
-        teile.append({name, textTeil(name, wert)});
-    for (const auto &datei : dateien) {
-        const QString &name = datei.first;
-        QHttpPart teil = dateiTeil(name, datei.second, formular.get());
-        const auto gleich = std::find_if(teile.begin(), teile.end(), [&name](const auto &t) { return t.first == name; });
+        teile.append({name, wertAlsText(wert), {}});
+    for (const auto &[name, pfadDerDatei] : dateien) {
+        const auto gleich = std::find_if(teile.begin(), teile.end(), [&name](const FormularTeil &t) { return t.name == name; });
         if (gleich != teile.end())
-            gleich->second = teil;
+            *gleich = FormularTeil{name, {}, pfadDerDatei};
         else
-            teile.append({name, teil});
+            teile.append({name, {}, pfadDerDatei});
     }
-    for (const auto &[name, teil] : teile)
-        formular->append(teil);
     for (const auto &[name, pfade] : mehrere) {
         for (const QString &pfadDerDatei : pfade)
-            formular->append(dateiTeil(name, pfadDerDatei, formular.get()));
+            teile.append({name, {}, pfadDerDatei});
     }
 
-    QNetworkRequest request = co_await anfrage(std::move(pfad), {});
+    Vorbereitet request = co_await anfrage(std::move(pfad), {});
+    request.anfrage.post = true;
+    request.anfrage.formular = std::move(teile);
     if (!idempotenzSchluessel.isEmpty())
-        request.setRawHeader("Idempotency-Key", idempotenzSchluessel.toUtf8());
-    Zeitgrenzen grenzen;
+        request.anfrage.kopf.append({QByteArrayLiteral("Idempotency-Key"), idempotenzSchluessel.toUtf8()});
+    Zeitgrenzen &grenzen = request.anfrage.grenzen;
     const qint64 grenze = wartezeit.value_or(hochladenGrenze).count();
     grenzen.senden = grenze;
     grenzen.empfangen = grenze;
     grenzen.gesamt = 2 * grenze + uebertragungsZeit;
-    JsonWert ergebnis = co_await sendeUndLies(std::move(request), QByteArray(), formular.release(), grenzen, true);
+    JsonWert ergebnis = co_await sendeUndLies(std::move(request));
     co_return ergebnis;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/api/apiexception.h"
+#include "core/api/netzzugang.h"
 #include "core/json/jsonwert.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,16 +17,10 @@
 #include <typeindex>
 #include <utility>
 
-class QHttpMultiPart;
-class QNetworkAccessManager;
-class QNetworkRequest;
-
 namespace quorvel {
 
 class ServerSpeicher;
 class TokenStorage;
-class Verbindungsplaetze;
-struct Zeitgrenzen;
 
 // The one road to the firm's server. Every repository holds the same instance (from
 // apiClientProvider). Before each request the client reads the chosen server (base address:
@@ -65,9 +59,9 @@ public:
 
     // Without a token store the client makes its own over the app's keychain; without a
     // server store it talks to the default server and attaches any stored token. The app
-    // passes both. `zusaetzlicheCas` are trusted besides the system's (tests only).
+    // passes both. `zusaetzlicheCas` (PEM) are trusted besides the system's (tests, the demo).
     explicit ApiClient(std::function<void()> onUnauthorized = {}, std::shared_ptr<TokenStorage> tokenStore = {},
-                       std::shared_ptr<ServerSpeicher> serverStore = {}, QList<QSslCertificate> zusaetzlicheCas = {});
+                       std::shared_ptr<ServerSpeicher> serverStore = {}, QList<QByteArray> zusaetzlicheCas = {});
     ~ApiClient();
     ApiClient(const ApiClient &) = delete;
     ApiClient &operator=(const ApiClient &) = delete;
@@ -111,31 +105,31 @@ public:
     static ApiException fehlerAusAntwort(qint64 status, const JsonWert &body);
 
 private:
-    struct Rohantwort
-    {
-        qint64 status = 0;
-        QByteArray typ;
-        QByteArray daten;
-    };
     using Leser = std::function<std::shared_ptr<const void>(const JsonWert &)>;
     struct Gelesen;
+    // A request ready to go, with the change of the token it was made after (TokenStorage::stand).
+    struct Vorbereitet
+    {
+        NetzAnfrage anfrage;
+        quint64 stand = 0;
+    };
 
-    QCoro::Task<QNetworkRequest> anfrage(QString pfad, Werte query);
-    QCoro::Task<Rohantwort> sende(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
-                                  Zeitgrenzen grenzen, bool istPost);
-    QCoro::Task<JsonWert> sendeUndLies(QNetworkRequest anfrage, QByteArray koerper, QHttpMultiPart *formular,
-                                       Zeitgrenzen grenzen, bool istPost);
+    QCoro::Task<Vorbereitet> anfrage(QString pfad, Werte query);
+    // The answer, or an ApiException when none came.
+    QCoro::Task<NetzAntwort> sende(NetzAnfrage anfrage);
+    QCoro::Task<JsonWert> sendeUndLies(Vorbereitet vorbereitet);
     // The answer decoded as `get` returns it, or the exception it is (a 401 reported first).
-    JsonWert leseAntwort(const Rohantwort &roh, quint64 stand) const;
+    JsonWert leseAntwort(const NetzAntwort &roh, quint64 stand) const;
     QCoro::Task<std::shared_ptr<const void>> getGelesen(QString pfad, Werte query, std::type_index wertTyp, Leser lies);
     void meldeUnauthorized(qint64 status, quint64 stand) const;
 
     std::function<void()> m_onUnauthorized;
     std::shared_ptr<TokenStorage> m_tokenStore;
     std::shared_ptr<ServerSpeicher> m_serverStore;
-    QList<QSslCertificate> m_zusaetzlicheCas;
-    std::unique_ptr<Verbindungsplaetze> m_plaetze;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
+    QList<QByteArray> m_zusaetzlicheCas;
+    // Made for the first request, not with the client: a start that sends nothing (the sign-in
+    // screen) leaves the network untouched.
+    std::unique_ptr<Netzzugang> m_netz;
     std::unique_ptr<Gelesen> m_gelesen;
 };
 

@@ -1,4 +1,4 @@
-#include "core/api/zeitwaechter.h"
+#include "core/netz/zeitwaechter.h"
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"

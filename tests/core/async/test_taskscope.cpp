@@ -1,5 +1,6 @@
 #include "core/async/taskscope.h"
 #include "core/async/warten.h"
+#include "core/netz/antwortwarten.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"
 #include "support/warte.h"

@@ -191,7 +191,7 @@ private Q_SLOTS:
         UpdateUmgebung u;
         ersteHaengt(u.server);
         ChangelogRepository repository({.webseite = u.server.adresse(), .zeitgrenzeMs = 500,
-                                        .zusaetzlicheCas = u.server.caZertifikate()});
+                                        .zusaetzlicheCas = alsPem(u.server.caZertifikate())});
         auto lauf = starte(repository.holen());
         nachziehen(u.server, repository);
         u.uhr.vorspulen(499);

@@ -7,6 +7,7 @@
 #include "support/fakeserver.h"
 #include "support/fakeuhr.h"
 #include "support/sitzung.h"
+#include "support/testzertifikate.h"
 #include "support/warte.h"
 #include "support/widgets.h"
 
@@ -27,7 +28,7 @@ struct UpdateUmgebung
         const std::optional<AppVersion> version = AppVersion::lesen(eigene);
         container.ueberschreibe(eigeneVersionProvider,
                                 [version](Ref) -> QCoro::Task<std::optional<AppVersion>> { co_return version; });
-        ChangelogRepository::Einstellungen webseite{.webseite = server.adresse(), .zusaetzlicheCas = server.caZertifikate()};
+        ChangelogRepository::Einstellungen webseite{.webseite = server.adresse(), .zusaetzlicheCas = alsPem(server.caZertifikate())};
         container.ueberschreibe(changelogRepositoryProvider,
                                 [webseite](Ref &) { return std::make_shared<ChangelogRepository>(webseite); });
     }

@@ -6,6 +6,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/update/data/changelogrepository.h"
 #include "features/update/presentation/update_providers.h"
+#include "support/testzertifikate.h"
 #include "support/widgets.h"
 
 #include <QApplication>
@@ -23,13 +24,13 @@ DemoFahrer::DemoFahrer(QString server, QString caDatei, QString bilderOrdner, QS
       m_schluesselbund(std::make_shared<SpeicherSchluesselbund>())
 {
     if (!caDatei.isEmpty())
-        m_ca = QSslCertificate::fromPath(caDatei, QSsl::Pem);
+        m_ca = test::alsPem(QSslCertificate::fromPath(caDatei, QSsl::Pem));
 }
 
 void DemoFahrer::richteAppEin()
 {
     ProviderContainer &container = m_app->container();
-    const QList<QSslCertificate> ca = m_ca;
+    const QList<QByteArray> ca = m_ca;
     container.ueberschreibe(apiClientProvider, [ca](Ref &ref) {
         return std::make_shared<ApiClient>(sitzungEndetBei401(ref.container()), ref.watch(tokenStorageProvider),
                                            ref.watch(serverSpeicherProvider), ca);

@@ -41,7 +41,8 @@ private:
     void meldeBereich(const QString &titel, int bilderVorher);
 
     QString m_server;
-    QList<QSslCertificate> m_ca;
+    // The authorities the demo trusts (PEM).
+    QList<QByteArray> m_ca;
     QString m_bilder;
     QSettings m_vorgaben;
     std::shared_ptr<Schluesselbund> m_schluesselbund;

@@ -1,15 +1,11 @@
 #include "changelogrepository.h"
 
-#include "core/api/antworthalter.h"
-#include "core/api/zeitwaechter.h"
-#include "core/async/warten.h"
+#include "core/api/netzzugang.h"
+#include "core/async/taskscope.h"
 #include "core/einstellungen.h"
 #include "core/formatfehler.h"
 #include "core/parse.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QUrl>
 
 #include <stdexcept>
@@ -22,11 +18,8 @@ ChangelogRepository::Einstellungen ChangelogRepository::standard()
 }
 
 ChangelogRepository::ChangelogRepository(Einstellungen einstellungen)
-    : m_einstellungen(std::move(einstellungen)),
-      m_plaetze(std::make_unique<Verbindungsplaetze>()),
-      m_nam(std::make_unique<QNetworkAccessManager>())
+    : m_einstellungen(std::move(einstellungen))
 {
-    m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 ChangelogRepository::~ChangelogRepository() = default;
@@ -44,27 +37,20 @@ QString ChangelogRepository::neuigkeitenOhneSchema() const
 
 QCoro::Task<JsonWert> ChangelogRepository::vomNetz()
 {
-    QNetworkRequest anfrage(QUrl(m_einstellungen.webseite + QStringLiteral("/api/changelog")));
-    anfrage.setRawHeader("Accept", "application/json");
-    if (!m_einstellungen.zusaetzlicheCas.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_einstellungen.zusaetzlicheCas);
-        anfrage.setSslConfiguration(ssl);
-    }
-    QNetworkReply *reply = m_nam->get(anfrage);
-    AntwortHalter halter(reply);
-    Zeitgrenzen grenzen;
-    grenzen.verbinden = m_einstellungen.zeitgrenzeMs;
-    grenzen.empfangen = m_einstellungen.zeitgrenzeMs;
-    Zeitwaechter waechter(reply, grenzen, false, *m_plaetze);
-    co_await antwort(reply);
+    if (!m_netz)
+        m_netz = neuerNetzzugang(m_einstellungen.zusaetzlicheCas);
+    NetzAnfrage anfrage;
+    anfrage.url = QUrl(m_einstellungen.webseite + QStringLiteral("/api/changelog"));
+    anfrage.kopf.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
+    anfrage.grenzen.verbinden = m_einstellungen.zeitgrenzeMs;
+    anfrage.grenzen.empfangen = m_einstellungen.zeitgrenzeMs;
+    const NetzAntwort antwort = co_await m_netz->sende(std::move(anfrage));
 
-    if (waechter.abgelaufen())
-        throw std::runtime_error(waechter.abgelaufen()->toStdString());
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError || !status.isValid() || status.toInt() < 200 || status.toInt() > 299)
-        throw std::runtime_error(reply->errorString().toStdString());
-    co_return JsonWert::ausJson(reply->readAll());
+    if (antwort.abbruch)
+        throw std::runtime_error(antwort.abbruch->toStdString());
+    if (antwort.status < 200 || antwort.status > 299)
+        throw std::runtime_error(QStringLiteral("HTTP-Status %1").arg(antwort.status).toStdString());
+    co_return JsonWert::ausJson(antwort.daten);
 }
 
 QCoro::Task<ChangelogListe> ChangelogRepository::holen()

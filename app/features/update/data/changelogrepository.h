@@ -5,16 +5,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QSslCertificate>
 #include <QString>
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace quorvel {
 
-class Verbindungsplaetze;
+class Netzzugang;
 
 // The changelog of the product website ("/api/changelog"), read with a client of its own: it
 // knows nothing of the firm's server and sends no token.
@@ -28,8 +25,8 @@ public:
         QString webseite;
         // Connecting and receiving each.
         qint64 zeitgrenzeMs = 6000;
-        // Trusted besides the system's (tests, the demo).
-        QList<QSslCertificate> zusaetzlicheCas = {};
+        // Trusted besides the system's (tests, the demo), in PEM.
+        QList<QByteArray> zusaetzlicheCas = {};
     };
 
     // The product website with 6-second time-outs.
@@ -52,8 +49,8 @@ public:
 
 private:
     Einstellungen m_einstellungen;
-    std::unique_ptr<Verbindungsplaetze> m_plaetze;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
+    // Made for the first request.
+    std::unique_ptr<Netzzugang> m_netz;
 };
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/netzzugang.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QNetworkReply>
@@ -14,17 +16,6 @@
 namespace quorvel {
 
 class Wecker;
-
-// The time limits of one request, in milliseconds. `verbinden`, `senden` and `empfangen` limit
-// each wait for the next step or the next piece; `gesamt` the whole exchange, from the moment the
-// request can start until its answer is complete, so that an answer trickling in ends as well.
-struct Zeitgrenzen
-{
-    qint64 verbinden = 15000;
-    qint64 senden = 15000;
-    qint64 empfangen = 15000;
-    qint64 gesamt = 60000;
-};
 
 // The places Qt gives requests to one server. Over HTTP/1.1 six at a time; the others wait
 // inside Qt, in the order they were made, until a request ahead of them has finished. Nothing of

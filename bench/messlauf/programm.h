@@ -1,0 +1,31 @@
+#pragma once
+
+#include "hostdienste.h"
+#include "main.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QSettings>
+
+namespace quorvel::bench {
+
+// The program `quorvel` as it starts: its names, the same window with the same app and
+// services; runs until the measurement ends the process.
+inline int laufeWieDasProgramm(QApplication &anwendung)
+{
+    QSettings vorgaben;
+    App app;
+    host::MainWindow fenster([&app] { return app.anwendungsAnsicht(); }, vorgaben, host::systemDienste());
+    fenster.show();
+    return anwendung.exec();
+}
+
+inline void benenne()
+{
+    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
+}
+
+} // namespace quorvel::bench
