@@ -252,6 +252,48 @@ private Q_SLOTS:
         QVERIFY(u.feld(QStringLiteral("zusatz"), 2)->isVisible());
     }
 
+    // The row menu: a 26 px button at the start of the last column (which has grown to hold it
+    // with its 5 px insets), centred in the line; named by its line; it opens by a click and,
+    // once Tab has reached it, by Space and by Return.
+    void zeilenMenue_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::newRow("Klick") << 0;
+        QTest::newRow("Leertaste") << int(Qt::Key_Space);
+        QTest::newRow("Eingabe") << int(Qt::Key_Return);
+    }
+    void zeilenMenue()
+    {
+        QFETCH(int, taste);
+        EditorUmgebung u;
+        u.zeige();
+        auto *knopf = finde<MenueKnopf>(QStringLiteral("zeilen-menue-2"), u.fenster.get());
+        QVERIFY(knopf);
+        QWidget *rahmen = u.tabelle()->huelle(2)->rahmen();
+        QVERIFY(warteBis([&] { return knopf->mapTo(rahmen, QPoint()).x() > 0; }));
+        QCOMPARE(knopf->size(), QSize(26, 26));
+        const QPoint ort = knopf->mapTo(rahmen, QPoint());
+        QCOMPARE(ort.x(), rahmen->width() - 5 - 26);
+        QVERIFY2(std::abs(ort.y() - (rahmen->height() - 1 - 26) / 2) <= 1, qPrintable(QString::number(ort.y())));
+        QCOMPARE(knopf->accessibleName(), "Aktionen zu Mischpult");
+        if (!taste) {
+            klicke(knopf);
+        } else {
+            u.feld(QStringLiteral("rabatt"), 2)->eingabe()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), knopf);
+            QTest::keyClick(knopf, Qt::Key(taste));
+        }
+        QVERIFY(warteBis([&] { return knopf->menue() && knopf->menue()->isVisible(); }));
+        QStringList eintraege;
+        for (QAction *a : knopf->menue()->actions()) {
+            if (!a->isSeparator())
+                eintraege.append(a->objectName());
+        }
+        QCOMPARE(eintraege, QStringList({"artikel", "option", "hoch", "runter", "weg"}));
+        knopf->menue()->close();
+    }
+
     void ueberschriftUmbenennen()
     {
         EditorUmgebung u;
@@ -447,9 +489,9 @@ private Q_SLOTS:
                                         .arg(zaehler.stile.value(w))));
             }
         }
-        // The frame with handle, name cell, number, name, six fields, amount, menu cell and menu;
-        // the additional text field of a line without one comes when the line first shows it.
-        QCOMPARE(u.tabelle()->huelle(1)->findChildren<QWidget *>().size(), 14);
+        // The frame with handle, name cell, number, name, six fields, amount and menu; the
+        // additional text field of a line without one comes when the line first shows it.
+        QCOMPARE(u.tabelle()->huelle(1)->findChildren<QWidget *>().size(), 13);
         QVERIFY(u.fenster->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^markiert-"))).isEmpty());
 
         // Rows coming into view bring no halo along.

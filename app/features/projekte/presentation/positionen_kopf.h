@@ -76,6 +76,8 @@ public:
     void setzeName(const QString &name);
     // From now on the menu is line `id`'s.
     void setzeId(qint64 id);
+    // The button is wider than its column's inside: the column grows to hold it whole.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void waehle(const QString &wert);

@@ -46,9 +46,20 @@ void setzeText(Zelle *zelle, const QString &text)
         zelle->setzeText(text);
 }
 
+// A cell that holds other widgets or nothing: it takes nothing from the style sheet, so it
+// skips the sheet's polish, as the row around it does.
+class Platz final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent *e) override { return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e); }
+};
+
 QWidget *leereZelle(QWidget *zeile)
 {
-    return new QWidget(zeile);
+    return new Platz(zeile);
 }
 
 // What assistive technology calls a field of a line: its column's title.
@@ -66,7 +77,7 @@ QString feldName(const QString &schluessel)
 // A cell of several widgets that fills its column.
 QWidget *breiteZelle(QWidget *zeile)
 {
-    auto *w = new QWidget(zeile);
+    auto *w = new Platz(zeile);
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
 }
@@ -209,14 +220,8 @@ QWidget *ZeilenRahmen::griffZelle()
 
 QWidget *ZeilenRahmen::menueZelle()
 {
-    // The button is wider than the column's inside: the cell reaches into the column's inset.
-    auto *zelle = new QWidget(this);
-    m_menue = new ZeilenMenue(m_state, *m_id, zelle);
-    zelle->setMinimumWidth(m_menue->sizeHint().width());
-    auto *layout = new QVBoxLayout(zelle);
-    layout->setContentsMargins(0, 2, 0, 0);
-    layout->addWidget(m_menue, 0, Qt::AlignLeft | Qt::AlignTop);
-    return zelle;
+    m_menue = new ZeilenMenue(m_state, *m_id, this);
+    return m_menue;
 }
 
 void ZeilenRahmen::zeigeAndere(qint64 id)
