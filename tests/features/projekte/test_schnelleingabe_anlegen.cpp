@@ -225,6 +225,33 @@ private Q_SLOTS:
         QVERIFY(texteIn(u.zeile(QStringLiteral("hz-anlegen"))).contains(u"+ Neue Dienstleistung anlegen …"));
     }
 
+    // "Neu anlegen" shows the three buttons in the search field's place: Tab reaches them
+    // after the chips and before the period, at either width.
+    void neuKnoepfeInDerTabFolge_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::newRow("breit") << 1100;
+        QTest::newRow("schmal") << 900;
+    }
+    void neuKnoepfeInDerTabFolge()
+    {
+        QFETCH(int, breite);
+        AnlegenUmgebung u;
+        u.zeige(breite);
+        QWidget *chip = finde(QStringLiteral("hz-art-neu"), u.fenster.get());
+        QVERIFY(chip);
+        klicke(chip);
+        QVERIFY(finde(QStringLiteral("hz-neu-artikel"), u.fenster.get()));
+        chip->setFocus(Qt::TabFocusReason);
+        QStringList folge;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            folge.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(folge.mid(0, 2), QStringList({"hz-neu-artikel", "hz-neu-dienst"}));
+        QVERIFY2(folge.at(2) == u"hz-neu-verkauf" || folge.at(2) == u"schnell-zeitraum", qPrintable(folge.join(u',')));
+    }
+
     // From 980 pixels on, chips, field and the other inputs stand in one row; below, the
     // inputs wrap under the field.
     void breite_data()

@@ -161,10 +161,7 @@ void KartenKopf::zeige()
     const PositionenStand &stand = m_state.stand();
     const bool mitPositionen = !stand.positionen.isEmpty();
     m_schloss->setVisible(stand.gesperrt);
-    const qsizetype knapp = std::count_if(stand.positionen.cbegin(), stand.positionen.cend(), [&stand](const Position &p) {
-        return stand.engpass(p).has_value() || stand.knapp(p);
-    });
-    m_anzahl->setText(anzahlText(stand.positionen.size(), knapp));
+    m_anzahl->setText(anzahlText(stand.positionen.size(), m_state.knappe()));
     m_anzahl->setVisible(mitPositionen);
     m_suche->setVisible(mitPositionen);
     m_nurEngpaesse->setVisible(mitPositionen);

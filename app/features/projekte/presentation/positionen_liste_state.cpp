@@ -61,6 +61,7 @@ Zeile *ListeState::zeile(qint64 id)
 void ListeState::abgleich(PositionenStand stand)
 {
     m_stand = std::move(stand);
+    m_knappe.reset();
     m_index.clear();
     m_index.reserve(m_stand.positionen.size());
     for (qsizetype i = 0; i < m_stand.positionen.size(); ++i)
@@ -144,6 +145,16 @@ QList<Position> ListeState::sichtbare() const
         liste.append(p);
     }
     return liste;
+}
+
+qsizetype ListeState::knappe() const
+{
+    if (!m_knappe) {
+        m_knappe = std::count_if(m_stand.positionen.cbegin(), m_stand.positionen.cend(), [this](const Position &p) {
+            return m_stand.engpass(p) || m_stand.knapp(p);
+        });
+    }
+    return *m_knappe;
 }
 
 bool ListeState::wartetAufZeit(qint64 id) const

@@ -77,6 +77,8 @@ public:
     bool filtertEtwas() const { return !m_suche.isEmpty() || m_nurEngpaesse; }
     // The lines to show: all in the server's order; with a filter no headings and no kit parts.
     QList<Position> sichtbare() const;
+    // How many lines lack stock or take the last pieces: counted once for each stand.
+    qsizetype knappe() const;
     // Lines may be dragged: editable and no filter.
     bool ziehbar() const { return bearbeitbar() && !filtertEtwas(); }
 
@@ -182,6 +184,7 @@ private:
     PositionenQuelle m_quelle;
     PositionenStand m_stand;
     QHash<qint64, qsizetype> m_index; // position id → index in m_stand
+    mutable std::optional<qsizetype> m_knappe; // of m_stand, once asked for
     QPointer<QWidget> m_seite;
     ProviderContainer &m_container;
     bool m_darf = false;

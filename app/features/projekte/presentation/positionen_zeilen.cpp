@@ -38,13 +38,18 @@ constexpr int markierungBreite = 3;
 
 enum Bauart { gruppe = 0, teil = 1, zeile = 10 };
 
-int bauartVon(const Position &p)
+// Heading, kit part or another line: what a row's height depends on besides its texts.
+int grobeArt(const Position &p)
 {
     if (p.lineType == u"group")
         return gruppe;
-    if (istTeil(p))
-        return teil;
-    return zeile + PositionsZeile::bauart(p);
+    return istTeil(p) ? teil : zeile;
+}
+
+int bauartVon(const Position &p)
+{
+    const int art = grobeArt(p);
+    return art == zeile ? zeile + PositionsZeile::bauart(p) : art;
 }
 
 } // namespace
@@ -153,7 +158,8 @@ void ZeilenHuelle::zeigeMarkierung(bool markiert)
 
 int ZeilenHuelle::hoehenKlasse(const Position &position, bool konflikt)
 {
-    const int art = bauartVon(position);
+    // Asked of every line of the list: the kind of line only as far as the height goes.
+    const int art = grobeArt(position);
     const int zusatz = art >= zeile && position.description && !position.description->isEmpty() ? 1 : 0;
     return (art >= zeile ? 2 + zusatz : art) * 2 + (konflikt ? 1 : 0);
 }

@@ -279,9 +279,10 @@ int PositionsZeile::bauart(const Position &p)
 {
     if (!p.istArtikel())
         return p.istFreitext() ? 10 : 11;
-    if (p.istVerkauf())
+    const std::optional<QString> preisart = p.preisart();
+    if (preisart == u"sale")
         return 1;
-    if (p.istPauschal())
+    if (preisart == u"flat")
         return 2;
     if (p.istDienstAltzeile())
         return 4;
