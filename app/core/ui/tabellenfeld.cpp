@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QValidator>
 
 namespace quorvel {
@@ -63,6 +64,33 @@ private:
 bool ruhigGerahmt(TabellenFeldArt art)
 {
     return art == TabellenFeldArt::zahl || art == TabellenFeldArt::einheit;
+}
+
+// The rounded box of a cell in its colours. A table shows the same few boxes in every row (one
+// size per column, a handful of looks): each is drawn once and kept, as an antialiased path
+// costs more to draw than the text in it.
+QPixmap kastenBild(QSize groesse, qreal dpr, const QColor &grund, const QColor &rand)
+{
+    const QString schluessel = QStringLiteral("tabellenfeld-%1x%2@%3-%4-%5")
+                                   .arg(groesse.width())
+                                   .arg(groesse.height())
+                                   .arg(dpr)
+                                   .arg(grund.rgba())
+                                   .arg(rand.rgba());
+    QPixmap bild;
+    if (QPixmapCache::find(schluessel, &bild))
+        return bild;
+    bild = QPixmap(groesse * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(rand.alpha() ? QPen(rand, 1) : QPen(Qt::NoPen));
+    p.setBrush(grund);
+    p.drawRoundedRect(QRectF(QPointF(), QSizeF(groesse)).adjusted(0.5, 0.5, -0.5, -0.5), thema::radius, thema::radius);
+    p.end();
+    QPixmapCache::insert(schluessel, bild);
+    return bild;
 }
 
 // What makes a line edit a cell's: font, margins, alignment; the style sheet does the rest.
@@ -238,28 +266,20 @@ QRect TabellenFeld::zeilenRechteck() const
 void TabellenFeld::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF kasten = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor hintergrund = Qt::transparent;
-        QColor rand = Qt::transparent;
-        if (m_p.bearbeitbar) {
-            hintergrund = farbe::c(!aktiv() && ruhigGerahmt(m_p.art) ? farbe::hoverZeile : farbe::flaeche);
-            if (m_p.fehler)
-                rand = farbe::c(farbe::fehler);
-            else if (aktiv())
-                rand = farbe::c(farbe::primaer);
-            else if (ruhigGerahmt(m_p.art))
-                rand = farbe::c(farbe::feldRandRuhig);
-        } else {
-            rand = farbe::c(farbe::trennlinie);
-        }
-        p.setPen(rand.alpha() ? QPen(rand, 1) : QPen(Qt::NoPen));
-        p.setBrush(hintergrund);
-        p.drawRoundedRect(kasten, thema::radius, thema::radius);
-        p.restore();
+    QColor hintergrund = Qt::transparent;
+    QColor rand = Qt::transparent;
+    if (m_p.bearbeitbar) {
+        hintergrund = farbe::c(!aktiv() && ruhigGerahmt(m_p.art) ? farbe::hoverZeile : farbe::flaeche);
+        if (m_p.fehler)
+            rand = farbe::c(farbe::fehler);
+        else if (aktiv())
+            rand = farbe::c(farbe::primaer);
+        else if (ruhigGerahmt(m_p.art))
+            rand = farbe::c(farbe::feldRandRuhig);
+    } else {
+        rand = farbe::c(farbe::trennlinie);
     }
+    p.drawPixmap(0, 0, kastenBild(size(), devicePixelRatioF(), hintergrund, rand));
     if (m_eingabe && m_eingabe->isVisible())
         return; // the line edit shows the text
     const bool leer = m_p.text.isEmpty();
