@@ -48,7 +48,7 @@ void RootScreen::zeige(const AuthState &zustand)
         neu = ladeSeite();
         break;
     case Art::anmelden:
-        neu = new LoginScreen;
+        neu = new LoginScreen(this);
         break;
     case Art::angemeldet:
         neu = angemeldeteAnsicht();

@@ -102,7 +102,9 @@ Feld::Feld(FeldParameter p, QWidget *parent)
     eingabe->installEventFilter(this);
     setzeFehlerEigenschaft(eingabe, !m_p.fehler.isEmpty());
     eingabe->setEnabled(!m_p.gesperrt);
-    m_ring = new FokusRing(false, eingabe);
+    // Made in its place: a ring moved under the field afterwards would take the style anew,
+    // with the input in it.
+    m_ring = new FokusRing(false, eingabe, this);
     setzeKind(m_ring);
     setFocusProxy(eingabe);
 }

@@ -157,19 +157,21 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     spalte->addWidget(m_fehlerPlatz);
 
     m_server = new Feld({.label = QStringLiteral("Server"),
-                         .hinweis = QStringLiteral("z. B. ") + einstellungen::beispielServer});
+                         .hinweis = QStringLiteral("z. B. ") + einstellungen::beispielServer},
+                        m_kasten);
     auto *server = eingabe(m_server, "login-server");
     server->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     spalte->addWidget(m_server);
 
-    m_email = new Feld({.label = QStringLiteral("E-Mail")});
+    m_email = new Feld({.label = QStringLiteral("E-Mail")}, m_kasten);
     auto *email = eingabe(m_email, "login-email");
     email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     spalte->addWidget(m_email);
 
     m_passwort = new GeheimFeld({.label = QStringLiteral("Passwort"), .onSubmitted = [this](const QString &) { absenden(); }},
                                 GeheimAuge{.zeigen = QStringLiteral("Passwort anzeigen"),
-                                           .verbergen = QStringLiteral("Passwort verbergen")});
+                                           .verbergen = QStringLiteral("Passwort verbergen")},
+                                m_kasten);
     auto *passwort = eingabe(m_passwort, "login-passwort");
     m_passwort->auge()->setObjectName(QStringLiteral("login-passwort-zeigen"));
     spalte->addWidget(m_passwort);
