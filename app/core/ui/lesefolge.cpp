@@ -92,36 +92,20 @@ QWidget *naechstesFeld(QWidget *w)
     return nullptr;
 }
 
-} // namespace
-
-QList<QWidget *> tabFelderIn(QWidget *wurzel)
+// The Tab field right before `nachher` in the focus chain, outside `stelle`; `sonst` when there is
+// none.
+QWidget *feldVor(QWidget *nachher, QWidget *stelle, QWidget *sonst = nullptr)
 {
-    QList<QWidget *> felder;
-    sammle(wurzel, felder);
-    return felder;
+    for (QWidget *w = nachher->previousInFocusChain(); w && w != nachher; w = w->previousInFocusChain()) {
+        if (istTabFeld(w) && w != stelle && !stelle->isAncestorOf(w))
+            return w;
+    }
+    return sonst;
 }
 
-void stelleInLesefolge(QWidget *stelle, const QList<QWidget *> &felder)
+// Links `felder` after `vorher`, from the first that does not follow it already.
+void verkette(QWidget *vorher, const QList<QWidget *> &felder, QWidget *wurzel)
 {
-    if (felder.isEmpty())
-        return;
-    QWidget *vorher = davor(stelle);
-    QWidget *wurzel = nullptr;
-    if (!vorher) {
-        // Nothing before it in its window (a page still being built on its own): right after the
-        // window itself. Qt links only widgets that take the focus, and the chain is a ring, so
-        // the window takes it for this one step.
-        wurzel = stelle->window();
-        vorher = wurzel;
-    } else if (QWidget *nachher = danach(stelle)) {
-        // Right before the next field, so that the fields join the part they belong to.
-        for (QWidget *w = nachher->previousInFocusChain(); w && w != nachher; w = w->previousInFocusChain()) {
-            if (istTabFeld(w) && w != stelle && !stelle->isAncestorOf(w)) {
-                vorher = w;
-                break;
-            }
-        }
-    }
     // The fields that already follow each other from there keep their places: a list that built
     // rows at its end moves only those rows' fields.
     qsizetype erstes = 0;
@@ -138,6 +122,57 @@ void stelleInLesefolge(QWidget *stelle, const QList<QWidget *> &felder)
     }
     if (wurzel)
         wurzel->setFocusPolicy(politik);
+}
+
+} // namespace
+
+QList<QWidget *> tabFelderIn(QWidget *wurzel)
+{
+    QList<QWidget *> felder;
+    sammle(wurzel, felder);
+    return felder;
+}
+
+QWidget *erstesTabFeldIn(QWidget *wurzel)
+{
+    return erstesFeld(wurzel);
+}
+
+QWidget *letztesTabFeldIn(QWidget *wurzel)
+{
+    return letztesFeld(wurzel);
+}
+
+void stelleNach(QWidget *vorher, const QList<QWidget *> &felder)
+{
+    if (!felder.isEmpty())
+        verkette(vorher, felder, nullptr);
+}
+
+void stelleVor(QWidget *nachher, QWidget *stelle, const QList<QWidget *> &felder)
+{
+    QWidget *vorher = felder.isEmpty() ? nullptr : feldVor(nachher, stelle);
+    if (vorher)
+        verkette(vorher, felder, nullptr);
+}
+
+void stelleInLesefolge(QWidget *stelle, const QList<QWidget *> &felder)
+{
+    if (felder.isEmpty())
+        return;
+    QWidget *vorher = davor(stelle);
+    QWidget *wurzel = nullptr;
+    if (!vorher) {
+        // Nothing before it in its window (a page still being built on its own): right after the
+        // window itself. Qt links only widgets that take the focus, and the chain is a ring, so
+        // the window takes it for this one step.
+        wurzel = stelle->window();
+        vorher = wurzel;
+    } else if (QWidget *nachher = danach(stelle)) {
+        // Right before the next field, so that the fields join the part they belong to.
+        vorher = feldVor(nachher, stelle, vorher);
+    }
+    verkette(vorher, felder, wurzel);
 }
 
 } // namespace quorvel

@@ -19,5 +19,14 @@ void stelleInLesefolge(QWidget *stelle, const QList<QWidget *> &felder);
 
 // The widgets of `wurzel` and below that take the Tab focus, in tree order.
 QList<QWidget *> tabFelderIn(QWidget *wurzel);
+// The first and the last of them, or nullptr.
+QWidget *erstesTabFeldIn(QWidget *wurzel);
+QWidget *letztesTabFeldIn(QWidget *wurzel);
+
+// The focusable widgets of `felder`, in this order, right after `vorher` in the focus chain;
+// those that follow it there already keep their places.
+void stelleNach(QWidget *vorher, const QList<QWidget *> &felder);
+// The same, right before `nachher`; the fields lie inside `stelle`.
+void stelleVor(QWidget *nachher, QWidget *stelle, const QList<QWidget *> &felder);
 
 } // namespace quorvel

@@ -196,6 +196,8 @@ void ZeilenStapel::setzeQuelle(Quelle quelle)
     messeVorDemZeigen();
     setzeSchaetzungen();
     m_datenNeu = true;
+    // Kept rows may stand in another order now.
+    m_tabfolgeOffen = true;
     m_yGueltig = false;
     ordne();
     // A hidden stack arranges nothing; the layouts above still take its new total.
@@ -738,7 +740,7 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
 
     int erste = 0;
     int letzte = n - 1;
-    bool neueZeilen = false;
+    QList<QPointer<QWidget>> neueZeilen;
     for (int runde = 0; runde < 4; ++runde) {
         if (geaendert) {
             setzeSchaetzungen();
@@ -758,11 +760,11 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
             if (zeile(i))
                 continue;
             baue(i, &frei, erste, letzte);
+            neueZeilen.append(zeile(i));
             gebaut = true;
         }
         if (!gebaut)
             break;
-        neueZeilen = true;
         messeNoetige();
         if (!geaendert)
             break;
@@ -818,9 +820,11 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
         leiste->setValue(leiste->value() + d);
     }
 
-    if (neueZeilen || m_tabfolgeOffen) {
+    if (m_tabfolgeOffen) {
         m_tabfolgeOffen = false;
         ordneTabfolge();
+    } else if (!neueZeilen.isEmpty()) {
+        ordneTabfolge(neueZeilen);
     }
 }
 
@@ -832,6 +836,54 @@ void ZeilenStapel::ordneTabfolge()
     for (QWidget *zeile : gebauteZeilen())
         felder += tabFelderIn(zeile);
     stelleInLesefolge(this, felder);
+}
+
+void ZeilenStapel::ordneTabfolge(const QList<QPointer<QWidget>> &neue)
+{
+    // The other rows stand in order already: only the new ones (built at the end of the chain,
+    // or refilled where the row they were stood) go to their place, each right after the fields
+    // of the row before it, or, above all others, right before those of the row after it.
+    const QList<QWidget *> zeilen = gebauteZeilen();
+    QSet<QWidget *> offen;
+    for (const QPointer<QWidget> &w : neue) {
+        if (w)
+            offen.insert(w);
+    }
+    QList<qsizetype> oben; // new rows without a row before them in place, from the top
+    QWidget *letztes = nullptr; // the last Tab field of the rows in place so far
+    for (qsizetype k = 0; k < zeilen.size(); ++k) {
+        QWidget *zeile = zeilen.at(k);
+        if (!offen.contains(zeile)) {
+            if (QWidget *f = letztesTabFeldIn(zeile))
+                letztes = f;
+            continue;
+        }
+        if (!letztes) {
+            oben.append(k);
+            continue;
+        }
+        const QList<QWidget *> felder = tabFelderIn(zeile);
+        stelleNach(letztes, felder);
+        if (!felder.isEmpty())
+            letztes = felder.last();
+    }
+    QWidget *erstes = nullptr; // the first Tab field of the rows in place below
+    qsizetype unten = oben.isEmpty() ? 0 : oben.last() + 1;
+    for (auto it = oben.crbegin(); it != oben.crend(); ++it) {
+        for (; !erstes && unten < zeilen.size(); ++unten)
+            erstes = erstesTabFeldIn(zeilen.at(unten));
+        QWidget *zeile = zeilen.at(*it);
+        const QList<QWidget *> felder = tabFelderIn(zeile);
+        if (felder.isEmpty())
+            continue;
+        if (!erstes) {
+            // No row in place has a field: all of them, where the table stands.
+            ordneTabfolge();
+            return;
+        }
+        stelleVor(erstes, zeile, felder);
+        erstes = felder.first();
+    }
 }
 
 bool ZeilenStapel::event(QEvent *e)

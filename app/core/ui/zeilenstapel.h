@@ -167,6 +167,8 @@ private:
     void entferne(const QString &schluessel);
     bool behalten(QWidget *w) const;
     void ordneTabfolge();
+    // The same for rows just built or refilled, the others standing in order.
+    void ordneTabfolge(const QList<QPointer<QWidget>> &neue);
 
     Quelle m_quelle;
     bool m_alleBehalten = false;
@@ -217,7 +219,7 @@ private:
     bool m_datenNeu = false;
     bool m_abraeumenOffen = false; // rows outside the margin wait for a settled pass
     bool m_selbst = false; // the stack itself builds, shows or hides rows
-    bool m_tabfolgeOffen = false; // rows built while hidden still stand at the end of the Tab chain
+    bool m_tabfolgeOffen = false; // rows built while hidden or new data: the Tab chain needs a look at all rows
     int m_erste = 0;
     int m_letzte = -1;
 };
