@@ -104,14 +104,12 @@ Auswahlbox::Auswahlbox(QWidget *parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The list that opens is made by Qt when it is first needed (it opens, or assistive
-    // technology asks for it), not with every box: a page of forms makes many boxes whose lists
-    // never open.
 }
 
 void Auswahlbox::showPopup()
 {
-    // The list is at least as wide as the box; longer entries are cut.
+    // The list is at least as wide as the box; longer entries are cut (set here, where the
+    // list is used, rather than reaching for it while the box is made).
     view()->setTextElideMode(Qt::ElideRight);
     view()->setMinimumWidth(width());
     QComboBox::showPopup();
