@@ -149,10 +149,15 @@ void lassRollen()
     QCoreApplication::processEvents();
 }
 
-// Rows that showed other lines before.
-quint64 umgefuellt()
+// Scrolls by `schritt` pixels `anzahl` times; how many rows showed another line afterwards.
+quint64 rolle(QScrollBar *leiste, int schritt, int anzahl)
 {
-    return ZeilenStapel::zaehlung().umgefuellt;
+    const quint64 vorher = ZeilenStapel::zaehlung().umgefuellt;
+    for (int i = 0; i < anzahl; ++i) {
+        leiste->setValue(leiste->value() + schritt);
+        lassRollen();
+    }
+    return ZeilenStapel::zaehlung().umgefuellt - vorher;
 }
 
 const QRegularExpression &schluesselMitId()
@@ -728,12 +733,7 @@ private Q_SLOTS:
         QList<std::pair<QPointer<ZeilenHuelle>, qint64>> vorher;
         for (QWidget *w : stapel->gebauteZeilen())
             vorher.append({static_cast<ZeilenHuelle *>(w), static_cast<ZeilenHuelle *>(w)->id()});
-        const quint64 umgefuelltVorher = umgefuellt();
-        for (int i = 0; i < 20; ++i) {
-            leiste->setValue(leiste->value() + schritt);
-            lassRollen();
-        }
-        QVERIFY(umgefuellt() > umgefuelltVorher);
+        QVERIFY(rolle(leiste, schritt, 20) > 0);
 
         const QHash<qint64, int> nummern = u.state().stand().nummern();
         QSet<QString> schluessel;
@@ -836,12 +836,7 @@ private Q_SLOTS:
         QVERIFY(drei);
         u.tippeIn(QStringLiteral("menge"), 3, QStringLiteral("7"));
         QScrollBar *leiste = u.liste()->verticalScrollBar();
-        const quint64 umgefuelltVorher = umgefuellt();
-        for (int i = 0; i < 40; ++i) {
-            leiste->setValue(leiste->value() + 120);
-            lassRollen();
-        }
-        QVERIFY(umgefuellt() > umgefuelltVorher);
+        QVERIFY(rolle(leiste, 120, 40) > 0);
         QCOMPARE(u.tabelle()->huelle(3), drei.data());
         QCOMPARE(drei->objectName(), QStringLiteral("position-3"));
         TabellenFeld *menge = u.feld(QStringLiteral("menge"), 3);
@@ -868,12 +863,7 @@ private Q_SLOTS:
         QPointer<ZeilenHuelle> vier = u.tabelle()->huelle(4);
         u.feld(QStringLiteral("name"), 4)->eingabe();
         QScrollBar *leiste = u.liste()->verticalScrollBar();
-        const quint64 umgefuelltVorher = umgefuellt();
-        for (int i = 0; i < 40; ++i) {
-            leiste->setValue(leiste->value() + 120);
-            lassRollen();
-        }
-        QVERIFY(umgefuellt() > umgefuelltVorher);
+        QVERIFY(rolle(leiste, 120, 40) > 0);
         QVERIFY(!vier || vier->id() == 4);
         QVERIFY(!vier || vier->objectName() == QStringLiteral("position-4"));
     }
