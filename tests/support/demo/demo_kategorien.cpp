@@ -170,7 +170,7 @@ void katalogKategorienRouten(FakeServer &server, const std::shared_ptr<KatalogDa
         }
         JsonListe hersteller;
         for (const JsonObjekt &a : katalog->artikel) {
-            if (const QString h = a["manufacturer"].alsText(); !h.isEmpty())
+            if (const QString h = a["manufacturer"].toText(); !h.isEmpty())
                 hersteller.append(h);
         }
         for (const char *h : {" Sony", "Sony", "sony"})

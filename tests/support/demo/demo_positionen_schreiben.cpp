@@ -163,8 +163,8 @@ JsonObjekt DemoPositionen::artikelZeile(const JsonObjekt &projekt, const JsonObj
 {
     const bool dienst = artikel["kind"].toText() == u"service";
     const bool verkauf = artikel["price_mode"].toText() == u"sale";
-    const QString hersteller = artikel["manufacturer"].alsText().trimmed();
-    const QString name = artikel["name"].alsText().trimmed();
+    const QString hersteller = artikel["manufacturer"].toText().trimmed();
+    const QString name = artikel["name"].toText().trimmed();
     const bool mitHersteller = !hersteller.isEmpty() && !name.startsWith(hersteller, Qt::CaseInsensitive);
     JsonObjekt z{{"id", m_naechsteId++},
                  {"line_type", "item"},
