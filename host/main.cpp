@@ -1,6 +1,7 @@
 #include "hostdienste.h"
 #include "main.h"
 #include "mainwindow.h"
+#include "programmname.h"
 #include "signale.h"
 
 #include <QApplication>
@@ -9,11 +10,7 @@
 int main(int argc, char **argv)
 {
     QApplication anwendung(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
-    // The desktop entry: the desktop shows the program's icon and name for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
+    quorvel::host::benenneProgramm();
 
     // The user settings of the host.
     QSettings vorgaben;

@@ -4,6 +4,7 @@
 // them with its first request.
 #include "messung.h"
 #include "programm.h"
+#include "programmname.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -42,7 +43,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication anwendung(argc, argv);
-    quorvel::bench::benenne();
+    quorvel::host::benenneProgramm();
     GemaltMelder melder(QStringLiteral("login-anmelden"), [] { quorvel::bench::meldeUndEnde(); });
     return quorvel::bench::laufeWieDasProgramm(anwendung);
 }

@@ -9,7 +9,7 @@
 
 namespace quorvel::bench {
 
-// The program `quorvel` as it starts: its names, the same window with the same app and
+// The program `quorvel` as it starts, once named (host::benenneProgramm): the same window with the same app and
 // services; runs until the measurement ends the process.
 inline int laufeWieDasProgramm(QApplication &anwendung)
 {
@@ -18,14 +18,6 @@ inline int laufeWieDasProgramm(QApplication &anwendung)
     host::MainWindow fenster([&app] { return app.anwendungsAnsicht(); }, vorgaben, host::systemDienste());
     fenster.show();
     return anwendung.exec();
-}
-
-inline void benenne()
-{
-    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
 }
 
 } // namespace quorvel::bench

@@ -4,6 +4,7 @@
 // once the project's positions are painted and the page has come to rest, and ends.
 #include "messung.h"
 #include "programm.h"
+#include "programmname.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,7 +128,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication anwendung(argc, argv);
-    quorvel::bench::benenne();
+    quorvel::host::benenneProgramm();
 
     QCommandLineParser optionen;
     optionen.addOption({QStringLiteral("server"), QStringLiteral("Adresse des Servers"), QStringLiteral("adresse")});
