@@ -43,7 +43,13 @@ public:
     {
         return static_cast<const SchluesselVon &>(anderer).arg == arg;
     }
-    size_t streuwert() const override { return static_cast<size_t>(qHash(arg)); }
+    size_t streuwert() const override
+    {
+        // Qt's hashes by name, so that a qHash of the program's namespace declared before this
+        // header (a feature's key) hides none of them; a key's own qHash is found by its type.
+        using ::qHash;
+        return static_cast<size_t>(qHash(arg));
+    }
     A arg;
 };
 
