@@ -1,6 +1,7 @@
 # Installs the build into a folder of its own and checks what the desktop needs: the program
 # in bin/ that finds its app library, the desktop entry and the icon; that the library binds
-# its references to itself; that its signed-in part and its network access lie beside it; and
+# its references to itself; that its signed-in part and its network access lie beside it, the
+# former with the widgets that the sign-in screen does not show; and
 # that the program starts without Qt Network.
 #   cmake -DBUILD=<build folder> -DZIEL=<empty folder> -P pruefe_installation.cmake
 file(REMOVE_RECURSE "${ZIEL}")
@@ -57,6 +58,18 @@ get_filename_component(ort "${bibliothek}" DIRECTORY)
 foreach(teil libquorvel-app-angemeldet.so libquorvel-app-netz.so)
   if(NOT EXISTS "${ort}/${teil}")
     message(FATAL_ERROR "Fehlt nach der Installation neben der App-Bibliothek: ${teil}")
+  endif()
+endforeach()
+# Widgets of the kit and account pages that the sign-in screen does not show come with the
+# signed-in part, not with the app library: the loader relocates their tables only at sign-in.
+execute_process(COMMAND nm -DC --defined-only "${ort}/libquorvel-app-angemeldet.so"
+  OUTPUT_VARIABLE angemeldet_symbole RESULT_VARIABLE ergebnis)
+if(NOT ergebnis EQUAL 0)
+  message(FATAL_ERROR "nm scheiterte: ${ergebnis}")
+endif()
+foreach(klasse quorvel::ZeilenStapel quorvel::DatumFeld quorvel::GeraeteDialog)
+  if(symbole MATCHES "vtable for ${klasse}\n" OR NOT angemeldet_symbole MATCHES "vtable for ${klasse}\n")
+    message(FATAL_ERROR "${klasse} gehört in den angemeldeten Teil, nicht in die App-Bibliothek")
   endif()
 endforeach()
 # The program and its app library start without Qt Network: only the network access needs it.
