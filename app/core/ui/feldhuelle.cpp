@@ -3,6 +3,7 @@
 #include "farben.h"
 #include "schrift.h"
 #include "thema.h"
+#include "zeichnen.h"
 
 #include <QVBoxLayout>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int abstandUnterFeld = 15;
 } // namespace
 
-Beschriftung::Beschriftung(const QString &titel, bool pflicht, QWidget *parent) : QLabel(parent)
+Beschriftung::Beschriftung(const QString &titel, bool pflicht, QWidget *parent) : AbsatzLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     TextStil{thema::schrift(13, 600), farbe::c(farbe::text)}.wendeAn(this);
@@ -28,7 +29,12 @@ void Beschriftung::setze(const QString &titel, bool pflicht)
     setText(pflicht ? titel + QStringLiteral(" *") : titel);
 }
 
-FeldHinweis::FeldHinweis(const QString &hinweis, QWidget *parent) : QLabel(parent)
+bool Beschriftung::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || AbsatzLabel::event(e);
+}
+
+FeldHinweis::FeldHinweis(const QString &hinweis, QWidget *parent) : AbsatzLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -49,7 +55,7 @@ FeldHuelle::FeldHuelle(FeldHuellenParameter p, QWidget *parent)
     }
     if (m_kind)
         spalte->addWidget(m_kind);
-    m_unten = new QLabel(this);
+    m_unten = new AbsatzLabel(this);
     m_unten->setTextFormat(Qt::PlainText);
     m_unten->setWordWrap(true);
     m_unten->setContentsMargins(0, 4, 0, 0);
@@ -57,6 +63,11 @@ FeldHuelle::FeldHuelle(FeldHuellenParameter p, QWidget *parent)
     m_label = p.label;
     m_pflicht = p.pflicht;
     zeigeZeileUnten();
+}
+
+bool FeldHuelle::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
 }
 
 void FeldHuelle::setzeLabel(const QString &label)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLabel>
+#include "schrift.h"
+
 #include <QWidget>
 
 class QVBoxLayout;
@@ -8,17 +9,20 @@ class QVBoxLayout;
 namespace quorvel {
 
 // The label of a field: the title, " *" when the field is required; 5 px below it.
-class Beschriftung : public QLabel
+class Beschriftung : public AbsatzLabel
 {
     Q_OBJECT
 public:
     Beschriftung(const QString &titel, bool pflicht, QWidget *parent = nullptr);
 
     void setze(const QString &titel, bool pflicht);
+
+protected:
+    bool event(QEvent *e) override;
 };
 
 // A hint paragraph between fields, 15 px free below it.
-class FeldHinweis : public QLabel
+class FeldHinweis : public AbsatzLabel
 {
     Q_OBJECT
 public:
@@ -55,6 +59,7 @@ public:
     QLabel *zeileUnten() const;
 
 protected:
+    bool event(QEvent *e) override;
     // For fields that build their control after the frame: puts `kind` between label and line.
     void setzeKind(QWidget *kind);
 
@@ -66,7 +71,7 @@ private:
 
     QWidget *m_kind;
     Beschriftung *m_beschriftung = nullptr;
-    QLabel *m_unten;
+    AbsatzLabel *m_unten;
     QString m_label;
     bool m_pflicht = false;
     QString m_benannt; // the accessible name this wrapper gave the input

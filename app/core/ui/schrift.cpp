@@ -8,59 +8,30 @@
 
 namespace quorvel {
 
-namespace {
-
-// A wrapping label that keeps the heights it measured, by width, while its text and look stay:
-// the layouts of a page ask a paragraph for its height many times in one pass, and a label
-// measures its whole text anew each time.
-class AbsatzLabel final : public QLabel
+int AbsatzLabel::heightForWidth(int breite) const
 {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int breite) const override
-    {
-        const Stand jetzt{text(), font().key(), contentsMargins(), margin(), indent(), alignment(), wordWrap()};
-        if (!(jetzt == m_stand)) {
-            m_stand = jetzt;
-            m_hoehen.clear();
-        }
-        if (const auto it = m_hoehen.constFind(breite); it != m_hoehen.cend())
-            return *it;
-        const int hoehe = QLabel::heightForWidth(breite);
-        if (m_hoehen.size() >= 8)
-            m_hoehen.clear();
-        m_hoehen.insert(breite, hoehe);
-        return hoehe;
+    const Stand jetzt{text(), font().key(), contentsMargins(), margin(), indent(), alignment(), wordWrap()};
+    if (!(jetzt == m_stand)) {
+        m_stand = jetzt;
+        m_hoehen.clear();
     }
+    if (const auto it = m_hoehen.constFind(breite); it != m_hoehen.cend())
+        return *it;
+    const int hoehe = QLabel::heightForWidth(breite);
+    if (m_hoehen.size() >= 8)
+        m_hoehen.clear();
+    m_hoehen.insert(breite, hoehe);
+    return hoehe;
+}
 
-protected:
-    bool event(QEvent *e) override
-    {
-        // The style (a style sheet's padding, say) may change the measure without changing the
-        // properties compared above.
-        if (e->type() == QEvent::StyleChange || e->type() == QEvent::Polish)
-            m_hoehen.clear();
-        return QLabel::event(e);
-    }
-
-private:
-    struct Stand
-    {
-        QString text;
-        QString schrift;
-        QMargins raender;
-        int rand = 0;
-        int einzug = 0;
-        Qt::Alignment ausrichtung;
-        bool umbruch = false;
-        bool operator==(const Stand &) const = default;
-    };
-    mutable Stand m_stand;
-    mutable QHash<int, int> m_hoehen;
-};
-
-} // namespace
+bool AbsatzLabel::event(QEvent *e)
+{
+    // The style (a style sheet's padding, say) may change the measure without changing the
+    // properties compared above.
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::Polish)
+        m_hoehen.clear();
+    return QLabel::event(e);
+}
 
 void TextStil::wendeAn(QWidget *w) const
 {

@@ -4,9 +4,8 @@
 
 #include <QColor>
 #include <QFont>
-
-class QLabel;
-class QWidget;
+#include <QHash>
+#include <QLabel>
 
 namespace quorvel {
 
@@ -35,6 +34,35 @@ struct Schrift
     static TextStil nummer(QColor farbe = farbe::c(farbe::textSekundaer));
     // Amounts and dates in table columns: 13, the interface font.
     static TextStil zahl();
+};
+
+// A wrapping label that keeps the heights it measured, by width, while its text and look stay:
+// the layouts of a page ask a paragraph for its height many times in one pass, and a label
+// measures its whole text anew each time.
+class AbsatzLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int breite) const override;
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    struct Stand
+    {
+        QString text;
+        QString schrift;
+        QMargins raender;
+        int rand = 0;
+        int einzug = 0;
+        Qt::Alignment ausrichtung;
+        bool umbruch = false;
+        bool operator==(const Stand &) const = default;
+    };
+    mutable Stand m_stand;
+    mutable QHash<int, int> m_hoehen;
 };
 
 // A label for text that may come from outside (the server, the user): always plain text, never
