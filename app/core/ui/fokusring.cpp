@@ -101,6 +101,11 @@ void FokusHalo::folge()
     update();
 }
 
+bool FokusHalo::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
+}
+
 bool FokusHalo::eventFilter(QObject *o, QEvent *e)
 {
     switch (e->type()) {
@@ -145,6 +150,11 @@ FokusRing::FokusRing(bool aktiv, QWidget *kind, QWidget *parent) : QWidget(paren
     layout->addWidget(kind);
     m_halo = new FokusHalo(this, thema::radius);
     setzeAktiv(aktiv);
+}
+
+bool FokusRing::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
 }
 
 void FokusRing::setzeAktiv(bool aktiv)

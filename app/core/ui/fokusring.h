@@ -25,6 +25,7 @@ public:
     void setzeFarbe(QRgb farbe);
 
 protected:
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
 
@@ -50,6 +51,9 @@ public:
     void setzeAktiv(bool aktiv);
     bool aktiv() const { return m_aktiv; }
     QWidget *kind() const { return m_kind; }
+
+protected:
+    bool event(QEvent *e) override;
 
 private:
     QWidget *m_kind;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace quorvel::zeichnen {
@@ -23,21 +24,23 @@ namespace quorvel::zeichnen {
 namespace {
 
 // Blurs `n` values `schritt` apart from `anfang` with a box of radius `r`; values beyond them
-// count as 0.
+// count as 0. `puffer` holds the values between r zeros on either side, so that the window
+// slides without a check at the ends; the division by the box's width is a multiplication,
+// exact for sums of values up to 255.
 void verwischeLinie(int *anfang, int n, std::ptrdiff_t schritt, int r, std::vector<int> &puffer)
 {
-    for (int i = 0; i < n; ++i)
-        puffer[i] = anfang[i * schritt];
     const int teiler = 2 * r + 1;
+    std::fill_n(puffer.begin(), r, 0);
+    for (int i = 0; i < n; ++i)
+        puffer[r + i] = anfang[i * schritt];
+    std::fill_n(puffer.begin() + r + n, r + 1, 0);
+    const std::uint64_t kehrwert = (std::uint64_t(1) << 32) / unsigned(teiler) + 1;
     int summe = 0;
-    for (int i = 0; i <= std::min(r, n - 1); ++i)
+    for (int i = 0; i < teiler; ++i)
         summe += puffer[i];
     for (int i = 0; i < n; ++i) {
-        anfang[i * schritt] = summe / teiler;
-        const int weg = i - r;
-        const int neu = i + r + 1;
-        summe -= (weg >= 0) ? puffer[weg] : 0;
-        summe += (neu < n) ? puffer[neu] : 0;
+        anfang[i * schritt] = int((std::uint64_t(summe) * kehrwert) >> 32);
+        summe += puffer[i + teiler] - puffer[i];
     }
 }
 
@@ -49,7 +52,7 @@ void verwische(std::vector<int> &alpha, int b, int h, int r, QRect belegt)
 {
     if (r <= 0 || belegt.isEmpty())
         return;
-    std::vector<int> puffer(std::max(b, h));
+    std::vector<int> puffer(std::max(b, h) + 2 * r + 1);
     const QRect bild(0, 0, b, h);
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
         const QRect zeilen = belegt.adjusted(-r, 0, r, 0) & bild;
@@ -85,16 +88,21 @@ size_t qHash(const SchattenArt &a, size_t seed = 0)
     return qHashMulti(seed, a.radius, a.farbe, a.unschaerfe);
 }
 
-// A line of `bild` (one pixel wide or high) stretched once into a tile of `groesse`.
+// A line of `bild` (one pixel wide or high) repeated across a tile of `groesse`, as long as the
+// line the other way: copied row by row.
 QPixmap kachel(const QImage &bild, const QRect &linie, QSize groesse)
 {
     QImage teil(groesse, QImage::Format_ARGB32_Premultiplied);
-    teil.fill(Qt::transparent);
-    QPainter p(&teil);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRect(QPoint(0, 0), groesse), bild, linie);
-    p.end();
-    return QPixmap::fromImage(teil);
+    for (int y = 0; y < groesse.height(); ++y) {
+        auto *ziel = reinterpret_cast<QRgb *>(teil.scanLine(y));
+        const int zeile = linie.height() == 1 ? linie.top() : linie.top() + y;
+        const auto *quelle = reinterpret_cast<const QRgb *>(bild.constScanLine(zeile)) + linie.left();
+        if (linie.width() == 1)
+            std::fill_n(ziel, groesse.width(), *quelle);
+        else
+            std::copy_n(quelle, groesse.width(), ziel);
+    }
+    return QPixmap::fromImage(std::move(teil));
 }
 
 const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
@@ -209,11 +217,20 @@ void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qre
     kante(QRectF(l + e, b - e, breite, e), s.unten);
     kante(QRectF(l, t + e, e, hoehe), s.links);
     kante(QRectF(r - e, t + e, e, hoehe), s.rechts);
+    const QRectF innen(l + e, t + e, breite, hoehe);
+    const auto fuelle = [&](qreal oben, qreal unten) {
+        const QRectF teil = QRectF(innen.left(), oben, innen.width(), unten - oben) & sicht;
+        if (unten > oben && !teil.isEmpty())
+            fuelleInBaendern(p, teil, s.innen);
+    };
     if (!innenVerdeckt) {
-        const QRectF innen = QRectF(l + e, t + e, breite, hoehe) & sicht;
-        if (!innen.isEmpty())
-            fuelleInBaendern(p, innen, s.innen);
+        fuelle(innen.top(), innen.bottom());
+        return;
     }
+    // The inside lies within the rectangle's straight sides; only where the offset moves it
+    // above or below the rectangle can it be seen.
+    fuelle(innen.top(), std::min(innen.bottom(), rechteck.top()));
+    fuelle(std::max(innen.top(), rechteck.bottom()), innen.bottom());
 }
 
 void fuelleInBaendern(QPainter &p, const QRectF &rechteck, const QBrush &pinsel)
@@ -327,6 +344,11 @@ Schattenwurf::Schattenwurf(QWidget *ziel, qreal radius, QList<Schicht> schichten
     folge();
 }
 
+bool Schattenwurf::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
+}
+
 bool Schattenwurf::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_ziel) {
@@ -367,7 +389,7 @@ void Schattenwurf::paintEvent(QPaintEvent *e)
     QPainter p(this);
     const QRectF ziel = QRectF(rect()).adjusted(m_rand, m_rand, -m_rand, -m_rand);
     for (const auto &s : m_schichten)
-        zeichnen::schatten(p, ziel, m_radius, s.farbe, s.dy, s.unschaerfe, e->rect());
+        zeichnen::schatten(p, ziel, m_radius, s.farbe, s.dy, s.unschaerfe, e->rect(), true);
 }
 
 } // namespace quorvel

@@ -17,7 +17,8 @@ namespace quorvel::zeichnen {
 // A soft shadow of a rounded rectangle, as a box shadow with colour, vertical offset and blur
 // radius. Drawn from small cached pieces and only where it meets `freigelegt` (the part a paint
 // event asks for), so that it costs what is painted, however long the rectangle. With
-// `innenVerdeckt` the inside is left out, for a caller that covers it anyway.
+// `innenVerdeckt` the caller covers `rechteck` with an opaque rounded rectangle of the same
+// radius, and what lies under it is left out.
 void schatten(QPainter &p, const QRectF &rechteck, qreal radius, QRgb farbe, qreal dy, qreal unschaerfe,
               const QRect &freigelegt, bool innenVerdeckt = false);
 
@@ -63,8 +64,9 @@ bool ohneStilPoliert(QWidget *w, const QEvent *e);
 namespace quorvel {
 
 // A soft shadow under a widget that has no room to paint one itself (a panel laid over the
-// window, the snack bar): it lies just below the widget in the same parent and follows its
-// place, size and visibility, and never takes a click.
+// window, the snack bar), which paints an opaque rounded rectangle of `radius` over its whole
+// rectangle: it lies just below the widget in the same parent, follows its place, size and
+// visibility, leaves out what the widget covers and never takes a click.
 class Schattenwurf : public QWidget
 {
 public:
@@ -78,6 +80,7 @@ public:
     Schattenwurf(QWidget *ziel, qreal radius, QList<Schicht> schichten);
 
 protected:
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
 

@@ -75,6 +75,8 @@ public:
     QSize sizeHint() const override { return {kastenBreite, QWidget::sizeHint().height()}; }
 
 protected:
+    bool event(QEvent *e) override { return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e); }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -199,6 +201,11 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 }
 
 LoginScreen::~LoginScreen() = default;
+
+bool LoginScreen::event(QEvent *e)
+{
+    return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
+}
 
 void LoginScreen::paintEvent(QPaintEvent *e)
 {

@@ -43,6 +43,7 @@ public:
     ~LoginScreen() override;
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void showEvent(QShowEvent *e) override;
 
