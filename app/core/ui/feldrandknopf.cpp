@@ -44,6 +44,8 @@ void FeldRandKnopf::paintEvent(QPaintEvent *)
 
 bool FeldRandKnopf::event(QEvent *e)
 {
+    if (zeichnen::ohneStilPoliert(this, e))
+        return true;
     if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
         update();
     return QAbstractButton::event(e);

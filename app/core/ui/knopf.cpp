@@ -246,6 +246,8 @@ void Knopf::keyPressEvent(QKeyEvent *e)
 
 bool Knopf::event(QEvent *e)
 {
+    if (zeichnen::ohneStilPoliert(this, e))
+        return true;
     if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
         update();
     return QAbstractButton::event(e);
