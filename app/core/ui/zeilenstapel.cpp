@@ -544,7 +544,13 @@ void ZeilenStapel::findeRollbereich()
     if (m_roll && m_roll != gefunden)
         disconnect(m_roll->verticalScrollBar(), nullptr, this, nullptr);
     if (gefunden && m_roll != gefunden) {
-        connect(gefunden->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ordne(); });
+        connect(gefunden->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            // The user scrolls before the first screen is painted: the margin comes along now.
+            // (The stack moving the view itself, to keep what is on screen still, is no scroll.)
+            if (!m_imOrdnen)
+                m_ersterSchirm = false;
+            ordne();
+        });
     }
     m_roll = gefunden;
     m_gesetzt = {};
@@ -575,6 +581,22 @@ void ZeilenStapel::planeOrdnen()
         m_geplant = false;
         setzeLayouts();
         ordne(true);
+    }, Qt::QueuedConnection);
+}
+
+void ZeilenStapel::vorratFrei()
+{
+    if (m_vorratGeplant)
+        return;
+    m_vorratGeplant = true;
+    // After the paint that is under way: the rows of the margin are not part of the first screen.
+    QMetaObject::invokeMethod(this, [this] {
+        m_vorratGeplant = false;
+        if (!m_ersterSchirm)
+            return;
+        m_ersterSchirm = false;
+        m_letzteSicht = {}; // the next pass builds the margin though the view stands still
+        ordne();
     }, Qt::QueuedConnection);
 }
 
@@ -694,6 +716,12 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
     const int vorrat = m_alleBehalten ? 0 : std::max(vorratMindestens, sicht.height() / 2);
     const int oben = sicht.top() - vorrat;
     const int unten = sicht.bottom() + vorrat;
+    // A stack out of view paints no row that would let the margin come.
+    if (m_ersterSchirm && n > 0 && (sicht.bottom() < 0 || sicht.top() >= m_y[n]))
+        m_ersterSchirm = false;
+    // Until the first screen is painted, only the rows in view are built.
+    const int bauOben = m_ersterSchirm ? sicht.top() : oben;
+    const int bauUnten = m_ersterSchirm ? sicht.bottom() + 1 : unten; // a row's first line in view counts
 
     // The first built row in view is the anchor that must stay where it is on screen.
     int anker = -1;
@@ -750,9 +778,9 @@ void ZeilenStapel::ordneJetzt(bool gesetzt)
         geaendert = false;
         if (m_alleBehalten)
             break;
-        // Rows touching [oben, unten].
-        erste = int(std::upper_bound(m_y.begin() + 1, m_y.end(), oben) - (m_y.begin() + 1));
-        letzte = int(std::lower_bound(m_y.begin(), m_y.begin() + n, unten) - m_y.begin()) - 1;
+        // Rows touching [bauOben, bauUnten).
+        erste = int(std::upper_bound(m_y.begin() + 1, m_y.end(), bauOben) - (m_y.begin() + 1));
+        letzte = int(std::lower_bound(m_y.begin(), m_y.begin() + n, bauUnten) - m_y.begin()) - 1;
         erste = std::clamp(erste, 0, n);
         letzte = std::clamp(letzte, -1, n - 1);
         bool gebaut = false;
@@ -901,6 +929,9 @@ bool ZeilenStapel::event(QEvent *e)
 bool ZeilenStapel::eventFilter(QObject *o, QEvent *e)
 {
     if (o->parent() == this) {
+        // A row painted: the first screen is under way, the margin may follow.
+        if (e->type() == QEvent::Paint && m_ersterSchirm)
+            vorratFrei();
         // A built row's layout asks for a pass: its size may change.
         if (e->type() == QEvent::LayoutRequest) {
             const auto it = m_schluesselVon.constFind(o);
@@ -942,6 +973,9 @@ void ZeilenStapel::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     findeRollbereich();
+    // Shown afresh: the first screen first.
+    if (m_gebaut.isEmpty())
+        m_ersterSchirm = true;
     // A hidden stack hears nothing of its rows' changes.
     m_neuMessen = true;
     ordne();

@@ -44,6 +44,10 @@ namespace quorvel {
 // own can do better (`binde`): it shows the new row's data in a row far beyond the other edge
 // itself, and nothing is built at all.
 //
+// A stack shown afresh builds only the rows in view before its first screen is painted; the rows
+// of the margin follow right after that paint, or at once when the view scrolls first, so that
+// the first screen of a long list waits for no row it does not show.
+//
 // Short lists can hand over their row widgets at once (`setzeZeilen`); all of them stay.
 class ZeilenStapel : public QWidget
 {
@@ -141,6 +145,8 @@ private:
     friend class ZeilenStapelLayout;
 
     void planeOrdnen();
+    // The first screen is painted (or the view scrolled): the margin rows may come.
+    void vorratFrei();
     void ordneJetzt(bool gesetzt);
     void ordne(bool gesetzt = false);
     void findeGeaenderte();
@@ -220,6 +226,8 @@ private:
     bool m_abraeumenOffen = false; // rows outside the margin wait for a settled pass
     bool m_selbst = false; // the stack itself builds, shows or hides rows
     bool m_tabfolgeOffen = false; // rows built while hidden or new data: the Tab chain needs a look at all rows
+    bool m_ersterSchirm = true; // only rows in view are built until the first screen is painted
+    bool m_vorratGeplant = false;
     int m_erste = 0;
     int m_letzte = -1;
 };

@@ -250,6 +250,33 @@ private:
     QWidget *m_w;
 };
 
+// Calls `erfasse` once, at the first paint of a widget for which `trifft` holds, while the
+// window is being painted.
+class BeimErstenMalen final : public QObject
+{
+public:
+    BeimErstenMalen(std::function<bool(QObject *)> trifft, std::function<void()> erfasse)
+        : m_trifft(std::move(trifft)), m_erfasse(std::move(erfasse))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool erfasst = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!erfasst && e->type() == QEvent::Paint && m_trifft(o)) {
+            erfasst = true;
+            m_erfasse();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QObject *)> m_trifft;
+    std::function<void()> m_erfasse;
+};
+
 // What the row stacks counted since it was made.
 struct ZaehlungSeit
 {
@@ -1050,6 +1077,48 @@ private Q_SLOTS:
         QVERIFY(stapel->zeile(1000));
         QVERIFY(!stapel->zeile(0));
         QVERIFY(stapel->gebauteZeilen().size() < 40);
+    }
+
+    void ersterSchirmNurMitSeinenZeilen()
+    {
+        // The first screen is painted with the rows it shows alone; the rows below follow right
+        // after, where they belong, in the Tab chain too.
+        auto baue = [](const Eintrag &e) -> QWidget * {
+            auto *a = new TabellenFeld({.text = e.name});
+            a->setObjectName(e.schluessel + QStringLiteral("-a"));
+            auto *b = new TabellenFeld({.text = e.name});
+            b->setObjectName(e.schluessel + QStringLiteral("-b"));
+            return new TabellenZeile(projektSpalten, {a, b});
+        };
+        auto *tabelle = new KartenTabelle(projektSpalten);
+        ZeilenStapel *stapel = tabelle->zeilen();
+        stapel->setzeDaten<Eintrag>(eintraege(400), [](const Eintrag &e) { return e.schluessel; }, baue);
+        Seite seite(tabelle, 20, 20, {800, 400});
+        QWidget *sicht = seite.roll->viewport();
+        int letzte = -1;
+        int gebaut = 0;
+        int ersteOben = 0;
+        const BeimErstenMalen malen([](QObject *o) { return qobject_cast<TabellenZeile *>(o) != nullptr; }, [&] {
+            letzte = stapel->zeileBei(stapel->mapFrom(sicht, QPoint(0, sicht->height() - 1)).y());
+            gebaut = int(stapel->gebauteZeilen().size());
+            ersteOben = seite.obenImSichtfeld(stapel->zeile(0));
+        });
+        seite.zeige();
+        QVERIFY(malen.erfasst);
+        QVERIFY2(letzte > 3, qPrintable(QString::number(letzte)));
+        QCOMPARE(gebaut, letzte + 1);
+
+        // Right after: the rows below the view, with nothing on screen moved.
+        QVERIFY(stapel->zeile(letzte + 3));
+        QCOMPARE(seite.roll->verticalScrollBar()->value(), 0);
+        QCOMPARE(seite.obenImSichtfeld(stapel->zeile(0)), ersteOben);
+        auto *von = finde<TabellenFeld>(QStringLiteral("p%1-b").arg(letzte), tabelle);
+        QVERIFY(von);
+        von->setFocus();
+        QTest::keyClick(von, Qt::Key_Tab);
+        QVERIFY(finde<TabellenFeld>(QStringLiteral("p%1-a").arg(letzte + 1), tabelle)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(von->hasFocus());
     }
 
     void tabFolgtDerZeilenfolge()

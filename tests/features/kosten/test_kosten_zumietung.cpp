@@ -162,6 +162,9 @@ private Q_SLOTS:
         ersetze(zw(u, "zumiet-menge-2"), QStringLiteral("5"));
         QVERIFY(u.screen->hatUngespeichertes());
 
+        // The rows just below the first screen come right after it is painted; the reload is
+        // counted from the page as it then stands.
+        QTest::qWait(50);
         const quint64 gebaut = ZeilenStapel::zaehlung().gebaut;
         kosten_screen::kostenNeuLadenIn(u.container, 42);
         QVERIFY(warteBis([&] { return zanzahl(u, zSeitePfad) == 2; }));
