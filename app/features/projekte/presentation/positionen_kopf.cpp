@@ -101,26 +101,27 @@ KartenKopf::KartenKopf(ListeState &state, std::function<void()> zurSchnelleingab
     auto *zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(kopfWaagrecht, kopfSenkrecht, kopfWaagrecht, kopfSenkrecht + 1);
     zeile->setSpacing(8);
-    zeile->addWidget(textLabel(QStringLiteral("Positionen"), Schrift::titel()));
-    m_schloss = new Schloss;
+    zeile->addWidget(textLabel(QStringLiteral("Positionen"), Schrift::titel(), this));
+    m_schloss = new Schloss(this);
     zeile->addWidget(m_schloss);
-    m_anzahl = textLabel(QString(), Schrift::klein());
+    m_anzahl = textLabel(QString(), Schrift::klein(), this);
     m_anzahl->setObjectName(QStringLiteral("positionen-anzahl"));
     zeile->addWidget(m_anzahl);
     zeile->addStretch(1);
 
-    auto *rechts = new QWidget;
+    auto *rechts = new QWidget(this);
     rechts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *fluss = new FliessLayout(kopfAbstand, kopfAbstand, rechts);
     fluss->setContentsMargins(0, 0, 0, 0);
     m_suche = new KleinFeld({.platzhalter = QStringLiteral("In Positionen suchen"),
                              .breite = sucheBreite,
-                             .onChanged = [&state](const QString &text) { state.setzeSuche(text); }});
+                             .onChanged = [&state](const QString &text) { state.setzeSuche(text); }},
+                            rechts);
     m_suche->setObjectName(QStringLiteral("positionen-suche"));
     m_suche->setAccessibleName(QStringLiteral("In Positionen suchen"));
     fluss->addWidget(m_suche);
     m_nurEngpaesse = new SchalterChip(QStringLiteral("Nur Engpässe"), false,
-                                      [&state] { state.setzeNurEngpaesse(!state.nurEngpaesse()); });
+                                      [&state] { state.setzeNurEngpaesse(!state.nurEngpaesse()); }, rechts);
     m_nurEngpaesse->setObjectName(QStringLiteral("positionen-nur-engpaesse"));
     fluss->addWidget(m_nurEngpaesse);
 
@@ -128,19 +129,22 @@ KartenKopf::KartenKopf(ListeState &state, std::function<void()> zurSchnelleingab
         auto *artikel = new Knopf({.text = QStringLiteral("+ Artikel"),
                                    .onPressed = std::move(zurSchnelleingabe),
                                    .art = KnopfArt::primaer,
-                                   .klein = true});
+                                   .klein = true},
+                                  rechts);
         artikel->setObjectName(QStringLiteral("positionen-plus-artikel"));
         m_knoepfe.append(artikel);
     }
     auto *ueberschrift = new Knopf({.text = QStringLiteral("+ Überschrift"),
                                     .onPressed = [&state] { state.zeileAnhaengen(QStringLiteral("group")); },
-                                    .klein = true});
+                                    .klein = true},
+                                   rechts);
     ueberschrift->setObjectName(QStringLiteral("positionen-plus-ueberschrift"));
     auto *freitext = new Knopf({.text = QStringLiteral("+ Freitext"),
                                 .onPressed = [&state] { state.zeileAnhaengen(QStringLiteral("text")); },
-                                .klein = true});
+                                .klein = true},
+                               rechts);
     freitext->setObjectName(QStringLiteral("positionen-plus-freitext"));
-    m_knoepfe.append({ueberschrift, freitext, new MehrMenue(state)});
+    m_knoepfe.append({ueberschrift, freitext, new MehrMenue(state, rechts)});
     for (QWidget *w : std::as_const(m_knoepfe))
         fluss->addWidget(w);
     zeile->addWidget(rechts, 0, Qt::AlignVCenter);

@@ -89,8 +89,9 @@ protected:
 private:
     void baueOben();
     void baueUnten();
-    QWidget *mengeFeld();
-    QWidget *tageFeld();
+    // Made under `parent`, where they stand.
+    QWidget *mengeFeld(QWidget *parent);
+    QWidget *tageFeld(QWidget *parent);
     void ordne();
 
     // The search for the current inputs: subscribes anew when its parameters changed, takes the

@@ -54,33 +54,34 @@ void Schnelleingabe::baueOben()
     chips->setSpacing(4);
     for (const schnell::ArtDaten &d : schnell::arten()) {
         const HinzuArt art = d.art;
-        auto *chip = new SchalterChip(d.text, art == m_art, [this, art] { setzeArt(art); });
+        auto *chip = new SchalterChip(d.text, art == m_art, [this, art] { setzeArt(art); }, this);
         chip->setObjectName(d.schluessel);
         chips->addWidget(chip);
         m_artChips.append({art, chip});
     }
     m_ersteReihe->addLayout(chips);
     m_ersteReihe->addSpacing(2);
-    m_suche = new KleinFeld({.onChanged = [this](const QString &t) { getippt(t); }});
+    m_suche = new KleinFeld({.onChanged = [this](const QString &t) { getippt(t); }}, this);
     m_suche->setObjectName(QStringLiteral("schnell-suche"));
     m_suche->setAccessibleName(QStringLiteral("Hinzufügen"));
     m_ersteReihe->addWidget(m_suche, 1);
 
-    m_steuerung = new QWidget;
+    m_steuerung = new QWidget(this);
     auto *fluss = new FliessLayout(6, 6, m_steuerung);
     fluss->setContentsMargins(0, 0, 0, 0);
-    fluss->addWidget(mengeFeld());
-    fluss->addWidget(tageFeld());
+    fluss->addWidget(mengeFeld(m_steuerung));
+    fluss->addWidget(tageFeld(m_steuerung));
     m_zeitraum = new KleinAuswahl({.onChanged = [this](int index) {
                                        m_phaseId = index > 0 && index <= m_phasen.size() ? m_phasen.at(index - 1).id : 0;
                                        m_index = 0;
                                        aktualisiere();
                                    },
-                                   .breite = zeitraumBreite});
+                                   .breite = zeitraumBreite},
+                                  m_steuerung);
     m_zeitraum->setObjectName(QStringLiteral("schnell-zeitraum"));
     m_zeitraum->setAccessibleName(QStringLiteral("Zeitraum"));
     fluss->addWidget(m_zeitraum);
-    m_optionHaken = new Haken(QStringLiteral("Option"), false, [this](bool an) { m_option = an; });
+    m_optionHaken = new Haken(QStringLiteral("Option"), false, [this](bool an) { m_option = an; }, m_steuerung);
     m_optionHaken->setObjectName(QStringLiteral("schnell-option"));
     fluss->addWidget(m_optionHaken);
     m_ersteReihe->addWidget(m_steuerung);
@@ -93,10 +94,10 @@ void Schnelleingabe::baueOben()
     ort->setContentsMargins(0, 0, 0, 0);
     ort->setSpacing(8);
     // Where the entry goes wraps between words in a narrow card.
-    m_ort = absatz(QString(), TextStil{thema::schrift(12.5), farbe::c(ortGrau)}, QStringLiteral("hz-ort"));
+    m_ort = absatz(QString(), TextStil{thema::schrift(12.5), farbe::c(ortGrau)}, QStringLiteral("hz-ort"), this);
     ort->addWidget(m_ort, 1);
     m_aufheben = new Verweis(QStringLiteral("Markierung aufheben"), [this] { m_state.markiere(std::nullopt); },
-                             KnopfEnde::ohne, 12.5);
+                             KnopfEnde::ohne, 12.5, this);
     m_aufheben->setObjectName(QStringLiteral("hz-aufheben"));
     ort->addWidget(m_aufheben, 0, Qt::AlignTop);
     spalte->addLayout(ort);
@@ -149,17 +150,18 @@ void Schnelleingabe::baueUnten()
     auto *reihe = new QHBoxLayout(this);
     reihe->setContentsMargins(18, 11, 18, 12);
     reihe->setSpacing(6);
-    reihe->addWidget(textLabel(QStringLiteral("+"), TextStil{thema::schrift(18, 600), farbe::c(plusBlau)}));
+    reihe->addWidget(textLabel(QStringLiteral("+"), TextStil{thema::schrift(18, 600), farbe::c(plusBlau)}, this));
     m_suche = new KleinFeld({.platzhalter = QStringLiteral("Artikel suchen … (Name, Hersteller, Nummer) – Enter fügt ein"),
-                             .onChanged = [this](const QString &t) { getippt(t); }});
+                             .onChanged = [this](const QString &t) { getippt(t); }},
+                            this);
     m_suche->setObjectName(QStringLiteral("schnell-suche"));
     m_suche->setAccessibleName(QStringLiteral("Hinzufügen"));
     reihe->addWidget(m_suche, 1);
-    reihe->addWidget(mengeFeld());
-    reihe->addWidget(tageFeld());
+    reihe->addWidget(mengeFeld(this));
+    reihe->addWidget(tageFeld(this));
 }
 
-QWidget *Schnelleingabe::mengeFeld()
+QWidget *Schnelleingabe::mengeFeld(QWidget *parent)
 {
     m_mengeFeld = new KleinFeld({.text = QStringLiteral("1"),
                                  .breite = zahlBreite,
@@ -169,15 +171,17 @@ QWidget *Schnelleingabe::mengeFeld()
                                      zeigeListe();
                                  },
                                  .zahl = true,
-                                 .rechts = true});
+                                 .rechts = true},
+                                parent);
     m_mengeFeld->setObjectName(QStringLiteral("schnell-menge"));
     m_mengeFeld->setAccessibleName(QStringLiteral("Menge"));
     return m_mengeFeld;
 }
 
-QWidget *Schnelleingabe::tageFeld()
+QWidget *Schnelleingabe::tageFeld(QWidget *parent)
 {
-    m_tageFeld = new KleinFeld({.platzhalter = QStringLiteral("Tage"), .breite = zahlBreite, .zahl = true, .rechts = true});
+    m_tageFeld = new KleinFeld({.platzhalter = QStringLiteral("Tage"), .breite = zahlBreite, .zahl = true, .rechts = true},
+                               parent);
     m_tageFeld->setObjectName(QStringLiteral("schnell-tage"));
     m_tageFeld->setAccessibleName(QStringLiteral("Tage"));
     m_tageFeld->setToolTip(tageTipp);
