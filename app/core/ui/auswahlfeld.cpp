@@ -95,23 +95,47 @@ void AuswahlPfeil::paintEvent(QPaintEvent *)
     zeichneAuswahlPfeil(p, QRectF(rect()));
 }
 
-Auswahlbox::Auswahlbox(QWidget *parent) : QComboBox(parent)
+Auswahlbox::Auswahlbox(QWidget *parent) : Auswahlbox(false, parent)
+{
+}
+
+Auswahlbox::Auswahlbox(bool festeBreite, QWidget *parent) : QComboBox(parent)
 {
     meldeAuswahlZugangAn();
     setFocusPolicy(Qt::StrongFocus);
     setFont(thema::schrift(14));
     setFixedHeight(thema::eingabeHoehe);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(4);
+    // Qt makes the list here, to have it measured; a box of fixed width needs no such measure.
+    if (!festeBreite) {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(4);
+    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Auswahlbox::changeEvent(QEvent *e)
+{
+    // Qt makes the list to hand it a new font; a list not made yet takes the font when it opens.
+    if (e->type() == QEvent::FontChange && !findChild<QAbstractItemView *>()) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
 }
 
 void Auswahlbox::showPopup()
 {
     // The list is at least as wide as the box; longer entries are cut (set here, where the
-    // list is used, rather than reaching for it while the box is made).
-    view()->setTextElideMode(Qt::ElideRight);
-    view()->setMinimumWidth(width());
+    // list is used, rather than reaching for it while the box is made). It shows the box's font.
+    // (Under the style sheet the list does not inherit the font of the frame around it.)
+    QAbstractItemView *liste = view();
+    if (liste->font() != font()) {
+        liste->parentWidget()->setFont(font());
+        liste->setFont(font());
+        liste->doItemsLayout();
+    }
+    liste->setTextElideMode(Qt::ElideRight);
+    liste->setMinimumWidth(width());
     QComboBox::showPopup();
 }
 
@@ -200,7 +224,8 @@ AuswahlFeld *auswahlMitBreite(const QString &label, const QString &wert, const Q
     return feld;
 }
 
-KleinAuswahl::KleinAuswahl(KleinAuswahlParameter p, QWidget *parent) : Auswahlbox(parent), m_p(std::move(p))
+KleinAuswahl::KleinAuswahl(KleinAuswahlParameter p, QWidget *parent)
+    : Auswahlbox(p.breite.has_value(), parent), m_p(std::move(p))
 {
     setProperty("klein", true);
     setFont(thema::schrift(13));

@@ -38,6 +38,11 @@ public:
     explicit Auswahlbox(QWidget *parent = nullptr);
 
 protected:
+    // A box whose width is fixed by its caller: its size follows neither its entries nor its
+    // font, so its list is made only when it first opens (or assistive technology asks for it).
+    Auswahlbox(bool festeBreite, QWidget *parent);
+
+    void changeEvent(QEvent *e) override;
     void showPopup() override;
 };
 
@@ -104,8 +109,8 @@ struct KleinAuswahlParameter
     std::optional<int> breite = {};
 };
 
-// The compact dropdown of toolbars and quick-entry rows, 32 px high. A current value that no
-// option has leaves the box empty.
+// The compact dropdown of toolbars and quick-entry rows, 32 px high (and `breite` wide when
+// given). A current value that no option has leaves the box empty.
 class KleinAuswahl : public Auswahlbox
 {
     Q_OBJECT

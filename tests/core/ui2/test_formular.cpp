@@ -475,6 +475,54 @@ private Q_SLOTS:
         QCOMPARE(gemeldet.size(), 2);
     }
 
+    // A compact dropdown of fixed width opens by click, by key and by assistive technology,
+    // shows its entries in its own font and takes the one chosen with the keyboard.
+    void kleinAuswahlOeffnet_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Klick") << QStringLiteral("klick");
+        QTest::newRow("Leertaste") << QStringLiteral("leertaste");
+        QTest::newRow("Alt+Unten") << QStringLiteral("alt-unten");
+        QTest::newRow("F4") << QStringLiteral("f4");
+        QTest::newRow("Vorleser") << QStringLiteral("vorleser");
+    }
+    void kleinAuswahlOeffnet()
+    {
+        QFETCH(QString, weg);
+        int gewaehlt = -1;
+        auto *auswahl = new KleinAuswahl({.optionen = {{0, QStringLiteral("Projektzeitraum")},
+                                                       {5, QStringLiteral("Aufbau (30.–31.05.2026)")}},
+                                          .onChanged = [&](int w) { gewaehlt = w; },
+                                          .breite = 200});
+        auswahl->setAccessibleName(QStringLiteral("Zeitraum"));
+        auto fenster = formular({auswahl});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        auswahl->setFocus();
+        if (weg == u"klick") {
+            QTest::mouseClick(auswahl, Qt::LeftButton);
+        } else if (weg == u"leertaste") {
+            QTest::keyClick(auswahl, Qt::Key_Space);
+        } else if (weg == u"alt-unten") {
+            QTest::keyClick(auswahl, Qt::Key_Down, Qt::AltModifier);
+        } else if (weg == u"f4") {
+            QTest::keyClick(auswahl, Qt::Key_F4);
+        } else {
+            QAccessibleInterface *zugang = QAccessible::queryAccessibleInterface(auswahl);
+            QCOMPARE(zugang->text(QAccessible::Name), "Zeitraum");
+            zugang->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        }
+        QVERIFY(warteBis([&] { return auswahl->view()->isVisible(); }));
+        QCOMPARE(auswahl->view()->model()->rowCount(), 2);
+        QCOMPARE(auswahl->view()->font(), auswahl->font());
+        QVERIFY(auswahl->view()->width() >= auswahl->width());
+        QTest::keyClick(auswahl->view(), Qt::Key_Down);
+        QTest::keyClick(auswahl->view(), Qt::Key_Return);
+        QVERIFY(warteBis([&] { return !auswahl->view()->isVisible(); }));
+        QCOMPARE(gewaehlt, 5);
+        QCOMPARE(auswahl->currentText(), QStringLiteral("Aufbau (30.–31.05.2026)"));
+    }
+
     void kleinAuswahlOhnePassendeOptionLeer()
     {
         int gewaehlt = -1;
