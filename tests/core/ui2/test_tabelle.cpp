@@ -117,6 +117,16 @@ void zeigeZeile(QWidget *w, const Eintrag &e)
     static_cast<Zelle *>(zeile->zelle(1))->setzeText(e.name);
 }
 
+// A row of two fields to type in, "<key>-a" and "<key>-b": for the Tab order across rows.
+QWidget *baueFeldZeile(const Eintrag &e)
+{
+    auto *a = new TabellenFeld({.text = e.name});
+    a->setObjectName(e.schluessel + QStringLiteral("-a"));
+    auto *b = new TabellenFeld({.text = e.name});
+    b->setObjectName(e.schluessel + QStringLiteral("-b"));
+    return new TabellenZeile(projektSpalten, {a, b});
+}
+
 // A row like a sent mail's: a title line of several parts that wraps when narrow, and details
 // that open below it.
 class KlappZeile final : public QWidget
@@ -1083,16 +1093,9 @@ private Q_SLOTS:
     {
         // The first screen is painted with the rows it shows alone; the rows below follow right
         // after, where they belong, in the Tab chain too.
-        auto baue = [](const Eintrag &e) -> QWidget * {
-            auto *a = new TabellenFeld({.text = e.name});
-            a->setObjectName(e.schluessel + QStringLiteral("-a"));
-            auto *b = new TabellenFeld({.text = e.name});
-            b->setObjectName(e.schluessel + QStringLiteral("-b"));
-            return new TabellenZeile(projektSpalten, {a, b});
-        };
         auto *tabelle = new KartenTabelle(projektSpalten);
         ZeilenStapel *stapel = tabelle->zeilen();
-        stapel->setzeDaten<Eintrag>(eintraege(400), [](const Eintrag &e) { return e.schluessel; }, baue);
+        stapel->setzeDaten<Eintrag>(eintraege(400), [](const Eintrag &e) { return e.schluessel; }, baueFeldZeile);
         Seite seite(tabelle, 20, 20, {800, 400});
         QWidget *sicht = seite.roll->viewport();
         int letzte = -1;
@@ -1123,15 +1126,8 @@ private Q_SLOTS:
 
     void tabFolgtDerZeilenfolge()
     {
-        auto baue = [](const Eintrag &e) -> QWidget * {
-            auto *a = new TabellenFeld({.text = e.name});
-            a->setObjectName(e.schluessel + QStringLiteral("-a"));
-            auto *b = new TabellenFeld({.text = e.name});
-            b->setObjectName(e.schluessel + QStringLiteral("-b"));
-            return new TabellenZeile(projektSpalten, {a, b});
-        };
         auto *tabelle = new KartenTabelle(projektSpalten);
-        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(400), [](const Eintrag &e) { return e.schluessel; }, baue);
+        tabelle->zeilen()->setzeDaten<Eintrag>(eintraege(400), [](const Eintrag &e) { return e.schluessel; }, baueFeldZeile);
         Seite seite(tabelle, 20, 20, {800, 400});
         seite.zeige();
         // Jump to the middle, then back up: the rows above are built after those below.
