@@ -9,8 +9,8 @@
 
 namespace quorvel::bench {
 
-// The program `quorvel` as it starts, once named (host::benenneProgramm): the same window with the same app and
-// services; runs until the measurement ends the process.
+// The program `quorvel` as it starts, once named (host::benenneProgramm): the same window with
+// the same app and services; runs until the measurement ends the process.
 inline int laufeWieDasProgramm(QApplication &anwendung)
 {
     QSettings vorgaben;

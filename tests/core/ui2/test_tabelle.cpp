@@ -117,6 +117,22 @@ void zeigeZeile(QWidget *w, const Eintrag &e)
     static_cast<Zelle *>(zeile->zelle(1))->setzeText(e.name);
 }
 
+// Tab from the last field of row `index` ("<key>-b") goes to the first of the next row, Backtab
+// comes back.
+bool tabUndZurueck(QWidget *tabelle, int index)
+{
+    auto *von = finde<TabellenFeld>(QStringLiteral("p%1-b").arg(index), tabelle);
+    auto *nach = finde<TabellenFeld>(QStringLiteral("p%1-a").arg(index + 1), tabelle);
+    if (!von || !nach)
+        return false;
+    von->setFocus();
+    QTest::keyClick(von, Qt::Key_Tab);
+    if (!nach->hasFocus())
+        return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    return von->hasFocus();
+}
+
 // A row of two fields to type in, "<key>-a" and "<key>-b": for the Tab order across rows.
 QWidget *baueFeldZeile(const Eintrag &e)
 {
@@ -1115,13 +1131,7 @@ private Q_SLOTS:
         QVERIFY(stapel->zeile(letzte + 3));
         QCOMPARE(seite.roll->verticalScrollBar()->value(), 0);
         QCOMPARE(seite.obenImSichtfeld(stapel->zeile(0)), ersteOben);
-        auto *von = finde<TabellenFeld>(QStringLiteral("p%1-b").arg(letzte), tabelle);
-        QVERIFY(von);
-        von->setFocus();
-        QTest::keyClick(von, Qt::Key_Tab);
-        QVERIFY(finde<TabellenFeld>(QStringLiteral("p%1-a").arg(letzte + 1), tabelle)->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QVERIFY(von->hasFocus());
+        QVERIFY(tabUndZurueck(tabelle, letzte));
     }
 
     void tabFolgtDerZeilenfolge()
@@ -1137,13 +1147,7 @@ private Q_SLOTS:
             aufraeumen();
         }
         const int index = tabelle->zeilen()->zeileBei(tabelle->zeilen()->mapFrom(seite.roll->viewport(), QPoint(0, 60)).y());
-        auto *von = finde<TabellenFeld>(QStringLiteral("p%1-b").arg(index), tabelle);
-        QVERIFY(von);
-        von->setFocus();
-        QTest::keyClick(von, Qt::Key_Tab);
-        QVERIFY(finde<TabellenFeld>(QStringLiteral("p%1-a").arg(index + 1), tabelle)->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QVERIFY(von->hasFocus());
+        QVERIFY(tabUndZurueck(tabelle, index));
     }
 
     void zeilenVorDemBlaettern()
