@@ -440,6 +440,12 @@ void ZeilenStapel::baue(int i, QList<Frei> *frei, int erste, int letzte)
             w = alt;
         } else {
             w->setParent(this);
+            // Where it will stand, before it is shown: showing lays the row out, and a row laid
+            // out at no width yet would be laid out once more when it is placed.
+            if (testAttribute(Qt::WA_Resized) && i < anzahl()) {
+                berechneY();
+                w->setGeometry(0, m_y[i], width(), m_hoehe[i]);
+            }
             w->show();
         }
     }

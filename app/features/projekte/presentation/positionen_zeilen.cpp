@@ -222,7 +222,11 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
         if (fokusWar)
             m_rahmen->setFocus(Qt::OtherFocusReason);
     }
-    m_rahmen->setVisible(zeichnen);
+    // A frame not hidden on purpose appears with its row: shown before, it would be polished
+    // and laid out on its own, at no size yet.
+    const bool verborgen = m_rahmen->isHidden() && m_rahmen->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (zeichnen ? verborgen || (isVisible() && m_rahmen->isHidden()) : !verborgen)
+        m_rahmen->setVisible(zeichnen);
     if (zeichnen) {
         ZeilenSicht mitFokus = sicht;
         mitFokus.fokusDrin = m_fokusDrin;
