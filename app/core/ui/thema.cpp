@@ -331,6 +331,14 @@ QTabBar::tab:selected { color: %primaer; border-bottom-color: %primaer; }
     return s;
 }
 
+// The family has no face between its regular (400) and bold (700) ones: a weight of 500 shows the
+// regular face unchanged. Such a font asks for 400, so that it shares the glyphs and metrics of
+// the fonts that show that face instead of loading and shaping with a font engine of its own.
+int gezeigtesGewicht(int gewicht)
+{
+    return gewicht == 500 ? 400 : gewicht;
+}
+
 } // namespace
 
 QFont schrift(qreal px, int gewicht)
@@ -340,7 +348,7 @@ QFont schrift(qreal px, int gewicht)
     const QScreen *bildschirm = QGuiApplication::primaryScreen();
     const qreal dpi = bildschirm ? bildschirm->logicalDotsPerInchY() : 96.0;
     f.setPointSizeF(px * 72.0 / dpi);
-    f.setWeight(QFont::Weight(gewicht));
+    f.setWeight(QFont::Weight(gezeigtesGewicht(gewicht)));
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;

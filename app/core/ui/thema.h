@@ -23,7 +23,8 @@ inline constexpr int eingabeHoehe = 38;
 // The halo around a focused input.
 inline constexpr int haloBreite = 3;
 
-// The interface font at `px` logical pixels (fractions allowed) and a CSS weight (400, 500, 600).
+// The interface font at `px` logical pixels (fractions allowed) and a CSS weight (400, 500, 600);
+// 500 looks as 400 in this font and asks for 400 (see thema.cpp).
 QFont schrift(qreal px, int gewicht = 400);
 
 struct Thema

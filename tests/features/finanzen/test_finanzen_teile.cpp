@@ -1,5 +1,6 @@
 #include "core/ui/farben.h"
 #include "core/ui/knopf.h"
+#include "core/ui/thema.h"
 #include "features/finanzen/presentation/finanzen_teile.h"
 #include "support/fakeuhr.h"
 #include "support/testmain.h"
@@ -48,7 +49,7 @@ private Q_SLOTS:
         std::unique_ptr<QLabel> label(finanzen::plakette(p));
         QCOMPARE(label->text(), text);
         QCOMPARE(label->palette().color(QPalette::WindowText).rgba(), farbe);
-        QCOMPARE(label->font().weight(), QFont::Medium);
+        QCOMPARE(label->font(), thema::schrift(13, 500));
     }
 
     void infoKnopf_data()
