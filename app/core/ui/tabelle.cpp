@@ -297,11 +297,19 @@ void SpaltenMass::setzeBedarf(int spalte, int bedarf)
 bool SpaltenMass::messe(const QList<QWidget *> &zeilen, const QFont &kopfSchrift)
 {
     const QList<Spalte> vorher = m_wirksam;
-    const QFontMetrics titel(kopfSchrift);
-    for (int i = 0; i < m_deklariert.size(); ++i) {
-        // A title may use the cell's inner spacing on one side.
-        if (!m_deklariert[i].titel.isEmpty())
-            setzeBedarf(i, titel.horizontalAdvance(m_deklariert[i].titel.toUpper()) + 1 - m_kopfInnenH);
+    if (m_titelSchrift != kopfSchrift) {
+        m_titelSchrift = kopfSchrift;
+        m_titelBedarf.clear();
+        const QFontMetrics titel(kopfSchrift);
+        for (const Spalte &s : std::as_const(m_deklariert)) {
+            // A title may use the cell's inner spacing on one side.
+            m_titelBedarf.append(s.titel.isEmpty() ? std::nullopt
+                                                   : std::optional(titel.horizontalAdvance(s.titel.toUpper()) + 1 - m_kopfInnenH));
+        }
+    }
+    for (int i = 0; i < m_titelBedarf.size(); ++i) {
+        if (m_titelBedarf[i])
+            setzeBedarf(i, *m_titelBedarf[i]);
     }
     for (QWidget *zeile : zeilen) {
         if (!zeile)
@@ -586,6 +594,11 @@ TabellenKopf::TabellenKopf(QList<Spalte> spalten, bool kompakt, QWidget *parent)
             titel.append(s.titel);
     }
     setAccessibleName(titel.join(QStringLiteral(", ")));
+    const QFontMetrics mass(m_schrift);
+    for (const Spalte &s : std::as_const(m_spalten)) {
+        const QString gross = s.titel.toUpper();
+        m_titel.append({gross, mass.horizontalAdvance(gross)});
+    }
 }
 
 int TabellenKopf::zeilenHoehe() const
@@ -630,8 +643,7 @@ void TabellenKopf::paintEvent(QPaintEvent *)
         QRect zelle(plaetze[i].x + innenH, innenV() + ebene * zeile, plaetze[i].breite - 2 * innenH - plaetze[i].abstand, zeile);
         // A title wider than a narrow column may use the cell's inner spacing on its open side; one
         // wider still keeps its beginning, also in a right-aligned column.
-        const QString titel = s.titel.toUpper();
-        const int breite = QFontMetrics(m_schrift).horizontalAdvance(titel);
+        const auto &[titel, breite] = m_titel[i];
         const int ueber = std::min(innenH, breite - zelle.width());
         if (ueber > 0)
             zelle.adjust(s.rechts ? -ueber : 0, 0, s.rechts ? 0 : ueber, 0);

@@ -122,6 +122,9 @@ private:
     QList<Spalte> m_deklariert;
     QList<Spalte> m_wirksam;
     int m_kopfInnenH;
+    // What the titles need in the header's font, measured once per font.
+    std::optional<QFont> m_titelSchrift;
+    QList<std::optional<int>> m_titelBedarf;
 };
 
 // A widget that holds a table's SpaltenMass (a card table, a page table): its header and rows
@@ -219,6 +222,9 @@ private:
     QList<Spalte> m_spalten;
     bool m_kompakt;
     QFont m_schrift;
+    // Each column's title as drawn (upper case) and its width, measured once: the header is
+    // painted anew on every scroll step of its page.
+    QList<std::pair<QString, int>> m_titel;
 };
 
 } // namespace quorvel

@@ -165,10 +165,16 @@ QLineEdit *TabellenFeld::eingabe()
         if (text == m_p.text)
             return;
         m_p.text = text;
+        m_gezeigtBei = {-1, {}};
         if (m_p.onChanged)
             m_p.onChanged();
     });
-    connect(e, &QLineEdit::textChanged, this, [this](const QString &text) { m_p.text = text; });
+    connect(e, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text == m_p.text)
+            return;
+        m_p.text = text;
+        m_gezeigtBei = {-1, {}};
+    });
     e->setGeometry(rect());
     if (isVisible())
         e->show();
@@ -186,6 +192,7 @@ void TabellenFeld::setzeText(const QString &text)
     if (text == m_p.text && (!m_eingabe || m_eingabe->text() == text))
         return;
     m_p.text = text;
+    m_gezeigtBei = {-1, {}};
     if (m_eingabe && m_eingabe->text() != text) {
         // The filter is for typing; a text set by the program is shown as it is.
         m_eingabe->setValidator(nullptr);
@@ -254,6 +261,7 @@ void TabellenFeld::vergissGroesse()
 {
     m_groesse = QSize();
     m_mindestGroesse = QSize();
+    m_gezeigtBei = {-1, {}};
 }
 
 QRect TabellenFeld::zeilenRechteck() const
@@ -279,7 +287,10 @@ void TabellenFeld::paintEvent(QPaintEvent *)
     } else {
         rand = farbe::c(farbe::trennlinie);
     }
-    p.drawPixmap(0, 0, kastenBild(size(), devicePixelRatioF(), hintergrund, rand));
+    const qreal dpr = devicePixelRatioF();
+    if (m_kasten.groesse != size() || m_kasten.dpr != dpr || m_kasten.grund != hintergrund.rgba() || m_kasten.rand != rand.rgba())
+        m_kasten = {size(), dpr, hintergrund.rgba(), rand.rgba(), kastenBild(size(), dpr, hintergrund, rand)};
+    p.drawPixmap(0, 0, m_kasten.bild);
     if (m_eingabe && m_eingabe->isVisible())
         return; // the line edit shows the text
     const bool leer = m_p.text.isEmpty();
@@ -291,8 +302,9 @@ void TabellenFeld::paintEvent(QPaintEvent *)
     // The line edit keeps a pixel for its cursor after the text. A text too long for the cell ends
     // with an ellipsis; its line edit shows it whole.
     const QRect textRechteck = m_p.art == TabellenFeldArt::zahl ? zeile.adjusted(0, 0, -1, 0) : zeile;
-    const QString text = fontMetrics().elidedText(leer ? m_p.platzhalter : m_p.text, Qt::ElideRight, textRechteck.width());
-    p.drawText(textRechteck, int(ausrichtung) | Qt::TextSingleLine, text);
+    if (m_gezeigtBei.first != textRechteck.width())
+        m_gezeigtBei = {textRechteck.width(), fontMetrics().elidedText(leer ? m_p.platzhalter : m_p.text, Qt::ElideRight, textRechteck.width())};
+    p.drawText(textRechteck, int(ausrichtung) | Qt::TextSingleLine, m_gezeigtBei.second);
 }
 
 void TabellenFeld::focusInEvent(QFocusEvent *e)

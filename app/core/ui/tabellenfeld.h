@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -94,6 +95,18 @@ private:
     bool m_autofocusErledigt = false;
     mutable QSize m_groesse;
     mutable QSize m_mindestGroesse;
+    // What the last paint drew, kept for the next: the box in its colours, and the text as cut
+    // to the width (empty width: not cut yet). A scrolled list paints its cells again and again.
+    struct Kasten
+    {
+        QSize groesse;
+        qreal dpr = 0;
+        QRgb grund = 0;
+        QRgb rand = 0;
+        QPixmap bild;
+    };
+    Kasten m_kasten;
+    std::pair<int, QString> m_gezeigtBei{-1, {}};
 };
 
 } // namespace quorvel

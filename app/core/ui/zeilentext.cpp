@@ -17,7 +17,16 @@ ZeilenText::ZeilenText(const TextStil &stil, QWidget *parent) : QWidget(parent),
 
 bool ZeilenText::event(QEvent *e)
 {
+    if (e->type() == QEvent::FontChange)
+        vergissMasse();
     return zeichnen::ohneStilPoliert(this, e) || QWidget::event(e);
+}
+
+void ZeilenText::vergissMasse()
+{
+    m_breiteF.reset();
+    m_breite.reset();
+    m_sichtbarBei = {-1, {}};
 }
 
 void ZeilenText::setText(const QString &text)
@@ -25,6 +34,7 @@ void ZeilenText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    vergissMasse();
     setAccessibleName(text);
     setzeTipp();
     updateGeometry();
@@ -52,16 +62,24 @@ void ZeilenText::resizeEvent(QResizeEvent *)
 
 QString ZeilenText::sichtbar() const
 {
-    // elidedText also cuts a text whose fractional width merely rounds up past the room.
-    if (m_ganzRechts || QFontMetricsF(font()).horizontalAdvance(m_text) <= width() + 1)
+    if (m_ganzRechts)
         return m_text;
-    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+    if (m_sichtbarBei.first != width()) {
+        if (!m_breiteF)
+            m_breiteF = QFontMetricsF(font()).horizontalAdvance(m_text);
+        // elidedText also cuts a text whose fractional width merely rounds up past the room.
+        const bool passt = *m_breiteF <= width() + 1;
+        m_sichtbarBei = {width(), passt ? m_text : QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width())};
+    }
+    return m_sichtbarBei.second;
 }
 
 QSize ZeilenText::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_text) + 1, fm.height()};
+    if (!m_breite)
+        m_breite = fm.horizontalAdvance(m_text);
+    return {*m_breite + 1, fm.height()};
 }
 
 QSize ZeilenText::minimumSizeHint() const

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 namespace quorvel {
 
 // A text on one line that is cut with an ellipsis when it does not fit (a page title, a name in
@@ -32,10 +35,16 @@ protected:
 
 private:
     void setzeTipp();
+    void vergissMasse();
 
     QString m_text;
     QColor m_farbe;
     bool m_ganzRechts = false;
+    // Measured once per text and font, cut once per width: a table measures and paints its rows'
+    // texts again and again.
+    mutable std::optional<qreal> m_breiteF;
+    mutable std::optional<int> m_breite;
+    mutable std::pair<int, QString> m_sichtbarBei{-1, {}};
 };
 
 // A text wrapped on at most `zeilen` lines, the last one cut with an ellipsis when the text
