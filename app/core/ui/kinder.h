@@ -25,6 +25,18 @@ inline void leereLayout(QLayout *layout)
     }
 }
 
+// Shows or hides `w` as setVisible does, except that a widget to be shown that only waits for
+// its parent to appear is left as it is: it appears with its parent all the same, and shown
+// ahead it would be polished and laid out on its own, at no size yet, before the parent does
+// all of that once more.
+inline void setzeSichtbar(QWidget *w, bool sichtbar)
+{
+    const bool verborgen = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const bool wartet = w->isHidden() && !verborgen && w->parentWidget() && !w->parentWidget()->isVisible();
+    if (sichtbar ? !wartet && w->isHidden() : !verborgen)
+        w->setVisible(sichtbar);
+}
+
 // Widgets one below the other without margins, `abstand` px apart: a cell of two lines, a
 // column of cards.
 inline QWidget *untereinander(const QList<QWidget *> &teile, int abstand = 0)

@@ -11,6 +11,7 @@
 #include "core/ui/asyncview.h"
 #include "core/ui/hinweis.h"
 #include "core/ui/karte.h"
+#include "core/ui/kinder.h"
 #include "core/ui/marke.h"
 #include "core/ui/zeichnen.h"
 #include "features/auth/presentation/auth_providers.h"
@@ -198,7 +199,7 @@ void Liste::aktualisiere()
     } else if (!m_state->bearbeitbar() && m_schnell) {
         delete std::exchange(m_schnell, nullptr);
     }
-    m_gesperrtPlatz->setVisible(stand.gesperrt);
+    setzeSichtbar(m_gesperrtPlatz, stand.gesperrt);
     m_gesperrt->setzeText(stand.grund);
 
     QString leer;
@@ -215,8 +216,8 @@ void Liste::aktualisiere()
     }
     m_leer->setText(leer);
     m_leer->setVisible(!leer.isEmpty());
-    m_mitZeilen->setVisible(leer.isEmpty());
-    m_summen->setVisible(!m_state->filtertEtwas());
+    setzeSichtbar(m_mitZeilen, leer.isEmpty());
+    setzeSichtbar(m_summen, !m_state->filtertEtwas());
     m_summen->zeige(stand.summen);
 }
 

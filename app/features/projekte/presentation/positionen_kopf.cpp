@@ -5,6 +5,7 @@
 #include "core/providers/provider.h"
 #include "core/ui/farben.h"
 #include "core/ui/fliesslayout.h"
+#include "core/ui/kinder.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/knopf.h"
 #include "core/ui/schalterchip.h"
@@ -164,15 +165,15 @@ void KartenKopf::zeige()
 {
     const PositionenStand &stand = m_state.stand();
     const bool mitPositionen = !stand.positionen.isEmpty();
-    m_schloss->setVisible(stand.gesperrt);
+    setzeSichtbar(m_schloss, stand.gesperrt);
     m_anzahl->setText(anzahlText(stand.positionen.size(), m_state.knappe()));
-    m_anzahl->setVisible(mitPositionen);
-    m_suche->setVisible(mitPositionen);
-    m_nurEngpaesse->setVisible(mitPositionen);
+    setzeSichtbar(m_anzahl, mitPositionen);
+    setzeSichtbar(m_suche, mitPositionen);
+    setzeSichtbar(m_nurEngpaesse, mitPositionen);
     m_nurEngpaesse->setzeAn(m_state.nurEngpaesse());
     const bool bearbeitbar = m_state.bearbeitbar();
     for (QWidget *w : std::as_const(m_knoepfe))
-        w->setVisible(bearbeitbar);
+        setzeSichtbar(w, bearbeitbar);
 }
 
 void KartenKopf::paintEvent(QPaintEvent *)

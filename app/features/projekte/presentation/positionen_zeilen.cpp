@@ -6,6 +6,7 @@
 #include "positionen_zeilenarten.h"
 
 #include "core/ui/farben.h"
+#include "core/ui/kinder.h"
 #include "core/ui/marke.h"
 #include "core/ui/tabellenfeld.h"
 #include "core/ui/zeichnen.h"
@@ -222,11 +223,7 @@ void ZeilenHuelle::zeige(const ZeilenSicht &sicht)
         if (fokusWar)
             m_rahmen->setFocus(Qt::OtherFocusReason);
     }
-    // A frame not hidden on purpose appears with its row: shown before, it would be polished
-    // and laid out on its own, at no size yet.
-    const bool verborgen = m_rahmen->isHidden() && m_rahmen->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    if (zeichnen ? verborgen || (isVisible() && m_rahmen->isHidden()) : !verborgen)
-        m_rahmen->setVisible(zeichnen);
+    setzeSichtbar(m_rahmen, zeichnen);
     if (zeichnen) {
         ZeilenSicht mitFokus = sicht;
         mitFokus.fokusDrin = m_fokusDrin;

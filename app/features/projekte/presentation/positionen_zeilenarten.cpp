@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/ui/farben.h"
+#include "core/ui/kinder.h"
 #include "core/ui/knopf.h"
 #include "core/ui/lesefolge.h"
 #include "core/ui/marke.h"
@@ -242,10 +243,10 @@ void ZeilenRahmen::zeigeRahmen(const ZeilenSicht &sicht, bool ungespeichert)
 {
     if (m_griff) {
         m_griff->setzePosition(sicht.position);
-        m_griff->setVisible(sicht.ziehbar);
+        setzeSichtbar(m_griff, sicht.ziehbar);
     }
     if (m_menue) {
-        m_menue->setVisible(sicht.bearbeitbar);
+        setzeSichtbar(m_menue, sicht.bearbeitbar);
         m_menue->setzeName(sicht.position.name);
     }
     if (ungespeichert != m_ungespeichert || sicht.frisch != m_frisch) {
@@ -442,7 +443,7 @@ void PositionsZeile::zeige(const ZeilenSicht &sicht, const Zeile &zeile)
         f->setzeFehler(f != m_name && f != m_zusatz && sicht.ungueltig.contains(schluessel));
     }
     if (m_zusatz)
-        m_zusatz->setVisible(zusatzZeigen);
+        setzeSichtbar(m_zusatz, zusatzZeigen);
     if (m_faktorText && p.istDienstAltzeile()) {
         const QString tooltip = m_faktorText->toolTip();
         const QString text = QStringLiteral("× ") + format::zahl(p.factor);

@@ -7,6 +7,7 @@
 #include "core/ui/auswahlfeld.h"
 #include "core/ui/farben.h"
 #include "core/ui/fliesslayout.h"
+#include "core/ui/kinder.h"
 #include "core/ui/haken.h"
 #include "core/ui/kleinfeld.h"
 #include "core/ui/lesefolge.h"
@@ -224,19 +225,19 @@ void Schnelleingabe::zeigeSteuerung()
     for (const auto &[art, chip] : std::as_const(m_artChips)) {
         chip->setzeAn(art == m_art);
         if (art == HinzuArt::neu)
-            chip->setVisible(m_darfAnlegen);
+            setzeSichtbar(chip, m_darfAnlegen);
     }
-    m_suche->setVisible(!neu);
+    setzeSichtbar(m_suche, !neu);
     m_suche->setPlaceholderText(schnell::artDaten(m_art).hinweis);
     if (neu && !m_neuKnoepfe)
         baueNeuKnoepfe();
     if (m_neuKnoepfe) {
-        m_neuKnoepfe->setVisible(neu);
-        m_neuVerkauf->setVisible(m_preisartKennt);
+        setzeSichtbar(m_neuKnoepfe, neu);
+        setzeSichtbar(m_neuVerkauf, m_preisartKennt);
     }
-    m_mengeFeld->setVisible(!neu);
-    m_tageFeld->setVisible(m_art == HinzuArt::dienst);
-    m_zeitraum->setVisible(m_art != HinzuArt::verkauf);
+    setzeSichtbar(m_mengeFeld, !neu);
+    setzeSichtbar(m_tageFeld, m_art == HinzuArt::dienst);
+    setzeSichtbar(m_zeitraum, m_art != HinzuArt::verkauf);
     QList<KleinOption> optionen{{0, QStringLiteral("Projektzeitraum")}};
     int aktuell = 0;
     for (int i = 0; i < m_phasen.size(); ++i) {
@@ -254,7 +255,7 @@ void Schnelleingabe::zeigeOrt()
     const bool markiert = m_state.wirksameMarke().has_value();
     m_ort->setText(m_state.ortText());
     TextStil{thema::schrift(12.5), farbe::c(markiert ? ortBlau : ortGrau)}.wendeAn(m_ort);
-    m_aufheben->setVisible(markiert);
+    setzeSichtbar(m_aufheben, markiert);
 }
 
 } // namespace quorvel::positionen_inhalt
