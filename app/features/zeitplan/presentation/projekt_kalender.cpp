@@ -4,6 +4,7 @@
 #include "zeitplan_providers.h"
 
 #include "core/ui/asyncview.h"
+#include "core/ui/erstesbild.h"
 
 #include <QVBoxLayout>
 
@@ -28,17 +29,26 @@ ProjektKalender::ProjektKalender(qint64 projektId, bool voll, std::function<void
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_ansicht);
-    m_ansicht->beobachte(kalenderProvider(projektId), container);
-    // The refresh button waits for the end of the reload, whether it brought a calendar or not.
-    beobachte(
-        this, kalenderProvider(projektId),
-        [this](const AsyncValue<Kalender> &wert) {
-            if (!wert.isLoading()) {
-                if (KalenderDiagramm *d = diagramm())
-                    d->ladenBeendet();
-            }
-        },
-        container);
+    const auto folge = [this, c, projektId] {
+        m_ansicht->beobachte(kalenderProvider(projektId), *c);
+        // The refresh button waits for the end of the reload, whether it brought a calendar or not.
+        beobachte(
+            this, kalenderProvider(projektId),
+            [this](const AsyncValue<Kalender> &wert) {
+                if (!wert.isLoading()) {
+                    if (KalenderDiagramm *d = diagramm())
+                        d->ladenBeendet();
+                }
+            },
+            *c);
+    };
+    // The strip shows the calendar the project has loaded at once; one still to be asked for is
+    // asked for once the page has painted its first screen with the strip loading, as it would
+    // show it anyway until the answer comes.
+    if (voll || container.existiert(kalenderProvider(projektId)))
+        folge();
+    else
+        nachDemErstenBild(this, folge);
 }
 
 KalenderDiagramm *ProjektKalender::diagramm() const
