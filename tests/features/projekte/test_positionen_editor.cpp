@@ -509,6 +509,40 @@ private Q_SLOTS:
         QVERIFY(ziel);
         QCOMPARE(ziel->reiter, Reiter::zeitplan);
     }
+
+    // A calendar the project has loaded already (another page of it shows it) stands in the strip
+    // at once and is not asked for again. One not loaded yet is asked for once the strip is on
+    // screen, once, and then appears.
+    void kalenderErstMitDemStreifen_data()
+    {
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("noch nicht geladen") << false;
+        QTest::newRow("schon geladen") << true;
+    }
+    void kalenderErstMitDemStreifen()
+    {
+        QFETCH(bool, geladen);
+        EditorUmgebung u;
+        QVERIFY(u.ok);
+        const QString pfad = QStringLiteral("/api/v1/projekte/%1/zeitplan/kalender").arg(PositionenServer::projekt);
+        u.server.route("GET", pfad,
+                       FakeServer::Antwort::json(R"({"projekt":{"von":"2026-03-01","bis":"2026-03-31","heute":"2026-03-02",
+                           "phasen":[{"id":1,"name":"Aufbau","von":"2026-03-05","bis":"2026-03-09","art":"aufbau"}]}})"));
+        std::unique_ptr<ProjektKalender> anderswo;
+        if (geladen) {
+            anderswo = std::make_unique<ProjektKalender>(PositionenServer::projekt, true, [] {}, nullptr, u.container);
+            QVERIFY(warteBis([&] { return anderswo->diagramm(); }));
+        }
+        ProjektKalender streifen(PositionenServer::projekt, false, [] {}, nullptr, u.container);
+        QCOMPARE(streifen.diagramm() != nullptr, geladen);
+        QTest::qWait(50);
+        QCOMPARE(u.server.anfragenNach(pfad).size(), geladen ? 1 : 0);
+        streifen.resize(900, 200);
+        streifen.show();
+        QVERIFY(warteBis([&] { return streifen.diagramm(); }));
+        QTest::qWait(50);
+        QCOMPARE(u.server.anfragenNach(pfad).size(), 1);
+    }
 };
 
 QUORVEL_TEST(PositionenEditorTest)
