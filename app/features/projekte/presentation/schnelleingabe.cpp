@@ -5,6 +5,7 @@
 #include "schnelleingabe_suche.h"
 
 #include "core/providers/beobachten.h"
+#include "core/ui/erstesbild.h"
 #include "core/ui/kleinfeld.h"
 #include "features/auth/presentation/auth_providers.h"
 #include "features/projekte/presentation/projekt_providers.h"
@@ -29,26 +30,41 @@ Schnelleingabe::Schnelleingabe(ListeState &state, bool oben, ProviderContainer &
 
     if (m_oben) {
         const qint64 projekt = m_state.quelle().projekt;
-        beobachte(this, material::kategorienProvider, [this](const AsyncValue<QList<material::Kategorie>> &w) {
+        // What the program has loaded already is taken at once; what is still to be asked for
+        // is asked for once the first screen is painted, which shows the entry as it stands
+        // until the answers come either way.
+        const auto folge = [this](const auto &provider, auto f) {
+            if (m_container.existiert(provider)) {
+                beobachte(this, provider, std::move(f), m_container);
+                return;
+            }
+            // A provider of its own lives as long as the program; a family's member is a key.
+            using P = std::decay_t<decltype(provider)>;
+            if constexpr (std::is_copy_constructible_v<P>)
+                nachDemErstenBild(this, [this, provider, f] { beobachte(this, provider, f, m_container); });
+            else
+                nachDemErstenBild(this, [this, p = &provider, f] { beobachte(this, *p, f, m_container); });
+        };
+        folge(material::kategorienProvider, [this](const AsyncValue<QList<material::Kategorie>> &w) {
             m_kategorien = w.hasValue() ? w.value() : QList<material::Kategorie>();
             aktualisiere();
-        }, m_container);
-        beobachte(this, material::preisartKenntProvider, [this](const AsyncValue<bool> &w) {
+        });
+        folge(material::preisartKenntProvider, [this](const AsyncValue<bool> &w) {
             m_preisartKennt = w.hasValue() && w.value();
             zeigeSteuerung();
-        }, m_container);
-        beobachte(this, zeitplanProvider(projekt), [this](const AsyncValue<Zeitplan> &w) {
+        });
+        folge(zeitplanProvider(projekt), [this](const AsyncValue<Zeitplan> &w) {
             m_phasen = w.hasValue() ? w.value().phasen : QList<ZeitplanEintrag>();
             zeigeSteuerung();
             aktualisiere();
-        }, m_container);
-        beobachte(this, projektDetailProvider(projekt), [this](const AsyncValue<ProjektDetail> &w) {
+        });
+        folge(projektDetailProvider(projekt), [this](const AsyncValue<ProjektDetail> &w) {
             if (!w.hasValue())
                 return;
             m_reserveStart = w.value().projekt.reserveStart;
             m_reserveEnd = w.value().projekt.reserveEnd;
             aktualisiere();
-        }, m_container);
+        });
         beobachte(this, darfProvider(QStringLiteral("items.edit")), [this](bool darf) {
             m_darfAnlegen = darf;
             zeigeSteuerung();
