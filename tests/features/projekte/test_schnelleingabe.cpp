@@ -6,6 +6,7 @@
 #include "core/ui/marke.h"
 #include "core/ui/meldungsleiste.h"
 #include "features/projekte/presentation/positionen_inhalt.h"
+#include "features/zeitplan/presentation/zeitplan_providers.h"
 #include "support/testmain.h"
 
 #include <QLabel>
@@ -201,6 +202,40 @@ private Q_SLOTS:
         QCOMPARE(u.eingabe()->markiert(), 0);
         u.taste(Qt::Key_Escape);
         QVERIFY(!u.eingabe()->listeOffen());
+    }
+
+    // The schedule's phases fill the period list: phases the program has loaded already stand in
+    // it at once, without another request; others are asked for once the entry is on screen, once.
+    void phasenErstMitDemBild_data()
+    {
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("noch nicht geladen") << false;
+        QTest::newRow("schon geladen") << true;
+    }
+    void phasenErstMitDemBild()
+    {
+        QFETCH(bool, geladen);
+        SchnellUmgebung u;
+        u.phasen.append(hochkommaJson("{'id':5,'name':'Aufbau','date_from':'2026-05-30','date_to':'2026-05-31'}"));
+        const QString pfad = QStringLiteral("/api/v1/projekte/7/zeitplan");
+        std::optional<Abo> anderswo;
+        if (geladen) {
+            anderswo.emplace(u.container.listen(zeitplanProvider(PositionenServer::projekt), [](const auto &) {}));
+            QVERIFY(warteBis([&] { return u.container.read(zeitplanProvider(PositionenServer::projekt)).hasValue(); }));
+        }
+        positionen_inhalt::Liste liste(PositionenQuelle{PositionenServer::projekt, std::nullopt}, PositionenStand{},
+                                       u.container);
+        auto *zeitraum = finde<KleinAuswahl>(QStringLiteral("schnell-zeitraum"), &liste);
+        QVERIFY(zeitraum);
+        QCOMPARE(zeitraum->count(), geladen ? 2 : 1);
+        QTest::qWait(50);
+        QCOMPARE(u.server.anfragenNach(pfad).size(), geladen ? 1 : 0);
+        liste.resize(1100, 700);
+        liste.show();
+        QVERIFY(warteBis([&] { return zeitraum->count() == 2; }));
+        QCOMPARE(zeitraum->itemText(1), "Aufbau (30.–31.05.2026)");
+        QTest::qWait(50);
+        QCOMPARE(u.server.anfragenNach(pfad).size(), 1);
     }
 
     // Phases of the schedule: the stock period follows the chosen one, and the insert sends it.
