@@ -23,17 +23,19 @@ namespace quorvel::zeichnen {
 
 namespace {
 
-// Blurs `n` values `schritt` apart from `anfang` with a box of radius `r`; values beyond them
-// count as 0. `puffer` holds the values between r zeros on either side, so that the window
-// slides without a check at the ends; the division by the box's width is a multiplication,
-// exact for sums of values up to 255.
+// Blurs `n` values `schritt` apart from `anfang` with a box of radius `r`. The line is the first
+// half of one that is symmetric about its last value: beyond it the values come back in mirror
+// order, and before its start they count as 0. `puffer` holds the values between r zeros and
+// the mirrored ones, so that the window slides without a check at the ends; the division by the
+// box's width is a multiplication, exact for sums of values up to 255.
 void verwischeLinie(int *anfang, int n, std::ptrdiff_t schritt, int r, std::vector<int> &puffer)
 {
     const int teiler = 2 * r + 1;
     std::fill_n(puffer.begin(), r, 0);
     for (int i = 0; i < n; ++i)
         puffer[r + i] = anfang[i * schritt];
-    std::fill_n(puffer.begin() + r + n, r + 1, 0);
+    for (int j = 0; j <= r; ++j)
+        puffer[r + n + j] = n - 2 - j >= -r ? puffer[r + n - 2 - j] : 0;
     const std::uint64_t kehrwert = (std::uint64_t(1) << 32) / unsigned(teiler) + 1;
     int summe = 0;
     for (int i = 0; i < teiler; ++i)
@@ -44,23 +46,25 @@ void verwischeLinie(int *anfang, int n, std::ptrdiff_t schritt, int r, std::vect
     }
 }
 
-// Three passes of a box blur come close to a Gaussian. Works on the alpha values alone (`b`
-// wide, `h` high, row by row), of which only those in `belegt` are not 0: each pass blurs only
-// the lines that hold more than 0, over the part that can become more than 0, which the pass
-// widens by `r` for the next one.
-void verwische(std::vector<int> &alpha, int b, int h, int r, QRect belegt)
+// Three passes of a box blur come close to a Gaussian. Works on the alpha values alone of the
+// top left quarter (`q` by `q`, row by row) of a picture that is symmetric about the quarter's
+// last row and column, so that a quarter of the work gives the whole. Only those in `belegt`
+// are not 0 (it reaches the quarter's last row and column): each pass blurs only the lines that
+// hold more than 0, over the part that can become more than 0, which the pass widens by `r` for
+// the next one.
+void verwische(std::vector<int> &alpha, int q, int r, QRect belegt)
 {
     if (r <= 0 || belegt.isEmpty())
         return;
-    std::vector<int> puffer(std::max(b, h) + 2 * r + 1);
-    const QRect bild(0, 0, b, h);
+    std::vector<int> puffer(q + 2 * r + 1);
+    const QRect bild(0, 0, q, q);
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
-        const QRect zeilen = belegt.adjusted(-r, 0, r, 0) & bild;
+        const QRect zeilen = belegt.adjusted(-r, 0, 0, 0) & bild;
         for (int y = zeilen.top(); y <= zeilen.bottom(); ++y)
-            verwischeLinie(alpha.data() + std::size_t(y) * b + zeilen.left(), zeilen.width(), 1, r, puffer);
-        belegt = zeilen.adjusted(0, -r, 0, r) & bild;
+            verwischeLinie(alpha.data() + std::size_t(y) * q + zeilen.left(), zeilen.width(), 1, r, puffer);
+        belegt = zeilen.adjusted(0, -r, 0, 0) & bild;
         for (int x = belegt.left(); x <= belegt.right(); ++x)
-            verwischeLinie(alpha.data() + std::size_t(belegt.top()) * b + x, belegt.height(), b, r, puffer);
+            verwischeLinie(alpha.data() + std::size_t(belegt.top()) * q + x, belegt.height(), q, r, puffer);
     }
 }
 
@@ -120,26 +124,32 @@ const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
     const int rand = int(std::ceil(sigma * 3));
     const int ecke = rand + radius + 1;
     const int seite = 2 * ecke + 1;
-    QImage bild(seite, seite, QImage::Format_ARGB32_Premultiplied);
-    bild.fill(Qt::transparent);
+    // The picture is symmetric about its middle row and column: its top left quarter, up to
+    // and with the middle, is worked out and mirrored.
+    const int q = ecke + 1;
+    QImage viertel(q, q, QImage::Format_ARGB32_Premultiplied);
+    viertel.fill(Qt::transparent);
     {
-        QPainter p(&bild);
+        QPainter p(&viertel);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(rand, rand, seite - 2 * rand, seite - 2 * rand), radius, radius);
     }
-    std::vector<int> alpha(std::size_t(seite) * seite);
-    QRect belegt;
-    for (int y = 0; y < seite; ++y) {
-        const auto *zeile = reinterpret_cast<const QRgb *>(bild.constScanLine(y));
-        for (int x = 0; x < seite; ++x) {
-            alpha[std::size_t(y) * seite + x] = qAlpha(zeile[x]);
-            if (qAlpha(zeile[x]))
-                belegt |= QRect(x, y, 1, 1);
+    std::vector<int> alpha(std::size_t(q) * q);
+    int oben = q;
+    int links = q;
+    for (int y = 0; y < q; ++y) {
+        const auto *zeile = reinterpret_cast<const QRgb *>(viertel.constScanLine(y));
+        for (int x = 0; x < q; ++x) {
+            alpha[std::size_t(y) * q + x] = qAlpha(zeile[x]);
+            if (qAlpha(zeile[x])) {
+                oben = std::min(oben, y);
+                links = std::min(links, x);
+            }
         }
     }
-    verwische(alpha, seite, seite, r, belegt);
+    verwische(alpha, q, r, oben < q ? QRect(QPoint(links, oben), QPoint(q - 1, q - 1)) : QRect());
     // The pixel of each blurred alpha value in the shadow's colour.
     const QColor c = farbe::c(farbe);
     const int rot = c.red(), gruen = c.green(), blau = c.blue(), deckkraft = c.alpha();
@@ -148,10 +158,14 @@ const SchattenBild &schattenBild(int radius, QRgb farbe, qreal unschaerfe)
         const int a = wert * deckkraft / 255;
         pixel[wert] = qRgba(rot * a / 255, gruen * a / 255, blau * a / 255, a);
     }
-    for (int y = 0; y < seite; ++y) {
+    QImage bild(seite, seite, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < q; ++y) {
+        const int *werte = alpha.data() + std::size_t(y) * q;
         auto *zeile = reinterpret_cast<QRgb *>(bild.scanLine(y));
-        for (int x = 0; x < seite; ++x)
-            zeile[x] = pixel[alpha[std::size_t(y) * seite + x]];
+        for (int x = 0; x < q; ++x)
+            zeile[x] = zeile[seite - 1 - x] = pixel[werte[x]];
+        if (y < q - 1)
+            std::copy_n(zeile, seite, reinterpret_cast<QRgb *>(bild.scanLine(seite - 1 - y)));
     }
     constexpr int laenge = 64;
     return *ablage.insert(art, SchattenBild{.bild = bild,
@@ -284,8 +298,23 @@ void fuelleVerlauf(QPainter &p, const QRect &bereich, const QLinearGradient &ver
         l.translate(-von, 0);
         l.fillRect(QRect(von, 0, linie.width(), 1), verlauf);
     }
-    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
-        p.drawImage(QPoint(bereich.left(), y), linie, QRect(bereich.left() + versatz(y) - von, 0, bereich.width(), 1));
+    // The rows are put together a band at a time, each laid on in one call: a call per row
+    // costs more than copying its pixels. A band stays small enough for memory at hand.
+    constexpr int band = 16;
+    QImage streifen(bereich.width(), std::min(band, bereich.height()), linie.format());
+    const auto *quelle = reinterpret_cast<const QRgb *>(linie.constBits());
+    auto *ziel = reinterpret_cast<QRgb *>(streifen.bits());
+    const qsizetype zeilenLaenge = streifen.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (int y0 = bereich.top(); y0 <= bereich.bottom(); y0 += band) {
+        const int zeilen = std::min(band, bereich.bottom() + 1 - y0);
+        for (int i = 0; i < zeilen; ++i)
+            std::copy_n(quelle + bereich.left() + versatz(y0 + i) - von, bereich.width(),
+                        ziel + i * zeilenLaenge);
+        if (zeilen == streifen.height())
+            p.drawImage(QPoint(bereich.left(), y0), streifen);
+        else
+            p.drawImage(QPoint(bereich.left(), y0), streifen, QRect(0, 0, bereich.width(), zeilen));
+    }
 }
 
 QRectF sichtbarerTeil(const QRectF &rechteck, const QRect &freigelegt, qreal radius)
