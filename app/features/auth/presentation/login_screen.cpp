@@ -104,6 +104,8 @@ QLineEdit *eingabe(Feld *feld, const char *schluessel)
 LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("login-hintergrund"));
+    // The gradient covers every pixel: the window need not fill its background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto *bereich = new QScrollArea(this);
     bereich->setFrameShape(QFrame::NoFrame);
