@@ -266,6 +266,46 @@ void fuelleInBaendern(QPainter &p, const QPainterPath &pfad, const QBrush &pinse
     }
 }
 
+void fuelleAbgerundet(QPainter &p, const QRectF &rechteck, qreal radius, const QBrush &pinsel)
+{
+    const QTransform geraet = p.deviceTransform();
+    const QRectF imGeraet = geraet.mapRect(rechteck);
+    const bool aufDemRaster = geraet.type() <= QTransform::TxTranslate && imGeraet == QRectF(imGeraet.toRect());
+    const qreal k = std::ceil(radius);
+    if (!aufDemRaster || radius <= 0 || rechteck.height() <= 2 * k || rechteck.width() < 2 * radius) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(pinsel);
+        p.drawRoundedRect(rechteck, radius, radius);
+        p.restore();
+        return;
+    }
+    // The curves with the control points of Qt's own rounded rectangle, so that the corners'
+    // pixels come out the same; each piece is closed along a pixel row.
+    constexpr qreal kappa = 0.5522847498;
+    const qreal c = (1 - kappa) * radius;
+    const qreal x1 = rechteck.left(), x2 = rechteck.right(), y1 = rechteck.top(), y2 = rechteck.bottom();
+    QPainterPath oben;
+    oben.moveTo(x1, y1 + k);
+    oben.lineTo(x1, y1 + radius);
+    oben.cubicTo(x1, y1 + c, x1 + c, y1, x1 + radius, y1);
+    oben.lineTo(x2 - radius, y1);
+    oben.cubicTo(x2 - c, y1, x2, y1 + c, x2, y1 + radius);
+    oben.lineTo(x2, y1 + k);
+    oben.closeSubpath();
+    QPainterPath unten;
+    unten.moveTo(x2, y2 - k);
+    unten.lineTo(x2, y2 - radius);
+    unten.cubicTo(x2, y2 - c, x2 - c, y2, x2 - radius, y2);
+    unten.lineTo(x1 + radius, y2);
+    unten.cubicTo(x1 + c, y2, x1, y2 - c, x1, y2 - radius);
+    unten.lineTo(x1, y2 - k);
+    unten.closeSubpath();
+    p.fillPath(oben, pinsel);
+    fuelleInBaendern(p, rechteck.adjusted(0, k, 0, -k), pinsel);
+    p.fillPath(unten, pinsel);
+}
+
 void fuelleVerlauf(QPainter &p, const QRect &bereich, const QLinearGradient &verlauf)
 {
     if (bereich.isEmpty())

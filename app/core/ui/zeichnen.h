@@ -29,6 +29,12 @@ void fuelleInBaendern(QPainter &p, const QRectF &rechteck, const QBrush &pinsel)
 // per line than a rectangle.
 void fuelleInBaendern(QPainter &p, const QPainterPath &pfad, const QBrush &pinsel);
 
+// Fills a rounded rectangle as an antialiasing painter without a pen draws it
+// (QPainter::drawRoundedRect), pixel for pixel, at less cost for a tall one: only the rows of
+// its corners are filled along the curves, those between them as a plain rectangle. Off the
+// pixel grid, or on a painter that scales or turns, it is drawn as is.
+void fuelleAbgerundet(QPainter &p, const QRectF &rechteck, qreal radius, const QBrush &pinsel);
+
 // Fills `bereich` with a linear gradient as Qt's fill does (its stops, in the painter's
 // coordinates, padded beyond its ends), but works out the colours of one line only: every row
 // is that line moved along, copied in (at most half a pixel off). On a painter that scales or

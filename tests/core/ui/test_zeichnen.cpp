@@ -123,6 +123,47 @@ private Q_SLOTS:
         QCOMPARE(bild, erwartet);
     }
 
+    void abgerundetWieQtsRechteck_data()
+    {
+        QTest::addColumn<QRectF>("rechteck");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<QTransform>("verschiebung");
+        QTest::addColumn<QColor>("farbe");
+        QTest::newRow("Karte") << QRectF(20, 10, 260, 220) << qreal(12) << QTransform() << QColor(Qt::white);
+        QTest::newRow("verschoben, halber Radius") << QRectF(5, 3, 200, 180) << qreal(6.5) << QTransform::fromTranslate(13, 7)
+                                                   << QColor(Qt::white);
+        QTest::newRow("durchscheinend") << QRectF(0, 0, 300, 240) << qreal(10) << QTransform() << QColor(200, 30, 30, 120);
+        // Off the pixel grid, too low for a straight middle, or scaled: Qt's own rectangle.
+        QTest::newRow("neben dem Raster") << QRectF(10.5, 20.25, 200, 150) << qreal(12) << QTransform() << QColor(Qt::white);
+        QTest::newRow("niedrig") << QRectF(10, 10, 200, 20) << qreal(12) << QTransform() << QColor(Qt::white);
+        QTest::newRow("skaliert") << QRectF(10, 10, 120, 100) << qreal(8) << QTransform::fromScale(2, 2) << QColor(Qt::white);
+    }
+
+    void abgerundetWieQtsRechteck()
+    {
+        QFETCH(QRectF, rechteck);
+        QFETCH(qreal, radius);
+        QFETCH(QTransform, verschiebung);
+        QFETCH(QColor, farbe);
+        QImage erwartet = leeresBild();
+        {
+            QPainter p(&erwartet);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(verschiebung);
+            p.setPen(Qt::NoPen);
+            p.setBrush(farbe);
+            p.drawRoundedRect(rechteck, radius, radius);
+        }
+        QImage bild = leeresBild();
+        {
+            QPainter p(&bild);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(verschiebung);
+            zeichnen::fuelleAbgerundet(p, rechteck, radius, farbe);
+        }
+        QCOMPARE(bild, erwartet);
+    }
+
     void haloWieInEinemZug()
     {
         // Painted a few lines at a time, the halo is the ring painted in one fill.

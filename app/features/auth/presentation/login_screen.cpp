@@ -81,9 +81,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(farbe::c(farbe::flaeche));
-        p.drawRoundedRect(QRectF(rect()), kastenRadius, kastenRadius);
+        zeichnen::fuelleAbgerundet(p, QRectF(rect()), kastenRadius, farbe::c(farbe::flaeche));
     }
 };
 
