@@ -305,6 +305,10 @@ private Q_SLOTS:
         klicke(u.haken(1));
         QVERIFY(u.haken(1)->an());
 
+        // The first screen is painted, and the rows around the view that follow it are built,
+        // before the tick: however fast that screen was painted.
+        u.fenster->repaint();
+        QCoreApplication::processEvents();
         const auto geladen = [&] { return !u.container.read(kandidatenProvider(9)).isLoading(); };
         const quint64 gebaut = ZeilenStapel::zaehlung().gebaut;
         NeueWidgets neu;
